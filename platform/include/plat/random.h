@@ -1,0 +1,110 @@
+#pragma once
+// Random draws. The game draws through the one shared source behind the Random facade; the engine
+// installs a seeded Mt19937Source, tests install a ScriptedSource to force outcomes.
+// Bounded integer draws use rejection sampling (no modulo bias). Real draws include the upper bound.
+// A range with hi <= lo gives lo and consumes no draw.
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <random>
+#include <variant>
+#include <vector>
+
+namespace plat {
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // lo <= result < hiExcl; lo when hiExcl <= lo.
+  virtual int RangeInt(int lo, int hiExcl) = 0;
+  // lo <= result <= hiIncl; lo when hiIncl <= lo.
+  virtual float RangeFloat(float lo, float hiIncl) = 0;
+};
+
+// std::mt19937 words, turned into bounded values by our own (portable, deterministic) mapping.
+class Mt19937Source : public RandomSource {
+ public:
+  explicit Mt19937Source(uint32_t seed) : engine_(seed) {}
+  int RangeInt(int lo, int hiExcl) override;
+  float RangeFloat(float lo, float hiIncl) override;
+  void Reseed(uint32_t seed) { engine_.seed(seed); }
+
+ private:
+  // Uniform in [0, span), span >= 1.
+  uint32_t Below(uint64_t span);
+  std::mt19937 engine_;
+};
+
+// Results queued by a test, handed out in order. Each queued result must match the kind of the
+// call and lie in its range; otherwise an error is logged and the fallback answers. Every draw is
+// recorded on the tape. When the queue is empty the fallback answers: a seeded source, or (Fail)
+// a logged error and lo.
+class ScriptedSource : public RandomSource {
+ public:
+  enum class Kind { Int, Float };
+  enum class Fallback { Seeded, Fail };
+  struct Draw {
+    Kind kind;
+    double lo;
+    double hi;
+    double result;
+    bool scripted;  // false when the fallback answered
+    bool operator==(const Draw&) const = default;
+  };
+
+  explicit ScriptedSource(Fallback fallback = Fallback::Fail, uint32_t seed = 1)
+      : fallback_(fallback), seeded_(seed) {}
+
+  void PushInt(int v) { queue_.emplace_back(v); }
+  void PushInts(std::initializer_list<int> vs) {
+    for (int v : vs) PushInt(v);
+  }
+  void PushFloat(float v) { queue_.emplace_back(v); }
+
+  int RangeInt(int lo, int hiExcl) override;
+  float RangeFloat(float lo, float hiIncl) override;
+
+  size_t remaining() const { return queue_.size(); }
+  const std::vector<Draw>& tape() const { return tape_; }
+  void clearTape() { tape_.clear(); }
+
+ private:
+  Fallback fallback_;
+  Mt19937Source seeded_;
+  std::deque<std::variant<int, float>> queue_;
+  std::vector<Draw> tape_;
+};
+
+// The game's shared source.
+struct Random {
+  static int Range(int lo, int hiExcl);
+  static float Range(float lo, float hiIncl);
+  // In [0, 1], both ends included.
+  static float value();
+  // nullptr restores the process default (an Mt19937Source with a fixed seed).
+  static void SetSource(RandomSource* source);
+  static RandomSource& Source();
+};
+
+// A small deterministic generator owned by the code that makes it (e.g. the fixed-order shuffle,
+// which makes a new one with seed 1 at each call). Algorithm: SplitMix64 over a 64-bit state
+// started at the seed (sign-extended); each step adds 0x9E3779B97F4A7C15 and mixes the state with
+// the SplitMix64 finaliser. Next() takes the top 31 bits of a step, redrawing the single value
+// 2^31 - 1; Next(max) and NextDouble() are defined on top of the 64-bit steps.
+class SeededRandom {
+ public:
+  explicit SeededRandom(int seed) : state_(static_cast<uint64_t>(static_cast<int64_t>(seed))) {}
+  // 0 <= result < 2^31 - 1.
+  int Next();
+  // 0 <= result < maxExcl, without modulo bias; 0 when maxExcl <= 0 (negative logs an error).
+  int Next(int maxExcl);
+  // 0 <= result < 1, 53 random bits.
+  double NextDouble();
+
+ private:
+  uint64_t Step();
+  uint64_t state_;
+};
+
+}  // namespace plat

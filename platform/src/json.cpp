@@ -1,0 +1,164 @@
+#include "plat/json.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "plat/log.h"
+
+namespace plat {
+namespace {
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0 if none starts there.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;  // no overlong forms
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;  // no overlong forms
+    if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (size_t k = 2; k < n; ++k) {
+    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+  }
+  return n;
+}
+
+template <class T>
+constexpr const char* Expected() {
+  if constexpr (std::is_same_v<T, bool>) return "a boolean";
+  else if constexpr (std::is_integral_v<T>) return "an integer";
+  else if constexpr (std::is_floating_point_v<T>) return "a number";
+  else if constexpr (std::is_same_v<T, std::string>) return "a string";
+  else return "a value";
+}
+
+template <class T>
+std::optional<T> Convert(const Json& v, std::string_view what, std::string_view resource) {
+  auto wrongType = [&]() -> std::optional<T> {
+    Log::Error(fmt::format("Json.Field():: {}: {} is {}, expected {}", resource, what, v.type_name(), Expected<T>()));
+    return std::nullopt;
+  };
+  auto outOfRange = [&]() -> std::optional<T> {
+    Log::Error(fmt::format("Json.Field():: {}: {} value {} is out of range", resource, what, v.dump()));
+    return std::nullopt;
+  };
+  if constexpr (std::is_same_v<T, Json>) {
+    return v;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!v.is_boolean()) return wrongType();
+    return v.get<bool>();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!v.is_number_integer()) return wrongType();
+    if (v.is_number_unsigned()) {
+      const uint64_t u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return outOfRange();
+      return static_cast<T>(u);
+    }
+    const int64_t i = v.get<int64_t>();
+    if constexpr (std::is_unsigned_v<T>) {
+      if (i < 0 || static_cast<uint64_t>(i) > std::numeric_limits<T>::max()) return outOfRange();
+    } else {
+      if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max()) return outOfRange();
+    }
+    return static_cast<T>(i);
+  } else if constexpr (std::is_same_v<T, float>) {
+    if (!v.is_number()) return wrongType();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return outOfRange();
+    return static_cast<float>(d);
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (!v.is_number()) return wrongType();
+    return v.get<double>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!v.is_string()) return wrongType();
+    return v.get<std::string>();
+  }
+}
+
+}  // namespace
+
+std::optional<Json> TryParseJson(std::string_view text, std::string_view resourceName) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    if (!resourceName.empty()) Log::Error(fmt::format("Json.Parse():: {}: {}", resourceName, e.what()));
+    return std::nullopt;
+  }
+}
+
+template <class T>
+std::optional<T> JsonField(const Json& j, std::string_view key, std::string_view resourceName) {
+  if (!j.is_object()) {
+    Log::Error(fmt::format("Json.Field():: {}: expected an object holding field '{}', found {}", resourceName, key,
+                           j.type_name()));
+    return std::nullopt;
+  }
+  auto it = j.find(key);
+  if (it == j.end()) {
+    Log::Error(fmt::format("Json.Field():: {}: field '{}' is missing", resourceName, key));
+    return std::nullopt;
+  }
+  return Convert<T>(*it, fmt::format("field '{}'", key), resourceName);
+}
+
+template <class T>
+std::optional<T> JsonAs(const Json& v, std::string_view what, std::string_view resourceName) {
+  return Convert<T>(v, what, resourceName);
+}
+
+#define PLAT_JSON_INSTANTIATE(T)                                                                      \
+  template std::optional<T> JsonField<T>(const Json&, std::string_view, std::string_view);            \
+  template std::optional<T> JsonAs<T>(const Json&, std::string_view, std::string_view);
+PLAT_JSON_INSTANTIATE(bool)
+PLAT_JSON_INSTANTIATE(int)
+PLAT_JSON_INSTANTIATE(int64_t)
+PLAT_JSON_INSTANTIATE(uint32_t)
+PLAT_JSON_INSTANTIATE(uint64_t)
+PLAT_JSON_INSTANTIATE(float)
+PLAT_JSON_INSTANTIATE(double)
+PLAT_JSON_INSTANTIATE(std::string)
+PLAT_JSON_INSTANTIATE(Json)
+#undef PLAT_JSON_INSTANTIATE
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,147 @@
+#include "plat/random.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "plat/log.h"
+
+namespace plat {
+namespace {
+
+constexpr uint64_t kTwo32 = uint64_t{1} << 32;
+constexpr uint32_t kFloatSteps = uint32_t{1} << 24;  // float draws use 2^24 + 1 evenly spaced values
+
+RandomSource*& installedSource() {
+  static RandomSource* s = nullptr;
+  return s;
+}
+
+}  // namespace
+
+uint32_t Mt19937Source::Below(uint64_t span) {
+  if (span >= kTwo32) return static_cast<uint32_t>(engine_());
+  // Accept only words below the largest multiple of span, so every residue is equally likely.
+  const uint64_t limit = kTwo32 - kTwo32 % span;
+  for (;;) {
+    uint64_t x = engine_();
+    if (x < limit) return static_cast<uint32_t>(x % span);
+  }
+}
+
+int Mt19937Source::RangeInt(int lo, int hiExcl) {
+  if (hiExcl <= lo) return lo;
+  const uint64_t span = static_cast<uint64_t>(int64_t{hiExcl} - int64_t{lo});
+  return static_cast<int>(int64_t{lo} + Below(span));
+}
+
+float Mt19937Source::RangeFloat(float lo, float hiIncl) {
+  if (!(hiIncl > lo)) return lo;
+  const uint32_t k = Below(uint64_t{kFloatSteps} + 1);
+  if (k == kFloatSteps) return hiIncl;
+  const double r = double{lo} + (double{hiIncl} - double{lo}) * (static_cast<double>(k) / kFloatSteps);
+  const float f = static_cast<float>(r);
+  if (std::isnan(f) || f < lo) return lo;
+  if (f > hiIncl) return hiIncl;
+  return f;
+}
+
+int ScriptedSource::RangeInt(int lo, int hiExcl) {
+  if (hiExcl <= lo) return lo;
+  if (!queue_.empty()) {
+    auto next = queue_.front();
+    queue_.pop_front();
+    if (const int* v = std::get_if<int>(&next)) {
+      if (*v >= lo && *v < hiExcl) {
+        tape_.push_back({Kind::Int, double(lo), double(hiExcl), double(*v), true});
+        return *v;
+      }
+      Log::Error(fmt::format("ScriptedSource.RangeInt():: scripted result {} is outside Range({}, {})", *v, lo,
+                             hiExcl));
+    } else {
+      Log::Error(fmt::format("ScriptedSource.RangeInt():: scripted float {} given to the int draw Range({}, {})",
+                             std::get<float>(next), lo, hiExcl));
+    }
+  } else if (fallback_ == Fallback::Fail) {
+    Log::Error(fmt::format("ScriptedSource.RangeInt():: no scripted result left for Range({}, {})", lo, hiExcl));
+  }
+  const int r = fallback_ == Fallback::Seeded ? seeded_.RangeInt(lo, hiExcl) : lo;
+  tape_.push_back({Kind::Int, double(lo), double(hiExcl), double(r), false});
+  return r;
+}
+
+float ScriptedSource::RangeFloat(float lo, float hiIncl) {
+  if (!(hiIncl > lo)) return lo;
+  if (!queue_.empty()) {
+    auto next = queue_.front();
+    queue_.pop_front();
+    if (const float* v = std::get_if<float>(&next)) {
+      if (*v >= lo && *v <= hiIncl) {
+        tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(*v), true});
+        return *v;
+      }
+      Log::Error(fmt::format("ScriptedSource.RangeFloat():: scripted result {} is outside Range({}, {})", *v, lo,
+                             hiIncl));
+    } else {
+      Log::Error(fmt::format("ScriptedSource.RangeFloat():: scripted int {} given to the float draw Range({}, {})",
+                             std::get<int>(next), lo, hiIncl));
+    }
+  } else if (fallback_ == Fallback::Fail) {
+    Log::Error(fmt::format("ScriptedSource.RangeFloat():: no scripted result left for Range({}, {})", lo, hiIncl));
+  }
+  const float r = fallback_ == Fallback::Seeded ? seeded_.RangeFloat(lo, hiIncl) : lo;
+  tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(r), false});
+  return r;
+}
+
+int Random::Range(int lo, int hiExcl) {
+  if (hiExcl <= lo) return lo;
+  return Source().RangeInt(lo, hiExcl);
+}
+
+float Random::Range(float lo, float hiIncl) {
+  if (!(hiIncl > lo)) return lo;
+  return Source().RangeFloat(lo, hiIncl);
+}
+
+float Random::value() { return Source().RangeFloat(0.0f, 1.0f); }
+
+void Random::SetSource(RandomSource* source) { installedSource() = source; }
+
+RandomSource& Random::Source() {
+  // Used only when no source is installed; a fixed seed keeps even that deterministic.
+  static Mt19937Source fallback(20261218u);
+  return installedSource() ? *installedSource() : fallback;
+}
+
+uint64_t SeededRandom::Step() {
+  state_ += 0x9E3779B97F4A7C15ull;
+  uint64_t z = state_;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+int SeededRandom::Next() {
+  for (;;) {
+    const uint64_t v = Step() >> 33;
+    if (v != 0x7FFFFFFFu) return static_cast<int>(v);
+  }
+}
+
+int SeededRandom::Next(int maxExcl) {
+  if (maxExcl <= 0) {
+    if (maxExcl < 0) Log::Error(fmt::format("SeededRandom.Next():: negative bound {}; returning 0", maxExcl));
+    return 0;
+  }
+  const uint64_t span = static_cast<uint64_t>(maxExcl);
+  const uint64_t limit = kTwo32 - kTwo32 % span;
+  for (;;) {
+    const uint64_t x = Step() >> 32;
+    if (x < limit) return static_cast<int>(x % span);
+  }
+}
+
+double SeededRandom::NextDouble() { return static_cast<double>(Step() >> 11) * 0x1.0p-53; }
+
+}  // namespace plat

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "plat/json.h"
+#include "plat/log.h"
+
+namespace plat {
+namespace {
+
+TEST(Json, TryParseNeverThrows) {
+  EXPECT_EQ(TryParseJson(R"({"a": [1, 2.5, "x", null, true]})"), Json::parse(R"({"a": [1, 2.5, "x", null, true]})"));
+  EXPECT_EQ(TryParseJson(" 7 "), Json(7));
+  for (const char* bad : {"", "{", "[1,]", R"({"a":1} x)", "nul", "\"\xFF\"", "{'a':1}", "// c\n1", "01"}) {
+    EXPECT_FALSE(TryParseJson(bad).has_value()) << bad;
+  }
+  std::string deep(100000, '[');
+  EXPECT_FALSE(TryParseJson(deep).has_value());
+
+  LogCapture cap;
+  EXPECT_FALSE(TryParseJson("[1,", "Json/Slot_Info").has_value());
+  EXPECT_EQ(cap.count(LogLevel::Error, "Json.Parse():: Json/Slot_Info: "), 1);
+  EXPECT_FALSE(TryParseJson("[1,").has_value());
+  EXPECT_EQ(cap.errors(), 1);  // silent without a resource name
+}
+
+TEST(Json, TypedFieldsNameResourceAndField) {
+  const Json j = Json::parse(R"({"i": 5, "neg": -1, "big": 3000000000, "huge": 1e300, "f": 2.5, "whole": 5.0,
+                                 "s": "text", "b": true, "n": null, "arr": [1]})");
+  struct Case {
+    const char* what;
+    std::function<bool()> ok;  // value as expected (or nullopt as expected)
+    const char* error;         // expected error text, or nullptr for none
+  };
+  const char* R = "Json/Test";
+  const std::vector<Case> cases = {
+      {"int", [&] { return JsonField<int>(j, "i", R) == 5; }, nullptr},
+      {"int64 negative", [&] { return JsonField<int64_t>(j, "neg", R) == -1; }, nullptr},
+      {"uint64", [&] { return JsonField<uint64_t>(j, "big", R) == 3000000000u; }, nullptr},
+      {"double from integer", [&] { return JsonField<double>(j, "i", R) == 5.0; }, nullptr},
+      {"float", [&] { return JsonField<float>(j, "f", R) == 2.5f; }, nullptr},
+      {"string", [&] { return JsonField<std::string>(j, "s", R) == "text"; }, nullptr},
+      {"bool", [&] { return JsonField<bool>(j, "b", R) == true; }, nullptr},
+      {"any value", [&] { return JsonField<Json>(j, "arr", R) == Json::array({1}); }, nullptr},
+      {"missing", [&] { return !JsonField<int>(j, "nope", R); }, "Json/Test: field 'nope' is missing"},
+      {"int out of range", [&] { return !JsonField<int>(j, "big", R); }, "field 'big' value 3000000000 is out of range"},
+      {"unsigned from negative", [&] { return !JsonField<uint32_t>(j, "neg", R); }, "field 'neg' value -1"},
+      {"float out of range", [&] { return !JsonField<float>(j, "huge", R); }, "field 'huge' value"},
+      {"int from fraction", [&] { return !JsonField<int>(j, "f", R); }, "field 'f' is number, expected an integer"},
+      {"int from 5.0", [&] { return !JsonField<int>(j, "whole", R); }, "expected an integer"},
+      {"int from string", [&] { return !JsonField<int>(j, "s", R); }, "field 's' is string, expected an integer"},
+      {"string from null", [&] { return !JsonField<std::string>(j, "n", R); }, "field 'n' is null, expected a string"},
+      {"bool from number", [&] { return !JsonField<bool>(j, "i", R); }, "expected a boolean"},
+      {"not an object", [&] { return !JsonField<int>(j["arr"], "i", R); }, "expected an object holding field 'i'"},
+      {"array element", [&] { return !JsonAs<std::string>(j["arr"][0], "arr[0]", R); }, "Json/Test: arr[0] is number"},
+  };
+  for (const auto& c : cases) {
+    LogCapture cap;
+    EXPECT_TRUE(c.ok()) << c.what;
+    if (c.error) {
+      EXPECT_EQ(cap.count(LogLevel::Error, c.error), 1) << c.what << "\n" << cap.dump();
+    } else {
+      EXPECT_EQ(cap.errors(), 0) << c.what << "\n" << cap.dump();
+    }
+  }
+}
+
+TEST(Json, Utf8Validation) {
+  for (const char* good : {"", "abc", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\xF4\x8F\xBF\xBF"}) {
+    EXPECT_TRUE(IsValidUtf8(good)) << good;
+    EXPECT_EQ(SanitizeUtf8(good), good);
+  }
+  for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xFF",
+                          "a\xC3"}) {
+    EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+    EXPECT_TRUE(IsValidUtf8(SanitizeUtf8(bad)));
+  }
+  EXPECT_EQ(SanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+}
+
+}  // namespace
+}  // namespace plat
