@@ -1,0 +1,79 @@
+#pragma once
+// Audio sources. The simulated state here is the truth: the windowed front end's mixer only mirrors
+// it (AudioSource::Live() lists every source in creation order for that).
+//
+// Playback rules:
+// - Play() restarts the clip from 0, or resumes where it was after Pause(). Without a clip it does
+//   nothing; on a source that is not active and enabled it logs a warning and does nothing.
+// - The playhead advances in the engine's media-clock phase by the frame's UNSCALED step x pitch,
+//   so a time scale of 0 does not hold sound. A pitch of 0 or below holds the playhead.
+//   A source started (or resumed) during a frame first advances in the next frame, as a sound
+//   started mid-frame has not yet played for a whole frame.
+// - A non-looping source stops when the playhead reaches the clip's length (time goes back to 0);
+//   a looping one wraps.
+// - mute only silences: a muted source keeps playing and ends as usual.
+// - Disabling the source or deactivating its object stops it. playOnAwake plays it each time it is
+//   enabled (as on activation).
+// rolloffMode and dopplerLevel are stored only (the game sets them; nothing is positional here).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plat/asset.h"
+#include "plat/object.h"
+
+namespace plat {
+
+namespace detail {
+struct AudioRegistry;
+}
+
+enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+
+class AudioSource : public Component {
+ public:
+  AudioSource();
+  ~AudioSource() override;
+
+  const AudioClip* clip = nullptr;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = false;
+  AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+  float dopplerLevel = 1;
+  // Playhead in seconds. A value outside [0, length] is taken as 0 at the next advance.
+  float time = 0;
+
+  void Play();
+  void Stop();
+  void Pause();
+  void UnPause();
+  // Playing and not paused (muted sources count as playing).
+  bool isPlaying() const { return playing_ && !paused_; }
+  bool isPaused() const { return playing_ && paused_; }
+  // Increases at every Play() that starts the clip from 0, so a mirror can tell a restart of a
+  // clip that was already playing from the same playback going on.
+  std::uint64_t playCount() const { return playCount_; }
+
+  // Every live source of the running engine, in creation order.
+  static std::vector<AudioSource*> Live();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct detail::AudioRegistry;
+  void Advance(float unscaledDt);  // one media-clock step
+  void MarkStarted();
+
+  std::weak_ptr<detail::AudioRegistry> registry_;
+  std::uint64_t playCount_ = 0;
+  int startedFrame_ = -1;  // frame in which playback (re)started, -1 between frames
+  bool playing_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace plat

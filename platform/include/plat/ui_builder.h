@@ -1,0 +1,38 @@
+#pragma once
+// Widget helpers for template and scene builders. Each makes a child object of `parent` with
+// its widget wired, inside the builder's suspension (no hooks run until the build closes).
+//
+// The rect gives the placement in the parent: r.x, r.y is the local position of the widget's
+// centre (its pivot), r.width x r.height its size.
+//
+//   Button* spin = ui::button(b, bar, "btn_spin", {700, -420, 220, 120}, "SPIN");
+//   spin->onClick.AddListener(Bind(this, &Slot::OnClickSpinButton));
+//
+// Widgets made without a sprite get a placeholder sprite carrying their label, so every screen
+// can be read and played before any art exists.
+#include <string>
+
+#include "plat/builder.h"
+#include "plat/ui.h"
+
+namespace plat::ui {
+
+Image* image(Builder& b, GameObject* parent, std::string name, Rect r, const Sprite* sprite,
+             Color colour = Color::white());
+Text* text(Builder& b, GameObject* parent, std::string name, Rect r, std::string s, int size = 32,
+           Text::Align align = Text::Align::Center);
+// An Image (the sprite, or a placeholder labelled `label`) and a Button targeting it.
+Button* button(Builder& b, GameObject* parent, std::string name, Rect r, std::string label,
+               const Sprite* sprite = nullptr);
+// A background Image and a Toggle, with a child "Checkmark" image as its graphic.
+Toggle* toggle(Builder& b, GameObject* parent, std::string name, Rect r, bool isOn = false,
+               ToggleGroup* group = nullptr);
+// A background Image and an InputField, with children "Placeholder" and "Text" (its texts).
+InputField* input(Builder& b, GameObject* parent, std::string name, Rect r, std::string placeholder = {},
+                  int characterLimit = 0);
+// A translucent Image that takes drags, a ScrollRect, a child "Viewport" of the same rect and
+// under it "Content" of contentSize with its top-left corner at the viewport's.
+ScrollRect* scroll(Builder& b, GameObject* parent, std::string name, Rect r, Vec2 contentSize,
+                   bool horizontal = true, bool vertical = true);
+
+}  // namespace plat::ui

@@ -1,0 +1,137 @@
+#include "plat/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "plat/engine.h"
+#include "plat/log.h"
+#include "plat/time.h"
+
+namespace plat {
+
+namespace detail {
+
+// The live sources of one engine, in creation order, and the media-clock hook that advances them.
+struct AudioRegistry {
+  std::vector<AudioSource*> sources;
+
+  void Advance() {
+    const float dt = Time::unscaledDeltaTime();
+    // Advancing runs no game code, but a copy keeps the walk safe whatever a later hook does.
+    const std::vector<AudioSource*> copy = sources;
+    for (AudioSource* s : copy) s->Advance(dt);
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+// Per-engine holder (Engine::service needs a default-constructible type).
+struct AudioService {
+  std::shared_ptr<detail::AudioRegistry> registry;
+};
+
+std::shared_ptr<detail::AudioRegistry> RegistryOf(Engine& engine) {
+  AudioService& svc = engine.service<AudioService>();
+  if (!svc.registry) {
+    svc.registry = std::make_shared<detail::AudioRegistry>();
+    std::weak_ptr<detail::AudioRegistry> weak = svc.registry;
+    engine.addPhaseHook(Phase::MediaClocks, [weak] {
+      if (auto r = weak.lock()) r->Advance();
+    });
+  }
+  return svc.registry;
+}
+
+}  // namespace
+
+AudioSource::AudioSource() {
+  if (Engine* e = Engine::currentOrNull()) {
+    auto registry = RegistryOf(*e);
+    registry->sources.push_back(this);
+    registry_ = registry;
+  }
+}
+
+AudioSource::~AudioSource() {
+  if (auto r = registry_.lock()) std::erase(r->sources, this);
+}
+
+std::vector<AudioSource*> AudioSource::Live() {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return {};
+  AudioService* svc = e->findService<AudioService>();
+  if (!svc || !svc->registry) return {};
+  return svc->registry->sources;
+}
+
+void AudioSource::MarkStarted() {
+  Engine* e = Engine::currentOrNull();
+  startedFrame_ = e && e->inFrame() ? Time::frameCount() : -1;
+}
+
+void AudioSource::Play() {
+  if (!clip) return;
+  if (!isActiveAndEnabled()) {
+    Log::Warning(fmt::format("AudioSource.Play():: cannot play the disabled audio source on '{}'", name()));
+    return;
+  }
+  if (playing_ && paused_) {
+    paused_ = false;
+  } else {
+    playing_ = true;
+    paused_ = false;
+    time = 0;
+    ++playCount_;
+  }
+  MarkStarted();
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  time = 0;
+}
+
+void AudioSource::Pause() {
+  if (playing_) paused_ = true;
+}
+
+void AudioSource::UnPause() {
+  if (!playing_ || !paused_) return;
+  paused_ = false;
+  MarkStarted();
+}
+
+void AudioSource::Advance(float unscaledDt) {
+  if (!isPlaying()) return;
+  if (!clip) {  // the clip was taken away while playing
+    Stop();
+    return;
+  }
+  if (startedFrame_ == Time::frameCount()) return;
+  startedFrame_ = -1;
+
+  const float length = clip->length;
+  if (!(time >= 0 && time <= length)) time = 0;  // also catches NaN
+  const float step = unscaledDt * pitch;
+  if (step > 0) time += step;  // a pitch of 0, below 0 or NaN holds the playhead
+  if (time < length) return;
+  if (loop && length > 0) {
+    time = std::fmod(time, length);
+  } else {
+    playing_ = false;
+    time = 0;
+  }
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace plat

@@ -1,0 +1,116 @@
+#pragma once
+// State and helpers shared by the kernel sources (object, transform, scene, routine, engine).
+// Not part of the public API.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plat/engine.h"
+#include "plat/object.h"
+#include "plat/routine.h"
+#include "plat/scene.h"
+#include "plat/transform.h"
+
+namespace plat {
+
+struct RoutineRecord {
+  uint64_t id = 0;
+  Component* owner = nullptr;  // cleared when the routine is stopped
+  std::string name;
+  Routine::Handle root{};
+  bool executing = false;
+  bool stopped = false;
+  bool finished = false;
+};
+
+class SceneLoadOp;
+
+struct PendingSceneChange {
+  std::string name;
+  SceneLoadOp* op = nullptr;  // null for LoadScene
+};
+
+struct Engine::World {
+  Engine* engine = nullptr;
+  std::vector<std::unique_ptr<Scene>> scenes;  // every scene of the run (unloaded ones stay valid)
+  Scene* persistent = nullptr;                 // DontDestroyOnLoad
+  Scene* active = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects;  // creation order; owns the objects
+  std::vector<Component*> components;                // creation order
+  bool objectHoles = false;
+  bool componentHoles = false;
+  std::vector<Component*> pendingStart;              // creation order
+  std::vector<Object*> destroyQueue;
+  bool flushing = false;
+
+  int suspensionDepth = 0;
+  std::vector<Component*> suspended;
+
+  // Nesting depth of hook dispatch: structural work (scene change, quit) waits while it is > 0.
+  int dispatchDepth = 0;
+
+  std::vector<std::unique_ptr<RoutineRecord>> routines;  // start order
+  uint64_t nextRoutineId = 1;
+  bool routinesDirty = false;
+  bool resumingRoutines = false;
+
+  std::vector<PendingSceneChange> pendingScenes;
+};
+
+struct TimeState {
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  double time = 0;
+  double unscaledTime = 0;
+  float timeScale = 1;
+  int frameCount = 0;
+};
+TimeState& GlobalTime();
+
+Engine::World& CurrentWorld();
+
+// Privileged access to the kernel classes, and the lifecycle machinery.
+struct KernelAccess {
+  struct DispatchGuard {
+    Engine::World& w;
+    explicit DispatchGuard(Engine::World& world) : w(world) { ++w.dispatchDepth; }
+    ~DispatchGuard() { --w.dispatchDepth; }
+  };
+
+  // Lifecycle.
+  static void Enable(Component& c);    // Awake if needed, then OnEnable if enabled and active
+  static void Disable(Component& c);   // OnDisable if OnEnable ran
+  static void UpdateActivity(GameObject& go);  // after activeSelf or parent changed
+  static void RefreshPending(GameObject& go);  // pendingDestroy of the subtree from its ancestors
+  static void Destroy(Object* o);
+  static void Flush(Engine::World& w);
+  static void EndSuspension(Engine::World& w);
+  static void RunStarts(Engine::World& w);
+  static void RunUpdates(Engine::World& w, bool late);
+  static void SendPause(Engine::World& w, bool paused);
+  static void SendQuit(Engine::World& w);
+  static bool HasObjects(Engine::World& w);
+  static void DestroyAllIn(Engine::World& w, Scene& s);
+  static void SetSubtreeScene(GameObject& go, Scene* s);
+  static void ChangeScene(Engine::World& w, const std::string& name, SceneLoadOp* op);
+
+  // Scenes.
+  static Scene* NewScene(Engine::World& w, std::string name);
+  static std::vector<Transform*>& Siblings(Transform& t);
+  static void Detach(Transform& t);
+
+  // Routines.
+  static RoutineHandle StartRoutine(Component& c, Routine r, std::string name);
+  static void StopRecord(Engine::World& w, RoutineRecord& rec);
+  static void FinishRecord(Engine::World& w, RoutineRecord& rec);
+  static void RunStep(Engine::World& w, RoutineRecord& rec, Routine::Handle from);
+  static void StopAllOf(Engine::World& w, Component& c);
+  static void ResumeRoutines(Engine::World& w);
+  static void CompactRoutines(Engine::World& w);
+
+  // Scene load operation (scene.cpp).
+  static void FinishSceneOp(SceneLoadOp* op);
+};
+
+}  // namespace plat
