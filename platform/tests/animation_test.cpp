@@ -165,6 +165,33 @@ TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClipOnEveryEnable) {
   EXPECT_EQ(trace, (std::vector<std::string>{"on-start@3", "on-mid@10", "on-end@18", "on-start@23"}));
 }
 
+// Hides its own object from an event; later events of that evaluation must not reach it.
+class SelfHider : public Component {
+ public:
+  std::vector<std::string> calls;
+  void HideSelf() {
+    calls.push_back("HideSelf");
+    gameObject().SetActive(false);
+  }
+  void After() { calls.push_back("After"); }
+  PLAT_EVENTS(SelfHider, PLAT_EV(HideSelf), PLAT_EV(After))
+};
+
+TEST_F(AnimationTest, EventsStopOnceAHandlerDeactivatesThePlayer) {
+  lib->clip("H/Hide", 0.25f).event(0.125f, "HideSelf").event(0.125f, "After").event(0.25f, "After");
+  GameObject* go = create("obj");
+  SelfHider* h = go->AddComponent<SelfHider>();
+  Animation* a = go->AddComponent<Animation>();
+  a->clip = lib->findClip("H/Hide");
+  a->Play("Hide");
+  step(20);
+  EXPECT_EQ(h->calls, (std::vector<std::string>{"HideSelf"}));
+  go->SetActive(true);
+  step(20);
+  EXPECT_EQ(h->calls, (std::vector<std::string>{"HideSelf", "After"}));
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
 // Takes the Alpha track of objects that have one (the UI and render modules register theirs).
 class Fader : public Component {
  public:

@@ -344,6 +344,14 @@ class EventTrigger : public Component,
   void Run(EventTriggerType type, PointerEventData& d);
 };
 
+// Clips the drawing of everything below it to the axis-aligned screen bounds of its rect (the
+// window's renderer does the clipping; raycasts do not look at it). showMaskGraphic false hides
+// the object's own graphic while it still clips.
+class Mask : public Component {
+ public:
+  bool showMaskGraphic = true;
+};
+
 // ---- draw order, raycasts, screen mapping ----
 
 // One drawable in the order things are drawn (later ones on top).

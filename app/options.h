@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the game program.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  // Headless run length in frames (at the fixed step).
+  int frames = 600;
+  uint32_t seed = 1;
+  std::filesystem::path dataDir;  // empty: the default data folder
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();

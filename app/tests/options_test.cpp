@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+TEST(Options, ParsesFlagsAndRejectsBadValues) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string errorPart;
+  };
+  const Case cases[] = {
+      {{}, true, ""},
+      {{"--headless", "--frames", "30", "--seed", "7", "--data-dir", "/tmp/x"}, true, ""},
+      {{"--frames"}, false, "--frames"},
+      {{"--frames", "-3"}, false, "--frames"},
+      {{"--frames", "12abc"}, false, "--frames"},
+      {{"--seed", "4294967296"}, false, "--seed"},
+      {{"--data-dir", ""}, false, "--data-dir"},
+      {{"--bogus"}, false, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    ParsedOptions p = ParseOptions(c.args);
+    EXPECT_EQ(p.options.has_value(), c.ok) << p.error;
+    if (!c.ok) EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << p.error;
+  }
+  Options o = *ParseOptions({"--headless", "--frames", "30", "--seed", "7", "--data-dir", "/tmp/x"}).options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+}

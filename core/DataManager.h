@@ -1,0 +1,75 @@
+#pragma once
+// The data hub: the player record, the shared slot record, the spin result records, the lobby's
+// machine catalogue, and a small key/value store kept in "localtemp.sav".
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MonoSingleton.h"
+#include "core/MyInfo.h"
+#include "engine/SlotInfo.h"
+#include "engine/SpinInfo.h"
+#include "lobby/SlotList.h"
+#include "plat/json.h"
+
+class DataManager : public MonoSingleton<DataManager> {
+ public:
+  static constexpr std::string_view kTempFile = "localtemp.sav";
+
+  std::string Version = "0.0.0";
+  bool VER_KR = false;
+  std::string CountryCode = "ETC";
+
+  std::unique_ptr<MyInfo> myInfo;
+  std::unique_ptr<SlotInfo> slotInfo;
+  std::vector<std::unique_ptr<SpinInfo>> spinInfoList;
+  std::unique_ptr<SlotList> slotList;
+
+  // Builds, in order: the player record, the statistics, the level table, the slot record, the
+  // spin result list, the catalogue and the default bet table. A missing or malformed table
+  // stops start-up with one error naming it (see StartupError) and asks the application to quit.
+  void Init() override;
+  // Saves the spin statistics.
+  void Dispose() override;
+
+  // False when start-up stopped on a missing or malformed table.
+  bool IsReady() const { return ready_; }
+  const std::string& StartupError() const { return startupError_; }
+
+  SpinInfo* GetFirstSpinInfo() { return GetSpinInfo(0); }
+  // The record at `index`; asking for the position just past the end appends a new one.
+  SpinInfo* GetSpinInfo(int index);
+  void AddSpinInfo(std::unique_ptr<SpinInfo> spinInfo) { spinInfoList.push_back(std::move(spinInfo)); }
+  bool IsEmptySpinInfoList() const { return spinInfoList.empty(); }
+
+  // The temporary store. Every change rewrites the whole file atomically; a failed write is
+  // logged and the value is kept in memory for this run.
+  std::optional<plat::Json> GetKeyData(std::string_view key);
+  // The value's text form read as a signed 64-bit integer; absent (logged) when it is not one.
+  std::optional<int64_t> GetKeyDataInt64(std::string_view key);
+  void SetKeyData(std::string_view key, plat::Json value);
+  void RemoveKeyData(std::string_view key);
+  // Rewrites the file from memory. False when it could not be written.
+  bool SaveData();
+
+  // The default bet table the machines replace with their own.
+  void SetTestBetInfo();
+
+ protected:
+  // The statistics are saved also when the application goes to the background: a phone app is
+  // usually killed without an orderly quit.
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void StopStartup(std::string error);
+  void LoadTempStore();
+
+  std::optional<std::map<std::string, plat::Json, std::less<>>> tempDic;
+  bool tempWriteBlocked_ = false;
+  bool ready_ = false;
+  std::string startupError_;
+};

@@ -1,0 +1,241 @@
+#include "core/MyInfo.h"
+
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/PlayerPrefsSerializer.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "plat/asset.h"
+#include "plat/engine.h"
+#include "plat/json.h"
+#include "plat/log.h"
+#include "plat/resources.h"
+#include "plat/sdk.h"
+
+namespace {
+
+plat::SecureStore* CurrentSecureStore() {
+  plat::Engine* engine = plat::Engine::currentOrNull();
+  if (!engine) {
+    plat::Log::Error("MyInfo.FaceBookToken():: no engine is running; the secure store is unavailable");
+    return nullptr;
+  }
+  return &engine->secureStore();
+}
+
+// A level-table value: a JSON integer in the signed 32-bit range, at least `minimum`.
+std::optional<uint64_t> TableValue(const plat::Json& row, const char* key, int64_t minimum, size_t rowIndex,
+                                   std::string* error) {
+  auto fail = [&](std::string_view what) -> std::optional<uint64_t> {
+    if (error) *error = fmt::format("\"{}\" row {}: member \"{}\" {}", MyInfo::kLevelTable, rowIndex, key, what);
+    return std::nullopt;
+  };
+  const auto it = row.find(key);
+  if (it == row.end()) return fail("is missing");
+  if (!it->is_number_integer()) return fail("is not an integer");
+  int64_t v = 0;
+  if (it->is_number_unsigned()) {
+    const uint64_t u = it->get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return fail("is outside the 32-bit range");
+    v = static_cast<int64_t>(u);
+  } else {
+    v = it->get<int64_t>();
+  }
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return fail("is outside the 32-bit range");
+  if (v < minimum) return fail(fmt::format("is {}, below {}", v, minimum));
+  return static_cast<uint64_t>(v);
+}
+
+}  // namespace
+
+LocalData& MyInfo::Load(bool sound) {
+  (void)sound;
+  if (auto loaded = PlayerPrefsSerializer<LocalData>::Load(kLocalDataKey)) {
+    localData = std::move(*loaded);
+    MigratePlainToken();
+    return localData;
+  }
+  // A new player: the ad network hears of it.
+  plat::Sdks::adNetwork().NotifyNewUser();
+  localData = LocalData::FirstRun(plat::Clock::Now());
+  Save();
+  return localData;
+}
+
+void MyInfo::MigratePlainToken() {
+  if (!localData.facebook_token) return;
+  std::optional<std::string> token = std::move(localData.facebook_token);
+  localData.facebook_token.reset();
+  if (!token->empty()) {
+    SetFaceBookToken(token);
+    plat::Log::Info("MyInfo.Load():: the stored access token was moved to the secure store");
+  }
+  // The record no longer carries the token in plain text.
+  Save();
+}
+
+SpinData& MyInfo::SpinDataLoad(bool sound) {
+  (void)sound;
+  if (auto loaded = PlayerPrefsSerializer<SpinData>::Load(kSpinDataKey)) {
+    spinData = *loaded;
+    return spinData;
+  }
+  spinData = SpinData{};
+  SpinDataSave();
+  return spinData;
+}
+
+bool MyInfo::LoadInfo(std::string* error) {
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(kLevelTable);
+  if (!asset) return fail(fmt::format("\"{}\" not found", kLevelTable));
+  const auto table = plat::TryParseJson(asset->text);
+  if (!table) return fail(fmt::format("\"{}\" is not valid JSON", kLevelTable));
+  if (!table->is_array()) return fail(fmt::format("\"{}\" is not a JSON array", kLevelTable));
+  if (table->empty()) return fail(fmt::format("\"{}\" has no rows", kLevelTable));
+
+  std::vector<uint64_t> maxExp;
+  std::vector<uint64_t> coins;
+  for (size_t i = 0; i < table->size(); ++i) {
+    const plat::Json& row = (*table)[i];
+    if (!row.is_object()) return fail(fmt::format("\"{}\" row {} is not an object", kLevelTable, i));
+    std::string why;
+    // An EXP of 0 would read as the top level, so every row needs at least 1.
+    const auto exp = TableValue(row, "EXP", 1, i, &why);
+    if (!exp) return fail(why);
+    const auto bc = TableValue(row, "BC", 0, i, &why);
+    if (!bc) return fail(why);
+    maxExp.push_back(*exp);
+    coins.push_back(*bc);
+  }
+  LevelUpBonusList.clear();
+  arr_max_exp = std::move(maxExp);
+  arr_levelup_coin = std::move(coins);
+
+  Chip = localData.LocalChip;
+  Level = localData.local_level;
+  Exp = localData.local_exp;
+  if (Level < 1) {
+    plat::Log::Warning(fmt::format("MyInfo.LoadInfo():: stored level {} is below 1, level 1 is used", Level));
+    Level = 1;
+  }
+  ApplyMaxExp();
+
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->SetIsBgmOn(localData.IsMusic);
+    sound->IsEffectOn = localData.IsSFX;
+  }
+
+  LoadRewardTimer("timebonus", kTimeBonusSeconds, time_bonus, time_bonus_last_time);
+  LoadRewardTimer("shopbonus", kShopBonusSeconds, shop_bonus, time_shop_bonus_last_time);
+  return true;
+}
+
+void MyInfo::ApplyMaxExp() {
+  if (Level > static_cast<int64_t>(arr_max_exp.size())) {
+    Exp = 0;
+    MaxExp = 0;
+  } else {
+    MaxExp = arr_max_exp[static_cast<size_t>(Level - 1)];
+  }
+}
+
+void MyInfo::LoadRewardTimer(std::string_view key, int64_t cooldown, bool& available, int64_t& lastTime) {
+  DataManager* data = DataManager::Instance();
+  const std::optional<int64_t> stored = data ? data->GetKeyDataInt64(key) : std::nullopt;
+  if (!stored) {
+    available = true;
+    return;
+  }
+  lastTime = *stored;
+  const int64_t now = Util::GetUnixEpochTime();
+  // now - lastTime >= cooldown, without overflow for any stored value.
+  available = lastTime <= now - cooldown;
+}
+
+void MyInfo::Save() { PlayerPrefsSerializer<LocalData>::Save(kLocalDataKey, localData); }
+
+void MyInfo::LocalDataSave() {
+  localData.LocalChip = Chip;
+  localData.local_level = Level;
+  localData.local_exp = Exp;
+  Save();
+}
+
+void MyInfo::LocalCoinDataSave() {
+  uint64_t bet = 0;
+  if (DataManager* data = DataManager::Instance(); data && data->slotInfo) bet = data->slotInfo->Bet;
+  uint64_t coins = 0;
+  uint64_t total = 0;
+  if (__builtin_mul_overflow(BetCoin, bet, &coins) || __builtin_add_overflow(Chip, coins, &total)) {
+    plat::Log::Error(fmt::format("MyInfo.LocalCoinDataSave():: {} chips + {} coins x {} exceed the 64-bit range",
+                                 Chip, BetCoin, bet));
+    total = std::numeric_limits<uint64_t>::max();
+  }
+  localData.LocalChip = total;
+  localData.local_level = Level;
+  localData.local_exp = Exp;
+  Save();
+}
+
+void MyInfo::SpinDataSave() { PlayerPrefsSerializer<SpinData>::Save(kSpinDataKey, spinData); }
+
+void MyInfo::CheckLocalLevelup() {
+  if (MaxExp == 0 || Exp <= MaxExp) return;
+  const int64_t rows = static_cast<int64_t>(arr_max_exp.size());
+  while (Level >= 1 && Level <= rows) {
+    LevelUpBonusList.push_back(arr_levelup_coin[static_cast<size_t>(Level - 1)]);
+    Level += 1;
+    Exp -= MaxExp;
+    if (Level > rows) {
+      // Top level: no further level-ups ever.
+      Exp = 0;
+      MaxExp = 0;
+      return;
+    }
+    MaxExp = arr_max_exp[static_cast<size_t>(Level - 1)];
+    if (Exp <= MaxExp) return;
+  }
+}
+
+void MyInfo::InfoReset() {
+  LocalData d;
+  d.Id = 0;
+  d.CertKey = "";
+  d.LocalChip = 10'000'000;
+  d.local_level = 1;
+  d.local_exp = 0;
+  d.IsMusic = true;
+  d.IsSFX = true;
+  d.is_welcome = false;
+  d.welcome_spin_count = 0;
+  d.facebook_id = std::nullopt;
+  localData = d;
+  // The record's token member is reset too; the token lives in the secure store.
+  SetFaceBookToken(std::nullopt);
+  Save();
+  Chip = localData.LocalChip;
+  Level = localData.local_level;
+  Exp = localData.local_exp;
+  MaxExp = arr_max_exp.empty() ? 0 : arr_max_exp[0];
+}
+
+std::optional<std::string> MyInfo::FaceBookToken() const {
+  plat::SecureStore* store = CurrentSecureStore();
+  if (!store) return std::nullopt;
+  return store->Get(kTokenKey);
+}
+
+void MyInfo::SetFaceBookToken(const std::optional<std::string>& token) {
+  plat::SecureStore* store = CurrentSecureStore();
+  if (!store) return;
+  const bool ok = token ? store->Set(kTokenKey, *token) : store->Delete(kTokenKey);
+  if (!ok) plat::Log::Warning("MyInfo.FaceBookToken():: the secure store could not keep the access token durably");
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The player in memory: chips, level, experience, pending level-up bonuses, bonus timers and
+// flags, the picture and the number of the machine being played. Owns the player record and the
+// spin statistics and stores them in the preferences.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/LocalData.h"
+#include "core/SpinData.h"
+#include "plat/clock.h"
+
+namespace plat {
+class Sprite;
+}
+
+enum class Platform : int32_t { iOS = 1, Android = 2 };
+
+class MyInfo {
+ public:
+  static constexpr std::string_view kLocalDataKey = "com.QZ.Marivell";
+  static constexpr std::string_view kSpinDataKey = "com.QZ.spindata";
+  // Secure-store key of the social access token.
+  static constexpr std::string_view kTokenKey = "facebook_token";
+  static constexpr std::string_view kLevelTable = "Json/level_Info";
+  static constexpr int64_t kTimeBonusSeconds = 1200;
+  static constexpr int64_t kShopBonusSeconds = 2400;
+
+  // The player record, or a first-run record (created and saved) when none can be read.
+  LocalData& Load(bool sound = false);
+  // The statistics, or a zeroed record (created and saved).
+  SpinData& SpinDataLoad(bool sound = false);
+  // Reads the level table and derives the live values. False, with `error` naming the resource
+  // and the element, when the table is missing or malformed.
+  bool LoadInfo(std::string* error = nullptr);
+
+  // Stores the player record as it is (the live balance is not copied into it).
+  void Save();
+  // Copies Chip, Level and Exp into the record, then saves.
+  void LocalDataSave();
+  // As LocalDataSave, counting the medal machine's coins at the current stake into the chips.
+  void LocalCoinDataSave();
+  void SpinDataSave();
+  // Applies level-ups: one bonus entry per level gained. Credits no chips and saves nothing.
+  void CheckLocalLevelup();
+  // Debug reset: a new record with 10,000,000 chips at level 1, saved.
+  void InfoReset();
+
+  // ---- members of the player record ----
+  uint32_t Id() const { return localData.Id; }
+  bool Welcome() const { return localData.is_welcome; }
+  void SetWelcome(bool v) { localData.is_welcome = v; }
+  bool WelcomeBonus() const { return localData.is_welcome_bonus; }
+  void SetWelcomeBonus(bool v) { localData.is_welcome_bonus = v; }
+  int32_t Welcome_Spin_Count() const { return localData.welcome_spin_count; }
+  void SetWelcome_Spin_Count(int32_t v) { localData.welcome_spin_count = v; }
+  const std::optional<std::string>& FaceBookID() const { return localData.facebook_id; }
+  void SetFaceBookID(std::optional<std::string> v) { localData.facebook_id = std::move(v); }
+  const std::optional<std::string>& NickName() const { return localData.NickName; }
+  void SetNickName(std::optional<std::string> v) { localData.NickName = std::move(v); }
+  plat::DateTimeUtc LastWheelBonusTime() const { return localData.last_bonus_time; }
+  void SetLastWheelBonusTime(plat::DateTimeUtc v) { localData.last_bonus_time = v; }
+  int32_t ContinueBonusCount() const { return localData.continue_bonus_count; }
+  void SetContinueBonusCount(int32_t v) { localData.continue_bonus_count = v; }
+  bool IsMusic() const { return localData.IsMusic; }
+  void SetIsMusic(bool v) { localData.IsMusic = v; }
+  bool IsSFX() const { return localData.IsSFX; }
+  void SetIsSFX(bool v) { localData.IsSFX = v; }
+
+  // The social access token, kept only in the platform's secure store; never logged.
+  std::optional<std::string> FaceBookToken() const;
+  void SetFaceBookToken(const std::optional<std::string>& token);
+
+  const LocalData& GetLocalData() const { return localData; }
+  SpinData& GetSpinData() { return spinData; }
+  const SpinData& GetSpinData() const { return spinData; }
+
+  // Level table rows (from 0: level k + 1).
+  size_t LevelCount() const { return arr_max_exp.size(); }
+
+  // ---- live values ----
+  Platform platform = Platform::Android;
+  int32_t SlotIndex = 0;  // machine being loaded or played; -1 after leaving one
+  uint64_t Chip = 0;
+  uint64_t OldChip = 0;
+  int32_t Level = 0;
+  int32_t OldLevel = 0;
+  uint64_t Exp = 0;
+  uint64_t MaxExp = 0;  // experience needed to leave the level; 0 at the top level
+  std::vector<uint64_t> LevelUpBonusList;
+  const plat::Sprite* MyFace = nullptr;
+  bool wheel_bonus = false;
+  bool time_bonus = false;
+  int64_t time_bonus_last_time = 0;
+  bool shop_bonus = false;
+  int64_t time_shop_bonus_last_time = 0;
+  uint64_t BetCoin = 0;
+  uint64_t BetOldCoin = 0;
+
+ private:
+  void MigratePlainToken();
+  void ApplyMaxExp();
+  // The reward timer `key` of the temporary store and whether `cooldown` seconds have passed.
+  void LoadRewardTimer(std::string_view key, int64_t cooldown, bool& available, int64_t& lastTime);
+
+  LocalData localData;
+  SpinData spinData;
+  std::vector<uint64_t> arr_max_exp;
+  std::vector<uint64_t> arr_levelup_coin;
+};

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SoundManager.h"
+#include "core_fixture.h"
+#include "plat/base64.h"
+#include "plat/binrecord.h"
+#include "plat/sdk.h"
+
+namespace {
+
+using core_test::CoreFixture;
+using core_test::kNowUnix;
+
+constexpr const char* kKey = "com.QZ.Marivell";
+constexpr const char* kSpinKey = "com.QZ.spindata";
+
+std::string Encode(const plat::RecordWriter& w) { return plat::Base64Encode(w.bytes()); }
+
+// A player record as an older or a current version wrote it; `skip` leaves members out and
+// `edit` overrides or adds members before the rest are written.
+std::string PlayerRecordText(const std::vector<std::string>& skip = {},
+                             const std::function<void(plat::RecordWriter&)>& edit = {}) {
+  plat::RecordWriter w("LocalData");
+  if (edit) edit(w);
+  auto add = [&](const char* name, auto value) {
+    for (const auto& s : skip)
+      if (s == name) return;
+    w.add(name, value);
+  };
+  add("Id", uint32_t{7});
+  add("CertKey", std::string());
+  add("IsMusic", false);
+  add("IsSFX", true);
+  add("LocalChip", uint64_t{5'555});
+  add("local_level", int32_t{2});
+  add("local_exp", uint64_t{50});
+  add("is_welcome", false);
+  add("is_welcome_bonus", false);
+  add("welcome_spin_count", int32_t{3});
+  add("facebook_id", plat::NullString{});
+  add("facebook_token", plat::NullString{});
+  add("NickName", std::string("Mira"));
+  add("last_bonus_time", plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 3600));
+  add("continue_bonus_count", int32_t{4});
+  return Encode(w);
+}
+
+std::optional<plat::RecordReader> StoredRecord(const std::string& text) {
+  const auto bytes = plat::Base64Decode(text);
+  if (!bytes) return std::nullopt;
+  return plat::RecordReader::Parse(*bytes);
+}
+
+// The bytes behind a stored value, as text (empty when it is not Base64).
+std::string DecodedText(const std::string& text) {
+  const auto bytes = plat::Base64Decode(text);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+class PlayerRecordTest : public CoreFixture {
+ protected:
+  MyInfo& boot() {
+    restartApp();
+    DataManager* data = DataManager::Instance();
+    EXPECT_TRUE(data->IsReady()) << data->StartupError();
+    return *data->myInfo;
+  }
+};
+
+TEST_F(PlayerRecordTest, FirstRunThenRestartReadsEveryMemberBack) {
+  MyInfo& first = boot();
+  const auto firstRunNotices = dynamic_cast<plat::LocalAdNetwork&>(plat::Sdks::adNetwork()).newUserNotices();
+  EXPECT_EQ(firstRunNotices, 1);
+  // Stored before any spin.
+  EXPECT_TRUE(plat::PlayerPrefs::HasKey(kKey));
+  EXPECT_TRUE(plat::PlayerPrefs::HasKey(kSpinKey));
+
+  struct Member {
+    const char* name;
+    std::function<std::string(const MyInfo&)> get;
+    std::string firstRun;
+    std::string afterChange;
+  };
+  const auto text = [](auto v) { return ::testing::PrintToString(v); };
+  const plat::DateTimeUtc claim = plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 7200);
+  const std::vector<Member> members = {
+      {"Chip", [&](const MyInfo& m) { return text(m.Chip); }, "1000000", "1234567"},
+      {"Level", [&](const MyInfo& m) { return text(m.Level); }, "1", "3"},
+      {"Exp", [&](const MyInfo& m) { return text(m.Exp); }, "0", "42"},
+      {"MaxExp", [&](const MyInfo& m) { return text(m.MaxExp); }, "100", "300"},
+      {"NickName", [&](const MyInfo& m) { return m.NickName().value_or("<none>"); }, "Guest", "Mira"},
+      {"IsMusic", [&](const MyInfo& m) { return text(m.IsMusic()); }, "true", "false"},
+      {"IsSFX", [&](const MyInfo& m) { return text(m.IsSFX()); }, "true", "false"},
+      {"Welcome", [&](const MyInfo& m) { return text(m.Welcome()); }, "true", "false"},
+      {"WelcomeBonus", [&](const MyInfo& m) { return text(m.WelcomeBonus()); }, "true", "false"},
+      {"Welcome_Spin_Count", [&](const MyInfo& m) { return text(m.Welcome_Spin_Count()); }, "0", "5"},
+      {"ContinueBonusCount", [&](const MyInfo& m) { return text(m.ContinueBonusCount()); }, "-1", "2"},
+      {"LastWheelBonusTime", [&](const MyInfo& m) { return m.LastWheelBonusTime().ToIso(); },
+       plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 86'400).ToIso(), claim.ToIso()},
+      {"FaceBookID", [&](const MyInfo& m) { return m.FaceBookID().value_or("<none>"); }, "<none>", "fb-77"},
+      {"Id", [&](const MyInfo& m) { return text(m.Id()); }, "0", "0"},
+  };
+  for (const auto& m : members) EXPECT_EQ(m.get(first), m.firstRun) << m.name << " on the first run";
+
+  first.Chip = 1'234'567;
+  first.Level = 3;
+  first.Exp = 42;
+  first.SetNickName("Mira");
+  first.SetIsMusic(false);
+  first.SetIsSFX(false);
+  first.SetWelcome(false);
+  first.SetWelcomeBonus(false);
+  first.SetWelcome_Spin_Count(5);
+  first.SetContinueBonusCount(2);
+  first.SetLastWheelBonusTime(claim);
+  first.SetFaceBookID("fb-77");
+  first.LocalDataSave();
+
+  MyInfo& second = boot();
+  for (const auto& m : members) EXPECT_EQ(m.get(second), m.afterChange) << m.name << " after the restart";
+  EXPECT_EQ(dynamic_cast<plat::LocalAdNetwork&>(plat::Sdks::adNetwork()).newUserNotices(), 0);
+  EXPECT_FALSE(SoundManager::Instance()->IsBgmOn());
+  EXPECT_FALSE(SoundManager::Instance()->IsEffectOn);
+  EXPECT_EQ(log.warnings(), log.count(plat::LogLevel::Warning, "MonoSingleton::No instance of")) << log.dump();
+}
+
+struct LevelCase {
+  const char* name;
+  int32_t level;
+  uint64_t exp;
+  int32_t wantLevel;
+  uint64_t wantExp;
+  uint64_t wantMaxExp;
+  std::vector<uint64_t> wantBonuses;
+};
+
+TEST_F(PlayerRecordTest, LevelUps) {
+  // Levels 1..4 need 100, 200, 300, 400 and pay 10, 20, 30, 40; level 5 is the top.
+  const std::vector<LevelCase> cases = {
+      {"equal does not level", 1, 100, 1, 100, 100, {}},
+      {"one more does", 1, 101, 2, 1, 200, {10}},
+      {"three levels in one call", 1, 601, 4, 1, 400, {10, 20, 30}},
+      {"leaving the last row", 4, 401, 5, 0, 0, {40}},
+      {"far past the last row", 2, 5'000'000, 5, 0, 0, {20, 30, 40}},
+      {"stored beyond the table", 9, 55, 9, 0, 0, {}},
+  };
+  MyInfo& info = boot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    info.Level = c.level;
+    info.Exp = c.exp;
+    info.LocalDataSave();
+    ASSERT_TRUE(info.LoadInfo());
+    info.CheckLocalLevelup();
+    EXPECT_EQ(info.Level, c.wantLevel);
+    EXPECT_EQ(info.Exp, c.wantExp);
+    EXPECT_EQ(info.MaxExp, c.wantMaxExp);
+    EXPECT_EQ(info.LevelUpBonusList, c.wantBonuses);
+    // At the top, more experience never levels up again.
+    if (c.wantMaxExp == 0) {
+      info.Exp += 1'000'000;
+      info.CheckLocalLevelup();
+      EXPECT_EQ(info.Level, c.wantLevel);
+      EXPECT_EQ(info.LevelUpBonusList.size(), c.wantBonuses.size());
+    }
+  }
+}
+
+TEST_F(PlayerRecordTest, StoredLevelBelowOneLoadsAsLevelOne) {
+  for (int32_t stored : {0, -4}) {
+    storePrefs({{kKey, PlayerRecordText({"local_level"}, [&](plat::RecordWriter& w) { w.add("local_level", stored); })}});
+    log.clear();
+    MyInfo& info = boot();
+    EXPECT_EQ(info.Level, 1) << stored;
+    EXPECT_EQ(info.MaxExp, 100u);
+    EXPECT_EQ(log.count(plat::LogLevel::Warning, "is below 1, level 1 is used"), 1);
+  }
+}
+
+TEST_F(PlayerRecordTest, UnreadableValuesAreKeptAsideAndReplacedByAFreshRecord) {
+  plat::RecordWriter spin("SpinData");
+  spin.add("SpinCount", int32_t{1});
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"not Base64", "%%% not base64 %%%"},
+      {"Base64 of no record", plat::Base64Encode(std::string_view("hello world!"))},
+      {"a record of another type", Encode(spin)},
+      {"a member of the wrong type",
+       PlayerRecordText({"local_level"}, [](plat::RecordWriter& w) { w.add("local_level", std::string("two")); })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storePrefs({{kKey, c.text}, {std::string(kKey) + ".unreadable", "an older backup"}});
+    log.clear();
+    MyInfo& info = boot();
+    EXPECT_EQ(log.count(plat::LogLevel::Warning,
+                        "PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: com.QZ.Marivell"),
+              1);
+    EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kKey) + ".unreadable"), c.text);
+    EXPECT_EQ(info.Chip, 1'000'000u);
+    EXPECT_EQ(info.NickName(), "Guest");
+    const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kKey));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->typeName(), "LocalData");
+    EXPECT_EQ(stored->get<uint64_t>("LocalChip"), 1'000'000u);
+  }
+}
+
+TEST_F(PlayerRecordTest, UnreadableStatisticsStartAgainFromZero) {
+  storePrefs({{kKey, PlayerRecordText()}, {kSpinKey, "@@@@"}});
+  MyInfo& info = boot();
+  EXPECT_EQ(log.count(plat::LogLevel::Warning, "deleting: com.QZ.spindata"), 1);
+  EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kSpinKey) + ".unreadable"), "@@@@");
+  EXPECT_EQ(info.GetSpinData().SpinCount, 0);
+  EXPECT_EQ(info.Chip, 5'555u);  // the player record was readable and is untouched
+  const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kSpinKey));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->get<int32_t>("SpinCount"), 0);
+}
+
+TEST_F(PlayerRecordTest, MissingMembersTakeTheirFirstRunValues) {
+  storePrefs({{kKey, PlayerRecordText({"NickName", "continue_bonus_count", "IsSFX"})}});
+  MyInfo& info = boot();
+  EXPECT_EQ(info.Chip, 5'555u);  // read, not discarded
+  EXPECT_EQ(info.Level, 2);
+  EXPECT_EQ(info.NickName(), "Guest");
+  EXPECT_EQ(info.ContinueBonusCount(), -1);
+  EXPECT_TRUE(info.IsSFX());
+  EXPECT_EQ(log.count(plat::LogLevel::Warning, "LocalData.ReadFrom():: member"), 3);
+  EXPECT_FALSE(plat::PlayerPrefs::HasKey(std::string(kKey) + ".unreadable"));
+}
+
+TEST_F(PlayerRecordTest, LegacyPlainTokenMovesToTheSecureStore) {
+  const std::string token = "EAAB-legacy-plain-token-1234";
+  storePrefs(
+      {{kKey, PlayerRecordText({"facebook_token"}, [&](plat::RecordWriter& w) { w.add("facebook_token", token); })}});
+  MyInfo& info = boot();
+  EXPECT_EQ(info.FaceBookToken(), token);
+  EXPECT_EQ(secure->Get("facebook_token"), token);
+
+  step();  // the preferences reach the store
+  const std::string storedText = saved(kKey);
+  const auto stored = StoredRecord(storedText);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isNull("facebook_token"));
+  EXPECT_EQ(DecodedText(storedText).find(token), std::string::npos);
+  EXPECT_FALSE(log.contains(token));
+
+  // A new token is kept in the secure store only.
+  info.SetFaceBookToken("EAAB-new-token");
+  info.Save();
+  step();
+  EXPECT_EQ(DecodedText(saved(kKey)).find("EAAB-new-token"), std::string::npos);
+  MyInfo& again = boot();
+  EXPECT_EQ(again.FaceBookToken(), "EAAB-new-token");
+}
+
+TEST_F(PlayerRecordTest, RewardCooldownsFromTheTemporaryStore) {
+  struct Case {
+    std::string file;
+    bool timeBonus;
+    int64_t timeLast;
+    bool shopBonus;
+  };
+  const std::string t1199 = std::to_string(kNowUnix - 1199), t1200 = std::to_string(kNowUnix - 1200);
+  const std::string s2399 = std::to_string(kNowUnix - 2399), s2400 = std::to_string(kNowUnix - 2400);
+  const std::vector<Case> cases = {
+      {"", true, 0, true},  // no file
+      {"{}", true, 0, true},
+      {R"({"timebonus":)" + t1199 + R"(,"shopbonus":)" + s2399 + "}", false, kNowUnix - 1199, false},
+      {R"({"timebonus":)" + t1200 + R"(,"shopbonus":)" + s2400 + "}", true, kNowUnix - 1200, true},
+      {R"({"timebonus":")" + t1199 + R"("})", false, kNowUnix - 1199, true},  // text form of a string
+      {R"({"timebonus":"soon","shopbonus":1.5})", true, 0, true},             // not integers: absent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    shutdown();
+    std::filesystem::remove(data / "localtemp.sav");
+    if (!c.file.empty()) data.write("localtemp.sav", c.file);
+    MyInfo& info = boot();
+    EXPECT_EQ(info.time_bonus, c.timeBonus);
+    EXPECT_EQ(info.time_bonus_last_time, c.timeLast);
+    EXPECT_EQ(info.shop_bonus, c.shopBonus);
+  }
+}
+
+TEST_F(PlayerRecordTest, CoinSaveCountsTheMedalsAtTheStake) {
+  MyInfo& info = boot();
+  info.Chip = 50'000;
+  info.BetCoin = 3;
+  DataManager::Instance()->slotInfo->Bet = 1'000;
+  info.LocalCoinDataSave();
+  MyInfo& again = boot();
+  EXPECT_EQ(again.Chip, 53'000u);
+}
+
+TEST_F(PlayerRecordTest, InfoResetStoresTheDebugRecord) {
+  MyInfo& info = boot();
+  info.SetFaceBookToken("EAAB-x");
+  info.Level = 3;
+  info.InfoReset();
+  EXPECT_EQ(info.Chip, 10'000'000u);
+  EXPECT_EQ(info.Level, 1);
+  EXPECT_EQ(info.MaxExp, 100u);
+  EXPECT_FALSE(info.FaceBookToken());
+  MyInfo& again = boot();
+  EXPECT_EQ(again.Chip, 10'000'000u);
+  EXPECT_FALSE(again.Welcome());
+  EXPECT_FALSE(again.WelcomeBonus());
+  EXPECT_FALSE(again.NickName());
+  EXPECT_EQ(again.ContinueBonusCount(), 0);
+  EXPECT_EQ(again.LastWheelBonusTime(), plat::DateTimeUtc::MinValue());
+}
+
+}  // namespace
