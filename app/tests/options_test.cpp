@@ -21,7 +21,9 @@ TEST(Options, ParsesFlagsAndRejectsBadValues) {
   for (const Case& c : cases) {
     ParsedOptions p = ParseOptions(c.args);
     EXPECT_EQ(p.options.has_value(), c.ok) << p.error;
-    if (!c.ok) EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << p.error;
+    if (!c.ok) {
+      EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << p.error;
+    }
   }
   Options o = *ParseOptions({"--headless", "--frames", "30", "--seed", "7", "--data-dir", "/tmp/x"}).options;
   EXPECT_TRUE(o.headless);
