@@ -12,8 +12,8 @@
 //
 // Scheduling (run by the engine):
 // - StartRoutine runs the routine's first step at once, inside the call, and returns its handle.
-//   A routine that only starts is not run: creating a Routine without starting or awaiting it
-//   executes nothing of its body.
+//   Creating a Routine without starting or awaiting it runs none of its body, and neither does a
+//   start that is refused (inactive object).
 // - Later steps run once per frame in the routine phase, after every Update, in start order.
 //   A routine started during the routine phase runs its first step at once and its next step in
 //   the next frame.
