@@ -6,14 +6,13 @@
 
 #include "kernel_internal.h"
 #include "plat/application.h"
+#include "plat/files.h"
 #include "plat/log.h"
 #include "plat/time.h"
 
 namespace plat {
 
 // Weak: the template module supplies it when it is linked in.
-void RunRegisterGame(Engine& engine, void (*registerGame)(Registries&)) __attribute__((weak));
-
 namespace {
 
 Engine* g_current = nullptr;
@@ -21,13 +20,6 @@ Engine* g_current = nullptr;
 std::vector<std::function<void()>>& StaticResets() {
   static std::vector<std::function<void()>> resets;
   return resets;
-}
-
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tidecrown";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "tidecrown";
-  return std::filesystem::path(".") / "tidecrown-data";
 }
 
 }  // namespace
@@ -74,11 +66,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   Prefs::SetCurrent(prefs_.get());
 
   if (config_.registerGame) {
-    if (RunRegisterGame) {
-      RunRegisterGame(*this, config_.registerGame);
-    } else {
-      Log::Error("Engine():: registerGame is set but the template module is not linked; nothing registered");
-    }
+    RunRegisterGame(*this, config_.registerGame);
   }
 }
 
@@ -109,14 +97,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 std::filesystem::path Engine::dataDir() {
   if (!dataDirReady_) {
     dataDir_ = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    if (ec) {
-      Log::Error(fmt::format("Application.persistentDataPath():: cannot create '{}': {}", dataDir_.string(),
-                             ec.message()));
-    } else {
-      dataDirReady_ = true;
-    }
+    dataDirReady_ = EnsureDir(dataDir_);
   }
   return dataDir_;
 }

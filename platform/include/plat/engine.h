@@ -111,7 +111,7 @@ bool RegisterStaticReset(std::function<void()> reset);
 
 // Defined by the template module (plat/template.h owns Registries): builds the Registries over this
 // engine's stores and calls registerGame with them. The Engine constructor calls it when
-// EngineConfig::registerGame is set; if no definition is linked in, that is a logged error.
+// EngineConfig::registerGame is set.
 void RunRegisterGame(Engine& engine, void (*registerGame)(Registries&));
 
 class Engine {
