@@ -11,62 +11,11 @@
 
 namespace plat {
 
-namespace detail {
+AudioSource::AudioSource() : registry_(Registry::Join(this)) {}
 
-// The live sources of one engine, in creation order, and the media-clock hook that advances them.
-struct AudioRegistry {
-  std::vector<AudioSource*> sources;
+AudioSource::~AudioSource() { Registry::Leave(registry_, this); }
 
-  void Advance() {
-    const float dt = Time::unscaledDeltaTime();
-    // Advancing runs no game code, but a copy keeps the walk safe whatever a later hook does.
-    const std::vector<AudioSource*> copy = sources;
-    for (AudioSource* s : copy) s->Advance(dt);
-  }
-};
-
-}  // namespace detail
-
-namespace {
-
-// Per-engine holder (Engine::service needs a default-constructible type).
-struct AudioService {
-  std::shared_ptr<detail::AudioRegistry> registry;
-};
-
-std::shared_ptr<detail::AudioRegistry> RegistryOf(Engine& engine) {
-  AudioService& svc = engine.service<AudioService>();
-  if (!svc.registry) {
-    svc.registry = std::make_shared<detail::AudioRegistry>();
-    std::weak_ptr<detail::AudioRegistry> weak = svc.registry;
-    engine.addPhaseHook(Phase::MediaClocks, [weak] {
-      if (auto r = weak.lock()) r->Advance();
-    });
-  }
-  return svc.registry;
-}
-
-}  // namespace
-
-AudioSource::AudioSource() {
-  if (Engine* e = Engine::currentOrNull()) {
-    auto registry = RegistryOf(*e);
-    registry->sources.push_back(this);
-    registry_ = registry;
-  }
-}
-
-AudioSource::~AudioSource() {
-  if (auto r = registry_.lock()) std::erase(r->sources, this);
-}
-
-std::vector<AudioSource*> AudioSource::Live() {
-  Engine* e = Engine::currentOrNull();
-  if (!e) return {};
-  AudioService* svc = e->findService<AudioService>();
-  if (!svc || !svc->registry) return {};
-  return svc->registry->sources;
-}
+std::vector<AudioSource*> AudioSource::Live() { return Registry::Live(); }
 
 void AudioSource::MarkStarted() {
   Engine* e = Engine::currentOrNull();

@@ -12,56 +12,9 @@
 
 namespace plat {
 
-namespace detail {
+VideoPlayer::VideoPlayer() : registry_(Registry::Join(this)) {}
 
-// The live players of one engine, in creation order, advanced by the media-clock hook.
-struct VideoRegistry {
-  std::vector<VideoPlayer*> players;
-
-  void Advance() {
-    const double dt = Time::unscaledDeltaTime();
-    // loopPointReached runs game code, which may create or destroy players: walk a copy and skip
-    // the ones gone meanwhile (destruction is deferred to the destroy phase, so a pointer in the
-    // copy stays valid during this walk; the check keeps that true if that ever changes).
-    const std::vector<VideoPlayer*> copy = players;
-    for (VideoPlayer* p : copy)
-      if (std::find(players.begin(), players.end(), p) != players.end()) p->Advance(dt);
-  }
-};
-
-}  // namespace detail
-
-namespace {
-
-struct VideoService {
-  std::shared_ptr<detail::VideoRegistry> registry;
-};
-
-std::shared_ptr<detail::VideoRegistry> RegistryOf(Engine& engine) {
-  VideoService& svc = engine.service<VideoService>();
-  if (!svc.registry) {
-    svc.registry = std::make_shared<detail::VideoRegistry>();
-    std::weak_ptr<detail::VideoRegistry> weak = svc.registry;
-    engine.addPhaseHook(Phase::MediaClocks, [weak] {
-      if (auto r = weak.lock()) r->Advance();
-    });
-  }
-  return svc.registry;
-}
-
-}  // namespace
-
-VideoPlayer::VideoPlayer() {
-  if (Engine* e = Engine::currentOrNull()) {
-    auto registry = RegistryOf(*e);
-    registry->players.push_back(this);
-    registry_ = registry;
-  }
-}
-
-VideoPlayer::~VideoPlayer() {
-  if (auto r = registry_.lock()) std::erase(r->players, this);
-}
+VideoPlayer::~VideoPlayer() { Registry::Leave(registry_, this); }
 
 void VideoPlayer::MarkStarted() {
   Engine* e = Engine::currentOrNull();
@@ -94,7 +47,7 @@ void VideoPlayer::Pause() {
   if (playing_) paused_ = true;
 }
 
-void VideoPlayer::Advance(double unscaledDt) {
+void VideoPlayer::Advance(float unscaledDt) {
   if (!isPlaying()) return;
   if (!clip) {  // the clip was taken away while playing
     Stop();

@@ -20,13 +20,10 @@
 #include <vector>
 
 #include "plat/asset.h"
+#include "plat/detail/live_registry.h"
 #include "plat/object.h"
 
 namespace plat {
-
-namespace detail {
-struct AudioRegistry;
-}
 
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
 
@@ -65,11 +62,12 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
-  friend struct detail::AudioRegistry;
+  using Registry = detail::LiveRegistry<AudioSource, Phase::MediaClocks>;
+  friend Registry;
   void Advance(float unscaledDt);  // one media-clock step
   void MarkStarted();
 
-  std::weak_ptr<detail::AudioRegistry> registry_;
+  std::weak_ptr<Registry> registry_;
   std::uint64_t playCount_ = 0;
   int startedFrame_ = -1;  // frame in which playback (re)started, -1 between frames
   bool playing_ = false;

@@ -15,15 +15,12 @@
 
 #include "plat/asset.h"
 #include "plat/event.h"
+#include "plat/detail/live_registry.h"
 #include "plat/object.h"
 
 namespace plat {
 
 class Image;  // plat/ui.h: where the front end draws the video
-
-namespace detail {
-struct VideoRegistry;
-}
 
 class VideoPlayer : public Component {
  public:
@@ -52,11 +49,12 @@ class VideoPlayer : public Component {
   void OnDisable() override;
 
  private:
-  friend struct detail::VideoRegistry;
-  void Advance(double unscaledDt);  // one media-clock step
+  using Registry = detail::LiveRegistry<VideoPlayer, Phase::MediaClocks>;
+  friend Registry;
+  void Advance(float unscaledDt);  // one media-clock step
   void MarkStarted();
 
-  std::weak_ptr<detail::VideoRegistry> registry_;
+  std::weak_ptr<Registry> registry_;
   int startedFrame_ = -1;  // frame in which playback (re)started, -1 between frames
   bool playing_ = false;
   bool paused_ = false;
