@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "core/ApplicationManager.h"
+#include "core/ads/AdsManager.h"
+#include "core/social/SocialManager.h"
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
@@ -29,6 +31,8 @@ void CreateCoreManagers() {
   CreateManager<TrackingManager>();
   CreateManager<SoundManager>();
   CreateManager<DataManager>();
+  CreateManager<SocialManager>();
+  CreateManager<AdsManager>();
 }
 
 std::string DescribePlayer() {

@@ -10,7 +10,7 @@ struct Registries;
 void RegisterCore(plat::Registries& registries);
 
 // Creates the managers as root objects of the scene being built (or the active scene), one object
-// each, in start-up order: application, tracking, sound, data. Inside a scene builder they wake
+// each, in start-up order: application, tracking, sound, data, social, adverts. Inside a scene builder they wake
 // when the build ends.
 void CreateCoreManagers();
 

@@ -1,0 +1,31 @@
+#pragma once
+// Switches the UI between landscape and portrait: on request it waits for the player to turn the
+// device (vibrating once a second meanwhile), then sets the canvas reference resolution and the
+// screen orientation, runs the stored callback and hides itself 2.8 seconds later.
+#include "plat/event.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class ScreenRotation : public plat::Component {
+ public:
+  enum class State { None = 0, Start = 1, Loop = 2, End = 3 };
+  enum class Rotation { Width = 0, Height = 1 };
+
+  plat::Ref<plat::CanvasScaler> canvasScaler;  // the scaler of the object "Canvas", taken at start
+  State state = State::None;
+  Rotation rotation = Rotation::Width;
+  float timer = 0;
+  plat::Action callBack;
+
+  // Back to the landscape UI at once (1920 x 1080, landscape-left).
+  void ReturnRotation();
+  // Waits for the device to be held in `target`'s posture, then switches the UI and runs callback.
+  void RotationStart(Rotation target, plat::Action callback);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void SetReferenceResolution(float w, float h);
+};
