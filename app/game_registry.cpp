@@ -1,16 +1,19 @@
 #include "game_registry.h"
 
 #include "core/CoreBoot.h"
+#include "core/GuiBoot.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
   // Each module registers its own content here, in dependency order.
   RegisterCore(registries);
+  RegisterGui(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {
-  // The intro scene starts the game; before it exists, the first registered scene does.
-  if (scenes.contains("Intro")) return "Intro";
+  // The intro scene starts the game; before it exists, the lobby scene does.
+  for (const char* name : {"Intro", "Lobby_tidecrown"})
+    if (scenes.contains(name)) return name;
   auto names = scenes.names();
   return names.empty() ? std::string() : names.front();
 }

@@ -1,0 +1,112 @@
+#include "core/CheatManager.h"
+
+#include <fmt/format.h>
+
+#include "core/GUIManager.h"
+#include "engine/Slot.h"
+#include "plat/json.h"
+#include "plat/resources.h"
+
+namespace {
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+void CheatManager::SlotCheatData::log() const {
+  plat::Log::Info(fmt::format("{} / {} / {}", TrueFalse(free_game), TrueFalse(bonus_game), TrueFalse(jackpot)));
+}
+
+bool CheatManager::LoadTable(std::string_view text, std::string* error) {
+  const std::string resource(kTable);
+  auto fail = [&](std::string why) {
+    if (error) *error = why;
+    plat::Log::Error(fmt::format("CheatManager.Init():: {}", why));
+    return false;
+  };
+  const std::optional<plat::Json> json = plat::TryParseJson(text, resource);
+  if (!json) return fail(fmt::format("{}: not valid JSON", resource));
+  if (!json->is_array()) return fail(fmt::format("{}: expected an array of machine entries", resource));
+  std::map<int, SlotCheatData> table;
+  for (size_t i = 0; i < json->size(); ++i) {
+    const plat::Json& entry = (*json)[i];
+    const std::string where = fmt::format("{}[{}]", resource, i);
+    if (!entry.is_object()) return fail(fmt::format("{}: expected an object", where));
+    const auto si = plat::JsonField<int>(entry, "SI", where);
+    const auto f = plat::JsonField<int>(entry, "F", where);
+    const auto b = plat::JsonField<int>(entry, "B", where);
+    const auto j = plat::JsonField<int>(entry, "J", where);
+    if (!si || !f || !b || !j) return fail(fmt::format("{}: fields SI, F, B and J must be integers", where));
+    if (table.count(*si)) return fail(fmt::format("{}: field 'SI' repeats machine {}", where, *si));
+    table[*si] = SlotCheatData{*f != 0, *b != 0, *j != 0};
+  }
+  dic_slot_cheat_data = std::move(table);
+  return true;
+}
+
+void CheatManager::Init() {
+  plat::Log::Info("CheatManager Init");
+  if (const auto* asset = plat::Resources::Load<plat::TextAsset>(kTable)) {
+    LoadTable(asset->text);
+  } else {
+    plat::Log::Error(fmt::format("CheatManager.Init():: {} is missing", kTable));
+  }
+  const WinType wins[3] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};
+  for (size_t i = 0; i < 3; ++i) {
+    if (plat::Button* btn = arr_cheat_win_btn[i].get())
+      btn->onClick.AddListener(plat::Bind(this, [this, w = wins[i]] { OnClickWinCheat(w); }));
+  }
+  if (plat::Button* btn = arr_cheat_game_btn[0].get())
+    btn->onClick.AddListener(plat::Bind(this, &CheatManager::OnClickFreeGameCheat));
+  if (plat::Button* btn = arr_cheat_game_btn[1].get())
+    btn->onClick.AddListener(plat::Bind(this, &CheatManager::OnClickBonusGameCheat));
+  if (plat::Button* btn = arr_cheat_game_btn[2].get())
+    btn->onClick.AddListener(plat::Bind(this, &CheatManager::OnClickJackpotGameCheat));
+}
+
+Slot* CheatManager::OpenSlot() {
+  if (!GUIManager::HasInstance()) return nullptr;
+  return GUIManager::Instance()->CurrentSlot();
+}
+
+void CheatManager::HidePanel() {
+  if (plat::GameObject* panel = cheat_panel_obj.get()) panel->SetActive(false);
+}
+
+void CheatManager::Show(int slotindex) {
+  if (!OpenSlot()) return;
+  const auto it = dic_slot_cheat_data.find(slotindex);
+  const SlotCheatData data = it == dic_slot_cheat_data.end() ? SlotCheatData{} : it->second;
+  const bool offered[3] = {data.free_game, data.bonus_game, data.jackpot};
+  for (size_t i = 0; i < 3; ++i)
+    if (plat::Button* btn = arr_cheat_game_btn[i].get()) btn->gameObject().SetActive(offered[i]);
+  for (const auto& btn : arr_cheat_win_btn)
+    if (btn) btn->gameObject().SetActive(true);
+  if (plat::GameObject* panel = cheat_panel_obj.get()) panel->SetActive(true);
+}
+
+void CheatManager::OnClickWinCheat(WinType winType) {
+  Slot* slot = OpenSlot();
+  if (!slot) return;
+  slot->WinCheat(winType);
+  HidePanel();
+}
+
+void CheatManager::OnClickFreeGameCheat() {
+  Slot* slot = OpenSlot();
+  if (!slot) return;
+  slot->FreeCheat();
+  HidePanel();
+}
+
+void CheatManager::OnClickBonusGameCheat() {
+  Slot* slot = OpenSlot();
+  if (!slot) return;
+  slot->BonusCheat();
+  HidePanel();
+}
+
+void CheatManager::OnClickJackpotGameCheat() {
+  Slot* slot = OpenSlot();
+  if (!slot) return;
+  slot->JackpotCheat();
+  HidePanel();
+}

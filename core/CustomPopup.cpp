@@ -1,0 +1,7 @@
+#include "core/CustomPopup.h"
+
+#include "core/GUIManager.h"
+
+void CustomPopup::OnHidePopup(plat::Action callback) {
+  GUIManager::Instance()->SetHidePopupCallback(std::move(callback));
+}

@@ -1,0 +1,75 @@
+#include "core/gui/OverlayTemplates.h"
+
+#include <string>
+
+#include "engine/UILevelUp.h"
+#include "engine/UINormalWin.h"
+#include "engine/UIWin.h"
+#include "plat/anim.h"
+#include "plat/template.h"
+#include "plat/ui_builder.h"
+
+namespace gui {
+namespace {
+
+plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title) {
+  plat::GameObject* root = b.root(name, {1920, 1080});
+  UIWin* win = b.add<UIWin>(root);
+  plat::Animator* ani = b.add<plat::Animator>(root);
+  ani->controller = b.anims().findController("UIWin");
+  win->ani = ani;
+  plat::ui::text(b, root, "title", {0, 300, 1400, 160}, std::move(title), 110);
+  win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 60, 1600, 180}, "0", 120);
+  plat::Button* skip = plat::ui::button(b, root, "btn_skip", {0, -300, 320, 120}, "SKIP");
+  skip->onClick.AddListener(plat::Bind(win, &UIWin::WinCountSkip));
+  win->btn_skip = skip;
+  plat::Button* collect = plat::ui::button(b, root, "btn_collect", {-260, -300, 320, 120}, "COLLECT");
+  collect->onClick.AddListener(plat::Bind(win, &UIWin::OnClickCollect));
+  collect->gameObject().SetActive(false);
+  win->btn_collect = &collect->gameObject();
+  plat::Button* doubleUp = plat::ui::button(b, root, "btn_doubleup", {260, -300, 320, 120}, "DOUBLE UP");
+  doubleUp->onClick.AddListener(plat::Bind(win, &UIWin::OnClickDoubleUp));
+  doubleUp->gameObject().SetActive(false);
+  return root;
+}
+
+plat::GameObject* BuildBig(plat::Builder& b) { return BuildBigWin(b, "BigWin", "BIG WIN"); }
+plat::GameObject* BuildMega(plat::Builder& b) { return BuildBigWin(b, "MegaBigWin", "MEGA WIN"); }
+plat::GameObject* BuildSuper(plat::Builder& b) { return BuildBigWin(b, "SuperBigWin", "SUPER WIN"); }
+plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT"); }
+
+plat::GameObject* BuildNormalWin(plat::Builder& b) {
+  plat::GameObject* root = b.root("NormalWin", {900, 220});
+  UINormalWin* banner = b.add<UINormalWin>(root);
+  plat::Animation* anim = b.add<plat::Animation>(root);
+  anim->clip = b.anims().findClip("UINormalWin/Show");
+  anim->playAutomatically = true;
+  plat::ui::image(b, root, "bg", {0, 0, 900, 220}, b.sprite("overlay/banner", {900, 220}, plat::Color{0.1f, 0.1f, 0.1f, 0.8f}, ""));
+  banner->textWinChip = plat::ui::text(b, root, "txt_win", {0, 0, 860, 160}, "0", 90);
+  return root;
+}
+
+plat::GameObject* BuildLevelUp(plat::Builder& b) {
+  plat::GameObject* root = b.root("LevelUp", {1200, 800});
+  UILevelUp* levelUp = b.add<UILevelUp>(root);
+  plat::Animation* anim = b.add<plat::Animation>(root);
+  anim->clip = b.anims().findClip("UILevelUp/Show");
+  anim->playAutomatically = true;
+  plat::ui::text(b, root, "title", {0, 280, 1000, 140}, "LEVEL UP", 100);
+  levelUp->level_text = plat::ui::text(b, root, "txt_level", {0, 100, 600, 160}, "1", 120);
+  levelUp->bonus_chip_text = plat::ui::text(b, root, "txt_bonus", {0, -80, 1000, 140}, "0", 90);
+  plat::Button* collect = plat::ui::button(b, root, "btn_collect", {0, -280, 360, 130}, "COLLECT");
+  collect->onClick.AddListener(plat::Bind(levelUp, &UILevelUp::OnClickCollect));
+  return root;
+}
+
+}  // namespace
+
+void RegisterOverlayTemplates(plat::Registries& registries) {
+  const plat::BuildFn bigWins[4] = {&BuildBig, &BuildMega, &BuildSuper, &BuildJackpot};
+  for (int i = 0; i < 4; ++i) registries.templates.add(std::string(kBigWinTemplates[i]), bigWins[i]);
+  registries.templates.add(std::string(kNormalWinTemplate), &BuildNormalWin);
+  registries.templates.add(std::string(kLevelUpTemplate), &BuildLevelUp);
+}
+
+}  // namespace gui

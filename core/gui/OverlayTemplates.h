@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+namespace plat {
+struct Registries;
+}
+
+namespace gui {
+// Templates of the win overlays, by tier, and of the banner and the level-up overlay.
+inline constexpr std::string_view kBigWinTemplates[4] = {"Prefab/ui/BigWin", "Prefab/ui/MegaBigWin",
+                                                         "Prefab/ui/SuperBigWin", "Prefab/ui/Jackpot"};
+inline constexpr std::string_view kNormalWinTemplate = "Prefab/ui/NormalWin";
+inline constexpr std::string_view kLevelUpTemplate = "Prefab/ui/LevelUp";
+
+void RegisterOverlayTemplates(plat::Registries& registries);
+}  // namespace gui

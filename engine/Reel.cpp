@@ -1,0 +1,219 @@
+#include "engine/Reel.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "engine/IntGrid.h"
+#include "engine/ReelMachine.h"
+#include "engine/ReelSetInfo.h"
+#include "plat/time.h"
+
+void Reel::Init(int reelIndex, int row) {
+  symbolList.clear();
+  index = reelIndex;
+  stopSymbolIndexes.assign(static_cast<size_t>(std::max(row, 0)), 0);
+}
+
+void Reel::Init(ReelMachine* owner, int reelIndex, int row, int stopIndexValue, plat::Transform* parent) {
+  symbolList.clear();
+  index = reelIndex;
+  stopSymbolIndexes.assign(static_cast<size_t>(std::max(row, 0)), 0);
+  reelMachine = owner;
+  if (DataManager* data = DataManager::Instance()) slotInfo = data->slotInfo.get();
+  reelSetInfo = owner ? owner->GetReelSetInfo() : nullptr;
+  transform().SetParent(parent, false);
+  transform().localPosition = {0, 0, 0};
+  transform().localScale = {1, 1, 1};
+  gameObject().name = fmt::format("Reel{}", reelIndex + 1);
+  stopIndex = stopIndexValue;
+  stopIndexCount = 0;
+}
+
+const IntGrid* Reel::strips() const {
+  const ReelMachine* m = reelMachine.get();
+  return m ? &m->GetReelStrips() : nullptr;
+}
+
+const IntGrid* Reel::window() const {
+  const ReelMachine* m = reelMachine.get();
+  return m ? &m->GetServerReelStrips() : nullptr;
+}
+
+int Reel::StripValue(int position) const {
+  const IntGrid* s = strips();
+  if (!s || s->cols() == 0 || !s->Contains(index, 0)) return static_cast<int>(SymbolType::Blank);
+  const int len = s->cols();
+  return (*s)(index, ((position % len) + len) % len);
+}
+
+Symbol* Reel::GetSymbol(int position) const {
+  if (position < 0 || position >= GetSymbolCount()) return nullptr;
+  return symbolList[static_cast<size_t>(position)].get();
+}
+
+void Reel::SetStopSymbolIndex(int position) {
+  const int cells = GetSymbolCount();
+  if (cells == 0) return;
+  const int rowCount = rows();
+  for (int k = 0; k < rowCount; ++k) {
+    // From the bottom row (rowCount - 1) up.
+    stopSymbolIndexes[static_cast<size_t>(rowCount - 1 - k)] = (position + 1 + k) % cells;
+  }
+}
+
+void Reel::SetStopSymbolIndex(int landedCount, int position) {
+  const int row = rows() - 1 - landedCount;
+  if (row < 0 || row >= rows()) return;
+  stopSymbolIndexes[static_cast<size_t>(row)] = position;
+}
+
+Symbol* Reel::GetStopSymbol(int row) const {
+  if (row < 0 || row >= rows()) return nullptr;
+  return GetSymbol(stopSymbolIndexes[static_cast<size_t>(row)]);
+}
+
+void Reel::ChangeAllSymbolState(Symbol::States state) {
+  for (const auto& ref : symbolList)
+    if (Symbol* s = ref.get()) s->ChangeState(state);
+}
+
+void Reel::InitAllSymbolStopIndex() {
+  for (const auto& ref : symbolList)
+    if (Symbol* s = ref.get()) s->stopIndex = 0;
+}
+
+float Reel::GetSpeed(float currentSpeed) {
+  return std::min(plat::Time::timeScale() * plat::Time::deltaTime() * currentSpeed * 50.0f, 2.0f * currentSpeed);
+}
+
+float Reel::SetStopPosition(int slot, ReelDirection direction) const {
+  const ReelMachine* m = reelMachine.get();
+  if (!m || !reelSetInfo) return 0;
+  const float fslot = static_cast<float>(slot);
+  if (direction == ReelDirection::Vertical) return (m->symbolSize.y + m->spacing.y) * fslot - reelSetInfo->BeginPos;
+  if (direction == ReelDirection::Horizontal) return -reelSetInfo->BeginPos - (m->symbolSize.x + m->spacing.x) * fslot;
+  return 0;
+}
+
+void Reel::AdjustStopPosition() {
+  for (const auto& ref : symbolList) {
+    Symbol* s = ref.get();
+    if (!s) continue;
+    plat::Vec3 p = s->transform().localPosition;
+    p.y = SetStopPosition(s->stopIndex, ReelDirection::Vertical);
+    s->transform().localPosition = p;
+  }
+}
+
+void Reel::CleanUp() {
+  for (const auto& ref : symbolList)
+    if (Symbol* s = ref.get()) plat::Destroy(&s->gameObject());
+  symbolList.clear();
+}
+
+template <class Enter>
+void Reel::MoveCells(Enter enter) {
+  if (!reelSetInfo) return;
+  for (const auto& ref : symbolList) {
+    Symbol* s = ref.get();
+    if (!s) continue;
+    plat::Vec3 p = s->transform().localPosition;
+    float y = p.y - fixedSpeed;
+    if (y <= reelSetInfo->EndPos) {
+      y = reelSetInfo->BeginPos + (y - reelSetInfo->EndPos);
+      enter(*s);
+    }
+    s->transform().localPosition = {p.x, y, p.z};
+  }
+}
+
+void Reel::Spinning() {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  if (speed < m->maxSpeed)
+    speed += m->speed;
+  else
+    speed = m->maxSpeed;
+  fixedSpeed = GetSpeed(speed);
+  const IntGrid* s = strips();
+  const int len = s ? s->cols() : 0;
+  MoveCells([&](Symbol& cell) {
+    cell.SetSymbol(StripValue(stopIndexCount), 0);
+    cell.ChangeState(Symbol::States::Spin);
+    if (len > 0) stopIndexCount = (stopIndexCount + 1) % len;
+  });
+}
+
+void Reel::Stopping() {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  if (speed > m->minSpeed)
+    speed -= m->speed;
+  else
+    speed = m->minSpeed;
+  fixedSpeed = GetSpeed(speed);
+  const IntGrid* win = window();
+  const int rowCount = rows();
+  int position = 0;
+  // Cells are visited in list order; the list position of each re-entering cell is recorded.
+  for (const auto& ref : symbolList) {
+    Symbol* s = ref.get();
+    const int listPos = position++;
+    if (!s || !reelSetInfo) continue;
+    plat::Vec3 p = s->transform().localPosition;
+    float y = p.y - fixedSpeed;
+    if (y <= reelSetInfo->EndPos) {
+      y = reelSetInfo->BeginPos + (y - reelSetInfo->EndPos);
+      const int k = stopSymbolCount;
+      const int windowRow = rowCount - 1 - k;
+      int symbol = 0;
+      if (k < rowCount - 1 && win && win->Contains(windowRow, index))
+        symbol = (*win)(windowRow, index);
+      else
+        symbol = StripValue(stopIndex + k + 1);
+      s->SetSymbol(symbol, k + 1);
+      s->ChangeState(Symbol::States::Base);
+      if (k < rowCount)
+        SetStopSymbolIndex(k, listPos);
+      else
+        looping = false;
+      ++stopSymbolCount;
+    }
+    s->transform().localPosition = {p.x, y, p.z};
+  }
+}
+
+void Reel::SetForcedStopReel(Symbol::States state) {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  const IntGrid* s = strips();
+  const int len = s ? s->cols() : 0;
+  int strip = stopIndex;
+  speed = 0;
+  SetStopSymbolIndex(0);
+  const IntGrid* win = window();
+  const int rowCount = rows();
+  const int cells = GetSymbolCount();
+  for (int k = 0; k < cells; ++k) {
+    Symbol* cell = GetSymbol(k);
+    if (!cell) continue;
+    plat::Vec3 p = cell->transform().localPosition;
+    p.y = (m->symbolSize.y + m->spacing.y) * static_cast<float>(k) - m->startPosition.y;
+    cell->transform().localPosition = p;
+    int symbol = 0;
+    const int windowRow = rowCount - k;
+    if (k == 0 || k == cells - 1 || !win || !win->Contains(windowRow, index))
+      symbol = StripValue(strip);
+    else
+      symbol = (*win)(windowRow, index);
+    cell->SetSymbol(symbol, strip);
+    cell->ChangeState(state);
+    if (len > 0) strip = (strip + 1) % len;
+  }
+}
+
+plat::Routine Reel::Spin() { co_await plat::NextFrame{}; }
+
+plat::Routine Reel::Stop() { co_await plat::NextFrame{}; }

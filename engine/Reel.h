@@ -1,0 +1,80 @@
+#pragma once
+// One reel column of a reel machine. It owns reelRows + 2 symbol cells (a hidden slot below the
+// window, the visible rows, a hidden slot above); while spinning the cells slide down and wrap,
+// taking the next strip symbol; while stopping the re-entering cells take the result window,
+// bottom row first, and a row table records which cell shows which window row.
+//
+// Machines derive their own reels and replace the spin, stop and bounce steps; the base forms
+// here are the model those follow.
+#include <vector>
+
+#include "core/MonoState.h"
+#include "engine/SlotTypes.h"
+#include "engine/Symbol.h"
+#include "plat/object.h"
+#include "plat/routine.h"
+
+class IntGrid;
+class ReelMachine;
+class ReelSetInfo;
+class SlotInfo;
+
+class Reel : public MonoState {
+ public:
+  int index = 0;
+  int stopIndex = 0;       // the strip position the reel stops at
+  int stopIndexCount = 0;  // next strip position shown by a re-entering cell
+  float speed = 0;
+  float spinDuration = 0;
+  bool isStopReady = false;
+  bool isSpinDelay = false;
+  bool isSpinning = false;
+  std::vector<int> stopSymbolIndexes;  // window row (0 = top) -> position in symbolList
+  plat::Ref<ReelMachine> reelMachine;
+  SlotInfo* slotInfo = nullptr;
+  ReelSetInfo* reelSetInfo = nullptr;
+  float fixedSpeed = 0;
+  bool looping = false;
+  int stopSymbolCount = 0;
+  std::vector<plat::Ref<Symbol>> symbolList;
+
+  virtual void Init(int reelIndex, int row);
+  virtual void Init(ReelMachine* owner, int reelIndex, int row, int stopIndexValue, plat::Transform* parent);
+  // Every cell at once on its final slot with the result, in `state`.
+  virtual void SetForcedStopReel(Symbol::States state);
+  virtual void Spinning();
+  virtual void Stopping();
+  virtual void StartSpin() {}
+  virtual plat::Routine Spin();
+  virtual plat::Routine Stop();
+  virtual void BounceDown() {}
+  virtual void BounceUp() {}
+  virtual void EndSpin() {}
+
+  void AddSymbol(Symbol* symbol) { symbolList.emplace_back(symbol); }
+  Symbol* GetSymbol(int position) const;
+  int GetSymbolCount() const { return static_cast<int>(symbolList.size()); }
+  // Row table from the bottom row up: list positions index + 1, index + 2, ... modulo the cells.
+  void SetStopSymbolIndex(int position);
+  // The landedCount-th cell to land (from 0) shows row reelRows - 1 - landedCount.
+  void SetStopSymbolIndex(int landedCount, int position);
+  // The cell showing window row `row` (0 = top); nullptr outside the window.
+  Symbol* GetStopSymbol(int row) const;
+  void ChangeAllSymbolState(Symbol::States state);
+  void InitAllSymbolStopIndex();
+  // This frame's movement: min(time scale x frame time x speed x 50, 2 x speed).
+  static float GetSpeed(float currentSpeed);
+  float SetStopPosition(int slot, ReelDirection direction) const;
+  void AdjustStopPosition();
+  void CleanUp();
+
+  int rows() const { return static_cast<int>(stopSymbolIndexes.size()); }
+
+ protected:
+  // One frame of moving every cell down; re-entering cells get `enter(cell)`.
+  template <class Enter>
+  void MoveCells(Enter enter);
+  const IntGrid* strips() const;
+  const IntGrid* window() const;
+  int StripValue(int position) const;
+};

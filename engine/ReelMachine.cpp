@@ -1,0 +1,343 @@
+#include "engine/ReelMachine.h"
+
+#include <map>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/TrackingManager.h"
+#include "engine/PayTable.h"
+#include "engine/ReelSetInfo.h"
+#include "engine/Slot.h"
+#include "engine/SlotInfo.h"
+#include "engine/SpinInfo.h"
+#include "plat/csformat.h"
+#include "plat/random.h"
+#include "plat/time.h"
+
+ReelMachine::ReelMachine() = default;
+ReelMachine::~ReelMachine() = default;
+
+void ReelMachine::Init(Slot* owner, int index, int payLines) {
+  DataManager* data = DataManager::Instance();
+  myInfo = data ? data->myInfo.get() : nullptr;
+  slotInfo = data ? data->slotInfo.get() : nullptr;
+  if (slotInfo) slotInfo->PayLines = payLines;
+  reelSetInfo = std::make_unique<ReelSetInfo>();
+  slot = owner;
+  reelSetIndex = index;
+  PayTable::SetPayTable(myInfo ? myInfo->SlotIndex : -1, reelRows, reelCols, payLines);
+  SetStartPosition();
+  reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
+  CreateReelAndSymbol();
+}
+
+void ReelMachine::SetStartPosition() {
+  const float cols = static_cast<float>(reelCols);
+  const float slots = static_cast<float>(reelRows + 2);
+  startPosition.x = -((symbolSize.x * cols + spacing.x * (cols - 1)) * 0.5f - symbolSize.x * 0.5f);
+  startPosition.y = (symbolSize.y * slots + spacing.y * (slots - 1)) * 0.5f - symbolSize.y * 0.5f;
+  startPosition.z = 0;
+}
+
+plat::Vec2 ReelMachine::GetSymbolPosition(int col, int row) const {
+  return {startPosition.x + (symbolSize.x + spacing.x) * static_cast<float>(col),
+          (symbolSize.y + spacing.y) * static_cast<float>(row) - startPosition.y};
+}
+
+void ReelMachine::CreateReelDataArray() {
+  reelStrips = IntGrid(reelCols, reelStripsLength);
+  serverReelStrips = IntGrid(reelRows, reelCols);
+  reelStopIndexes.clear();
+  for (int i = 0; i < reelCols; ++i) reelStopIndexes.push_back(i);
+}
+
+void ReelMachine::CreateReelAndSymbol() {
+  if (reelStripsLength < reelRows + 2) {
+    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' reelStripsLength {} is shorter than "
+                                 "reelRows + 2 ({}); no reels built",
+                                 gameObject().name, reelStripsLength, reelRows + 2));
+    return;
+  }
+  if (!reelClone || !symbolClone) {
+    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' has no {} template; no reels built",
+                                 gameObject().name, reelClone ? "symbolClone" : "reelClone"));
+    return;
+  }
+  // Nothing of the machine runs or shows while it is built.
+  const bool wasActive = gameObject().activeSelf();
+  gameObject().SetActive(false);
+  CreateReelDataArray();
+  RandomReelSymbols(0);
+  reels.clear();
+  lastReelIndex = reelCols - 1;
+  for (int i = 0; i < reelCols; ++i) {
+    Reel* reel = plat::Instantiate(reelClone, &transform());
+    if (!reel) break;  // logged by Instantiate
+    reel->Init(this, i, reelRows, reelStopIndexes[static_cast<size_t>(i)], &transform());
+    reels.emplace_back(reel);
+    for (int r = 0; r < reelRows + 2; ++r) {
+      Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
+      if (!cell) break;
+      const plat::Vec2 p = GetSymbolPosition(i, r);
+      cell->Init(r, reelStrips(i, r), reel->stopIndexCount, p, &reel->transform());
+      reel->stopIndexCount = (reel->stopIndexCount + 1) % reelStripsLength;
+      reel->AddSymbol(cell);
+    }
+  }
+  gameObject().SetActive(wasActive);
+}
+
+void ReelMachine::InitReelSymbol(bool isFirstReelStopReady) {
+  for (size_t i = 0; i < reels.size(); ++i) {
+    Reel* reel = reels[i].get();
+    if (!reel) continue;
+    reel->speed = 0;
+    reel->spinDuration = spinDuration;
+    reel->isStopReady = (i == 0 && isFirstReelStopReady);
+    reel->isSpinDelay = false;
+    for (const auto& ref : reel->symbolList) {
+      if (Symbol* cell = ref.get()) {
+        cell->stopIndex -= reel->stopIndex;
+        cell->ChangeState(Symbol::States::Base);
+      }
+    }
+  }
+}
+
+void ReelMachine::RandomReelSymbols(int mode) {
+  const int mapped = Slot::SymbolCount();
+  const int normal = Slot::normalSymbolCount;
+  if (mode == 0) {
+    for (int i = 0; i < reelStrips.rows(); ++i) {
+      const int special = plat::Random::Range(0, 100) < 30 ? plat::Random::Range(0, reelStripsLength) : -1;
+      for (int k = 0; k < reelStrips.cols(); ++k) {
+        // A machine without specials fills the chosen position with a normal symbol.
+        const int client = (k == special && mapped > normal) ? plat::Random::Range(normal, mapped)
+                                                              : plat::Random::Range(0, normal);
+        reelStrips(i, k) = Slot::GetServerSymbolIndex(client);
+      }
+    }
+  } else if (mode == 1) {
+    for (int i = 0; i < reelStrips.rows(); ++i)
+      for (int k = 0; k < reelStrips.cols(); ++k) reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, mapped));
+  }
+}
+
+void ReelMachine::NextRandomReelSymbols() {
+  const int mapped = Slot::SymbolCount();
+  for (int i = 0; i < reelStrips.rows(); ++i)
+    for (int k = 0; k < reelStrips.cols(); ++k)
+      if (reelStrips(i, k) != static_cast<int>(SymbolType::Blank))
+        reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, mapped - 1));
+}
+
+void ReelMachine::StartSpin() {
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get()) reel->StartSpin();
+}
+
+void ReelMachine::OnResponseSuccess() {
+  if (!spinInfo) {
+    plat::Log::Error(fmt::format("ReelMachines.OnResponseSuccess():: '{}' has no spin result", gameObject().name));
+    return;
+  }
+  const std::vector<int>& list = spinInfo->symbolList;
+  if (reelCols <= 0) return;
+  for (size_t k = 0; k < list.size(); ++k) {
+    const int row = static_cast<int>(k) / reelCols;
+    const int col = static_cast<int>(k) % reelCols;
+    if (!serverReelStrips.Contains(row, col)) {
+      plat::Log::Error(fmt::format("ReelMachines.OnResponseSuccess():: result of {} cells does not fit the {}x{} window",
+                                   list.size(), reelRows, reelCols));
+      break;
+    }
+    serverReelStrips(row, col) = list[k];
+  }
+  for (size_t i = 0; i < reels.size(); ++i) {
+    const Reel* reel = reels[i].get();
+    if (!reel) continue;
+    for (int w = 0; w < reelRows; ++w) {
+      const int target = reel->stopIndex + reelRows - w;
+      if (target < reelStripsLength && target >= 0) {
+        reelStrips(static_cast<int>(i), target) = serverReelStrips(w, static_cast<int>(i));
+      } else {
+        plat::Log::Error(fmt::format("ReelMachines.OnResponseSuccess():: Index out of range error. targetIndex={}/{}",
+                                     target, reelStripsLength));
+      }
+    }
+  }
+}
+
+void ReelMachine::SendResultTracking() {
+  if (!slotInfo || !myInfo) return;
+  std::map<std::string, plat::Json> entry;
+  const char* key = slotInfo->IsRemainBonusGames ? "Bonus" : slotInfo->IsRemainFreeGames ? "Free" : "Normal";
+  entry[key] = slotInfo->WinTotalPayout;
+  if (TrackingManager* tracking = TrackingManager::Instance())
+    tracking->SendTracking(plat::cs::Format("{0:00}SlotResult", myInfo->SlotIndex), entry);
+}
+
+bool ReelMachine::IsForcedStopReels(int reelIndex) const {
+  if (!isForcedStopReels) return false;
+  int rightmost = -1;
+  for (size_t i = 0; i < reels.size(); ++i)
+    if (const Reel* r = reels[i].get(); r && r->isSpinning) rightmost = static_cast<int>(i);
+  return reelIndex == rightmost;
+}
+
+Reel* ReelMachine::GetReel(int reelIndex) const {
+  if (reelIndex < 0 || reelIndex >= static_cast<int>(reels.size())) return nullptr;
+  return reels[static_cast<size_t>(reelIndex)].get();
+}
+
+Symbol* ReelMachine::VisibleCell(int reelIndex, int row) const {
+  const Reel* reel = GetReel(reelIndex);
+  return reel ? reel->GetStopSymbol(row) : nullptr;
+}
+
+void ReelMachine::ChangeAllSymbolState(Symbol::States state) {
+  for (int i = 0; i < static_cast<int>(reels.size()); ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r)) cell->ChangeState(state);
+}
+
+void ReelMachine::ShowWinSymbol(int symbolNum) {
+  for (int i = 0; i < static_cast<int>(reels.size()); ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r))
+        cell->ChangeState(serverReelStrips.Contains(r, i) && serverReelStrips(r, i) == symbolNum ? Symbol::States::On
+                                                                                                  : Symbol::States::Off);
+}
+
+void ReelMachine::ChangeWinSymbol(Symbol::States state) {
+  for (int i = 0; i < static_cast<int>(reels.size()); ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r); cell && cell->IsWinSymbol()) cell->ChangeState(state);
+}
+
+void ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state) {
+  const IntGrid* shapes = PayTable::payLines;
+  if (!shapes || winLine.Line < 0 || winLine.Line >= shapes->rows()) {
+    plat::Log::Error(fmt::format("ReelMachine.ShowWinSymbol():: line {} is not in the machine's pay-line shapes",
+                                 winLine.Line));
+    return;
+  }
+  for (int i = 0; i < reelCols && i < winLine.SameCount && i < shapes->cols(); ++i)
+    if (Symbol* cell = VisibleCell(i, (*shapes)(winLine.Line, i))) cell->ChangeState(state);
+}
+
+void ReelMachine::ShowAllWinLineAndSymbol() {
+  if (!reelSetInfo) return;
+  for (const WinLine& line : reelSetInfo->winLineList) ShowWinSymbol(line, Symbol::States::Win);
+  for (int i = 0; i < static_cast<int>(reels.size()); ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r); cell && !cell->IsWinSymbol()) cell->ChangeState(Symbol::States::Off);
+}
+
+void ReelMachine::ResetWinLinesAndSymbols() { ChangeAllSymbolState(Symbol::States::Base); }
+
+void ReelMachine::SideSymbolChange(Symbol::States state) {
+  for (const auto& ref : reels) {
+    const Reel* reel = ref.get();
+    if (!reel) continue;
+    for (int k = 0; k < reel->GetSymbolCount(); ++k) {
+      bool visible = false;
+      for (int pos : reel->stopSymbolIndexes) visible = visible || pos == k;
+      if (!visible)
+        if (Symbol* cell = reel->GetSymbol(k)) cell->ChangeState(state);
+    }
+  }
+}
+
+const WinLine* ReelMachine::ShowOneWinLineAndSymbol(int winLineCount) {
+  if (!reelSetInfo || winLineCount < 0 || winLineCount >= static_cast<int>(reelSetInfo->winLineList.size()))
+    return nullptr;
+  const WinLine& line = reelSetInfo->winLineList[static_cast<size_t>(winLineCount)];
+  ShowWinSymbol(line, Symbol::States::Win);
+  return &line;
+}
+
+bool ReelMachine::CheckReelStripsOrder(int index, int stopIndexCount) const {
+  if (!reelStrips.Contains(index, stopIndexCount) || !serverReelStrips.Contains(reelRows - 1, index)) return false;
+  const bool a = reelStrips(index, stopIndexCount) == static_cast<int>(SymbolType::Blank);
+  const bool b = serverReelStrips(reelRows - 1, index) == static_cast<int>(SymbolType::Blank);
+  return a != b;
+}
+
+void ReelMachine::PaylineReset() {
+  if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+}
+
+void ReelMachine::OnClickStopButton() {
+  if (!isReadyToStopReels) return;
+  isForcedStopReels = true;
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get()) reel->spinDuration = 0;
+}
+
+std::string ReelMachine::GetBigWinSound(WinType type) const {
+  switch (type) {
+    case WinType::BigWin:
+      return "se_bigwin";
+    case WinType::MegaBigWin:
+      return "se_megawin";
+    case WinType::SuperBigWin:
+      return "se_superwin";
+    default:
+      return {};
+  }
+}
+
+bool ReelMachine::WaitForSeconds(float seconds) {
+  if (timer < seconds) {
+    timer += plat::Time::deltaTime();
+    return false;
+  }
+  timer = 0;
+  return true;
+}
+
+Symbol* ReelMachine::GetSymbol(int reelIndex, int symbolNum) const {
+  for (int r = 0; r < reelRows; ++r)
+    if (serverReelStrips.Contains(r, reelIndex) && serverReelStrips(r, reelIndex) == symbolNum)
+      if (Symbol* cell = VisibleCell(reelIndex, r)) return cell;
+  return nullptr;
+}
+
+void ReelMachine::ShowWinSymbol(int reelIndex, int symbolNum, Symbol::States winState, Symbol::States loseState) {
+  for (int r = 0; r < reelRows; ++r)
+    if (Symbol* cell = VisibleCell(reelIndex, r))
+      cell->ChangeState(serverReelStrips.Contains(r, reelIndex) && serverReelStrips(r, reelIndex) == symbolNum
+                            ? winState
+                            : loseState);
+}
+
+bool ReelMachine::IsStoppingAllReels() const {
+  for (const auto& ref : reels)
+    if (const Reel* r = ref.get(); r && !r->isStopReady) return false;
+  return true;
+}
+
+bool ReelMachine::IsStoppedAllReels() const {
+  for (const auto& ref : reels)
+    if (const Reel* r = ref.get(); r && r->isSpinning) return false;
+  return true;
+}
+
+WinType ReelMachine::GetWinType(int64_t dividend) const {
+  int n = 0;
+  for (int threshold : arr_big_win)
+    if (static_cast<int64_t>(threshold) < dividend) ++n;
+  switch (n) {
+    case 0:
+      return WinType::Win;
+    case 1:
+      return WinType::BigWin;
+    case 2:
+      return WinType::MegaBigWin;
+    default:
+      return WinType::SuperBigWin;
+  }
+}

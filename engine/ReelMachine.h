@@ -1,0 +1,138 @@
+#pragma once
+// Base of every machine's reel-grid controller (one per reel set). It builds the reels and
+// symbol cells from two templates, lays them out, holds the strips the reels scroll through and
+// the result window of the current spin, gates the stop of the reels, shows win lines and win
+// symbols and classes a win into its tier. Each machine's reel machine runs its own per-frame
+// state machine over these pieces.
+//
+// Grid coordinates are local to the reel machine, y up. Slot r of a reel (0 .. reelRows + 1) is
+// the hidden slot below the window for r = 0, the visible rows bottom up, then the hidden slot
+// above. Window row w (0 = top) shows in slot reelRows - w.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MonoState.h"
+#include "engine/IntGrid.h"
+#include "engine/Reel.h"
+#include "engine/ReelSetInfo.h"
+#include "engine/SlotTypes.h"
+#include "engine/Symbol.h"
+#include "engine/WinLine.h"
+#include "plat/math.h"
+#include "plat/object.h"
+#include "plat/template.h"
+
+class MyInfo;
+class Slot;
+class SlotInfo;
+class SpinInfo;
+
+class ReelMachine : public MonoState {
+ public:
+  ReelMachine();
+  ~ReelMachine() override;
+
+  // ---- template values ----
+  plat::Prefab<Reel> reelClone;
+  plat::Prefab<Symbol> symbolClone;
+  int reelRows = 3;
+  int reelCols = 5;
+  plat::Vec2 symbolSize{};
+  plat::Vec2 spacing{};
+  int reelStripsLength = 0;  // at least reelRows + 2
+  float maxSpeed = 50;
+  float minSpeed = 20;
+  float speed = 5;
+  int spinUp = 20;
+  int bounce = 20;
+  float spinDuration = 1;
+  float stopDuration = 0.4f;
+  float spinDelay = 3;
+
+  plat::Vec3 startPosition{};  // centre of the hidden cell above the leftmost reel
+  uint64_t tempBet = 0;
+  std::vector<plat::Ref<Reel>> reels;
+  IntGrid reelStrips;        // [reel, strip position], server indexes, -1 blank
+  IntGrid serverReelStrips;  // the result window [row, reel], row 0 on top
+  std::vector<int> reelStopIndexes;
+  int reelSetIndex = 0;
+  int lastReelIndex = 0;
+  bool isReadyToStopReels = false;
+  bool isStopAllReels = false;
+  bool isCheckAutoPlay = false;
+  float checkAutoPlayTimer = 0;
+  bool isPlayRainbowSound = false;
+  bool isForcedStopReels = false;
+  plat::Ref<Slot> slot;
+  MyInfo* myInfo = nullptr;
+  SlotInfo* slotInfo = nullptr;
+  std::unique_ptr<ReelSetInfo> reelSetInfo;
+  SpinInfo* spinInfo = nullptr;
+  float timer = 0;
+  std::array<int, 3> arr_big_win{8, 14, 20};
+
+  // ---- operations machines replace or call ----
+  virtual void Init(Slot* owner, int index, int payLines);
+  virtual void SetStartPosition();
+  virtual void CreateReelDataArray();
+  virtual void CreateReelAndSymbol();
+  virtual plat::Vec2 GetSymbolPosition(int col, int row) const;
+  // Per-spin reset of the reels; only reel 0 may stop first when isFirstReelStopReady.
+  virtual void InitReelSymbol(bool isFirstReelStopReady);
+  // Mode 0: normal symbols with at most one special per strip; mode 1: any mapped symbol.
+  virtual void RandomReelSymbols(int mode);
+  virtual void NextRandomReelSymbols();
+  virtual void Spin() {}
+  virtual void StartSpin();
+  // Writes the spin's result into the window and the window into the strips where the reels land.
+  virtual void OnResponseSuccess();
+  virtual void SendResultTracking();
+  virtual void SetForcedStopReels() {}
+  virtual void SetForcedStopReel(int reelIndex) { (void)reelIndex; }
+  virtual bool IsForcedStopReels(int reelIndex) const;
+  virtual void ChangeAllSymbolState(Symbol::States state);
+  virtual void ShowWinSymbol(int symbolNum);
+  virtual void ChangeWinSymbol(Symbol::States state);
+  virtual void ShowWinSymbol(const WinLine& winLine, Symbol::States state);
+  virtual void ShowAllWinLineAndSymbol();
+  virtual void ResetWinLinesAndSymbols();
+  virtual void SideSymbolChange(Symbol::States state);
+  // The entry of the win-line list, its cells shown as Win; nullptr outside the list.
+  virtual const WinLine* ShowOneWinLineAndSymbol(int winLineCount);
+  virtual void SetInitSymbol() {}
+  virtual bool CheckReelStripsOrder(int index, int stopIndexCount) const;
+  virtual void CheckReelLineEffect(int reelIndex) { (void)reelIndex; }
+  virtual bool CheckReelSpinDelay(int reelIndex) {
+    (void)reelIndex;
+    return false;
+  }
+  virtual void PaylineReset();
+  // Forced stop: only once the result is in place.
+  virtual void OnClickStopButton();
+  virtual std::string GetBigWinSound(WinType type) const;
+
+  // ---- non-virtual ----
+  void ResetTimer() { timer = 0; }
+  bool WaitForSeconds(float seconds);
+  SpinInfo* GetSpinInfo() const { return spinInfo; }
+  ReelSetInfo* GetReelSetInfo() const { return reelSetInfo.get(); }
+  const std::vector<plat::Ref<Reel>>& GetReels() const { return reels; }
+  const IntGrid& GetReelStrips() const { return reelStrips; }
+  const IntGrid& GetServerReelStrips() const { return serverReelStrips; }
+  void SetReadyToStopReels() { isReadyToStopReels = true; }
+  // The first visible cell of the reel, top row down, whose window value is symbolNum.
+  Symbol* GetSymbol(int reelIndex, int symbolNum) const;
+  void ShowWinSymbol(int reelIndex, int symbolNum, Symbol::States winState, Symbol::States loseState);
+  bool IsLastReel(int index) const { return index == lastReelIndex; }
+  bool IsStoppingAllReels() const;
+  bool IsStoppedAllReels() const;
+  // Win, BigWin, MegaBigWin or SuperBigWin by how many thresholds the dividend exceeds.
+  WinType GetWinType(int64_t dividend) const;
+
+  // The cell of reel `reelIndex` showing window row `row`, or nullptr.
+  Symbol* VisibleCell(int reelIndex, int row) const;
+  Reel* GetReel(int reelIndex) const;
+};

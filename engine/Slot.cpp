@@ -1,0 +1,315 @@
+#include "engine/Slot.h"
+
+#include <limits>
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/CheatManager.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SoundManager.h"
+#include "core/TrackingManager.h"
+#include "engine/SlotInfo.h"
+#include "plat/application.h"
+#include "plat/csformat.h"
+#include "plat/engine.h"
+#include "plat/log.h"
+#include "plat/time.h"
+
+
+int Slot::normalSymbolCount = 0;
+std::vector<std::pair<int, int>> Slot::dicSymbolMapping;
+bool Slot::mapCreated_ = false;
+
+namespace {
+
+// a x b, or nullopt when it does not fit 64 bits.
+bool MulFits(uint64_t a, uint64_t b, uint64_t& out) {
+  if (a != 0 && b > std::numeric_limits<uint64_t>::max() / a) return false;
+  out = a * b;
+  return true;
+}
+
+}  // namespace
+
+Slot::Slot() { EnsureReset(); }
+Slot::~Slot() = default;
+
+void Slot::EnsureReset() {
+  static const bool registered = plat::RegisterStaticReset([] {
+    dicSymbolMapping.clear();
+    mapCreated_ = false;
+    normalSymbolCount = 0;
+  });
+  (void)registered;
+}
+
+// ---- symbol map ----
+
+void Slot::AddNormalSymbol(int count) {
+  EnsureReset();
+  dicSymbolMapping.clear();
+  mapCreated_ = true;
+  for (int k = 0; k < count; ++k) dicSymbolMapping.emplace_back(k, k);
+  normalSymbolCount = count < 0 ? 0 : count;
+}
+
+void Slot::AddSpecialSymbol(int specialSymbolIndex) {
+  EnsureReset();
+  mapCreated_ = true;
+  for (const auto& [server, client] : dicSymbolMapping) {
+    if (server == specialSymbolIndex) {
+      plat::Log::Error(fmt::format("Slot.AddSpecialSymbol():: server symbol index[{}] is already mapped to {}",
+                                   specialSymbolIndex, client));
+      return;
+    }
+  }
+  dicSymbolMapping.emplace_back(specialSymbolIndex, static_cast<int>(dicSymbolMapping.size()));
+  if (specialSymbolIndex == static_cast<int>(SymbolType::Wild)) ++normalSymbolCount;
+}
+
+int Slot::GetClientSymbolIndex(int serverSymbolIndex) {
+  for (const auto& [server, client] : dicSymbolMapping)
+    if (server == serverSymbolIndex) return client;
+  plat::Log::Error(fmt::format("Slot.GetClientSymbolIndex():: server symbol index[{}] not found...", serverSymbolIndex));
+  return -1;
+}
+
+int Slot::GetServerSymbolIndex(int clientSymbolIndex) {
+  for (const auto& [server, client] : dicSymbolMapping)
+    if (client == clientSymbolIndex) return server;
+  plat::Log::Error(fmt::format("Slot.GetServerSymbolIndex():: client symbol index[{}] not found...", clientSymbolIndex));
+  return -1;
+}
+
+int Slot::SymbolCount() { return static_cast<int>(dicSymbolMapping.size()); }
+
+// ---- timer ----
+
+bool Slot::WaitForSeconds(float seconds) {
+  if (timer < seconds) {
+    timer += plat::Time::deltaTime();
+    return false;
+  }
+  timer = 0;
+  return true;
+}
+
+// ---- lifecycle ----
+
+void Slot::Awake() {
+  plat::Log::Info(fmt::format("{}.Awake():: Initialize slotmachine...", plat::TypeNameOf(*this)));
+  plat::Application::runInBackground = true;
+}
+
+void Slot::Start() { plat::Log::Info(fmt::format("{}.Start():: Start slotmachine...", plat::TypeNameOf(*this))); }
+
+void Slot::OnDestroy() {
+  plat::Log::Info(fmt::format("{}.OnDestroy():: Destroy slotmachine...", plat::TypeNameOf(*this)));
+}
+
+void Slot::Init() { plat::Log::Info("Slot.Init():: Initialize slotmachine..."); }
+
+// ---- records and shared services ----
+
+SlotInfo* Slot::slotInfo() {
+  DataManager* data = DataManager::Instance();
+  return data ? data->slotInfo.get() : nullptr;
+}
+
+MyInfo* Slot::myInfo() {
+  DataManager* data = DataManager::Instance();
+  return data ? data->myInfo.get() : nullptr;
+}
+
+bool Slot::IsGuardOpen() {
+  const SlotInfo* info = slotInfo();
+  return info && info->IsReadyPlay && !info->IsCheckAutoPlay;
+}
+
+void Slot::PlayButtonSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play("se_button", 1.0f, 1.0f, false, false);
+}
+
+void Slot::PlayStepSound(int index) {
+  const int n = index < 10 ? index : 9;
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->Play(fmt::format("se_bet{}", n < 0 ? 0 : n), 1.0f, 1.0f, false, true);
+}
+
+void Slot::OpenPopup(const char* name) {
+  if (GUIManager* gui = GUIManager::Instance()) gui->CreatePopup(name);
+}
+
+// ---- bets and lines ----
+
+int Slot::GetLimitBet() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  if (!info || !me) return 0;
+  // The cost of one spin at bet i, as GetTotalBet computes it for the current bet.
+  const uint64_t sets = info->ReelSets < 0 ? 0 : static_cast<uint64_t>(info->ReelSets);
+  const uint64_t lines =
+      info->IsAllLineSlot ? 1 : (info->RealPaylines < 0 ? 0 : static_cast<uint64_t>(info->RealPaylines));
+  int limit = 0;
+  for (size_t i = 0; i < info->betList.size(); ++i) {
+    const int needLevel = i < info->betLevelLimit.size() ? info->betLevelLimit[i] : 0;
+    uint64_t perSet = 0;
+    uint64_t cost = 0;
+    // A cost that does not fit 64 bits is never affordable.
+    if (!MulFits(info->betList[i], lines, perSet) || !MulFits(perSet, sets, cost)) continue;
+    if (me->Level >= needLevel && me->Chip >= cost) limit = static_cast<int>(i);
+  }
+  return limit;
+}
+
+void Slot::ChangeBetIndex(bool plus) {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  if (!info || !me) return;
+  const int count = static_cast<int>(info->betList.size());
+  if (count == 0) {
+    plat::Log::Warning("Slot.ChangeBetIndex():: the machine has no bet table");
+    return;
+  }
+  const int index = info->BetIndex;
+  if (plus) {
+    if (index >= count - 1) {
+      PlayStepSound(0);
+      ChangeBetting(0);
+      return;
+    }
+    const size_t next = static_cast<size_t>(index + 1);
+    const int needLevel = next < info->betLevelLimit.size() ? info->betLevelLimit[next] : 0;
+    if (needLevel > me->Level) {
+      ShowLevelPopup();
+      PlayStepSound(0);
+      ChangeBetting(0);
+      return;
+    }
+    PlayStepSound(index + 1);
+    ChangeBetting(index + 1);
+    return;
+  }
+  const int n = index <= 0 ? GetLimitBet() : index - 1;
+  PlayStepSound(n);
+  ChangeBetting(n);
+}
+
+void Slot::ChangePayLines(bool plus) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  if (plus) {
+    if (info->RealPaylines >= info->PayLines) return;
+    ++info->RealPaylines;
+  } else {
+    if (info->RealPaylines <= 1) return;
+    --info->RealPaylines;
+  }
+  ChangeBetting(info->BetIndex);
+}
+
+void Slot::WinCheat(WinType winType) {
+  is_win_cheat = true;
+  win_cheat = winType;
+}
+
+void Slot::OnSpinResponseSuccess() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  if (!info || !me) return;
+  std::map<std::string, plat::Json> entry;
+  if (info->IsRemainBonusGames)
+    entry["Bonus"] = "BonusSpin";
+  else if (info->IsRemainFreeGames)
+    entry["Free"] = "FreeSpin";
+  else
+    entry["Normal"] = info->TotalBet;
+  if (TrackingManager* tracking = TrackingManager::Instance())
+    tracking->SendTracking(plat::cs::Format("{0:00}SlotSpin", me->SlotIndex), entry);
+}
+
+// ---- guarded handlers ----
+
+void Slot::OnClickUserInfoButton() {
+  if (!IsGuardOpen()) return;
+  OpenPopup(kProfilePopup);
+}
+
+void Slot::OnClickInfoButton() {
+  if (!IsGuardOpen()) return;
+  PlayButtonSound();
+  OpenPopup(kOptionPopup);
+}
+
+void Slot::OnClickShopButton() {
+  if (!IsGuardOpen()) return;
+  PlayButtonSound();
+  OpenPopup(kShopPopup);
+}
+
+void Slot::OnClickLobbyButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+}
+
+void Slot::OnClickBetUpButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  ChangeBetIndex(true);
+}
+
+void Slot::OnClickBetDownButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  ChangeBetIndex(false);
+}
+
+void Slot::OnClickPayLinesUpButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  ChangePayLines(true);
+}
+
+void Slot::OnClickPayLinesDownButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  ChangePayLines(false);
+}
+
+void Slot::OnClickMaxPayLinesButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  SlotInfo* info = slotInfo();
+  info->RealPaylines = info->PayLines;
+  ChangeBetting(info->BetIndex);
+}
+
+void Slot::OnClickMaxBetButton() {
+  if (!IsGuardOpen()) return;
+  HideLevelPopup();
+  PlayButtonSound();
+  const int limit = GetLimitBet();
+  if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
+}
+
+void Slot::OnClickCheatButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsCheckAutoPlay) return;
+  if (CheatManager* cheat = CheatManager::Instance()) cheat->Show(myInfo()->SlotIndex);
+}
+
+void Slot::OnClickInboxButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsCheckAutoPlay) return;
+  OpenPopup(kInboxPopup);
+}

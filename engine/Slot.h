@@ -1,0 +1,151 @@
+#pragma once
+// Base of every machine's main controller. It sits on the root of the machine's template, owns
+// the slot screen's numbers and buttons, steps bets and lines, guards the shared buttons and holds
+// the process-wide symbol map that turns server symbol indexes into picture positions.
+//
+// Most operations are hooks a machine fills; the base gives the shared behaviour.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/MonoState.h"
+#include "engine/SlotTypes.h"
+#include "plat/object.h"
+
+class MyInfo;
+class SlotInfo;
+class UIButton;
+class UINumber;
+
+// The spin set's handlers every controller serves.
+class IButton {
+ public:
+  virtual ~IButton() = default;
+  virtual void OnClickSpinButton() = 0;
+  virtual void OnSpinButtonDown() = 0;
+  virtual void OnClickAutoButton() = 0;
+  virtual void OnClickStopButton() = 0;
+  virtual void OnClickBetButton() = 0;
+};
+
+class Slot : public MonoState, public IButton {
+ public:
+  Slot();
+  ~Slot() override;
+
+  // ---- template values ----
+  int reelSets = 1;  // reel sets played per spin
+  int payLines = 0;  // the machine's line count (0: all ways)
+
+  // ---- symbol map (shared by every machine, reel machine and symbol) ----
+  // Starts the map again with server k -> client k for k < count; normalSymbolCount = count.
+  static void AddNormalSymbol(int count);
+  // Maps the special symbol to the next client index. The wild also becomes a normal filler.
+  // An index already mapped is logged and ignored.
+  static void AddSpecialSymbol(int specialSymbolIndex);
+  // The picture position of a server index; -1 (logged) when it is not mapped.
+  static int GetClientSymbolIndex(int serverSymbolIndex);
+  // The server index mapped to a picture position, in map order; -1 (logged) when none.
+  static int GetServerSymbolIndex(int clientSymbolIndex);
+  // Number of mapped symbols (0 before the first machine registers its symbols).
+  static int SymbolCount();
+  static bool HasSymbolMap() { return mapCreated_; }
+  static int normalSymbolCount;
+
+  // ---- timer: one per controller, advanced by the scaled frame time ----
+  void ResetTimer() { timer = 0; }
+  // Polled once a frame: false while the time has not passed, then true once (and restarts).
+  bool WaitForSeconds(float seconds);
+  float timer = 0;
+
+  // ---- slot screen ----
+  plat::Ref<UINumber> uiNumber;
+  plat::Ref<UIButton> uiButton;
+
+  // ---- test outcomes armed by the cheat panel; machines read and clear them ----
+  bool is_win_cheat = false;
+  WinType win_cheat = WinType::Win;
+  bool is_free_cheat = false;
+  bool is_bonus_cheat = false;
+  bool is_jackpot_cheat = false;
+
+  // ---- hooks ----
+  virtual void Init();
+  virtual void ChangeBetting(int index) { (void)index; }
+  virtual void UpdateCredits() {}
+  virtual void SetCredits() {}
+  virtual void CheckAutoPlay() {}
+  virtual void ShowPopup() {}
+  virtual void HidePopup() {}
+  // The highest bet index the player's level and chips allow, at the cost of a spin at that bet
+  // (the same rule as SlotInfo::GetTotalBet); 0 when none.
+  virtual int GetLimitBet();
+  virtual void ShowLevelPopup() {}
+  virtual void HideLevelPopup() {}
+  // Steps the bet up or down through ChangeBetting with its sounds; wraps at both ends.
+  virtual void ChangeBetIndex(bool plus);
+  // Steps the lines played within 1 .. PayLines, then refreshes through ChangeBetting.
+  virtual void ChangePayLines(bool plus);
+  virtual void WinCheat(WinType winType);
+  virtual void FreeCheat() { is_free_cheat = true; }
+  virtual void BonusCheat() { is_bonus_cheat = true; }
+  virtual void JackpotCheat() { is_jackpot_cheat = true; }
+  // The result step; the base hands an analytics entry to the tracking manager.
+  virtual void OnSpinResponseSuccess();
+  virtual void OnSpinResponseError() {}
+  virtual void OnLocalSpinResponseSuccess() {}
+
+  // Guarded handlers act only while the machine is ready and the spin button is not held.
+  virtual void OnClickUserInfoButton();
+  virtual void OnClickInfoButton();
+  virtual void OnClickShopButton();
+  virtual void OnClickLobbyButton();
+  virtual void OnClickBetUpButton();
+  virtual void OnClickBetDownButton();
+  virtual void OnClickPayLinesUpButton();
+  virtual void OnClickPayLinesDownButton();
+  virtual void OnClickMaxPayLinesButton();
+  virtual void OnClickMaxBetButton();
+  void OnClickBetButton() override {}
+  void OnClickSpinButton() override {}
+  void OnSpinButtonDown() override {}
+  virtual void OnSpinButtonUp() {}
+  virtual void OnSpinButtonDownEnd() {}
+  void OnClickAutoButton() override {}
+  void OnClickStopButton() override {}
+  virtual void OnClickSkipButton() {}
+  virtual void OnClickCashOutButton() {}
+  virtual void OnClickCheatButton();
+  virtual void OnClickSettingButton() {}
+  virtual void OnClickInboxButton();
+
+  // Popups named by the base.
+  static constexpr const char* kProfilePopup = "Profile_popup";
+  static constexpr const char* kOptionPopup = "GameOption";
+  static constexpr const char* kShopPopup = "Shop_popup";
+  static constexpr const char* kInboxPopup = "Inbox_popup";
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // The shared records of the data manager (nullptr only when it could not be made).
+  static SlotInfo* slotInfo();
+  static MyInfo* myInfo();
+  // Ready to play and the spin button not held.
+  static bool IsGuardOpen();
+  // "se_button" from the machine's sound folder.
+  static void PlayButtonSound();
+  // Opens a popup by resource name through the GUI manager (its Init is not called).
+  static void OpenPopup(const char* name);
+
+ private:
+  static void EnsureReset();
+  static void PlayStepSound(int index);
+
+  // Server -> client in insertion order (a server index occurs once).
+  static std::vector<std::pair<int, int>> dicSymbolMapping;
+  static bool mapCreated_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The small win banner: shows the amount; its animation ends by calling Hide.
+#include <cstdint>
+
+#include "plat/anim.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class UINormalWin : public plat::Component {
+ public:
+  plat::Ref<plat::Animator> ani;
+  plat::Ref<plat::Text> textWinChip;
+
+  void ShowWin(uint64_t winChip, int length);
+  // Run by the banner's animation when it ends.
+  void Hide();
+
+  PLAT_EVENTS(UINormalWin, PLAT_EV(Hide))
+};

@@ -1,0 +1,259 @@
+#include "TestMachine.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "engine/SlotInfo.h"
+#include "engine/SpinInfo.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "plat/builder.h"
+#include "plat/template.h"
+#include "plat/ui_builder.h"
+
+namespace test_machine {
+namespace {
+
+constexpr int kNormalSymbols = 5;
+constexpr plat::Vec2 kCell{200, 180};
+
+plat::GameObject* BuildReel(plat::Builder& b) {
+  plat::GameObject* root = b.root("Reel");
+  b.add<Reel>(root);
+  return root;
+}
+
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  plat::GameObject* root = b.root("Symbol", kCell);
+  Symbol* symbol = b.add<Symbol>(root);
+  // One picture per mapped symbol, in map order: 0..4, the wild, the free-game symbol.
+  const char* labels[] = {"0", "1", "2", "3", "4", "WILD", "FREE"};
+  for (int k = 0; k < 7; ++k) {
+    const plat::Sprite* sprite = b.sprite(fmt::format("TestMachine/symbol_{}", k), kCell, std::nullopt, labels[k]);
+    plat::Image* img = plat::ui::image(b, root, fmt::format("Symbol_{}", k), {0, 0, kCell.x, kCell.y}, sprite);
+    symbol->arrGoSymbols.emplace_back(&img->gameObject());
+  }
+  return root;
+}
+
+plat::GameObject* BuildMachine(plat::Builder& b) {
+  plat::GameObject* root = b.root("TestMachine", {1920, 1080});
+  TestMachine* machine = b.add<TestMachine>(root);
+  machine->reelSets = 1;
+  machine->payLines = kLines;
+
+  plat::GameObject* reelsObj = b.child(root, "ReelMachine", {0, 60, 0});
+  TestReelMachine* reels = b.add<TestReelMachine>(reelsObj);
+  if (plat::TemplateRegistry* t = b.templates()) {
+    reels->reelClone.t = t->find(kReelPath);
+    reels->symbolClone.t = t->find(kSymbolPath);
+  }
+  reels->reelRows = 3;
+  reels->reelCols = 5;
+  reels->symbolSize = kCell;
+  reels->reelStripsLength = 30;
+  machine->reelMachine = reels;
+
+  plat::GameObject* numbers = b.child(root, "UINumber", {0, -380, 0});
+  UINumber* uiNumber = b.add<UINumber>(numbers);
+  plat::ui::text(b, numbers, "Line", {-600, 0, 160, 60}, "0");
+  plat::ui::text(b, numbers, "Bet", {-300, 0, 240, 60}, "0");
+  plat::ui::text(b, numbers, "TotalBet", {0, 0, 240, 60}, "0");
+  plat::ui::text(b, numbers, "Credits", {400, 0, 480, 60}, "0");
+  machine->uiNumber = uiNumber;
+
+  plat::GameObject* buttons = b.child(root, "UIButton", {0, -470, 0});
+  UIButton* uiButton = b.add<UIButton>(buttons);
+  const struct {
+    const char* name;
+    const char* label;
+    float x;
+  } info[] = {{"btn_info", "INFO", -800}, {"btn_bet_down", "BET DOWN", -560}, {"btn_bet_up", "BET UP", -320},
+              {"btn_max_bet", "MAX BET", -80}, {"btn_lobby", "LOBBY", 160}};
+  for (const auto& i : info) {
+    plat::Button* button = plat::ui::button(b, buttons, i.name, {i.x, 0, 200, 90}, i.label);
+    uiButton->arrInfoButton.emplace_back(button);
+  }
+  // The marker of the fourth information button.
+  b.child(&uiButton->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
+  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* spinLabels[] = {"SPIN", "AUTO", "STOP"};
+  for (int k = 0; k < 3; ++k) {
+    plat::Button* button = plat::ui::button(b, buttons, spin[k], {700, 0, 220, 110}, spinLabels[k]);
+    if (k != 0) button->gameObject().SetActive(false);
+    uiButton->arrSpinButton[static_cast<size_t>(k)] = button;
+  }
+  machine->uiButton = uiButton;
+  return root;
+}
+
+}  // namespace
+
+void RegisterTestMachine(plat::Registries& registries) {
+  registries.templates.add(std::string(kReelPath), &BuildReel);
+  registries.templates.add(std::string(kSymbolPath), &BuildSymbol);
+  registries.templates.add(std::string(kPath), &BuildMachine);
+}
+
+}  // namespace test_machine
+
+// ---- reel machine ----
+
+void TestReelMachine::Spin() {
+  isForcedStopReels = false;
+  isReadyToStopReels = false;
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = false;
+  InitReelSymbol(true);
+  ChangeState(States::Start);
+}
+
+void TestReelMachine::Update() {
+  // The reels of this machine stop as soon as the result is in place.
+  if (!EqualsState(States::Start) || !isReadyToStopReels) return;
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get()) reel->SetForcedStopReel(Symbol::States::Base);
+  ChangeState(States::Result);
+  if (TestMachine* owner = dynamic_cast<TestMachine*>(slot.get())) owner->ShowResult();
+}
+
+// ---- controller ----
+
+void TestMachine::Start() {
+  Slot::Start();
+  Init();
+}
+
+void TestMachine::Init() {
+  Slot::Init();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  me->SlotIndex = test_machine::kIndex;
+  AddNormalSymbol(test_machine::kNormalSymbols);
+  AddSpecialSymbol(static_cast<int>(SymbolType::Wild));
+  AddSpecialSymbol(static_cast<int>(SymbolType::Free));
+  info->betList = test_machine::kBets;
+  info->betLevelLimit.assign(test_machine::kBets.size(), 0);
+  info->Init(reelSets, payLines, 0);
+  if (TestReelMachine* reels = reelMachine.get()) {
+    reels->spinInfo = DataManager::Instance()->GetFirstSpinInfo();
+    reels->Init(this, 0, payLines);
+  }
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->SetLenght(30, 30, 30);
+    numbers->Set(info, me);
+  }
+  if (UIButton* buttons = uiButton.get()) {
+    buttons->Set();
+    buttons->ChangeState(UIButton::State::Stop);
+  }
+  WireButtons();
+  info->IsReadyPlay = true;
+  info->IsInteractable = true;
+}
+
+void TestMachine::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  auto wire = [](const plat::Ref<plat::Button>& ref, auto fn) {
+    if (plat::Button* button = ref.get()) button->onClick.AddListener(std::move(fn));
+  };
+  const auto& info = buttons->arrInfoButton;
+  if (info.size() >= 5) {
+    wire(info[0], plat::Bind(this, &Slot::OnClickInfoButton));
+    wire(info[1], plat::Bind(this, &Slot::OnClickBetDownButton));
+    wire(info[2], plat::Bind(this, &Slot::OnClickBetUpButton));
+    wire(info[3], plat::Bind(this, &Slot::OnClickMaxBetButton));
+    wire(info[4], plat::Bind(this, &TestMachine::OnClickLobbyButton));
+  }
+  wire(buttons->arrSpinButton[UIButton::kSpin], plat::Bind(this, &TestMachine::OnClickSpinButton));
+}
+
+void TestMachine::ChangeBetting(int index) {
+  slotInfo()->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+}
+
+void TestMachine::OnClickSpinButton() {
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
+  if (gui && gui->IsPopup()) return;
+  if (!info->IsReadyPlay || !uiButton || !uiButton->InteractableSpinButton()) return;
+  if (me->Chip < info->TotalBet) {
+    if (gui) gui->ShowNoCredit();
+    return;
+  }
+  info->InitSpin();
+  uiButton->ChangeState(UIButton::State::Start);
+  uiNumber->UpdateBettingCredits();
+  if (TestReelMachine* reels = reelMachine.get()) reels->Spin();
+  OnSpinResponseSuccess();
+}
+
+void TestMachine::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  ++spinCount;
+  me->Exp += info->TotalBet;
+  me->CheckLocalLevelup();
+  TestReelMachine* reels = reelMachine.get();
+  if (reels && reels->spinInfo) {
+    std::vector<int> window = nextWindow;
+    window.resize(static_cast<size_t>(reels->reelRows * reels->reelCols), 0);
+    reels->spinInfo->symbolList = window;
+    reels->OnResponseSuccess();
+  }
+  info->WinTotalPayout = nextWin;
+  nextWin = 0;
+  me->Chip = me->OldChip + info->WinTotalPayout;
+  me->LocalDataSave();
+  if (reels) reels->SetReadyToStopReels();
+}
+
+void TestMachine::ShowResult() {
+  const SlotInfo* info = slotInfo();
+  const uint64_t win = info->WinTotalPayout;
+  if (win == 0) {
+    EndWin();
+    return;
+  }
+  const uint64_t perBet = info->TotalBet == 0 ? 0 : win / info->TotalBet;
+  const WinType type = reelMachine ? reelMachine->GetWinType(static_cast<int64_t>(perBet)) : WinType::Win;
+  if (type != WinType::Win && GUIManager::HasInstance()) {
+    GUIManager::Instance()->ShowWinPopup(type, win, "se_credit", plat::Bind(this, &TestMachine::EndWin), false);
+    return;
+  }
+  uiNumber->UpdateWinCredits(1.0f, "se_credit", plat::Bind(this, &TestMachine::EndWin));
+}
+
+void TestMachine::EndWin() {
+  uiNumber->UpdateDisplayCredits();
+  const MyInfo* me = myInfo();
+  if (!me->LevelUpBonusList.empty() && GUIManager::HasInstance()) {
+    GUIManager::Instance()->ShowLevelUpPopup(plat::Bind(this, &TestMachine::EndLevelUp));
+    return;
+  }
+  uiButton->ChangeState(UIButton::State::Stop);
+}
+
+void TestMachine::EndLevelUp() {
+  uiButton->CheckLevelUp(nullptr, std::string());
+  uiNumber->UpdateDisplayCredits();
+  uiButton->ChangeState(UIButton::State::Stop);
+}
+
+void TestMachine::OnClickLobbyButton() {
+  if (!IsGuardOpen()) return;
+  Slot::OnClickLobbyButton();
+  if (GUIManager::HasInstance()) GUIManager::Instance()->DestroySlot();
+}
+
+void TestMachine::OnClickCashOutButton() {
+  if (GUIManager::HasInstance()) GUIManager::Instance()->DestroySlot();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A machine for tests: a controller derived from Slot over a 5x3 reel machine whose reels stop at
+// once. Each spin takes the stake, shows the scripted window and pays the scripted win: a small
+// win counts up on the slot screen, a big one shows the big-win overlay; a level-up shows the
+// level-up overlay, whose collect credits the bonus. Registered only by tests, as "Prefab/900".
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/ReelMachine.h"
+#include "engine/Slot.h"
+#include "engine/SlotTypes.h"
+
+namespace plat {
+struct Registries;
+}
+
+namespace test_machine {
+inline constexpr int kIndex = 900;
+inline constexpr std::string_view kPath = "Prefab/900";
+inline constexpr std::string_view kReelPath = "Prefab/TestMachineReel";
+inline constexpr std::string_view kSymbolPath = "Prefab/TestMachineSymbol";
+// Bets per line; the machine plays 9 lines on one reel set.
+inline const std::vector<uint64_t> kBets{100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
+inline constexpr int kLines = 9;
+
+// Registers the machine template and its reel and symbol templates.
+void RegisterTestMachine(plat::Registries& registries);
+}  // namespace test_machine
+
+class TestReelMachine : public ReelMachine {
+ public:
+  enum class States { None, Start, Result };
+
+  void Spin() override;
+
+ protected:
+  void Update() override;
+};
+
+class TestMachine : public Slot {
+ public:
+  plat::Ref<TestReelMachine> reelMachine;
+
+  // The next spin's result: the window (row by row from the top; empty: all symbol 0) and the win.
+  std::vector<int> nextWindow;
+  uint64_t nextWin = 0;
+  // Spins that reached their result step.
+  int spinCount = 0;
+
+  void Init() override;
+  void ChangeBetting(int index) override;
+  void OnClickSpinButton() override;
+  void OnSpinResponseSuccess() override;
+  void OnClickLobbyButton() override;
+  void OnClickCashOutButton() override;
+
+  // Called by the reel machine once its reels have stopped.
+  void ShowResult();
+
+ protected:
+  void Start() override;
+
+ private:
+  void EndWin();
+  void EndLevelUp();
+  void WireButtons();
+};

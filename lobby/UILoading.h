@@ -1,0 +1,64 @@
+#pragma once
+// The loading screen and the machine preview pager: one screen component. As the loading screen
+// it shows a machine's picture with a fill bar while the machine's template loads (at least 3 s)
+// or for a fixed time, then runs an action and hides 0.3 s later. As the pager it opens at a
+// catalogue position with the neighbours' pictures beside it.
+#include <array>
+#include <vector>
+
+#include "plat/event.h"
+#include "plat/object.h"
+#include "plat/routine.h"
+#include "plat/ui.h"
+
+class SlotList;
+
+class UILoading : public plat::Component {
+ public:
+  static constexpr float kMinimumLoadSeconds = 3.0f;
+  static constexpr float kHideDelay = 0.3f;
+
+  // ---- wired by the scene ----
+  // Page pictures by machine number; entry 0 is the default picture; entries may be empty.
+  std::vector<plat::Ref<plat::Transform>> arr_loading_page_tf;
+  plat::Ref<plat::Transform> loading_page_tf;
+  plat::Ref<plat::Transform> loading_page_parent_tf;
+  plat::Ref<plat::GameObject> etc_obj;
+  plat::Ref<plat::Image> slider;
+  plat::Ref<plat::GameObject> swap_obj;
+  std::array<plat::Ref<plat::Transform>, 3> arr_swap_parent_tf;
+  plat::Ref<plat::GameObject> swap_ui_obj;
+
+  // ---- state ----
+  plat::Action call_back;
+  bool is_loading = false;
+  SlotList* slot_list = nullptr;
+  bool is_move = false;
+  int page_index = 0;
+
+  void ShowSwapLoading(int position);
+  void SetPage(int position);
+  void SwapImageReset();
+  void ShowLoading(int index, plat::Action action);
+  void ShowTimeLoading(int index, float loadDuration, plat::Action action);
+  void SetProgress(float progress);
+  // The bar's fill (0 to 1).
+  float Progress() const;
+
+  plat::Routine Loading();
+  plat::Routine Loading(float loadDuration);
+
+ protected:
+  void Start() override;
+
+ private:
+  void PrepareScreen(int index);
+  void Complete();
+  void HideScreen();
+  // The page picture of machine `m`, or nullptr when there is none.
+  plat::Transform* PagePicture(int m) const;
+  // Moves a page picture into a pager slot as its first child, shown at the slot's origin.
+  static void PlaceInSlot(plat::Transform* picture, plat::Transform* slot);
+  bool IsLocked(int position) const;
+  void FillSlot(int slot, int position, bool current);
+};
