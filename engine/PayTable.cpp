@@ -200,8 +200,8 @@ const State::WalkPlan& PlanWalk(const IntGrid& lines, int rows, int reels) {
 // A run is the longest start of the line whose cells all continue one symbol: intersecting the
 // cells' masks from reel 0 leaves every symbol while the cells are wilds, then the first other
 // symbol, and nothing once a cell breaks the run. That is the walk "leading wilds take the first
-// other symbol; a blank, a symbol above the wild or another symbol ends the run", without a
-// branch per cell.
+// other symbol; a blank, a symbol above the wild or another symbol ends the run" with one test
+// per cell.
 //
 // False (logged, nothing walked) when the lines do not fit the window.
 template <class OnRun>
@@ -223,16 +223,15 @@ bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, O
   }
   const int* cells = slots.cells().data();
   const int* offset = plan.offsets.data();
-  for (int l = 0; l < lines.rows(); ++l) {
+  for (int l = 0; l < lines.rows(); ++l, offset += reels) {
     uint32_t matched = kAllSymbols;
-    uint32_t lastMatched = 0;
     int n = 0;
-    for (int i = 0; i < reels; ++i) {
-      matched &= MatchMask(cells[*offset++]);
-      n += matched != 0;
-      lastMatched = matched != 0 ? matched : lastMatched;
+    for (; n < reels; ++n) {
+      const uint32_t next = matched & MatchMask(cells[offset[n]]);
+      if (next == 0) break;
+      matched = next;
     }
-    if (n > 0) onRun(l, Run{lastMatched == kAllSymbols ? kWild : std::countr_zero(lastMatched), n});
+    if (n > 0) onRun(l, Run{matched == kAllSymbols ? kWild : std::countr_zero(matched), n});
   }
   return true;
 }
