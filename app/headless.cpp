@@ -1,6 +1,7 @@
 #include "headless.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -11,32 +12,75 @@
 #include "plat/object.h"
 #include "plat/scene.h"
 #include "plat/time.h"
+#include "plat_sdl/draw_list.h"
+#ifdef SLOT_HAVE_SDL
+#include "plat_sdl/shot.h"
+#endif
 
 namespace {
 
-// The player's saves live in the data folder, so a second run continues the first.
-plat::EngineConfig PlayerConfig(const Options& options) {
-  plat::EngineConfig config;
-  config.headless = true;
-  config.seed = options.seed;
-  config.dataDir = options.dataDir.empty() ? plat::DefaultDataDir() : options.dataDir;
-  config.clock = std::make_unique<plat::SystemClock>();
-  config.prefs = std::make_shared<plat::FilePrefsStore>(config.dataDir / "prefs.json");
-  config.secure = std::make_shared<plat::FileSecureStore>(config.dataDir / "secure");
-  config.registerGame = &RegisterGame;
-  return config;
+std::filesystem::path MakeTempProfile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tidecrown-script-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
 }
 
-}  // namespace
+// A script's frames, picture and draw list, without a window.
+class HeadlessHost : public plat::script::Host {
+ public:
+  HeadlessHost(plat::Engine& engine, RunSetup& setup, const Options& options)
+      : engine_(engine), setup_(setup), options_(options) {}
+  plat::Engine& engine() override { return engine_; }
+  float StepFrame() override {
+    engine_.Step();
+    return plat::Time::unscaledDeltaTime();
+  }
+  bool Reseed(uint32_t seed, std::string& error) override {
+    if (!setup_.random) {
+      error = "this run's random source cannot be reseeded";
+      return false;
+    }
+    setup_.random->Reseed(seed);
+    return true;
+  }
+  bool SetClock(plat::DateTimeUtc now, std::string& error) override {
+    if (!setup_.clock) {
+      error = "this run uses the wall clock";
+      return false;
+    }
+    setup_.clock->SetNow(now);
+    return true;
+  }
+  bool Shot(const std::string& name, std::string& error) override {
+#ifdef SLOT_HAVE_SDL
+    return plat::sdl::WriteOffscreenShot(options_.windowWidth, options_.windowHeight, setup_.shotsDir, name, error);
+#else
+    // Built without SDL: the draw list only.
+    if (!plat::EnsureDir(setup_.shotsDir)) {
+      error = "cannot make " + setup_.shotsDir.string();
+      return false;
+    }
+    plat::sdl::DrawList list = plat::sdl::BuildDrawList();
+    plat::sdl::AppendSdkDialogs(list);
+    const auto box = plat::sdl::Letterbox::Fit(options_.windowWidth, options_.windowHeight, list.logicalWidth,
+                                               list.logicalHeight);
+    if (!plat::WriteFileAtomic(setup_.shotsDir / (name + ".json"), plat::sdl::ToJson(list, box).dump(1))) {
+      error = "cannot write the draw list";
+      return false;
+    }
+    return true;
+#endif
+  }
 
-int RunHeadless(const Options& options) {
-  plat::EngineConfig config = PlayerConfig(options);
-  const std::filesystem::path dataDir = config.dataDir;
-  if (!plat::EnsureDir(dataDir)) return 1;
+ private:
+  plat::Engine& engine_;
+  RunSetup& setup_;
+  const Options& options_;
+};
 
-  plat::Engine engine(std::move(config));
-  fmt::print("tidecrown (headless) seed {} data {}\n", options.seed, dataDir.string());
 
+// The plain headless run: the first scene, then options.frames frames, with what changed.
+int RunTranscript(plat::Engine& engine, const Options& options) {
   const std::string first = FirstScene(engine.scenes());
   if (first.empty()) {
     fmt::print("no scene is registered yet: the engine runs empty\n");
@@ -62,6 +106,87 @@ int RunHeadless(const Options& options) {
   if (!first.empty()) {
     fmt::print("active scene '{}' with {} root objects\n", engine.activeScene().name(), engine.activeScene().rootCount());
   }
-  std::fflush(stdout);
   return 0;
+}
+
+}  // namespace
+
+std::optional<RunSetup> MakeRunSetup(const Options& options, bool windowed) {
+  RunSetup setup;
+  plat::EngineConfig& config = setup.config;
+  const bool scripted = !options.script.empty();
+  config.headless = !windowed;
+  config.seed = options.seed;
+  if (scripted && options.dataDir.empty()) {
+    setup.tempDir = MakeTempProfile();
+    if (setup.tempDir.empty()) {
+      fmt::print(stderr, "tidecrown: cannot make a temporary profile in {}\n",
+                 std::filesystem::temp_directory_path().string());
+      return std::nullopt;
+    }
+    config.dataDir = setup.tempDir;
+  } else {
+    config.dataDir = options.dataDir.empty() ? plat::DefaultDataDir() : options.dataDir;
+  }
+  if (!plat::EnsureDir(config.dataDir)) return std::nullopt;
+  if (scripted) {
+    auto clock = std::make_unique<plat::script::ScriptClock>(config.simClockBase);
+    auto random = std::make_unique<plat::Mt19937Source>(options.seed);
+    setup.clock = clock.get();
+    setup.random = random.get();
+    config.clock = std::move(clock);
+    config.random = std::move(random);
+  } else if (!(windowed && options.simTime)) {
+    config.clock = std::make_unique<plat::SystemClock>();
+  }  // a --sim-time window keeps the engine's simulated clock
+  config.prefs = std::make_shared<plat::FilePrefsStore>(config.dataDir / "prefs.json");
+  config.secure = std::make_shared<plat::FileSecureStore>(config.dataDir / "secure");
+  config.registerGame = &RegisterGame;
+  setup.shotsDir = !options.shotsDir.empty() ? options.shotsDir
+                   : scripted                ? std::filesystem::path("shots")
+                                             : config.dataDir / "screenshots";
+  return setup;
+}
+
+void RemoveTempProfile(const RunSetup& setup) {
+  if (setup.tempDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(setup.tempDir, ec);
+}
+
+void BootFirstScene(plat::Engine& engine) {
+  const std::string first = FirstScene(engine.scenes());
+  if (first.empty()) {
+    fmt::print("no scene is registered yet: the engine runs empty\n");
+  } else {
+    engine.LoadScene(first);
+    fmt::print("scene '{}' loaded\n", first);
+  }
+}
+
+int RunHeadless(const Options& options, const plat::script::Script* script) {
+  std::optional<RunSetup> setup = MakeRunSetup(options, false);
+  if (!setup) return 1;
+  const std::filesystem::path dataDir = setup->config.dataDir;
+  int code = 0;
+  {
+    plat::Engine engine(std::move(setup->config));
+    fmt::print("tidecrown (headless) seed {} data {}\n", options.seed, dataDir.string());
+    if (script) {
+      BootFirstScene(engine);
+      HeadlessHost host(engine, *setup, options);
+      const plat::script::Outcome out = plat::script::Run(*script, host);
+      if (out.ok) {
+        fmt::print("script {}: {} commands, passed\n", script->source, out.commandsRun);
+      } else {
+        fmt::print(stderr, "script failed: {}\n", out.message);
+        code = 1;
+      }
+    } else {
+      code = RunTranscript(engine, options);
+    }
+    std::fflush(stdout);
+  }
+  RemoveTempProfile(*setup);
+  return code;
 }

@@ -34,6 +34,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return {{}, "--data-dir needs a folder"};
       o.dataDir = v;
+    } else if (a == "--window") {
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384)
+        return {{}, "--window needs a size like 1280x720 (64 to 16384 pixels each way)"};
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else if (a == "--sim-time") {
+      o.simTime = true;
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return {{}, "--script needs a play script file"};
+      o.script = v;
+    } else if (a == "--shots") {
+      if (!value(v) || v.empty()) return {{}, "--shots needs a folder"};
+      o.shotsDir = v;
     } else {
       return {{}, "unknown option '" + a + "' (see --help)"};
     }
@@ -43,9 +59,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: tidecrown [options]\n"
+         "Plays in a window when a display exists (DISPLAY or WAYLAND_DISPLAY), else headless.\n"
          "  --headless        run without a window and print a transcript\n"
          "  --frames N        headless: how many frames to run (default 600, 10 s at 60 fps)\n"
+         "  --window WxH      window size in pixels (default 1280x720); also the size of\n"
+         "                    headless screenshots\n"
+         "  --sim-time        window: step 1/60 s per frame as fast as possible (replays)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
-         "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/tidecrown)\n"
-         "  --help            this text\n";
+         "  --script FILE     run a play script (click, hold, wait, frames, expect-text,\n"
+         "                    expect-active, back, seed, clock, shot) and exit: 0 passed, 1 failed;\n"
+         "                    without --data-dir it plays on a fresh temporary profile\n"
+         "  --shots DIR       where screenshots go (default: ./shots for scripts,\n"
+         "                    DATA/screenshots for F12)\n"
+         "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/tidecrown or\n"
+         "                    ~/.local/share/tidecrown)\n"
+         "  --help            this text\n"
+         "Keys in the window: mouse = touch, Esc or Backspace = back, O = turn the device,\n"
+         "F1 = debug overlay, F12 = screenshot.\n";
 }

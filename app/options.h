@@ -13,6 +13,13 @@ struct Options {
   int frames = 600;
   uint32_t seed = 1;
   std::filesystem::path dataDir;  // empty: the default data folder
+  // Window size in pixels (the game's canvas is letterboxed into it).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  // In the window: step the fixed frame time as fast as possible instead of real time.
+  bool simTime = false;
+  std::filesystem::path script;    // a play script to run (see plat/script.h)
+  std::filesystem::path shotsDir;  // where screenshots go; empty: the default
 };
 
 struct ParsedOptions {

@@ -17,6 +17,14 @@ TEST(Options, ParsesFlagsAndRejectsBadValues) {
       {{"--seed", "4294967296"}, false, "--seed"},
       {{"--data-dir", ""}, false, "--data-dir"},
       {{"--bogus"}, false, "--bogus"},
+      {{"--window", "1920x1080", "--sim-time", "--script", "a.play", "--shots", "out"}, true, ""},
+      {{"--window", "1280"}, false, "--window"},
+      {{"--window", "12x720"}, false, "--window"},
+      {{"--window", "1280x99999"}, false, "--window"},
+      {{"--window", "x720"}, false, "--window"},
+      {{"--window"}, false, "--window"},
+      {{"--script"}, false, "--script"},
+      {{"--shots", ""}, false, "--shots"},
   };
   for (const Case& c : cases) {
     ParsedOptions p = ParseOptions(c.args);
@@ -30,4 +38,12 @@ TEST(Options, ParsesFlagsAndRejectsBadValues) {
   EXPECT_EQ(o.frames, 30);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.windowWidth, 1280);
+  EXPECT_FALSE(o.simTime);
+  Options w = *ParseOptions({"--window", "1920x1080", "--sim-time", "--script", "a.play", "--shots", "out"}).options;
+  EXPECT_EQ(w.windowWidth, 1920);
+  EXPECT_EQ(w.windowHeight, 1080);
+  EXPECT_TRUE(w.simTime);
+  EXPECT_EQ(w.script, "a.play");
+  EXPECT_EQ(w.shotsDir, "out");
 }

@@ -1,0 +1,124 @@
+#pragma once
+// Play scripts: a few lines that drive the game the way a player would, run headless
+// (tidecrown --headless --script FILE) and in the window alike.
+//
+//   # a comment; blank lines are skipped; "quoted text" may hold spaces (\" and \\ escape)
+//   seed 7                          reseed the game's random source
+//   clock 2025-01-01T09:00:00Z      set the wall clock (UTC); it runs on with game time
+//   frames 10                       run 10 frames
+//   wait 1.5                        run frames until 1.5 s of unscaled time have passed
+//   click Canvas/Lobby/btn_play     press and release at the object's centre (two frames)
+//   hold Canvas/btn_spin 2          press, keep it down for 2 s, release
+//   back [frames]                   the back key, held for that many frames (default 1)
+//   expect-text Canvas/credits "1,000,000"
+//   expect-active Canvas/Popup [true|false]
+//   shot lobby                      lobby.png (where a renderer exists) and lobby.json
+//
+// Paths name a root and the children below it; "**" stands for any number of levels
+// ("**/btn_yes"). The SDK dialogs the front end shows answer to the paths in kSdkPaths.
+// The first failing line stops the run.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plat/clock.h"
+
+namespace plat {
+
+class Engine;
+class GameObject;
+
+namespace script {
+
+enum class Op { Click, Hold, Wait, Frames, ExpectText, ExpectActive, Back, Seed, Clock, Shot };
+
+struct Command {
+  Op op = Op::Frames;
+  int line = 0;          // 1-based line in the file
+  std::string path;      // click, hold, expect-*
+  std::string text;      // expect-text: the text wanted; shot: the name
+  float seconds = 0;     // hold, wait
+  int count = 0;         // frames; back: frames held
+  bool active = true;    // expect-active
+  uint32_t seed = 0;     // seed
+  DateTimeUtc time{};    // clock
+};
+
+struct Script {
+  std::string source;  // the file name, for messages
+  std::vector<Command> commands;
+};
+
+struct ParseResult {
+  std::optional<Script> script;      // set when every line parsed
+  std::vector<std::string> errors;   // "FILE:LINE: what is wrong", one per bad line
+};
+
+ParseResult Parse(std::string_view text, std::string_view sourceName);
+// Reads and parses a file; a missing or unreadable file is one error naming it.
+ParseResult ParseFile(const std::filesystem::path& file);
+
+// Names accepted by `shot`: letters, digits, '_', '-' and '.', not starting with '.', at most
+// 100 characters, so a shot never writes outside its folder.
+bool IsValidShotName(std::string_view name);
+
+// Paths of the SDK dialog buttons, for click (and in draw lists).
+struct SdkPaths {
+  static constexpr std::string_view kLogin = "SdkLogin/LogIn";
+  static constexpr std::string_view kCancel = "SdkLogin/Cancel";
+  static constexpr std::string_view kSkip = "SdkAdvert/Skip";
+};
+
+// What a script runs on. The headless program and the window implement it; StepFrame is one
+// whole frame of theirs (events, Engine::Step, drawing).
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Engine& engine() = 0;
+  // Runs one frame; returns the unscaled step it took (seconds).
+  virtual float StepFrame() = 0;
+  // False (with why) when the host cannot do it.
+  virtual bool Reseed(uint32_t seed, std::string& error) = 0;
+  virtual bool SetClock(DateTimeUtc now, std::string& error) = 0;
+  virtual bool Shot(const std::string& name, std::string& error) = 0;
+};
+
+struct Outcome {
+  bool ok = true;
+  int commandsRun = 0;
+  int failedLine = 0;
+  std::string message;  // "FILE:LINE: what failed", empty when ok
+};
+
+Outcome Run(const Script& script, Host& host);
+
+// An object by path over the loaded scenes (see above); the first active match wins, else the
+// first match. nullptr when nothing matches.
+GameObject* FindPath(std::string_view path);
+// "Root/Child/Leaf" of an object.
+std::string PathOf(const GameObject& go);
+// The text shown by the object: its Text, else the first active Text below it. nullopt when none.
+std::optional<std::string> TextOf(const GameObject& go);
+
+// Answers the open SDK dialog that owns `path` (one of SdkPaths). False when no such dialog is
+// open; `handled` tells whether the path was an SDK path at all.
+bool AnswerSdkDialog(std::string_view path, bool& handled);
+
+// A clock that runs with the engine's unscaled time from a base that `clock` can move.
+class ScriptClock : public Clock {
+ public:
+  explicit ScriptClock(DateTimeUtc base) : base_(base) {}
+  DateTimeUtc UtcNow() override;
+  // From now on UtcNow() reads `now` plus the game time that passes.
+  void SetNow(DateTimeUtc now);
+
+ private:
+  DateTimeUtc base_;
+};
+
+}  // namespace script
+}  // namespace plat

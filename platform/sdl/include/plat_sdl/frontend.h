@@ -1,0 +1,81 @@
+#pragma once
+// The game in a window: an SDL2 window over the logical canvas (letterboxed), the frame loop,
+// mouse and keys into the engine's InputQueue, sound through the mixer, the SDK dialogs, the
+// debug overlay (F1) and screenshots (F12, and `shot` in scripts).
+//
+// Keys: Esc and Backspace are the back key (Backspace edits while an input field is focused),
+// O turns the device between landscape and portrait, F1 shows fps, frame, time scale and the path
+// of the object under the mouse, F12 writes a screenshot into the shots folder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "plat/engine.h"
+#include "plat/random.h"
+#include "plat/script.h"
+
+namespace plat::sdl {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  // Step EngineConfig::fixedDelta per frame as fast as possible instead of following real time.
+  bool simTime = false;
+  // Where F12 and `shot` write; empty: <data folder>/screenshots.
+  std::filesystem::path shotsDir;
+  std::string title = "Tidecrown";
+  // Append the log to <data folder>/log.txt while the window runs.
+  bool logToFile = true;
+};
+
+// What a script may change besides input: set when the caller made the engine's random source
+// and clock for the script (as the headless program does).
+struct ScriptControls {
+  Mt19937Source* random = nullptr;
+  script::ScriptClock* clock = nullptr;
+};
+
+class Frontend {
+ public:
+  // Opens the window, its renderer and the audio device. nullptr (with why) without a display.
+  static std::unique_ptr<Frontend> Open(const WindowOptions& options, std::string& error);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // One frame on `engine`: window events and input, a step (real time clamped by
+  // maximumDeltaTime and paced to Application::targetFrameRate, or fixedDelta with simTime;
+  // none while unfocused unless Application::runInBackground), the sound, the drawing.
+  // Returns the unscaled step taken (0 when it did not step).
+  float Frame(Engine& engine);
+  // The window was closed or the game quit.
+  bool done(const Engine& engine) const;
+  // Frames until done.
+  void Run(Engine& engine);
+
+  // Draws the current state (without the debug overlay) and writes NAME.png and NAME.json into
+  // the shots folder.
+  bool Shot(Engine& engine, const std::string& name, std::string& error);
+  // Runs a script on the engine in this window; input from the user is ignored meanwhile.
+  script::Outcome RunScript(Engine& engine, const script::Script& script, ScriptControls controls);
+
+  // For tests: a mouse event at a window pixel, as if from SDL (button: true down, false up).
+  void InjectMouse(Engine& engine, int x, int y, bool down);
+  int windowWidth() const;
+  int windowHeight() const;
+
+  struct Impl;
+
+ private:
+  explicit Frontend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Makes the engine from `config` (headless = false), calls boot(engine) to load the first scene,
+// then plays in the window until it closes or the game quits, or runs `script` and returns.
+// Returns the program's exit code (1 when the window could not open or the script failed).
+int RunWindow(EngineConfig config, const WindowOptions& options, const std::function<void(Engine&)>& boot,
+              const script::Script* script = nullptr, ScriptControls controls = {});
+
+}  // namespace plat::sdl

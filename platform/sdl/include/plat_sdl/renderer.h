@@ -1,0 +1,66 @@
+#pragma once
+// Draws a frame's draw list with an SDL_Renderer (any backend, the software one included):
+// quads as copies or fills where they are unrotated, everything else with SDL_RenderGeometry;
+// placeholder sprites as generated textures (rounded rectangle, 2 px border, centred label).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "plat_sdl/draw_list.h"
+#include "plat_sdl/letterbox.h"
+#include "plat_sdl/text_cache.h"
+
+namespace plat::sdl {
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the window (black bars, the canvas background) and draws every item.
+  void Draw(const DrawList& list, const Letterbox& box);
+  // A line of the front end's own text (overlays), top-left at a window position.
+  void DrawOverlayText(const std::string& text, Vec2 windowTopLeft, int pixelSize, Color colour, Color background);
+
+  TextCache& text() { return text_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+
+  struct Stats {
+    int items = 0;
+    int copies = 0;      // unrotated quads
+    int geometry = 0;    // SDL_RenderGeometry calls
+    int texts = 0;
+  };
+  const Stats& lastFrame() const { return stats_; }
+
+  // The colour of the canvas where nothing is drawn.
+  static constexpr SDL_Color kBackground{16, 18, 26, 255};
+
+ private:
+  struct SpriteTexture;
+  const SpriteTexture* TextureFor(const Sprite* sprite, int drawnWidth, int drawnHeight);
+  void MakePlaceholder(const Sprite& sprite, SpriteTexture& out);
+  std::unique_ptr<SpriteTexture> NewEntry(const Sprite& sprite);
+  void DropUnusedTextures();
+  void DrawGeometry(const DrawListItem& item, const Letterbox& box);
+  bool CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box);
+  void DrawText(const DrawListItem& item, const Letterbox& box);
+  void SetClip(const DrawListItem& item, const Letterbox& box);
+
+  SDL_Renderer* renderer_;
+  TextCache text_;
+  // Textures by sprite (a few sizes each). Iterated only to drop unused ones, which is the same
+  // in any order.
+  std::map<const Sprite*, std::vector<std::unique_ptr<SpriteTexture>>> textures_;
+  long frame_ = 0;
+  int madeThisFrame_ = 0;
+  std::vector<SDL_Vertex> scratch_;
+  Stats stats_;
+};
+
+}  // namespace plat::sdl

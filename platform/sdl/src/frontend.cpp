@@ -1,0 +1,460 @@
+// The window, the frame loop, input mapping and the overlays.
+#include "plat_sdl/frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "plat/application.h"
+#include "plat/device.h"
+#include "plat/files.h"
+#include "plat/input.h"
+#include "plat/log.h"
+#include "plat/time.h"
+#include "plat/ui.h"
+#include "plat_sdl/audio_mixer.h"
+#include "plat_sdl/draw_list.h"
+#include "plat_sdl/letterbox.h"
+#include "plat_sdl/renderer.h"
+#include "plat_sdl/shot.h"
+
+namespace plat::sdl {
+
+struct Frontend::Impl {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<AudioMixer> mixer;
+
+  bool closed = false;
+  bool focused = true;
+  bool debug = false;
+  bool scriptMode = false;
+  bool mouseDown = false;
+  bool swallowedPress = false;  // a press answered an SDK dialog: its release is not the game's
+  Vec2 mouseWindow{-1, -1};
+  bool textInputOn = false;
+  int screensaverOff = -1;  // unknown
+  bool escapeByEsc = false;
+  bool escapeByBackspace = false;
+  bool shotRequested = false;
+  Uint64 lastCounter = 0;
+  std::deque<double> frameSeconds;
+
+  ~Impl() {
+    mixer.reset();
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  Letterbox Box() const {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    return Letterbox::Fit(w, h, Screen::width(), Screen::height());
+  }
+
+  // Window event coordinates are in points; the renderer's output may have more pixels.
+  Vec2 ToPixels(int x, int y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    return {static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww)),
+            static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh))};
+  }
+
+  // Mouse: touch 0 and pointer events; a press on an open SDK dialog answers it instead.
+  void Mouse(Engine& engine, Vec2 px, int action /* 0 move, 1 down, 2 up */) {
+    mouseWindow = px;
+    const Letterbox box = Box();
+    InputQueue& q = InputQueue::Of(engine);
+    if (action == 1) {
+      const std::vector<DialogButton> dialog = SdkDialogButtons(box.logicalWidth, box.logicalHeight);
+      if (!dialog.empty()) {
+        swallowedPress = true;
+        const std::optional<Vec2> at = box.ToLogical(px);
+        for (const DialogButton& b : dialog) {
+          bool handled = false;
+          if (at && b.rect.Contains(*at)) script::AnswerSdkDialog(b.path, handled);
+        }
+        return;
+      }
+      const std::optional<Vec2> at = box.ToLogical(px);
+      if (!at) return;  // in the bars
+      q.PointerDown(*at);
+      mouseDown = true;
+    } else if (action == 2) {
+      if (swallowedPress) {
+        swallowedPress = false;
+        return;
+      }
+      if (!mouseDown) return;
+      q.PointerUp(box.ToLogicalClamped(px));
+      mouseDown = false;
+    } else {
+      if (swallowedPress) return;
+      q.PointerMove(box.ToLogicalClamped(px));
+    }
+  }
+
+  void BackKey(Engine& engine, bool down, bool& heldBy) {
+    InputQueue& q = InputQueue::Of(engine);
+    const bool wasHeld = escapeByEsc || escapeByBackspace;
+    heldBy = down;
+    const bool held = escapeByEsc || escapeByBackspace;
+    if (held && !wasHeld) q.KeyDown(KeyCode::Escape);
+    if (!held && wasHeld) q.KeyUp(KeyCode::Escape);
+  }
+
+  static KeyCode Mapped(SDL_Keycode k) {
+    switch (k) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: return KeyCode::Return;
+      case SDLK_SPACE: return KeyCode::Space;
+      case SDLK_TAB: return KeyCode::Tab;
+      case SDLK_UP: return KeyCode::UpArrow;
+      case SDLK_DOWN: return KeyCode::DownArrow;
+      case SDLK_LEFT: return KeyCode::LeftArrow;
+      case SDLK_RIGHT: return KeyCode::RightArrow;
+      default: return KeyCode::None;
+    }
+  }
+
+  void Key(Engine& engine, const SDL_KeyboardEvent& e, bool down) {
+    InputQueue& q = InputQueue::Of(engine);
+    const bool editing = detail::FocusedInputField() != nullptr;
+    const SDL_Keycode k = e.keysym.sym;
+    if (k == SDLK_ESCAPE) {
+      if (!e.repeat) BackKey(engine, down, escapeByEsc);
+      return;
+    }
+    if (k == SDLK_BACKSPACE) {
+      if (down) {
+        if (editing) {
+          q.Text("\b");
+        } else if (!e.repeat) {
+          BackKey(engine, true, escapeByBackspace);
+        }
+      } else if (escapeByBackspace) {
+        BackKey(engine, false, escapeByBackspace);
+      }
+      return;
+    }
+    if (down && !e.repeat) {
+      if (k == SDLK_F1) {
+        debug = !debug;
+        return;
+      }
+      if (k == SDLK_F12) {
+        shotRequested = true;
+        return;
+      }
+      if (k == SDLK_o && !editing) {
+        const DeviceOrientation now = Input::deviceOrientation();
+        const bool portrait = now == DeviceOrientation::Portrait || now == DeviceOrientation::PortraitUpsideDown;
+        q.SetDeviceOrientation(portrait ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait);
+        return;
+      }
+    }
+    const KeyCode mapped = Mapped(k);
+    if (mapped == KeyCode::Return && down && editing) q.Text("\n");
+    if (mapped != KeyCode::None && !e.repeat) {
+      if (down) {
+        q.KeyDown(mapped);
+      } else {
+        q.KeyUp(mapped);
+      }
+    }
+  }
+
+  void Events(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          closed = true;
+          engine.Quit();
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
+          break;
+        case SDL_MOUSEMOTION:
+          if (!scriptMode) Mouse(engine, ToPixels(e.motion.x, e.motion.y), 0);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (!scriptMode && e.button.button == SDL_BUTTON_LEFT)
+            Mouse(engine, ToPixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN ? 1 : 2);
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (!scriptMode) Key(engine, e.key, e.type == SDL_KEYDOWN);
+          break;
+        case SDL_TEXTINPUT:
+          if (!scriptMode && detail::FocusedInputField()) InputQueue::Of(engine).Text(e.text.text);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // Follows what the game asks of the device: text entry while a field is focused, no
+  // screensaver while it never sleeps.
+  void DeviceState() {
+    const bool wantText = detail::FocusedInputField() != nullptr && !scriptMode;
+    if (wantText != textInputOn) {
+      textInputOn = wantText;
+      if (wantText) {
+        SDL_StartTextInput();
+      } else {
+        SDL_StopTextInput();
+      }
+    }
+    const int off = Screen::sleepTimeout == SleepTimeout::NeverSleep ? 1 : 0;
+    if (off != screensaverOff) {
+      screensaverOff = off;
+      if (off) {
+        SDL_DisableScreenSaver();
+      } else {
+        SDL_EnableScreenSaver();
+      }
+    }
+  }
+
+  std::filesystem::path ShotsDir(Engine& engine) const {
+    return options.shotsDir.empty() ? engine.dataDir() / "screenshots" : options.shotsDir;
+  }
+
+  bool DrawAndShoot(Engine& engine, const std::string* shotName, std::string& error) {
+    DrawList list = BuildDrawList();
+    AppendSdkDialogs(list);
+    const Letterbox box = Box();
+    renderer->Draw(list, box);
+    bool ok = true;
+    if (shotName) ok = WriteShot(sdl, list, box, ShotsDir(engine), *shotName, error);
+    return ok;
+  }
+
+  void DebugOverlay() {
+    double sum = 0;
+    for (double s : frameSeconds) sum += s;
+    const double fps = sum > 0 ? static_cast<double>(frameSeconds.size()) / sum : 0;
+    const Letterbox box = Box();
+    std::string under = "(nothing)";
+    if (const std::optional<Vec2> at = box.ToLogical(mouseWindow)) {
+      if (Graphic* g = RaycastTopmost(*at)) under = script::PathOf(g->gameObject());
+    }
+    const std::string lines[] = {
+        fmt::format("fps {:.1f}   frame {}   timeScale {:.2f}", fps, Time::frameCount(), Time::timeScale()),
+        fmt::format("screen {}x{}   window {}x{}", Screen::width(), Screen::height(), box.windowWidth, box.windowHeight),
+        fmt::format("under the mouse: {}", under),
+    };
+    float y = 8;
+    for (const std::string& l : lines) {
+      renderer->DrawOverlayText(l, {10, y}, 16, Color{0.9f, 1.0f, 0.8f, 1}, Color{0, 0, 0, 0.7f});
+      y += 26;
+    }
+  }
+
+  std::string NextShotName(Engine& engine) const {
+    const std::filesystem::path dir = ShotsDir(engine);
+    std::string base = fmt::format("shot-{:06d}", Time::frameCount());
+    std::string name = base;
+    std::error_code ec;
+    for (int i = 2; std::filesystem::exists(dir / (name + ".png"), ec) && i < 1000; ++i) name = fmt::format("{}-{}", base, i);
+    return name;
+  }
+
+  float Frame(Engine& engine) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Events(engine);
+    if (engine.hasQuit()) return 0;
+    const float fixed = engine.config().fixedDelta;
+    double real = lastCounter ? static_cast<double>(start - lastCounter) / static_cast<double>(freq) : fixed;
+    lastCounter = start;
+    frameSeconds.push_back(real);
+    while (frameSeconds.size() > 60) frameSeconds.pop_front();
+
+    float dt = 0;
+    const bool stepping = options.simTime || scriptMode || focused || Application::runInBackground;
+    if (stepping) {
+      dt = options.simTime ? fixed : static_cast<float>(std::min(real, static_cast<double>(engine.config().maximumDeltaTime)));
+      engine.Step(dt);
+    }
+    if (engine.hasQuit()) return dt;
+    DeviceState();
+    if (mixer) mixer->Mirror();
+
+    std::string error;
+    std::string shotName;
+    if (shotRequested) shotName = NextShotName(engine);
+    if (!DrawAndShoot(engine, shotRequested ? &shotName : nullptr, error)) {
+      Log::Warning(fmt::format("Frontend.Frame():: the screenshot {} was not written: {}", shotName, error));
+    } else if (shotRequested) {
+      Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
+    }
+    shotRequested = false;
+    if (debug) DebugOverlay();
+    SDL_RenderPresent(sdl);
+
+    if (!options.simTime) {
+      // Paced to the frame rate the game asks for (60 when it asks for none); unfocused and not
+      // running in the background, a few frames a second are enough.
+      const int rate = stepping ? (Application::targetFrameRate > 0 ? Application::targetFrameRate : 60) : 10;
+      const double budget = 1.0 / rate;
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+    return dt;
+  }
+};
+
+std::unique_ptr<Frontend> Frontend::Open(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = fmt::format("no video: {}", SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height),
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) {
+    error = fmt::format("cannot open a window: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  impl->sdl = SDL_CreateRenderer(impl->window, -1, 0);
+  if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->sdl) {
+    error = fmt::format("cannot draw in the window: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_StopTextInput();  // on by default; only while an input field is focused
+  impl->renderer = std::make_unique<Renderer>(impl->sdl);
+  impl->mixer = std::make_unique<AudioMixer>();
+  return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+}
+
+Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Frontend::~Frontend() = default;
+
+float Frontend::Frame(Engine& engine) { return impl_->Frame(engine); }
+
+bool Frontend::done(const Engine& engine) const { return impl_->closed || engine.hasQuit(); }
+
+void Frontend::Run(Engine& engine) {
+  while (!done(engine)) Frame(engine);
+}
+
+bool Frontend::Shot(Engine& engine, const std::string& name, std::string& error) {
+  if (!script::IsValidShotName(name)) {
+    error = fmt::format("'{}' is not a valid screenshot name", name);
+    return false;
+  }
+  return impl_->DrawAndShoot(engine, &name, error);
+}
+
+void Frontend::InjectMouse(Engine& engine, int x, int y, bool down) {
+  impl_->Mouse(engine, {static_cast<float>(x), static_cast<float>(y)}, down ? 1 : 2);
+}
+
+int Frontend::windowWidth() const { return impl_->Box().windowWidth; }
+int Frontend::windowHeight() const { return impl_->Box().windowHeight; }
+
+namespace {
+
+class WindowHost : public script::Host {
+ public:
+  WindowHost(Frontend& f, Engine& e, ScriptControls c) : frontend_(f), engine_(e), controls_(c) {}
+  Engine& engine() override { return engine_; }
+  float StepFrame() override { return frontend_.Frame(engine_); }
+  bool Reseed(uint32_t seed, std::string& error) override {
+    if (!controls_.random) {
+      error = "this run's random source cannot be reseeded";
+      return false;
+    }
+    controls_.random->Reseed(seed);
+    return true;
+  }
+  bool SetClock(DateTimeUtc now, std::string& error) override {
+    if (!controls_.clock) {
+      error = "this run uses the wall clock";
+      return false;
+    }
+    controls_.clock->SetNow(now);
+    return true;
+  }
+  bool Shot(const std::string& name, std::string& error) override { return frontend_.Shot(engine_, name, error); }
+
+ private:
+  Frontend& frontend_;
+  Engine& engine_;
+  ScriptControls controls_;
+};
+
+}  // namespace
+
+script::Outcome Frontend::RunScript(Engine& engine, const script::Script& s, ScriptControls controls) {
+  impl_->scriptMode = true;
+  WindowHost host(*this, engine, controls);
+  script::Outcome out = script::Run(s, host);
+  impl_->scriptMode = false;
+  return out;
+}
+
+int RunWindow(EngineConfig config, const WindowOptions& options, const std::function<void(Engine&)>& boot,
+              const script::Script* script, ScriptControls controls) {
+  std::string error;
+  std::unique_ptr<Frontend> frontend = Frontend::Open(options, error);
+  if (!frontend) {
+    std::fprintf(stderr, "tidecrown: %s (run with --headless to play without a window)\n", error.c_str());
+    return 1;
+  }
+  config.headless = false;
+  int code = 0;
+  {
+    Engine engine(std::move(config));
+    std::ofstream logFile;
+    if (options.logToFile) {
+      const std::filesystem::path logPath = engine.dataDir() / "log.txt";
+      logFile.open(logPath, std::ios::app);
+      if (logFile) {
+        Log::SetSink([&logFile](LogLevel level, std::string_view text) {
+          static constexpr const char* kLevel[] = {"I", "W", "E"};
+          logFile << kLevel[static_cast<int>(level)] << ' ' << text << '\n';
+          logFile.flush();
+        });
+      }
+    }
+    if (boot) boot(engine);
+    if (script) {
+      const script::Outcome out = frontend->RunScript(engine, *script, controls);
+      if (out.ok) {
+        std::printf("script %s: %d commands, passed\n", script->source.c_str(), out.commandsRun);
+      } else {
+        std::fprintf(stderr, "script failed: %s\n", out.message.c_str());
+        code = 1;
+      }
+    } else {
+      frontend->Run(engine);
+    }
+    std::fflush(stdout);
+    Log::SetSink({});
+  }
+  return code;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,424 @@
+// Draws the draw list with an SDL_Renderer.
+#include "plat_sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "plat/log.h"
+
+namespace plat::sdl {
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Coverage of a pixel centre by a rounded rect of w x h with corner radius r, and its distance
+// inside from the edge (negative outside).
+float InsideDistance(float x, float y, float w, float h, float r) {
+  const float qx = std::fabs(x - w * 0.5f) - (w * 0.5f - r);
+  const float qy = std::fabs(y - h * 0.5f) - (h * 0.5f - r);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  const float outside = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  return -outside;
+}
+
+}  // namespace
+
+struct Renderer::SpriteTexture {
+  const Sprite* sprite = nullptr;
+  // What the texture was made from: a sprite object reused for another picture is made again.
+  std::string name, label;
+  Vec2 size;
+  Color colour;
+  const Texture2D* source = nullptr;
+  SDL_Texture* texture = nullptr;
+  // An opaque placeholder also has a copy without blending: only the rounded bands at its top and
+  // bottom (`band` rows each) need blending; the rows between are copied straight.
+  SDL_Texture* solid = nullptr;
+  int band = 0;
+  int width = 0, height = 0;
+  long lastUsed = 0;
+
+  bool Matches(const Sprite& s) const {
+    return sprite == &s && source == s.texture && size == s.size && colour == s.placeholderColor && name == s.name &&
+           label == s.label;
+  }
+  ~SpriteTexture() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (solid) SDL_DestroyTexture(solid);
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::MakePlaceholder(const Sprite& sprite, SpriteTexture& out) {
+  const int w = out.width, h = out.height;
+  // ARGB8888, the layout of window surfaces and of SDL_ttf's output, so blits take SDL's fast paths.
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surf) return;
+  const Color c = sprite.placeholderColor;
+  const Color border{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float radius = std::clamp(std::min(fw, fh) * 0.15f, 2.0f, 24.0f);
+  SDL_LockSurface(surf);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surf->pixels) + y * surf->pitch);
+    for (int x = 0; x < w; ++x) {
+      const float d = InsideDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, fw, fh, radius);
+      const float cover = std::clamp(d + 0.5f, 0.0f, 1.0f);
+      const Color& px = d < 2.0f ? border : c;
+      row[x] = static_cast<Uint32>(Byte(px.a * cover)) << 24 | static_cast<Uint32>(Byte(px.r)) << 16 |
+               static_cast<Uint32>(Byte(px.g)) << 8 | Byte(px.b);
+    }
+  }
+  SDL_UnlockSurface(surf);
+  if (!sprite.label.empty() && c.a > 0) {
+    int px = std::clamp(static_cast<int>(fh * 0.32f), 8, 96);
+    if (TTF_Font* font = text_.Font(px)) {
+      int tw = 0, th = 0;
+      TTF_SizeUTF8(font, sprite.label.c_str(), &tw, &th);
+      if (tw > w - 8 && tw > 0) px = std::max(6, px * (w - 8) / tw);
+    }
+    if (TTF_Font* font = text_.Font(px)) {
+      const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+      const SDL_Color ink = lum > 0.6f ? SDL_Color{20, 20, 28, 255} : SDL_Color{255, 255, 255, 255};
+      TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+      if (SDL_Surface* label = TTF_RenderUTF8_Blended_Wrapped(font, sprite.label.c_str(), ink, 0)) {
+        SDL_Rect dst{(w - label->w) / 2, (h - label->h) / 2, label->w, label->h};
+        SDL_SetSurfaceBlendMode(label, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(label, nullptr, surf, &dst);
+        SDL_FreeSurface(label);
+      }
+    }
+  }
+  out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  out.band = static_cast<int>(std::ceil(radius)) + 1;
+  if (c.a >= 1.0f && h > 2 * out.band + 2) {
+    out.solid = SDL_CreateTextureFromSurface(renderer_, surf);
+    if (out.solid) SDL_SetTextureBlendMode(out.solid, SDL_BLENDMODE_NONE);
+  }
+  SDL_FreeSurface(surf);
+}
+
+// Placeholders are made at the size they are drawn (in window pixels), so they are copied
+// without scaling, which the software renderer does several times faster; a sprite keeps a few
+// sizes, and while its size changes every frame (a tween) the nearest one is scaled.
+const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, int drawnWidth, int drawnHeight) {
+  if (!sprite) return nullptr;
+  std::vector<std::unique_ptr<SpriteTexture>>& list = textures_[sprite];
+  std::erase_if(list, [&](const std::unique_ptr<SpriteTexture>& e) { return !e->Matches(*sprite); });
+  if (const Texture2D* t = sprite->texture) {
+    if (!list.empty()) {
+      list.front()->lastUsed = frame_;
+      return list.front().get();
+    }
+    auto entry = NewEntry(*sprite);
+    const size_t need = static_cast<size_t>(std::max(0, t->width)) * static_cast<size_t>(std::max(0, t->height)) * 4;
+    if (t->width > 0 && t->height > 0 && t->rgba.size() >= need) {
+      entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+      if (entry->texture) {
+        std::vector<Uint8> argb(need);
+        SDL_ConvertPixels(t->width, t->height, SDL_PIXELFORMAT_RGBA32, t->rgba.data(), t->width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), t->width * 4);
+        SDL_UpdateTexture(entry->texture, nullptr, argb.data(), t->width * 4);
+        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+      }
+      entry->width = t->width;
+      entry->height = t->height;
+    } else {
+      Log::Warning(fmt::format("Renderer.TextureFor():: the texture '{}' has {} bytes for {}x{} pixels; drawn blank",
+                               t->name, t->rgba.size(), t->width, t->height));
+    }
+    list.push_back(std::move(entry));
+    return list.back().get();
+  }
+  const int w = std::clamp(drawnWidth, 4, 1024), h = std::clamp(drawnHeight, 4, 1024);
+  SpriteTexture* nearest = nullptr;
+  for (auto& e : list) {
+    if (e->width == w && e->height == h) {
+      e->lastUsed = frame_;
+      return e.get();
+    }
+    if (!nearest || std::abs(e->width * e->height - w * h) < std::abs(nearest->width * nearest->height - w * h))
+      nearest = e.get();
+  }
+  constexpr size_t kSizesPerSprite = 4;
+  constexpr int kMadePerFrame = 48;
+  if (list.size() >= kSizesPerSprite) {
+    // Replace a size that has gone unused for a while; otherwise the size is changing: scale.
+    auto stale = std::min_element(list.begin(), list.end(),
+                                  [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
+    if (frame_ - (*stale)->lastUsed < 30) {
+      nearest->lastUsed = frame_;
+      return nearest;
+    }
+    if (stale->get() == nearest) nearest = nullptr;
+    list.erase(stale);
+  }
+  if (nearest && madeThisFrame_ >= kMadePerFrame) {
+    nearest->lastUsed = frame_;
+    return nearest;
+  }
+  ++madeThisFrame_;
+  auto entry = NewEntry(*sprite);
+  entry->width = w;
+  entry->height = h;
+  MakePlaceholder(*sprite, *entry);
+  list.push_back(std::move(entry));
+  return list.back().get();
+}
+
+std::unique_ptr<Renderer::SpriteTexture> Renderer::NewEntry(const Sprite& sprite) {
+  auto entry = std::make_unique<SpriteTexture>();
+  entry->sprite = &sprite;
+  entry->name = sprite.name;
+  entry->label = sprite.label;
+  entry->size = sprite.size;
+  entry->colour = sprite.placeholderColor;
+  entry->source = sprite.texture;
+  entry->lastUsed = frame_;
+  return entry;
+}
+
+void Renderer::DropUnusedTextures() {
+  if (frame_ % 120 != 0) return;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    std::erase_if(it->second, [&](const std::unique_ptr<SpriteTexture>& e) { return frame_ - e->lastUsed > 600; });
+    it = it->second.empty() ? textures_.erase(it) : std::next(it);
+  }
+}
+
+void Renderer::SetClip(const DrawListItem& item, const Letterbox& box) {
+  Rect r = item.clipped ? ToWindowRect(item.clip, box) : box.canvasRect();
+  if (item.clipped) {
+    const Rect canvas = box.canvasRect();
+    r = Rect::MinMaxRect(std::max(r.xMin(), canvas.xMin()), std::max(r.yMin(), canvas.yMin()),
+                         std::min(r.xMax(), canvas.xMax()), std::min(r.yMax(), canvas.yMax()));
+  }
+  const int x0 = static_cast<int>(std::floor(r.xMin())), y0 = static_cast<int>(std::floor(r.yMin()));
+  const int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+  const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
+  if (item.vertices.empty() || item.indices.empty()) return;
+  // Unrotated quads are copied to whole pixels (a placeholder made at exactly that size copies
+  // without scaling).
+  // The size is rounded on its own (not from rounded edges), so equal quads stay equal wherever
+  // they are.
+  auto snapped = [&](Vec2 topLeft, Vec2 bottomRight) {
+    const Vec2 a = box.ToWindow(topLeft), b = box.ToWindow(bottomRight);
+    return SDL_Rect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                    static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+  };
+  const bool aligned = item.axisAligned && item.vertices.size() == 4;
+  SDL_Texture* tex = nullptr;
+  const SpriteTexture* entry = nullptr;
+  int tw = 0, th = 0;
+  if (item.sprite) {
+    if (aligned) {
+      const SDL_Rect full = snapped(item.corners[1], item.corners[3]);
+      tw = full.w, th = full.h;
+    } else {
+      tw = static_cast<int>(std::lround((item.corners[3] - item.corners[0]).magnitude() * box.scale));
+      th = static_cast<int>(std::lround((item.corners[1] - item.corners[0]).magnitude() * box.scale));
+    }
+    entry = TextureFor(item.sprite, tw, th);
+    tex = entry ? entry->texture : nullptr;
+    if (!tex) return;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  }
+  if (aligned) {
+    const Vertex& tl = item.vertices[1];
+    const Vertex& br = item.vertices[3];
+    const SDL_Rect dst = snapped(tl.pos, br.pos);
+    const SDL_Color c = ToSdl(tl.color);
+    if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+    ++stats_.copies;
+    if (!tex) {
+      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &dst);
+      return;
+    }
+    const int sx = static_cast<int>(std::lround(tl.uv.x * static_cast<float>(tw)));
+    const int sy = static_cast<int>(std::lround(tl.uv.y * static_cast<float>(th)));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(br.uv.x * static_cast<float>(tw))) - sx,
+                       static_cast<int>(std::lround(br.uv.y * static_cast<float>(th))) - sy};
+    if (src.w <= 0 || src.h <= 0) return;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (entry->solid && plain && src.w == tw && src.h == th && dst.w == tw && dst.h == th) {
+      // Blend only the rounded bands; copy the opaque rows between them.
+      const int b = entry->band;
+      const SDL_Rect topSrc{0, 0, tw, b}, midSrc{0, b, tw, th - 2 * b}, botSrc{0, th - b, tw, b};
+      const SDL_Rect topDst{dst.x, dst.y, tw, b}, midDst{dst.x, dst.y + b, tw, th - 2 * b},
+          botDst{dst.x, dst.y + th - b, tw, b};
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_RenderCopy(renderer_, tex, &topSrc, &topDst);
+      SDL_RenderCopy(renderer_, entry->solid, &midSrc, &midDst);
+      SDL_RenderCopy(renderer_, tex, &botSrc, &botDst);
+      return;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+    return;
+  }
+  if (tex && item.vertices.size() == 4 && item.indices.size() == 6 && CopyRotated(item, tex, box)) return;
+  scratch_.clear();
+  bool visible = false;
+  for (const Vertex& v : item.vertices) {
+    const Vec2 p = box.ToWindow(v.pos);
+    const SDL_Color c = ToSdl(v.color);
+    visible = visible || c.a > 0;
+    scratch_.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+  }
+  if (!visible) return;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  ++stats_.geometry;
+  SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), item.indices.data(),
+                     static_cast<int>(item.indices.size()));
+}
+
+// A textured quad that is still a rectangle on screen (turned, maybe mirrored, not skewed) is a
+// rotated copy, which the software renderer does much faster than triangles.
+bool Renderer::CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box) {
+  const Vertex& bl = item.vertices[0];
+  const Vertex& tl = item.vertices[1];
+  const Vertex& tr = item.vertices[2];
+  const Vertex& br = item.vertices[3];
+  const Vec2 p0 = box.ToWindow(bl.pos), p1 = box.ToWindow(tl.pos), p3 = box.ToWindow(br.pos);
+  const Vec2 across = p3 - p0, up = p1 - p0;
+  const float w = across.magnitude(), h = up.magnitude();
+  if (!(w > 0.5f) || !(h > 0.5f)) return true;  // nothing to see
+  if (std::fabs(Vec2::Dot(across, up)) > 1e-3f * w * h) return false;  // skewed
+  if (bl.color != tl.color || bl.color != tr.color || bl.color != br.color) return false;
+  const SDL_Color c = ToSdl(bl.color);
+  if (c.a == 0) return true;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const float u0 = std::min(bl.uv.x, br.uv.x), u1 = std::max(bl.uv.x, br.uv.x);
+  const float v0 = std::min(tl.uv.y, bl.uv.y), v1 = std::max(tl.uv.y, bl.uv.y);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                     std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                     std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+  int flip = SDL_FLIP_NONE;
+  if (bl.uv.x > br.uv.x) flip ^= SDL_FLIP_HORIZONTAL;
+  if (tl.uv.y > bl.uv.y) flip ^= SDL_FLIP_VERTICAL;
+  // On screen (y down) an unmirrored quad turns from "across" to "up" counter-clockwise.
+  if (across.x * up.y - across.y * up.x > 0) flip ^= SDL_FLIP_VERTICAL;
+  const Vec2 centre = (p1 + p3) * 0.5f;
+  const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  ++stats_.copies;
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {
+  if (item.text.empty() || !(item.color.a > 0)) return;
+  const float px = static_cast<float>(item.fontSize) * item.unitsToPixels * box.scale;
+  if (!(px >= 4.0f)) return;
+  const int size = std::min(512, static_cast<int>(std::lround(px)));
+  Vec2 w[4];
+  for (int i = 0; i < 4; ++i) w[i] = box.ToWindow(item.corners[i]);
+  const Vec2 xAxis = w[3] - w[0];
+  const float rectWidth = xAxis.magnitude();
+  const float rectHeight = (w[1] - w[0]).magnitude();
+  // Wrapped at the rect's width (a rect narrower than a glyph does not wrap at all).
+  const int wrap = rectWidth >= px ? static_cast<int>(rectWidth) : 0;
+  const TextCache::Entry* e = text_.Get(item.text, size, wrap, item.align);
+  if (!e) return;
+  const Vec2 dir = rectWidth > 0 ? xAxis / rectWidth : Vec2{1, 0};
+  const Vec2 centre = (w[0] + w[2]) * 0.5f;
+  const float tw = static_cast<float>(e->width), th = static_cast<float>(e->height);
+  float along = 0;
+  if (item.align == Text::Align::Left) along = -rectWidth * 0.5f + tw * 0.5f;
+  if (item.align == Text::Align::Right) along = rectWidth * 0.5f - tw * 0.5f;
+  (void)rectHeight;
+  const Vec2 mid = centre + dir * along;
+  const SDL_FRect dst{mid.x - tw * 0.5f, mid.y - th * 0.5f, tw, th};
+  const SDL_Color c = ToSdl(item.color);
+  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(e->texture, c.a);
+  ++stats_.texts;
+  const double angle = std::atan2(dir.y, dir.x) * 180.0 / 3.14159265358979;
+  if (std::fabs(angle) < 0.01) {
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+void Renderer::Draw(const DrawList& list, const Letterbox& box) {
+  stats_ = {};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  // Black bars where the canvas does not reach, the background on it: each pixel once.
+  const Rect canvas = box.canvasRect();
+  const float W = static_cast<float>(box.windowWidth), H = static_cast<float>(box.windowHeight);
+  const SDL_FRect bars[] = {{0, 0, W, canvas.yMin()}, {0, canvas.yMax(), W, H - canvas.yMax()},
+                            {0, 0, canvas.xMin(), H}, {canvas.xMax(), 0, W - canvas.xMax(), H}};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const SDL_FRect& r : bars)
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+  // The background shows where nothing is drawn, unless the first item covers the canvas anyway.
+  bool covered = false;
+  if (!list.items.empty()) {
+    const DrawListItem& first = list.items.front();
+    const Rect& r = first.bounds;
+    covered = first.axisAligned && !first.sprite && !first.clipped && first.vertices.size() == 4 &&
+              first.vertices[0].color.a >= 1 && r.xMin() <= 0 && r.yMin() <= 0 &&
+              r.xMax() >= static_cast<float>(list.logicalWidth) && r.yMax() >= static_cast<float>(list.logicalHeight);
+  }
+  if (!covered) {
+    const SDL_FRect bg{canvas.x, canvas.y, canvas.width, canvas.height};
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderFillRectF(renderer_, &bg);
+  }
+  for (const DrawListItem& item : list.items) {
+    ++stats_.items;
+    SetClip(item, box);
+    if (item.kind == ItemKind::Text || (item.vertices.empty() && !item.text.empty())) {
+      DrawText(item, box);
+    } else {
+      DrawGeometry(item, box);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.EndFrame();
+  ++frame_;
+  madeThisFrame_ = 0;
+  DropUnusedTextures();
+}
+
+void Renderer::DrawOverlayText(const std::string& text, Vec2 topLeft, int pixelSize, Color colour, Color background) {
+  const TextCache::Entry* e = text_.Get(text, pixelSize, 0, Text::Align::Left);
+  if (!e) return;
+  const SDL_Color bg = ToSdl(background);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  const SDL_FRect back{topLeft.x - 6, topLeft.y - 4, static_cast<float>(e->width) + 12, static_cast<float>(e->height) + 8};
+  SDL_RenderFillRectF(renderer_, &back);
+  const SDL_Color c = ToSdl(colour);
+  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(e->texture, c.a);
+  const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(e->width), static_cast<float>(e->height)};
+  SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,80 @@
+#include "plat_sdl/text_cache.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "plat/log.h"
+
+namespace plat::sdl {
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer), fontPath_(std::move(fontPath)) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) Log::Warning(fmt::format("TextCache.TextCache():: SDL_ttf did not start: {}", TTF_GetError()));
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [size, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize) {
+  if (!ttfReady_) return nullptr;
+  auto it = fonts_.find(pixelSize);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  if (!f && !reportedFont_) {
+    reportedFont_ = true;
+    Log::Warning(fmt::format("TextCache.Font():: cannot open the font {}: {} (texts are not drawn)", fontPath_,
+                             TTF_GetError()));
+  }
+  fonts_.emplace(pixelSize, f);
+  return f;
+}
+
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Text::Align align) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  Key key{text, pixelSize, std::max(0, wrapWidth), static_cast<int>(align)};
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  Entry e;
+  e.lastUsed = frame_;
+  if (TTF_Font* font = Font(pixelSize)) {
+    ++rasterizations_;
+    TTF_SetFontWrappedAlign(font, align == Text::Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (s) {
+      e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      e.width = s->w;
+      e.height = s->h;
+      SDL_FreeSurface(s);
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  auto [pos, inserted] = entries_.emplace(std::move(key), e);
+  (void)inserted;
+  return pos->second.texture ? &pos->second : nullptr;
+}
+
+void TextCache::EndFrame(int keepFrames) {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > keepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace plat::sdl

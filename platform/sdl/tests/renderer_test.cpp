@@ -1,0 +1,138 @@
+// The renderer draws the test screen into memory with the software renderer: colours land where
+// the draw list says (fills, the mask, the camera's world objects, what is on top), unchanged
+// strings are not rasterized again, and the headless picture is written with its draw list.
+#include <gtest/gtest.h>
+
+#include "game_driver.h"
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "plat_sdl/png.h"
+#include "plat_sdl/renderer.h"
+#include "plat_sdl/shot.h"
+#include "temp_dir.h"
+#include "test_screen.h"
+
+namespace plat::sdl {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 1280, kH = 720;
+  RendererTest() : d(&sdltest::RegisterTestScreen) {
+    d.frames(1);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<Renderer>(sdl);
+  }
+  ~RendererTest() override {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void Draw() {
+    DrawList list = BuildDrawList();
+    AppendSdkDialogs(list);
+    renderer->Draw(list, Letterbox::Fit(kW, kH, list.logicalWidth, list.logicalHeight));
+    pixels.assign(static_cast<size_t>(kW) * kH * 4, 0);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kW * 4);
+  }
+  // The colour at a logical point (origin bottom-left).
+  Rgb At(float lx, float ly) const {
+    const int x = static_cast<int>(lx * kW / 1920), y = static_cast<int>((1080 - ly) * kH / 1080);
+    const Uint8* p = pixels.data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  static Rgb Of(Color c) {
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255))};
+  }
+  Rgb SpriteColour(const char* path) { return Of(d.find(path)->GetComponent<Image>()->sprite->placeholderColor); }
+
+  testing::GameDriver d;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  std::vector<Uint8> pixels;  // the last frame, RGBA
+};
+
+bool Near(Rgb a, Rgb b, int tol = 14) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+TEST_F(RendererTest, ColoursLandWhereTheDrawListPutsThem) {
+  Draw();
+  const Rgb background{26, 38, 77};
+  struct Case {
+    const char* what;
+    Vec2 at;
+    Rgb want;
+    bool same;  // false: anything but `want`
+  };
+  const std::vector<Case> cases = {
+      {"empty canvas", {1900, 20}, background, true},
+      {"filled half of the bar", {1450, 360}, {51, 204, 77}, true},
+      {"unfilled half of the bar", {1700, 360}, background, true},
+      {"filled quarter of the gauge", {1560, 470}, {242, 191, 38}, true},
+      {"unfilled part of the gauge", {1660, 570}, background, true},
+      {"a symbol inside the reel window", {235, 850}, SpriteColour("Canvas/Reels/sym_0_0"), true},
+      {"the same symbol above the window is clipped", {235, 920}, background, true},
+      {"the spin button over the reels", {1030, 320}, SpriteColour("Canvas/btn_spin"), true},
+      {"the coin through the camera", {1735, 900}, {255, 204, 26}, true},
+      {"the triangle mesh", {1780, 590}, background, false},
+      {"the pay line", {360, 590}, {255, 51, 51}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rgb got = At(c.at.x, c.at.y);
+    EXPECT_EQ(Near(got, c.want), c.same) << got.r << "," << got.g << "," << got.b;
+  }
+  const Renderer::Stats& s = renderer->lastFrame();
+  EXPECT_GT(s.copies, 20);
+  EXPECT_GT(s.geometry, 2) << "the gauge, the line and the mesh";
+  EXPECT_GT(s.texts, 2);
+}
+
+TEST_F(RendererTest, UnchangedStringsAreNotRasterizedAgain) {
+  Draw();
+  const long first = renderer->text().rasterizations();
+  EXPECT_GT(first, 2);
+  for (int i = 0; i < 5; ++i) {
+    d.frames(1);
+    Draw();
+  }
+  EXPECT_EQ(renderer->text().rasterizations(), first);
+  d.click("Canvas/btn_spin");
+  Draw();
+  EXPECT_EQ(renderer->text().rasterizations(), first + 1) << "only \"Spins: 1\" is new";
+  d.find("Canvas/Spins")->GetComponent<Text>()->color = Color::red();
+  Draw();
+  EXPECT_EQ(renderer->text().rasterizations(), first + 1) << "a colour change needs no new raster";
+}
+
+TEST_F(RendererTest, TheHeadlessPictureHasTheSizeAskedForAndItsDrawList) {
+  testing::TempDir dir("shots");
+  std::string error;
+  ASSERT_TRUE(WriteOffscreenShot(640, 640, dir.path(), "square", error)) << error;
+  RgbaImage png;
+  ASSERT_TRUE(ReadPng(dir.path() / "square.png", png, error)) << error;
+  EXPECT_EQ(png.width, 640);
+  EXPECT_EQ(png.height, 640);
+  // The canvas is letterboxed: black bars above and below, the game in between.
+  EXPECT_EQ(png.pixels[0], 0);
+  const size_t mid = (320u * 640u + 320u) * 4u;
+  EXPECT_NE(png.pixels[mid] + png.pixels[mid + 1] + png.pixels[mid + 2], 0);
+  const std::optional<std::string> json = ReadFile(dir.path() / "square.json");
+  ASSERT_TRUE(json);
+  const Json j = Json::parse(*json);
+  EXPECT_EQ(j["window"]["width"], 640);
+  EXPECT_FALSE(j["items"].empty());
+  EXPECT_FALSE(WriteOffscreenShot(0, 10, dir.path(), "none", error));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.png"));
+}
+
+}  // namespace
+}  // namespace plat::sdl

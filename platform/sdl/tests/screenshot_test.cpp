@@ -1,0 +1,212 @@
+// The window under a virtual display (xvfb-run, the software renderer, the dummy audio driver):
+// a script plays the test screen and its pictures are checked: each exists, has the window's
+// size and is not one flat colour, and the draw list puts the named items inside the window and
+// on top where they must be. No pixel goldens: fonts and renderers vary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "plat/files.h"
+#include "plat/script.h"
+#include "plat/sdk.h"
+#include "plat_sdl/frontend.h"
+#include "plat_sdl/png.h"
+#include "test_screen.h"
+
+namespace plat::sdl {
+namespace {
+
+const std::filesystem::path kShots = SLOT_SDL_SHOTS_DIR;
+
+struct Picture {
+  RgbaImage png;
+  Json json;
+};
+
+Picture Load(const std::filesystem::path& dir, const std::string& name) {
+  Picture p;
+  std::string error;
+  EXPECT_TRUE(ReadPng(dir / (name + ".png"), p.png, error)) << error;
+  const std::optional<std::string> text = ReadFile(dir / (name + ".json"));
+  EXPECT_TRUE(text) << name << ".json";
+  if (text) p.json = Json::parse(*text);
+  return p;
+}
+
+bool Uniform(const RgbaImage& img) {
+  for (size_t i = 4; i < img.pixels.size(); i += 4)
+    if (!std::equal(img.pixels.begin(), img.pixels.begin() + 4, img.pixels.begin() + static_cast<long>(i))) return false;
+  return true;
+}
+
+const Json* Item(const Json& list, std::string_view path) {
+  const Json* found = nullptr;
+  for (const Json& it : list["items"])
+    if (it["path"] == path) found = &it;
+  return found;
+}
+
+Rect RectOf(const Json& it) {
+  const Json& r = it["rect"];
+  return {r["x"].get<float>(), r["y"].get<float>(), r["w"].get<float>(), r["h"].get<float>()};
+}
+
+bool Inside(const Rect& r, int w, int h) {
+  return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= static_cast<float>(w) && r.yMax() <= static_cast<float>(h);
+}
+
+// `top` is drawn after `below` and covers part of it.
+void ExpectOnTop(const Json& list, std::string_view top, std::string_view below) {
+  const Json* a = Item(list, top);
+  const Json* b = Item(list, below);
+  ASSERT_TRUE(a && b) << top << " / " << below;
+  EXPECT_GT((*a)["order"].get<int>(), (*b)["order"].get<int>()) << top << " over " << below;
+  EXPECT_TRUE(RectOf(*a).Overlaps(RectOf(*b))) << top << " covers " << below;
+}
+
+EngineConfig TestScreenConfig() {
+  EngineConfig cfg;
+  cfg.registerGame = &sdltest::RegisterTestScreen;
+  return cfg;
+}
+
+void BootTestScreen(Engine& e) { e.LoadScene(sdltest::kTestScene); }
+
+TEST(Screenshots, TheTestScreenScriptPlaysInTheWindowAndItsPicturesShowIt) {
+  const std::filesystem::path dir = kShots / "landscape";
+  std::filesystem::remove_all(dir);
+  const script::ParseResult p = script::ParseFile(std::filesystem::path(SLOT_SDL_SCRIPTS_DIR) / "test_screen.play");
+  ASSERT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors[0]);
+
+  EngineConfig cfg = TestScreenConfig();
+  auto clock = std::make_unique<script::ScriptClock>(cfg.simClockBase);
+  auto random = std::make_unique<Mt19937Source>(1);
+  ScriptControls controls{random.get(), clock.get()};
+  cfg.clock = std::move(clock);
+  cfg.random = std::move(random);
+  WindowOptions opt;
+  opt.simTime = true;
+  opt.shotsDir = dir;
+  opt.logToFile = false;
+  ASSERT_EQ(RunWindow(std::move(cfg), opt, &BootTestScreen, &*p.script, controls), 0);
+
+  for (const char* name : {"start", "popup", "after"}) {
+    SCOPED_TRACE(name);
+    const Picture pic = Load(dir, name);
+    EXPECT_EQ(pic.png.width, 1280);
+    EXPECT_EQ(pic.png.height, 720);
+    EXPECT_FALSE(Uniform(pic.png));
+    EXPECT_EQ(pic.json["window"]["width"], 1280);
+    EXPECT_EQ(pic.json["window"]["height"], 720);
+    const Json* spin = Item(pic.json, "Canvas/btn_spin");
+    ASSERT_TRUE(spin);
+    EXPECT_TRUE(Inside(RectOf(*spin), 1280, 720));
+    ExpectOnTop(pic.json, "Canvas/btn_spin", "Canvas/Reels/sym_4_3");
+    ExpectOnTop(pic.json, "Payline", "Canvas/Reels");
+  }
+  EXPECT_EQ((*Item(Load(dir, "start").json, "Canvas/Spins"))["text"], "Spins: 0");
+  EXPECT_EQ((*Item(Load(dir, "after").json, "Canvas/Spins"))["text"], "Spins: 2");
+  const Picture popup = Load(dir, "popup");
+  ExpectOnTop(popup.json, "Canvas/Popup", "Canvas/btn_spin");
+  ExpectOnTop(popup.json, "Canvas/Popup", "Coin");
+  ExpectOnTop(popup.json, "Canvas/Popup", "Payline");
+  ExpectOnTop(popup.json, "Canvas/Popup/Panel/btn_close", "Canvas/Popup");
+  EXPECT_FALSE(Item(Load(dir, "after").json, "Canvas/Popup")) << "closed by the back key";
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void Open(int w, int h, const std::string& dirName) {
+    dir = kShots / dirName;
+    std::filesystem::remove_all(dir);
+    WindowOptions opt;
+    opt.width = w;
+    opt.height = h;
+    opt.simTime = true;
+    opt.shotsDir = dir;
+    opt.logToFile = false;
+    std::string error;
+    frontend = Frontend::Open(opt, error);
+    ASSERT_TRUE(frontend) << error;
+    EngineConfig cfg = TestScreenConfig();
+    cfg.headless = false;
+    engine = std::make_unique<Engine>(std::move(cfg));
+    BootTestScreen(*engine);
+    Frames(2);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) frontend->Frame(*engine);
+  }
+  // Presses and releases the mouse at a window pixel, a frame each.
+  void Click(Vec2 at) {
+    frontend->InjectMouse(*engine, static_cast<int>(at.x), static_cast<int>(at.y), true);
+    Frames(1);
+    frontend->InjectMouse(*engine, static_cast<int>(at.x), static_cast<int>(at.y), false);
+    Frames(2);
+  }
+  Picture Shoot(const std::string& name) {
+    std::string error;
+    EXPECT_TRUE(frontend->Shot(*engine, name, error)) << error;
+    return Load(dir, name);
+  }
+  std::string Spins() { return script::TextOf(*script::FindPath("Canvas/Spins")).value_or(""); }
+
+  void TearDown() override {
+    engine.reset();
+    frontend.reset();
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<Frontend> frontend;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(WindowTest, APortraitWindowLetterboxesTheCanvasAndTheMouseLandsOnIt) {
+  Open(720, 1280, "portrait");
+  EXPECT_EQ(frontend->windowWidth(), 720);
+  const Picture pic = Shoot("portrait");
+  EXPECT_EQ(pic.png.width, 720);
+  EXPECT_EQ(pic.png.height, 1280);
+  EXPECT_FALSE(Uniform(pic.png));
+  EXPECT_EQ(pic.png.pixels[(10u * 720u + 360u) * 4u], 0) << "a black bar above the canvas";
+  const Rect bg = RectOf(*Item(pic.json, "Canvas/Background"));
+  EXPECT_NEAR(bg.y, (1280 - 405) / 2.0f, 0.1f);
+  EXPECT_NEAR(bg.height, 405, 0.1f);
+
+  const Rect spin = RectOf(*Item(pic.json, "Canvas/btn_spin"));
+  Click({360, 10});  // in the bar: nothing is pressed
+  EXPECT_EQ(Spins(), "Spins: 0");
+  Click(spin.center());
+  EXPECT_EQ(Spins(), "Spins: 1");
+}
+
+TEST_F(WindowTest, TheLoginDialogIsDrawnOnTopAndAnsweredByTheMouse) {
+  Open(1280, 720, "login");
+  std::optional<LoginResult> result;
+  Sdks::social().Init([] {}, [](bool) {});
+  Frames(2);
+  Sdks::social().LogInWithReadPermissions({"public_profile", "email"}, [&](const LoginResult& r) { result = r; });
+  Frames(2);
+  const Picture pic = Shoot("login");
+  EXPECT_FALSE(Uniform(pic.png));
+  const Json* login = Item(pic.json, "SdkLogin/LogIn");
+  ASSERT_TRUE(login);
+  EXPECT_TRUE(Inside(RectOf(*login), 1280, 720));
+  ExpectOnTop(pic.json, "SdkLogin", "Canvas/btn_spin");
+  ExpectOnTop(pic.json, "SdkLogin/LogIn", "SdkLogin/Panel");
+  EXPECT_EQ((*Item(pic.json, "SdkLogin/LogIn/Label"))["text"], "Log in");
+
+  const Rect spin = RectOf(*Item(pic.json, "Canvas/btn_spin"));
+  Click(spin.center());  // the dialog is modal: the game does not get it
+  EXPECT_EQ(Spins(), "Spins: 0");
+  EXPECT_FALSE(result);
+  Click(RectOf(*login).center());
+  Frames(2);
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->cancelled);
+  EXPECT_TRUE(Sdks::social().IsLoggedIn());
+  const Picture after = Shoot("logged-in");
+  EXPECT_FALSE(Item(after.json, "SdkLogin"));
+}
+
+}  // namespace
+}  // namespace plat::sdl

@@ -1,0 +1,247 @@
+// Play scripts: what parses (and what is refused, with its line), and what running one does to a
+// small screen: clicks through the event system, blocked clicks, expectations, the back key,
+// holds and waits in frames, the host's seed/clock/shot, and the SDK dialogs.
+#include <gtest/gtest.h>
+
+#include "game_driver.h"
+#include "plat/script.h"
+#include "plat/sdk.h"
+#include "plat/time.h"
+#include "test_screen.h"
+
+namespace plat {
+namespace {
+
+using script::Op;
+
+TEST(ScriptParse, GoodLinesGiveTheirCommands) {
+  struct Case {
+    const char* line;
+    Op op;
+    const char* path;
+    const char* text;
+    float seconds;
+    int count;
+    bool active;
+  };
+  const std::vector<Case> cases = {
+      {"click Canvas/btn_spin", Op::Click, "Canvas/btn_spin", "", 0, 0, true},
+      {"  hold \"Canvas/My Button\" 1.5   # held", Op::Hold, "Canvas/My Button", "", 1.5f, 0, true},
+      {"wait 0.25", Op::Wait, "", "", 0.25f, 0, true},
+      {"frames 10", Op::Frames, "", "", 0, 10, true},
+      {"expect-text Canvas/Spins \"Spins: 1\"", Op::ExpectText, "Canvas/Spins", "Spins: 1", 0, 0, true},
+      {R"(expect-text **/Say "a \"quoted\" \\ word")", Op::ExpectText, "**/Say", R"(a "quoted" \ word)", 0, 0, true},
+      {"expect-text Canvas/Empty \"\"", Op::ExpectText, "Canvas/Empty", "", 0, 0, true},
+      {"expect-active Canvas/Popup false", Op::ExpectActive, "Canvas/Popup", "", 0, 0, false},
+      {"expect-active Canvas/Popup", Op::ExpectActive, "Canvas/Popup", "", 0, 0, true},
+      {"back", Op::Back, "", "", 0, 1, true},
+      {"back 3\r", Op::Back, "", "", 0, 3, true},
+      {"shot lobby-01.v2", Op::Shot, "", "lobby-01.v2", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const script::ParseResult r = script::Parse(c.line, "t.play");
+    ASSERT_TRUE(r.script) << (r.errors.empty() ? "" : r.errors.front());
+    ASSERT_EQ(r.script->commands.size(), 1u);
+    const script::Command& cmd = r.script->commands.front();
+    EXPECT_EQ(cmd.op, c.op);
+    EXPECT_EQ(cmd.line, 1);
+    EXPECT_EQ(cmd.path, c.path);
+    EXPECT_EQ(cmd.text, c.text);
+    EXPECT_FLOAT_EQ(cmd.seconds, c.seconds);
+    EXPECT_EQ(cmd.count, c.count);
+    EXPECT_EQ(cmd.active, c.active);
+  }
+  const script::ParseResult seeded = script::Parse("seed 4294967295\nclock 2025-03-01T12:30:00Z", "t.play");
+  ASSERT_TRUE(seeded.script);
+  EXPECT_EQ(seeded.script->commands[0].seed, 4294967295u);
+  EXPECT_EQ(seeded.script->commands[1].time.ToIso(), "2025-03-01T12:30:00Z");
+  EXPECT_EQ(seeded.script->commands[1].line, 2);
+}
+
+TEST(ScriptParse, BadLinesAreRefusedWithTheirLineAndReason) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"clik Canvas/btn", "unknown command 'clik'"},
+      {"click", "click takes 1 argument"},
+      {"click a b", "click takes 1 argument"},
+      {"click \"\"", "needs a non-empty path"},
+      {"hold Canvas/btn", "hold takes 2 arguments"},
+      {"wait -1", "'-1' is not a number of seconds"},
+      {"wait soon", "'soon' is not a number of seconds"},
+      {"wait nan", "'nan' is not a number of seconds"},
+      {"wait 1e9", "'1e9' is not a number of seconds"},
+      {"frames 1.5", "'1.5' is not a count of frames"},
+      {"frames -2", "'-2' is not a count of frames"},
+      {"back 0", "'0' is not a count of frames"},
+      {"expect-active Canvas/Popup maybe", "'maybe' is neither true nor false"},
+      {"expect-text Canvas/Spins", "expect-text takes 2 arguments"},
+      {"seed -1", "'-1' is not a whole number"},
+      {"seed 4294967296", "'4294967296' is not a whole number"},
+      {"clock 2025-13-01T00:00:00Z", "is not a UTC time"},
+      {"clock tomorrow", "is not a UTC time"},
+      {"shot ../outside", "'../outside' is not a valid name"},
+      {"shot .hidden", "'.hidden' is not a valid name"},
+      {"shot a/b", "'a/b' is not a valid name"},
+      {"expect-text Canvas/Spins \"open", "unterminated quote"},
+      {"expect-text Canvas/Spins \"a\"b", "text right after a closing quote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("frames 1\n\n# note\n") + c.line + "\n";
+    const script::ParseResult r = script::Parse(text, "bad.play");
+    EXPECT_FALSE(r.script);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].rfind("bad.play:4: ", 0), 0u) << r.errors[0];
+    EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+  }
+  const script::ParseResult several = script::Parse("frames 1\nclik\nframes 2\nwait x", "f.play");
+  ASSERT_EQ(several.errors.size(), 2u);
+  EXPECT_EQ(several.errors[0].rfind("f.play:2: ", 0), 0u);
+  EXPECT_EQ(several.errors[1].rfind("f.play:4: ", 0), 0u);
+  EXPECT_FALSE(script::ParseFile("/nonexistent/dir/x.play").errors.empty());
+}
+
+// Runs scripts on the test screen headless, one frame per step.
+class DriverHost : public script::Host {
+ public:
+  explicit DriverHost(testing::GameDriver& d) : d_(d) {}
+  Engine& engine() override { return d_.engine(); }
+  float StepFrame() override {
+    d_.frames(1);
+    return Time::unscaledDeltaTime();
+  }
+  bool Reseed(uint32_t seed, std::string&) override {
+    seeds.push_back(seed);
+    return true;
+  }
+  bool SetClock(DateTimeUtc now, std::string&) override {
+    d_.clock().Set(now);
+    return true;
+  }
+  bool Shot(const std::string& name, std::string& error) override {
+    if (name == "broken") {
+      error = "the disk is full";
+      return false;
+    }
+    shots.push_back(name);
+    return true;
+  }
+  std::vector<uint32_t> seeds;
+  std::vector<std::string> shots;
+
+ private:
+  testing::GameDriver& d_;
+};
+
+script::Outcome RunText(testing::GameDriver&, DriverHost& host, const std::string& text) {
+  const script::ParseResult p = script::Parse(text, "s.play");
+  EXPECT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors[0]);
+  if (!p.script) return {};
+  return script::Run(*p.script, host);
+}
+
+TEST(ScriptRun, ScriptsPlayTheScreenAndStopAtTheFirstFailure) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool ok;
+    int failedLine;
+    const char* message;
+    const char* spinsAfter;
+  };
+  const std::vector<Case> cases = {
+      {"two spins", "click Canvas/btn_spin\nclick **/btn_spin\nexpect-text Canvas/Spins \"Spins: 2\"", true, 0, "",
+       "Spins: 2"},
+      {"the popup's backdrop takes the click",
+       "click Canvas/btn_info\nexpect-active Canvas/Popup\nclick Canvas/btn_spin\nclick Canvas/btn_spin", false, 3,
+       "s.play:3: the press at (1160, 290) hit 'Canvas/Popup/Panel' instead", "Spins: 0"},
+      {"back closes the popup",
+       "click Canvas/btn_info\nback 2\nexpect-active Canvas/Popup false\nclick Canvas/btn_spin\n"
+       "expect-text Canvas/Spins \"Spins: 1\"",
+       true, 0, "", "Spins: 1"},
+      {"a held button clicks on release", "hold Canvas/btn_spin 0.5\nexpect-text Canvas/Spins \"Spins: 1\"", true, 0, "",
+       "Spins: 1"},
+      {"a wrong text", "expect-text Canvas/Spins \"Spins: 9\"\nclick Canvas/btn_spin", false, 1,
+       "s.play:1: 'Canvas/Spins' shows \"Spins: 0\", expected \"Spins: 9\"", "Spins: 0"},
+      {"a missing object", "click Canvas/Nope", false, 1, "no object at 'Canvas/Nope'", "Spins: 0"},
+      {"an inactive button", "click Canvas/Popup/Panel/btn_close", false, 1,
+       "'Canvas/Popup/Panel/btn_close' is not active", "Spins: 0"},
+      {"inactive where active is expected", "expect-active **/btn_close", false, 1, "'**/btn_close' is not active",
+       "Spins: 0"},
+      {"no text to read", "expect-text \"Main Camera\" x", false, 1, "'Main Camera' shows no text", "Spins: 0"},
+      {"no dialog to answer", "click SdkLogin/LogIn", false, 1, "no SDK dialog is open for 'SdkLogin/LogIn'",
+       "Spins: 0"},
+      {"the host refuses a shot", "shot broken", false, 1, "shot broken: the disk is full", "Spins: 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::GameDriver d(&sdltest::RegisterTestScreen);
+    d.frames(1);
+    DriverHost host(d);
+    const script::Outcome out = RunText(d, host, c.script);
+    EXPECT_EQ(out.ok, c.ok) << out.message;
+    EXPECT_EQ(out.failedLine, c.failedLine);
+    EXPECT_NE(out.message.find(c.message), std::string::npos) << out.message;
+    EXPECT_EQ(d.text("Canvas/Spins"), c.spinsAfter);
+  }
+}
+
+TEST(ScriptRun, WaitsAndHoldsTakeTheirFramesAndTheHostDoesTheRest) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  DriverHost host(d);
+  int before = Time::frameCount();
+  ASSERT_TRUE(RunText(d, host, "wait 1").ok);
+  EXPECT_EQ(Time::frameCount() - before, 60);
+  before = Time::frameCount();
+  ASSERT_TRUE(RunText(d, host, "hold Canvas/btn_spin 0.5\nframes 3\nback 4").ok);
+  EXPECT_EQ(Time::frameCount() - before, 1 + 30 + 1 + 3 + 4 + 1);
+
+  const script::Outcome out = RunText(d, host, "seed 5\nclock 2025-06-01T08:00:00Z\nshot first\nseed 6");
+  EXPECT_TRUE(out.ok);
+  EXPECT_EQ(out.commandsRun, 4);
+  EXPECT_EQ(host.seeds, (std::vector<uint32_t>{5, 6}));
+  EXPECT_EQ(host.shots, std::vector<std::string>{"first"});
+  EXPECT_EQ(Clock::Now().ToIso(), "2025-06-01T08:00:00Z");
+}
+
+TEST(ScriptRun, TheSdkDialogsAnswerToTheirPaths) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  DriverHost host(d);
+  struct Case {
+    const char* answer;
+    bool cancelled;
+  };
+  for (const Case& c : {Case{"SdkLogin/Cancel", true}, Case{"SdkLogin/LogIn", false}}) {
+    SCOPED_TRACE(c.answer);
+    std::optional<LoginResult> result;
+    Sdks::social().Init([] {}, [](bool) {});
+    d.frames(2);
+    Sdks::social().LogInWithReadPermissions({"public_profile", "email"}, [&](const LoginResult& r) { result = r; });
+    d.frames(1);
+    ASSERT_TRUE(RunText(d, host, std::string("click ") + c.answer + "\nframes 2").ok);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->cancelled, c.cancelled);
+    EXPECT_EQ(Sdks::social().IsLoggedIn(), !c.cancelled);
+  }
+
+  std::optional<ShowResult> shown;
+  Sdks::ads().Initialize("test-game", true);
+  d.frames(1);
+  Sdks::ads().Show("rewardedVideo", [&](ShowResult r) { shown = r; });
+  d.frames(1);
+  ASSERT_TRUE(RunText(d, host, "click SdkAdvert/Skip\nframes 2").ok);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(*shown, ShowResult::Skipped);
+  const script::Outcome again = RunText(d, host, "click SdkAdvert/Skip");
+  EXPECT_FALSE(again.ok);
+  EXPECT_NE(again.message.find("no SDK dialog is open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,503 @@
+// Play scripts: parsing and running.
+#include "plat/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "plat/engine.h"
+#include "plat/eventsystem.h"
+#include "plat/input.h"
+#include "plat/object.h"
+#include "plat/scene.h"
+#include "plat/sdk.h"
+#include "plat/time.h"
+#include "plat/ui.h"
+
+namespace plat::script {
+
+namespace {
+
+// ---- parsing ----
+
+// Splits a line into words; "..." keeps spaces, \" and \\ escape inside quotes, '#' outside
+// quotes starts a comment. False (with why) on an unterminated quote.
+bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string& why) {
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string word;
+    if (c == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          word += line[i++];
+          continue;
+        }
+        word += d;
+      }
+      if (!closed) {
+        why = "unterminated quote";
+        return false;
+      }
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+        why = "text right after a closing quote";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+    }
+    out.push_back(std::move(word));
+  }
+  return true;
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0 && out <= 86400.0f;
+}
+
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+struct Syntax {
+  std::string_view name;
+  Op op;
+  int minArgs;
+  int maxArgs;
+  std::string_view usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"click", Op::Click, 1, 1, "click PATH"},
+    {"hold", Op::Hold, 2, 2, "hold PATH SECONDS"},
+    {"wait", Op::Wait, 1, 1, "wait SECONDS"},
+    {"frames", Op::Frames, 1, 1, "frames COUNT"},
+    {"expect-text", Op::ExpectText, 2, 2, "expect-text PATH TEXT"},
+    {"expect-active", Op::ExpectActive, 1, 2, "expect-active PATH [true|false]"},
+    {"back", Op::Back, 0, 1, "back [FRAMES]"},
+    {"seed", Op::Seed, 1, 1, "seed N"},
+    {"clock", Op::Clock, 1, 1, "clock YYYY-MM-DDTHH:MM:SSZ"},
+    {"shot", Op::Shot, 1, 1, "shot NAME"},
+};
+
+// One command from its words; empty string on success, else what is wrong.
+std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
+  const Syntax* syn = nullptr;
+  for (const Syntax& s : kSyntax)
+    if (s.name == w[0]) syn = &s;
+  if (!syn) return fmt::format("unknown command '{}'", w[0]);
+  const int args = static_cast<int>(w.size()) - 1;
+  if (args < syn->minArgs || args > syn->maxArgs)
+    return fmt::format("{} takes {} (usage: {})", syn->name,
+                       syn->minArgs == syn->maxArgs ? fmt::format("{} argument{}", syn->minArgs, syn->minArgs == 1 ? "" : "s")
+                                                    : fmt::format("{} to {} arguments", syn->minArgs, syn->maxArgs),
+                       syn->usage);
+  cmd.op = syn->op;
+  switch (syn->op) {
+    case Op::Click:
+    case Op::ExpectText:
+    case Op::ExpectActive:
+    case Op::Hold:
+      if (w[1].empty()) return fmt::format("{} needs a non-empty path", syn->name);
+      cmd.path = w[1];
+      break;
+    default:
+      break;
+  }
+  switch (syn->op) {
+    case Op::Hold:
+      if (!ParseSeconds(w[2], cmd.seconds)) return fmt::format("hold: '{}' is not a number of seconds (0 to 86400)", w[2]);
+      break;
+    case Op::Wait:
+      if (!ParseSeconds(w[1], cmd.seconds)) return fmt::format("wait: '{}' is not a number of seconds (0 to 86400)", w[1]);
+      break;
+    case Op::Frames:
+      if (!ParseWhole(w[1], cmd.count) || cmd.count < 0 || cmd.count > 1'000'000)
+        return fmt::format("frames: '{}' is not a count of frames (0 to 1000000)", w[1]);
+      break;
+    case Op::Back:
+      cmd.count = 1;
+      if (args == 1 && (!ParseWhole(w[1], cmd.count) || cmd.count < 1 || cmd.count > 100'000))
+        return fmt::format("back: '{}' is not a count of frames (1 to 100000)", w[1]);
+      break;
+    case Op::ExpectText:
+      cmd.text = w[2];
+      break;
+    case Op::ExpectActive:
+      if (args == 2) {
+        if (w[2] == "true") {
+          cmd.active = true;
+        } else if (w[2] == "false") {
+          cmd.active = false;
+        } else {
+          return fmt::format("expect-active: '{}' is neither true nor false", w[2]);
+        }
+      }
+      break;
+    case Op::Seed:
+      if (!ParseWhole(w[1], cmd.seed)) return fmt::format("seed: '{}' is not a whole number from 0 to 4294967295", w[1]);
+      break;
+    case Op::Clock: {
+      auto t = DateTimeUtc::ParseIso(w[1]);
+      if (!t) return fmt::format("clock: '{}' is not a UTC time like 2025-01-01T09:00:00Z", w[1]);
+      cmd.time = *t;
+      break;
+    }
+    case Op::Shot:
+      if (!IsValidShotName(w[1]))
+        return fmt::format("shot: '{}' is not a valid name (letters, digits, '_', '-', '.'; not starting with '.')", w[1]);
+      cmd.text = w[1];
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+// ---- paths ----
+
+std::vector<std::string_view> Split(std::string_view path) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    out.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+void AddSubtree(Transform* t, std::vector<Transform*>& out) {
+  out.push_back(t);
+  for (Transform* c : t->children()) AddSubtree(c, out);
+}
+
+void Match(const std::vector<Transform*>& level, const std::vector<std::string_view>& segs, size_t i,
+           std::vector<Transform*>& out) {
+  if (segs[i] == "**") {
+    if (i + 1 == segs.size()) return;
+    std::vector<Transform*> expanded;
+    for (Transform* t : level) AddSubtree(t, expanded);
+    Match(expanded, segs, i + 1, out);
+    return;
+  }
+  for (Transform* t : level) {
+    if (t->gameObject().name != segs[i]) continue;
+    if (i + 1 == segs.size()) {
+      if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    } else {
+      Match(t->children(), segs, i + 1, out);
+    }
+  }
+}
+
+// Roots of the loaded scenes: the active scene's first, then those of other loaded scenes that
+// hold objects (the ones kept across loads), in creation order.
+std::vector<Transform*> LoadedRoots() {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return {};
+  std::vector<Scene*> scenes{&e->activeScene()};
+  for (Component* c : detail::AllComponents()) {
+    if (!c) continue;
+    Scene* s = &c->gameObject().scene();
+    if (s->isLoaded() && std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
+  }
+  std::vector<Transform*> roots;
+  for (Scene* s : scenes)
+    for (GameObject* go : s->roots()) roots.push_back(&go->transform());
+  return roots;
+}
+
+// ---- running ----
+
+// Records the pointer events of the running engine while a run listens.
+struct PointerLog {
+  bool listening = false;
+  std::vector<PointerRecord> records;
+};
+
+struct Runner {
+  const Script& script;
+  Host& host;
+  std::shared_ptr<PointerLog> log = std::make_shared<PointerLog>();
+
+  std::string Where(const Command& c) const { return fmt::format("{}:{}", script.source, c.line); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n && !host.engine().hasQuit(); ++i) host.StepFrame();
+  }
+  void Seconds(float seconds) {
+    double elapsed = 0;
+    // A tiny allowance so that 1.0 s at 1/60 is 60 frames, not 61.
+    while (elapsed < static_cast<double>(seconds) - 1e-5 && !host.engine().hasQuit()) {
+      const float dt = host.StepFrame();
+      elapsed += dt > 0 ? dt : 1e-3;  // a host reporting no time still ends
+    }
+  }
+
+  // The object for a pointer command, or why there is none.
+  GameObject* Target(const Command& c, std::string& why) {
+    GameObject* go = FindPath(c.path);
+    if (!go) {
+      why = fmt::format("no object at '{}'", c.path);
+    } else if (!go->activeInHierarchy()) {
+      why = fmt::format("'{}' is not active", c.path);
+      go = nullptr;
+    }
+    return go;
+  }
+
+  // Whether the press reached the target: what the ray hit, or what took the press, lies in the
+  // target's subtree or the target lies in theirs (a button's label, or a button under its label).
+  static bool Reached(const PointerRecord& r, const GameObject& target) {
+    const Transform& t = target.transform();
+    for (GameObject* g : {r.hit.get(), r.target.get()}) {
+      if (!g) continue;
+      if (g->transform().IsChildOf(&t) || t.IsChildOf(&g->transform())) return true;
+    }
+    return false;
+  }
+
+  std::string Pointer(const Command& c, float holdSeconds, bool isClick) {
+    std::string why;
+    GameObject* go = Target(c, why);
+    if (!go) return why;
+    const Vec2 at = ScreenCenterOf(*go);
+    log->records.clear();
+    InputQueue& q = InputQueue::Of(host.engine());
+    q.PointerDown(at);
+    host.StepFrame();
+    const auto press = std::find_if(log->records.begin(), log->records.end(),
+                                    [](const PointerRecord& r) { return r.kind == PointerEventKind::Press; });
+    std::string blocked;
+    if (press == log->records.end()) {
+      blocked = fmt::format("the press at ({:.0f}, {:.0f}) reached no event system", at.x, at.y);
+    } else if (!Reached(*press, *go)) {
+      GameObject* hit = press->hit.get();
+      blocked = hit ? fmt::format("the press at ({:.0f}, {:.0f}) hit '{}' instead", at.x, at.y, PathOf(*hit))
+                    : fmt::format("nothing to hit at ({:.0f}, {:.0f})", at.x, at.y);
+    }
+    if (!isClick) Seconds(holdSeconds);
+    q.PointerUp(at);
+    host.StepFrame();
+    return blocked;
+  }
+
+  std::string Execute(const Command& c) {
+    Engine& engine = host.engine();
+    std::string err;
+    switch (c.op) {
+      case Op::Frames:
+        Frames(c.count);
+        return {};
+      case Op::Wait:
+        Seconds(c.seconds);
+        return {};
+      case Op::Click: {
+        bool handled = false;
+        if (AnswerSdkDialog(c.path, handled)) {
+          Frames(1);
+          return {};
+        }
+        if (handled) return fmt::format("no SDK dialog is open for '{}'", c.path);
+        return Pointer(c, 0, true);
+      }
+      case Op::Hold:
+        return Pointer(c, c.seconds, false);
+      case Op::Back: {
+        InputQueue& q = InputQueue::Of(engine);
+        q.KeyDown(KeyCode::Escape);
+        Frames(c.count);
+        q.KeyUp(KeyCode::Escape);
+        Frames(1);
+        return {};
+      }
+      case Op::ExpectText: {
+        GameObject* go = FindPath(c.path);
+        if (!go) return fmt::format("no object at '{}'", c.path);
+        const std::optional<std::string> got = TextOf(*go);
+        if (!got) return fmt::format("'{}' shows no text", c.path);
+        if (*got != c.text) return fmt::format("'{}' shows \"{}\", expected \"{}\"", c.path, *got, c.text);
+        return {};
+      }
+      case Op::ExpectActive: {
+        GameObject* go = FindPath(c.path);
+        const bool active = go && go->activeInHierarchy();
+        if (active == c.active) return {};
+        if (!go) return fmt::format("no object at '{}'", c.path);
+        return fmt::format("'{}' is {}active", c.path, active ? "" : "not ");
+      }
+      case Op::Seed:
+        if (!host.Reseed(c.seed, err)) return fmt::format("seed: {}", err);
+        return {};
+      case Op::Clock:
+        if (!host.SetClock(c.time, err)) return fmt::format("clock: {}", err);
+        return {};
+      case Op::Shot:
+        if (!host.Shot(c.text, err)) return fmt::format("shot {}: {}", c.text, err);
+        return {};
+    }
+    return "unknown command";
+  }
+};
+
+}  // namespace
+
+ParseResult Parse(std::string_view text, std::string_view sourceName) {
+  ParseResult result;
+  Script s;
+  s.source = std::string(sourceName);
+  int lineNo = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNo;
+    std::vector<std::string> words;
+    std::string why;
+    if (!Tokenize(line, words, why)) {
+      result.errors.push_back(fmt::format("{}:{}: {}", sourceName, lineNo, why));
+      continue;
+    }
+    if (words.empty()) continue;
+    Command cmd;
+    cmd.line = lineNo;
+    why = ParseCommand(words, cmd);
+    if (!why.empty()) {
+      result.errors.push_back(fmt::format("{}:{}: {}", sourceName, lineNo, why));
+      continue;
+    }
+    s.commands.push_back(std::move(cmd));
+  }
+  if (result.errors.empty()) result.script = std::move(s);
+  return result;
+}
+
+ParseResult ParseFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ParseResult r;
+    r.errors.push_back(fmt::format("{}: cannot read the script", file.string()));
+    return r;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), file.string());
+}
+
+bool IsValidShotName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+Outcome Run(const Script& script, Host& host) {
+  Runner r{script, host};
+  std::weak_ptr<PointerLog> weak = r.log;
+  r.log->listening = true;
+  PointerEvents().AddListener([weak](const PointerRecord& rec) {
+    if (auto l = weak.lock(); l && l->listening) l->records.push_back(rec);
+  });
+  Outcome out;
+  for (const Command& c : script.commands) {
+    if (host.engine().hasQuit()) {
+      out.ok = false;
+      out.failedLine = c.line;
+      out.message = fmt::format("{}: the game quit before this line", r.Where(c));
+      break;
+    }
+    const std::string failure = r.Execute(c);
+    ++out.commandsRun;
+    if (!failure.empty()) {
+      out.ok = false;
+      out.failedLine = c.line;
+      out.message = fmt::format("{}: {}", r.Where(c), failure);
+      break;
+    }
+  }
+  r.log->listening = false;
+  return out;
+}
+
+GameObject* FindPath(std::string_view path) {
+  if (path.empty()) return nullptr;
+  const std::vector<std::string_view> segs = Split(path);
+  for (std::string_view s : segs)
+    if (s.empty()) return nullptr;
+  std::vector<Transform*> found;
+  Match(LoadedRoots(), segs, 0, found);
+  for (Transform* t : found)
+    if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+  return found.empty() ? nullptr : &found.front()->gameObject();
+}
+
+std::string PathOf(const GameObject& go) {
+  std::vector<const std::string*> names;
+  for (const Transform* t = &go.transform(); t; t = t->parent()) names.push_back(&t->gameObject().name);
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!out.empty()) out += '/';
+    out += **it;
+  }
+  return out;
+}
+
+std::optional<std::string> TextOf(const GameObject& go) {
+  if (const Text* t = go.GetComponent<Text>()) return t->text;
+  if (const Text* t = go.GetComponentInChildren<Text>()) return t->text;
+  return std::nullopt;
+}
+
+bool AnswerSdkDialog(std::string_view path, bool& handled) {
+  handled = path == SdkPaths::kLogin || path == SdkPaths::kCancel || path == SdkPaths::kSkip;
+  if (!handled || !Engine::currentOrNull()) return false;
+  if (path == SdkPaths::kSkip) {
+    auto* ads = dynamic_cast<LocalAds*>(&Sdks::ads());
+    if (!ads || !ads->showing()) return false;
+    ads->Dismiss();
+    return true;
+  }
+  auto* social = dynamic_cast<LocalSocialSdk*>(&Sdks::social());
+  if (!social) return false;
+  const std::shared_ptr<PendingLogin> pending = social->pendingLogin();
+  if (!pending || pending->answered()) return false;
+  if (path == SdkPaths::kLogin) {
+    pending->Accept();
+  } else {
+    pending->Cancel();
+  }
+  return true;
+}
+
+DateTimeUtc ScriptClock::UtcNow() { return base_.AddSeconds(Engine::currentOrNull() ? Time::unscaledTimeAsDouble() : 0.0); }
+
+void ScriptClock::SetNow(DateTimeUtc now) {
+  base_ = now.AddSeconds(-(Engine::currentOrNull() ? Time::unscaledTimeAsDouble() : 0.0));
+}
+
+}  // namespace plat::script
