@@ -2,12 +2,18 @@
 
 #include "core/CoreBoot.h"
 #include "core/GuiBoot.h"
+#include "engine/CoinDirectionTemplates.h"
+#include "engine/PayLineTemplates.h"
+#include "engine/TablePlayerTemplates.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
   // Each module registers its own content here, in dependency order.
   RegisterCore(registries);
   RegisterGui(registries);
+  RegisterPayLinesPool(registries);
+  RegisterCoinDirection(registries);
+  RegisterTablePlayers(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/TrackingManager.h"
+#include "engine/PayLinesPool.h"
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
 #include "engine/Slot.h"
@@ -14,6 +15,7 @@
 #include "engine/SpinInfo.h"
 #include "plat/csformat.h"
 #include "plat/random.h"
+#include "plat/resources.h"
 #include "plat/time.h"
 
 ReelMachine::ReelMachine() = default;
@@ -230,13 +232,20 @@ void ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state) {
 
 void ReelMachine::ShowAllWinLineAndSymbol() {
   if (!reelSetInfo) return;
-  for (const WinLine& line : reelSetInfo->winLineList) ShowWinSymbol(line, Symbol::States::Win);
+  for (const WinLine& line : reelSetInfo->winLineList) {
+    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
+    ShowWinSymbol(line, Symbol::States::Win);
+  }
   for (int i = 0; i < static_cast<int>(reels.size()); ++i)
     for (int r = 0; r < reelRows; ++r)
       if (Symbol* cell = VisibleCell(i, r); cell && !cell->IsWinSymbol()) cell->ChangeState(Symbol::States::Off);
 }
 
-void ReelMachine::ResetWinLinesAndSymbols() { ChangeAllSymbolState(Symbol::States::Base); }
+void ReelMachine::ResetWinLinesAndSymbols() {
+  if (PayLinesPool* pool = payLinesPool.get(); pool && reelSetInfo)
+    for (const WinLine& line : reelSetInfo->winLineList) pool->Hide(line.Line);
+  ChangeAllSymbolState(Symbol::States::Base);
+}
 
 void ReelMachine::SideSymbolChange(Symbol::States state) {
   for (const auto& ref : reels) {
@@ -255,6 +264,7 @@ const WinLine* ReelMachine::ShowOneWinLineAndSymbol(int winLineCount) {
   if (!reelSetInfo || winLineCount < 0 || winLineCount >= static_cast<int>(reelSetInfo->winLineList.size()))
     return nullptr;
   const WinLine& line = reelSetInfo->winLineList[static_cast<size_t>(winLineCount)];
+  if (PayLinesPool* pool = payLinesPool.get()) pool->ShowOneLine(line.Line);
   ShowWinSymbol(line, Symbol::States::Win);
   return &line;
 }
@@ -267,6 +277,7 @@ bool ReelMachine::CheckReelStripsOrder(int index, int stopIndexCount) const {
 }
 
 void ReelMachine::PaylineReset() {
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
   if (reelSetInfo) reelSetInfo->WinLineCount = 0;
 }
 
@@ -339,5 +350,60 @@ WinType ReelMachine::GetWinType(int64_t dividend) const {
       return WinType::MegaBigWin;
     default:
       return WinType::SuperBigWin;
+  }
+}
+
+void ReelMachine::OnDestroy() {
+  if (PayLinesPool* pool = payLinesPool.get()) plat::Destroy(&pool->gameObject());
+  payLinesPool.reset();
+}
+
+PayLinesPool* ReelMachine::NewPayLinesPool(const char* operation, float z) {
+  if (PayLinesPool* old = payLinesPool.get()) plat::Destroy(&old->gameObject());
+  payLinesPool.reset();
+  if (!PayTable::payLines) {
+    plat::Log::Error(fmt::format("ReelMachine.{}():: '{}' has no pay-line shapes; no pay lines drawn", operation,
+                                 gameObject().name));
+    return nullptr;
+  }
+  const plat::Template* t = plat::Resources::Load<plat::Template>("Prefab/PayLinesPool");
+  if (!t) {
+    plat::Log::Error(fmt::format("ReelMachine.{}():: template 'Prefab/PayLinesPool' is missing; no pay lines drawn",
+                                 operation));
+    return nullptr;
+  }
+  PayLinesPool* pool = plat::Instantiate(plat::Prefab<PayLinesPool>{t});
+  if (!pool) return nullptr;  // logged by Instantiate
+  pool->transform().localPosition = {0, 0, z};
+  pool->transform().localScale = {1, 1, 1};
+  payLinesPool = pool;
+  return pool;
+}
+
+void ReelMachine::CreatePayLinesPool(float margin, float z, float lineHeight) {
+  if (PayLinesPool* pool = NewPayLinesPool("CreatePayLinesPool", z)) {
+    pool->Init(slotInfo ? slotInfo->PayLines : 0, lineHeight);
+    pool->DrawPayLines(reels, *PayTable::payLines, margin);
+  }
+}
+
+void ReelMachine::CreateOneColorPayLinesPool(plat::Color color, float margin, float z, float lineHeight) {
+  if (PayLinesPool* pool = NewPayLinesPool("CreateOneColorPayLinesPool", z)) {
+    pool->OneColorInit(slotInfo ? slotInfo->PayLines : 0, color, lineHeight);
+    pool->DrawPayLines(reels, *PayTable::payLines, margin);
+  }
+}
+
+void ReelMachine::CreatePayLinesPool2(float margin, float z, float lineHeight) {
+  if (PayLinesPool* pool = NewPayLinesPool("CreatePayLinesPool2", z)) {
+    pool->Init(slotInfo ? slotInfo->PayLines : 0, plat::Color::black(), lineHeight);
+    pool->DrawPayLines2(z, reels, *PayTable::payLines, margin);
+  }
+}
+
+void ReelMachine::CreateDotPayLinesPool(float margin, float distance, const plat::Sprite* sprite, float z) {
+  if (PayLinesPool* pool = NewPayLinesPool("CreateDotPayLinesPool", z)) {
+    pool->Init(slotInfo ? slotInfo->PayLines : 0, distance, sprite);
+    pool->DrawDotPayLines(z, reels, *PayTable::payLines, margin);
   }
 }

@@ -26,6 +26,7 @@
 #include "plat/template.h"
 
 class MyInfo;
+class PayLinesPool;
 class Slot;
 class SlotInfo;
 class SpinInfo;
@@ -53,6 +54,7 @@ class ReelMachine : public MonoState {
   float spinDelay = 3;
 
   plat::Vec3 startPosition{};  // centre of the hidden cell above the leftmost reel
+  plat::Ref<PayLinesPool> payLinesPool;  // the drawn pay lines, when the machine made them
   uint64_t tempBet = 0;
   std::vector<plat::Ref<Reel>> reels;
   IntGrid reelStrips;        // [reel, strip position], server indexes, -1 blank
@@ -80,6 +82,13 @@ class ReelMachine : public MonoState {
   virtual void CreateReelDataArray();
   virtual void CreateReelAndSymbol();
   virtual plat::Vec2 GetSymbolPosition(int col, int row) const;
+  // The pay-line drawers: "Prefab/PayLinesPool" at the scene root, placed at (0, 0, z), with
+  // SlotInfo.PayLines lines drawn over the reels from the pay table's shapes. A drawer made
+  // before is destroyed first.
+  virtual void CreatePayLinesPool(float margin, float z, float lineHeight);
+  virtual void CreateOneColorPayLinesPool(plat::Color color, float margin, float z, float lineHeight);
+  virtual void CreatePayLinesPool2(float margin, float z, float lineHeight);
+  virtual void CreateDotPayLinesPool(float margin, float distance, const plat::Sprite* sprite, float z);
   // Per-spin reset of the reels; only reel 0 may stop first when isFirstReelStopReady.
   virtual void InitReelSymbol(bool isFirstReelStopReady);
   // Mode 0: normal symbols with at most one special per strip; mode 1: any mapped symbol.
@@ -122,6 +131,7 @@ class ReelMachine : public MonoState {
   const std::vector<plat::Ref<Reel>>& GetReels() const { return reels; }
   const IntGrid& GetReelStrips() const { return reelStrips; }
   const IntGrid& GetServerReelStrips() const { return serverReelStrips; }
+  PayLinesPool* GetPayLinesPool() const { return payLinesPool.get(); }
   void SetReadyToStopReels() { isReadyToStopReels = true; }
   // The first visible cell of the reel, top row down, whose window value is symbolNum.
   Symbol* GetSymbol(int reelIndex, int symbolNum) const;
@@ -135,4 +145,12 @@ class ReelMachine : public MonoState {
   // The cell of reel `reelIndex` showing window row `row`, or nullptr.
   Symbol* VisibleCell(int reelIndex, int row) const;
   Reel* GetReel(int reelIndex) const;
+
+ protected:
+  // Destroys the pay-line drawer with the machine.
+  void OnDestroy() override;
+
+ private:
+  // A new, placed drawer, the old one destroyed; nullptr (logged) without template or shapes.
+  PayLinesPool* NewPayLinesPool(const char* operation, float z);
 };
