@@ -3,6 +3,7 @@
 #include "core/CoreBoot.h"
 #include "core/GuiBoot.h"
 #include "engine/CoinDirectionTemplates.h"
+#include "engine/DoubleUpPanel.h"
 #include "engine/PayLineTemplates.h"
 #include "engine/TablePlayerTemplates.h"
 #include "plat/scene.h"
@@ -14,6 +15,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterPayLinesPool(registries);
   RegisterCoinDirection(registries);
   RegisterTablePlayers(registries);
+  RegisterDoubleUp(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

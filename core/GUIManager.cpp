@@ -6,6 +6,7 @@
 
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
+#include "core/gui/OverlayTemplates.h"
 #include "engine/Slot.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
@@ -53,7 +54,21 @@ IDoubleUpStarter* GUIManager::DoubleUpGame() const {
   if (!panel) return nullptr;
   for (plat::Component* c : panel->components())
     if (auto* game = dynamic_cast<IDoubleUpStarter*>(c)) return game;
+  // A game mounted from its template sits on a child of the panel.
+  for (plat::Transform* child : panel->transform().children())
+    for (plat::Component* c : child->gameObject().components())
+      if (auto* game = dynamic_cast<IDoubleUpStarter*>(c)) return game;
   return nullptr;
+}
+
+void GUIManager::MountDoubleUpGame() {
+  plat::GameObject* panel = doubleUp_obj.get();
+  if (!panel || DoubleUpGame()) return;
+  plat::ResourceStore* store = plat::ResourceStore::Current();
+  const plat::Template* t = store ? store->templates().find(gui::kDoubleUpTemplate) : nullptr;
+  if (!t) return;  // no game registered: the overlay pays the win as collected
+  plat::GameObject* game = plat::Instantiate(*t, &panel->transform());
+  if (game) game->transform().localPosition = {0, 0, 0};
 }
 
 // ---- popups ----
@@ -293,6 +308,7 @@ void GUIManager::ShowDeepLobby(int index) {
 
 void GUIManager::ShowDoubleUp() {
   DestroyPopup();
+  MountDoubleUpGame();
   SetActive(doubleUp_obj, true);
 }
 

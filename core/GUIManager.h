@@ -112,5 +112,8 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   void RefreshPopupPanel();
   bool AnyOverlayShown() const;
   void EnterLoadedSlot(int index);
+  // Builds the double-up panel's game from its template the first time the panel shows, when
+  // the panel has none yet and the template is registered.
+  void MountDoubleUpGame();
   static void SetActive(const plat::Ref<plat::GameObject>& obj, bool on);
 };

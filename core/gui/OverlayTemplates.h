@@ -11,6 +11,8 @@ inline constexpr std::string_view kBigWinTemplates[4] = {"Prefab/ui/BigWin", "Pr
                                                          "Prefab/ui/SuperBigWin", "Prefab/ui/Jackpot"};
 inline constexpr std::string_view kNormalWinTemplate = "Prefab/ui/NormalWin";
 inline constexpr std::string_view kLevelUpTemplate = "Prefab/ui/LevelUp";
+// The card double-up game's panel, mounted on the double-up layer when it is first shown.
+inline constexpr std::string_view kDoubleUpTemplate = "Prefab/ui/DoubleUp";
 
 void RegisterOverlayTemplates(plat::Registries& registries);
 }  // namespace gui

@@ -1,0 +1,429 @@
+#include "engine/DoubleUp.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <utility>
+
+#include "core/DataManager.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "engine/SlotTypes.h"
+#include "lobby/UILoading.h"
+#include "plat/random.h"
+#include "plat/time.h"
+
+namespace {
+
+constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+
+// Amounts saturate instead of wrapping: a wrapped prize would pay almost nothing.
+uint64_t SatMul(uint64_t a, uint64_t b) {
+  uint64_t r = 0;
+  return __builtin_mul_overflow(a, b, &r) ? kMax : r;
+}
+uint64_t SatAdd(uint64_t a, uint64_t b) {
+  uint64_t r = 0;
+  return __builtin_add_overflow(a, b, &r) ? kMax : r;
+}
+
+MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
+
+void SetText(const plat::Ref<plat::Text>& t, std::string s) {
+  if (plat::Text* text = t.get()) text->text = std::move(s);
+}
+std::string Prize(uint64_t amount) { return Util::Long_ShortFormatNumber(amount, 16, false, true, true); }
+
+// The steps run after a delay.
+enum DelayedStep { kShakeTimer = 0, kExit = 1, kChoiceStart = 2 };
+
+}  // namespace
+
+// ---- starting ----
+
+void DoubleUp::Refuse(plat::Action cb, const char* why) {
+  plat::Log::Warning(fmt::format("DoubleUp.StartDoubleUp():: {}; the double-up is refused", why));
+  // The panel was opened for this game: close it again unless a game still runs on it.
+  if (!playing_)
+    if (GUIManager* gui = Gui()) gui->HideDoubleUp();
+  if (cb) cb();
+}
+
+void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
+  MyInfo* me = Me();
+  if (playing_) return Refuse(std::move(cb), "a game is already running");
+  if (!me) return Refuse(std::move(cb), "no player record");
+  if (stake == 0) return Refuse(std::move(cb), "the stake is 0");
+  if (stake > me->Chip)
+    return Refuse(std::move(cb), fmt::format("the stake {} exceeds the {} chips", stake, me->Chip).c_str());
+
+  ++game_;
+  playing_ = true;
+  result_pending_ = false;
+  StopAutoContinue();
+  StopRoutine("StartLoading");
+
+  me->Chip -= stake;
+  me->LocalCoinDataSave();
+
+  SetText(doubleup_bet_text, Prize(stake));
+  callback = std::move(cb);
+  questCount = 0;
+  UpdateRoundTexts(1);
+
+  SetText(jackpot_text, "0");
+  const float half = static_cast<float>(stake >> 1);
+  const float bonus = plat::Random::Range(1.0f, half);
+  jackpot_coin = SatAdd(SatMul(50, stake), static_cast<uint64_t>(bonus));
+  jackpot_show = true;
+  jackpot_timer = 0;
+  jackpot_duration = kJackpotRollSeconds;
+
+  coin = SatMul(2, stake);
+  SetText(win_text, Prize(coin));
+
+  timer = kChoiceSeconds;
+  ShowTimer(false);
+  SetText(timer_txt, "15");
+
+  for (int i = 0; i < kDeckSize; ++i) arr_card_symbol[static_cast<size_t>(i)] = i;
+  Shuffle();
+
+  for (const auto& slot : arr_previous_cards_tf)
+    if (slot)
+      if (plat::Transform* face = slot->Find("cardface")) face->gameObject().SetActive(false);
+  if (cards_ani) cards_ani->Play("card_back_on");
+
+  is_check = false;
+  answer_select = false;
+  arr_team_player_count = {0, 0};
+  UpdateTeamTexts();
+  SetChoiceInteractable(false);
+  SetSelectFlags(false, false);
+
+  StartRoutine(StartLoading(kLoadingSeconds), "StartLoading");
+}
+
+void DoubleUp::Shuffle() {
+  for (int i = 0; i < kDeckSize; ++i) {
+    const int j = plat::Random::Range(0, kDeckSize);
+    std::swap(arr_card_symbol[static_cast<size_t>(i)], arr_card_symbol[static_cast<size_t>(j)]);
+  }
+}
+
+plat::Routine DoubleUp::StartLoading(float duration) {
+  if (loading_page_obj) loading_page_obj->SetActive(true);
+  if (loading_gage_bar_img) loading_gage_bar_img->setFillAmount(0);
+  float elapsed = 0;
+  while (elapsed < duration) {
+    co_await plat::NextFrame{};
+    elapsed += plat::Time::deltaTime();
+    if (loading_gage_bar_img) loading_gage_bar_img->setFillAmount(elapsed / duration);
+  }
+  if (loading_gage_bar_img) loading_gage_bar_img->setFillAmount(1);
+  co_await plat::Seconds{0.2f};
+  if (loading_page_obj) loading_page_obj->SetActive(false);
+  ShowRoundAni();
+  dummy_player_count = plat::Random::Range(10, 100);
+  UpdatePlayerText();
+  if (SoundManager* s = Sound()) s->PlayLocal("bgm_doubleup", true);
+  co_await plat::Seconds{kBannerSeconds};
+  ChoiceStart();
+}
+
+// ---- a round ----
+
+void DoubleUp::ChoiceStart() {
+  const int a = plat::Random::Range(0, dummy_player_count + 1);
+  arr_team_player_count = {a, dummy_player_count - a};
+  UpdateTeamTexts();
+  ShowTimer(true);
+  StartRoutine(DelayThen(kShakeAfterSeconds, game_, kShakeTimer), "Delay");
+  answer_select = false;
+  SetChoiceInteractable(true);
+  is_check = true;
+}
+
+void DoubleUp::OnClickBlack() { Choose(true); }
+void DoubleUp::OnClickRed() { Choose(false); }
+
+void DoubleUp::Choose(bool black) {
+  if (SoundManager* s = Sound()) s->PlayLocal("se_doublebutton", false);
+  // Only while the timer runs: a late press cannot change a guess already judged.
+  if (!is_check) return;
+  if (answer_select && answer == black) return;
+  const size_t chosen = black ? 1 : 0;
+  const size_t other = black ? 0 : 1;
+  arr_team_player_count[chosen] += 1;
+  if (answer_select && arr_team_player_count[other] > 0) arr_team_player_count[other] -= 1;
+  if (plat::Animation* ani = arr_team_player_count_ani[chosen].get()) ani->Play("numberofpeople_change");
+  SetSelectFlags(black, !black);
+  answer_select = true;
+  answer = black;
+  UpdateTeamTexts();
+}
+
+void DoubleUp::Update() {
+  const float dt = plat::Time::deltaTime();
+  if (is_check) {
+    timer -= dt;
+    SetText(timer_txt, fmt::format("{}", static_cast<int>(timer > 0 ? timer : 0)));
+    if (timer <= 0) {
+      is_check = false;
+      Reslut();
+    }
+  }
+  if (jackpot_show && jackpot_timer < jackpot_duration) {
+    jackpot_timer += dt;
+    if (jackpot_timer > jackpot_duration) jackpot_timer = jackpot_duration;
+    // The roll ends on the exact amount, whatever single precision made of the steps before.
+    const uint64_t shown = jackpot_timer >= jackpot_duration
+                               ? jackpot_coin
+                               : Util::EaseLinear(jackpot_timer, uint64_t{0}, jackpot_coin, jackpot_duration);
+    SetText(jackpot_text, Util::Long_ShortFormatNumber(shown, 29, false, true, true));
+  }
+}
+
+void DoubleUp::Reslut() {
+  SetChoiceInteractable(false);
+  timer = kChoiceSeconds;
+  ShowTimer(false);
+  SetText(timer_txt, "15");
+
+  const int c = arr_card_symbol[static_cast<size_t>(questCount)];
+  if (cards_ani) {
+    SetCard(&cards_ani->transform(), c);
+    cards_ani->Play("card_turn");
+  }
+  const bool right = answer_select && answer == IsBlack(c);
+  SoundManager* sound = Sound();
+  if (!right) {
+    if (sound) sound->PlayLocal("se_doublelose", false);
+    if (fail_popup_ani) fail_popup_ani->SetTrigger("IsShow");
+    SetText(fail_popup_text, Util::AddComma(coin / 2));
+    coin = 0;
+    questCount = 0;
+    StartRoutine(DelayThen(kFailExitSeconds, game_, kExit), "Delay");
+    return;
+  }
+  if (sound) sound->Stop("bgm_doubleup");
+  if (questCount >= kJackpotRound - 1) {
+    if (MyInfo* me = Me()) {
+      me->Chip = SatAdd(me->Chip, jackpot_coin);
+      me->LocalCoinDataSave();
+    }
+    const uint64_t game = game_;
+    plat::Action leave = plat::Bind(this, [this, game] {
+      if (game == game_) Exit();
+    });
+    if (GUIManager* gui = Gui()) {
+      gui->ShowWinPopup(WinType::Jackpot, jackpot_coin, "se_jackpot", std::move(leave), false);
+    } else {
+      leave();
+    }
+    return;
+  }
+  SetText(win_popup_text, Util::AddComma(coin));
+  if (win_popup_ani) win_popup_ani->SetTrigger("IsShow");
+  if (sound) sound->PlayLocal("se_doubleresult", true);
+  coin = SatMul(coin, 2);
+  const size_t losers = IsBlack(c) ? 0 : 1;  // the red count when the card is black
+  dummy_player_count -= arr_team_player_count[losers];
+  if (dummy_player_count < 0) dummy_player_count = 0;
+  questCount += 1;
+  result_pending_ = true;
+  auto_continue_ = StartRoutine(ResultButtonClickCheck(), "ResultButtonClickCheck");
+}
+
+plat::Routine DoubleUp::ResultButtonClickCheck() {
+  co_await plat::Seconds{kAutoContinueSeconds};
+  if (!result_pending_) co_return;
+  result_pending_ = false;
+  auto_continue_ = {};
+  if (win_popup_ani) win_popup_ani->Play("congrats_win_message_done");
+  NextRound();
+}
+
+void DoubleUp::StopAutoContinue() {
+  if (auto_continue_) StopRoutine(auto_continue_);
+  auto_continue_ = {};
+}
+
+void DoubleUp::OnClickDoubleUp() {
+  if (!result_pending_) return;
+  result_pending_ = false;
+  if (SoundManager* s = Sound()) s->PlayLocal("se_doublebutton", false);
+  StopAutoContinue();
+  if (win_popup_ani) win_popup_ani->Play("congrats_win_message_none");
+  NextRound();
+}
+
+void DoubleUp::OnClickCollect() {
+  // Once per right guess: a second press (or a press after the game moved on) pays nothing.
+  if (!result_pending_) return;
+  result_pending_ = false;
+  if (SoundManager* s = Sound()) {
+    s->Stop("se_doubleresult");
+    s->PlayLocal("se_doublebutton", false);
+  }
+  StopAutoContinue();
+  if (MyInfo* me = Me()) {
+    me->Chip = SatAdd(me->Chip, coin / 2);
+    me->LocalCoinDataSave();
+  }
+  Exit();
+}
+
+void DoubleUp::NextRound() {
+  if (SoundManager* s = Sound()) {
+    s->Stop("se_doubleresult");
+    s->PlayLocal("bgm_doubleup", true);
+  }
+  ShowRoundAni();
+  if (cards_ani) cards_ani->Play("card_back_on");
+  UpdatePlayerText();
+  UpdateRoundTexts(questCount + 1);
+  SetText(win_text, questCount == kJackpotRound - 1 ? std::string("JACKPOT") : Prize(coin));
+  arr_team_player_count = {0, 0};
+  UpdateTeamTexts();
+  const size_t shown = static_cast<size_t>(questCount);
+  for (size_t i = 0; i < shown && i < arr_previous_cards_tf.size(); ++i)
+    if (plat::Transform* slot = arr_previous_cards_tf[i].get()) SetCard(slot, arr_card_symbol[i]);
+  SetSelectFlags(false, false);
+  StartRoutine(DelayThen(kBannerSeconds, game_, kChoiceStart), "Delay");
+}
+
+void DoubleUp::ShowRoundAni() {
+  const size_t round = static_cast<size_t>(questCount);
+  const plat::Sprite* sprite = round < arr_round_number_sprites.size() ? arr_round_number_sprites[round] : nullptr;
+  for (const auto& img : arr_round_number_img)
+    if (img && sprite) img->sprite = sprite;
+  if (round_ani) round_ani->SetTrigger("IsShow");
+}
+
+// ---- leaving ----
+
+void DoubleUp::Exit() {
+  // Once per game, whichever way it ends.
+  if (!playing_) return;
+  playing_ = false;
+  result_pending_ = false;
+  is_check = false;
+  jackpot_show = false;
+  SoundManager* sound = Sound();
+  if (sound) sound->Stop("bgm_doubleup");
+  StopAutoContinue();
+  if (sound) sound->ResumeBGM();
+  plat::Action follow = std::exchange(callback, nullptr);
+  GUIManager* gui = Gui();
+  MyInfo* me = Me();
+  if (gui && gui->ui_loading) {
+    gui->ShowTimeLoading(me ? me->SlotIndex : 0, kExitLoadingSeconds, std::move(follow));
+  } else if (follow) {
+    // No loading screen to run it: the follow-up still runs, so the machine goes on.
+    follow();
+  }
+  if (gui) gui->HideDoubleUp();
+}
+
+void DoubleUp::OnDisable() {
+  // Hidden with the panel: its routines have stopped, so a game still running here is over.
+  auto_continue_ = {};
+  is_check = false;
+  result_pending_ = false;
+  if (playing_ && callback)
+    plat::Log::Warning("DoubleUp.OnDisable():: the panel was hidden during a game; its follow-up is dropped");
+  playing_ = false;
+  callback = nullptr;
+}
+
+// ---- delays ----
+
+plat::Routine DoubleUp::DelayThen(float seconds, uint64_t game, int step) {
+  co_await plat::Seconds{seconds};
+  if (game != game_ || !playing_) co_return;
+  RunDelayed(step);
+}
+
+void DoubleUp::RunDelayed(int step) {
+  switch (step) {
+    case kShakeTimer:
+      if (timer_ani) timer_ani->Play("Time_shaking_2");
+      break;
+    case kExit:
+      Exit();
+      break;
+    case kChoiceStart:
+      ChoiceStart();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- views ----
+
+void DoubleUp::SetCard(plat::Transform* tf, int card_index) {
+  if (!tf) return;
+  if (card_index < 0 || card_index >= kDeckSize) {
+    plat::Log::Error(fmt::format("DoubleUp.SetCard():: card {} is not in the deck", card_index));
+    return;
+  }
+  plat::Transform* face = tf->Find("cardface");
+  plat::Transform* kqj = tf->Find("cardface/KQJ");
+  plat::Transform* number = tf->Find("cardface/Normal_Number");
+  if (!face || !kqj || !number) {
+    plat::Log::Error(fmt::format("DoubleUp.SetCard():: card '{}' has no cardface/KQJ and cardface/Normal_Number",
+                                 tf->gameObject().name));
+    return;
+  }
+  const int suit = Suit(card_index);
+  const int rank = Rank(card_index);
+  const bool faceCard = rank >= 10;
+  kqj->gameObject().SetActive(faceCard);
+  number->gameObject().SetActive(!faceCard);
+  plat::Transform* shown = faceCard ? kqj : number;
+  const size_t big = static_cast<size_t>(faceCard ? 4 + 3 * suit + rank - 10 : suit);
+  const size_t figure = static_cast<size_t>(IsBlack(card_index) ? rank : 13 + rank);
+  const std::array<std::pair<const std::vector<const plat::Sprite*>*, size_t>, 3> parts = {
+      std::pair{&arr_card_big_pattern_sprites, big},
+      std::pair{&arr_card_small_pattern_sprites, static_cast<size_t>(suit)},
+      std::pair{&arr_card_number_sprites, figure}};
+  for (int i = 0; i < 3 && i < shown->childCount(); ++i) {
+    const auto& [sprites, index] = parts[static_cast<size_t>(i)];
+    plat::Image* img = shown->GetChild(i)->gameObject().GetComponent<plat::Image>();
+    if (img && index < sprites->size()) img->sprite = (*sprites)[index];
+  }
+  face->gameObject().SetActive(true);
+}
+
+void DoubleUp::SetChoiceInteractable(bool on) {
+  for (const auto& b : arr_choice_btn)
+    if (b) b->interactable = on;
+}
+
+void DoubleUp::SetSelectFlags(bool blackOn, bool redOn) {
+  const bool flags[2] = {blackOn, redOn};
+  for (size_t i = 0; i < 2; ++i) {
+    plat::Button* b = arr_choice_btn[i].get();
+    if (!b) continue;
+    if (plat::Animator* ani = b->GetComponent<plat::Animator>()) ani->SetBool("IsSelect", flags[i]);
+  }
+}
+
+void DoubleUp::UpdateTeamTexts() {
+  for (size_t i = 0; i < 2; ++i) SetText(arr_team_player_count_text[i], fmt::format("{}", arr_team_player_count[i]));
+}
+
+void DoubleUp::UpdateRoundTexts(int round) {
+  SetText(arr_round_text[0], fmt::format("Chanllenge {} winning", round));
+  SetText(arr_round_text[1], fmt::format("ROUND {}", round));
+}
+
+void DoubleUp::UpdatePlayerText() { SetText(player_text, fmt::format("{}/100", dummy_player_count + 1)); }
+
+void DoubleUp::ShowTimer(bool on) {
+  if (timer_ani) timer_ani->gameObject().SetActive(on);
+}
