@@ -6,6 +6,7 @@
 #include "engine/DoubleUpPanel.h"
 #include "engine/PayLineTemplates.h"
 #include "engine/TablePlayerTemplates.h"
+#include "engine/UIInformationTemplates.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -16,6 +17,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterCoinDirection(registries);
   RegisterTablePlayers(registries);
   RegisterDoubleUp(registries);
+  RegisterInformationPanels(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {
