@@ -17,43 +17,26 @@ AudioSource::~AudioSource() { Registry::Leave(registry_, this); }
 
 std::vector<AudioSource*> AudioSource::Live() { return Registry::Live(); }
 
-void AudioSource::MarkStarted() {
-  Engine* e = Engine::currentOrNull();
-  startedFrame_ = e && e->inFrame() ? Time::frameCount() : -1;
-}
-
 void AudioSource::Play() {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
     Log::Warning(fmt::format("AudioSource.Play():: cannot play the disabled audio source on '{}'", name()));
     return;
   }
-  if (playing_ && paused_) {
-    paused_ = false;
-  } else {
-    playing_ = true;
-    paused_ = false;
+  if (playback_.Play()) {
     time = 0;
     ++playCount_;
   }
-  MarkStarted();
 }
 
 void AudioSource::Stop() {
-  playing_ = false;
-  paused_ = false;
+  playback_.Stop();
   time = 0;
 }
 
-void AudioSource::Pause() {
-  if (playing_) paused_ = true;
-}
+void AudioSource::Pause() { playback_.Pause(); }
 
-void AudioSource::UnPause() {
-  if (!playing_ || !paused_) return;
-  paused_ = false;
-  MarkStarted();
-}
+void AudioSource::UnPause() { playback_.UnPause(); }
 
 void AudioSource::Advance(float unscaledDt) {
   if (!isPlaying()) return;
@@ -61,8 +44,7 @@ void AudioSource::Advance(float unscaledDt) {
     Stop();
     return;
   }
-  if (startedFrame_ == Time::frameCount()) return;
-  startedFrame_ = -1;
+  if (!playback_.ClockRunsThisFrame()) return;
 
   const float length = clip->length;
   if (!(time >= 0 && time <= length)) time = 0;  // also catches NaN
@@ -72,7 +54,7 @@ void AudioSource::Advance(float unscaledDt) {
   if (loop && length > 0) {
     time = std::fmod(time, length);
   } else {
-    playing_ = false;
+    playback_.End();
     time = 0;
   }
 }

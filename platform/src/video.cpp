@@ -16,36 +16,21 @@ VideoPlayer::VideoPlayer() : registry_(Registry::Join(this)) {}
 
 VideoPlayer::~VideoPlayer() { Registry::Leave(registry_, this); }
 
-void VideoPlayer::MarkStarted() {
-  Engine* e = Engine::currentOrNull();
-  startedFrame_ = e && e->inFrame() ? Time::frameCount() : -1;
-}
-
 void VideoPlayer::Play() {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
     Log::Warning(fmt::format("VideoPlayer.Play():: cannot play the disabled video player on '{}'", name()));
     return;
   }
-  if (playing_ && paused_) {
-    paused_ = false;
-  } else {
-    playing_ = true;
-    paused_ = false;
-    time = 0;
-  }
-  MarkStarted();
+  if (playback_.Play()) time = 0;
 }
 
 void VideoPlayer::Stop() {
-  playing_ = false;
-  paused_ = false;
+  playback_.Stop();
   time = 0;
 }
 
-void VideoPlayer::Pause() {
-  if (playing_) paused_ = true;
-}
+void VideoPlayer::Pause() { playback_.Pause(); }
 
 void VideoPlayer::Advance(float unscaledDt) {
   if (!isPlaying()) return;
@@ -53,8 +38,7 @@ void VideoPlayer::Advance(float unscaledDt) {
     Stop();
     return;
   }
-  if (startedFrame_ == Time::frameCount()) return;
-  startedFrame_ = -1;
+  if (!playback_.ClockRunsThisFrame()) return;
 
   const double len = clip->length;
   if (!(time >= 0 && time <= len)) time = 0;  // also catches NaN
@@ -63,7 +47,7 @@ void VideoPlayer::Advance(float unscaledDt) {
   if (isLooping && len > 0) {
     time = std::fmod(time, len);
   } else {
-    playing_ = false;
+    playback_.End();
     time = len;
   }
   loopPointReached.Invoke(this);

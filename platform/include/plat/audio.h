@@ -21,6 +21,7 @@
 
 #include "plat/asset.h"
 #include "plat/detail/live_registry.h"
+#include "plat/detail/playback.h"
 #include "plat/object.h"
 
 namespace plat {
@@ -48,8 +49,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   // Playing and not paused (muted sources count as playing).
-  bool isPlaying() const { return playing_ && !paused_; }
-  bool isPaused() const { return playing_ && paused_; }
+  bool isPlaying() const { return playback_.playing(); }
+  bool isPaused() const { return playback_.paused(); }
   // Increases at every Play() that starts the clip from 0, so a mirror can tell a restart of a
   // clip that was already playing from the same playback going on.
   std::uint64_t playCount() const { return playCount_; }
@@ -65,13 +66,10 @@ class AudioSource : public Component {
   using Registry = detail::LiveRegistry<AudioSource, Phase::MediaClocks>;
   friend Registry;
   void Advance(float unscaledDt);  // one media-clock step
-  void MarkStarted();
 
   std::weak_ptr<Registry> registry_;
   std::uint64_t playCount_ = 0;
-  int startedFrame_ = -1;  // frame in which playback (re)started, -1 between frames
-  bool playing_ = false;
-  bool paused_ = false;
+  detail::Playback playback_;
 };
 
 }  // namespace plat

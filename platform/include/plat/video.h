@@ -16,6 +16,7 @@
 #include "plat/asset.h"
 #include "plat/event.h"
 #include "plat/detail/live_registry.h"
+#include "plat/detail/playback.h"
 #include "plat/object.h"
 
 namespace plat {
@@ -39,8 +40,8 @@ class VideoPlayer : public Component {
   void Play();
   void Stop();
   void Pause();
-  bool isPlaying() const { return playing_ && !paused_; }
-  bool isPaused() const { return playing_ && paused_; }
+  bool isPlaying() const { return playback_.playing(); }
+  bool isPaused() const { return playback_.paused(); }
   // The clip's length in seconds; 0 without a clip.
   double length() const { return clip ? clip->length : 0.0; }
 
@@ -52,12 +53,9 @@ class VideoPlayer : public Component {
   using Registry = detail::LiveRegistry<VideoPlayer, Phase::MediaClocks>;
   friend Registry;
   void Advance(float unscaledDt);  // one media-clock step
-  void MarkStarted();
 
   std::weak_ptr<Registry> registry_;
-  int startedFrame_ = -1;  // frame in which playback (re)started, -1 between frames
-  bool playing_ = false;
-  bool paused_ = false;
+  detail::Playback playback_;
 };
 
 }  // namespace plat
