@@ -8,6 +8,7 @@
 #include "core/SoundManager.h"
 #include "core/gui/OverlayTemplates.h"
 #include "engine/Slot.h"
+#include "engine/UICoinDirection.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
@@ -29,6 +30,10 @@ void ShowComponentObject(plat::Component* c, bool on) {
 void GUIManager::SetActive(const plat::Ref<plat::GameObject>& obj, bool on) {
   if (plat::GameObject* go = obj.get()) go->SetActive(on);
 }
+
+void GUIManager::Init() { UICoinDirection::Init(); }
+
+void GUIManager::Update() { UICoinDirection::Process(); }
 
 // ---- state queries ----
 

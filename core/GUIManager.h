@@ -105,6 +105,12 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
 
   plat::Routine LoadSlotTemplate(int index);
 
+ protected:
+  // Builds the coin fountain's pool from the scene's direction panel.
+  void Init() override;
+  // Advances the coin fountain.
+  void Update() override;
+
  private:
   void OpenPopup(std::string_view popup_name, const PopupParams* parms);
   void ClosePopup(const PopupParams* parms);

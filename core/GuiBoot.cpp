@@ -7,12 +7,13 @@
 #include "core/GUIManager.h"
 #include "core/gui/GuiAnims.h"
 #include "core/gui/OverlayTemplates.h"
+#include "engine/CoinDirectionTemplates.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
+#include "lobby/LobbyScreens.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobby.h"
-#include "lobby/UIMyInfo.h"
 #include "lobby/UITitle.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
@@ -20,7 +21,6 @@
 #include "plat/scene.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
-#include "plat/video.h"
 
 namespace {
 
@@ -43,35 +43,6 @@ T* Overlay(plat::Builder& b, plat::GameObject* panel, std::string_view path) {
   return go->GetComponent<T>();
 }
 
-UILoading* BuildLoading(plat::Builder& b, plat::GameObject* canvas) {
-  plat::GameObject* root = Layer(b, canvas, "Panel_Loading");
-  UILoading* loading = b.add<UILoading>(root);
-  plat::GameObject* pages = b.child(root, "pages", {}, kScreen);
-  loading->loading_page_parent_tf = &pages->transform();
-  plat::Image* page0 = plat::ui::image(b, pages, "page_000", {0, 0, 1920, 1080},
-                                       b.sprite("loading/page_000", kScreen, plat::Color{0.05f, 0.2f, 0.35f, 1}, "LOADING"));
-  page0->gameObject().SetActive(false);
-  loading->arr_loading_page_tf.push_back(&page0->transform());
-  plat::GameObject* etc = b.child(root, "etc", {}, kScreen, false);
-  loading->etc_obj = etc;
-  plat::Image* bar = plat::ui::image(b, etc, "bar", {0, -420, 1200, 40},
-                                     b.sprite("loading/bar", {1200, 40}, plat::Color{0.9f, 0.75f, 0.2f, 1}, ""));
-  bar->type = plat::Image::Type::Filled;
-  bar->fillMethod = plat::Image::FillMethod::Horizontal;
-  bar->setFillAmount(0);
-  loading->slider = bar;
-  plat::GameObject* swap = b.child(root, "swap", {}, kScreen, false);
-  loading->swap_obj = swap;
-  for (int i = 0; i < 3; ++i) {
-    plat::GameObject* slot = b.child(swap, fmt::format("slot_{}", i), {static_cast<float>((i - 1) * 2436), 0, 0}, kScreen);
-    b.child(slot, "frame", {}, kScreen);
-    b.child(slot, "lock", {}, kScreen, false);
-    loading->arr_swap_parent_tf[static_cast<size_t>(i)] = &slot->transform();
-  }
-  loading->swap_ui_obj = b.child(root, "swap_ui", {}, kScreen, false);
-  return loading;
-}
-
 void BuildLobbyScene(plat::Scene&) {
   CreateCoreManagers();
   plat::Builder b;
@@ -79,32 +50,17 @@ void BuildLobbyScene(plat::Scene&) {
   b.add<plat::Canvas>(canvas);
   b.add<plat::CanvasScaler>(canvas);
 
-  plat::GameObject* lobbyObj = Layer(b, canvas, "Panel_Lobby");
-  UILobby* lobby = b.add<UILobby>(lobbyObj);
-  plat::GameObject* bar = b.child(lobbyObj, "TopBar", {0, 480, 0}, {1920, 120});
-  UIMyInfo* myInfo = b.add<UIMyInfo>(bar);
-  myInfo->face_img = plat::ui::image(b, bar, "face", {-880, 0, 100, 100}, nullptr);
-  myInfo->level_text = plat::ui::text(b, bar, "txt_level", {-700, 0, 200, 80}, "Lv.01", 40);
-  plat::Image* exp = plat::ui::image(b, bar, "exp_bar", {-400, 0, 360, 30},
-                                     b.sprite("lobby/exp_bar", {360, 30}, plat::Color{0.3f, 0.8f, 0.3f, 1}, ""));
-  exp->type = plat::Image::Type::Filled;
-  exp->fillMethod = plat::Image::FillMethod::Horizontal;
-  myInfo->exp_slider = exp;
-  myInfo->chip_text = plat::ui::text(b, bar, "txt_chip", {200, 0, 700, 80}, "0", 48);
-  lobby->ui_myInfo = myInfo;
+  UILobby* lobby = BuildLobbyScreen(b, canvas);
 
   plat::GameObject* slotPanel = Layer(b, canvas, "Panel_Slot");
   plat::GameObject* direction = Layer(b, canvas, "Panel_Direction");
-  b.child(direction, "coin_move", {-700, 480, 0}, {100, 100});
+  BuildCoinDirectionHolders(b, direction);
+  // The flight a machine fires from its win to the lobby bar's chip count.
+  plat::GameObject* coinMove = b.child(direction, "coin_move", {}, kScreen);
+  BuildCoinPathMarkers(b, coinMove, {0, -200, 0}, {-300, 100, 0}, {-500, 350, 0}, {-700, 480, 0});
   plat::GameObject* fence = Layer(b, canvas, "Panel_Fence");
 
-  plat::GameObject* titleObj = Layer(b, canvas, "Panel_Title", false);
-  UITitle* title = b.add<UITitle>(titleObj);
-  plat::GameObject* videoObj = b.child(titleObj, "video", {}, kScreen, false);
-  plat::VideoPlayer* video = b.add<plat::VideoPlayer>(videoObj);
-  video->clip = plat::Resources::Load<plat::VideoClip>("Video/title");
-  title->videoPlayer = video;
-  title->version_text = plat::ui::text(b, titleObj, "txt_version", {860, -500, 200, 50}, "0.0.0", 28);
+  UITitle* title = BuildTitleScreen(b, canvas);
 
   plat::GameObject* doubleUp = Layer(b, canvas, "Panel_DoubleUp", false);
 
@@ -113,7 +69,7 @@ void BuildLobbyScene(plat::Scene&) {
                                           b.sprite("popup/backdrop", kScreen, plat::Color::white(), ""),
                                           plat::Color{0, 0, 0, GUIManager::kBackdropAlpha});
 
-  UILoading* loading = BuildLoading(b, canvas);
+  UILoading* loading = BuildLoadingScreen(b, canvas);
 
   plat::GameObject* cheatPanel = Layer(b, canvas, "Panel_Cheat", false);
 
