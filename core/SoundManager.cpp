@@ -21,10 +21,12 @@ std::string_view PathName(std::string_view soundName) {
   return dot == std::string_view::npos ? soundName : soundName.substr(0, dot);
 }
 
+// The machine whose folder the machine sounds come from. No machine is open at -1 (after one was
+// left): the lobby's sounds then come from the folder it used before any machine, "000".
 int CurrentSlotIndex() {
   if (!DataManager::HasInstance()) return 0;
   const DataManager* data = DataManager::Instance();
-  return data->myInfo ? data->myInfo->SlotIndex : 0;
+  return data->myInfo ? std::max(data->myInfo->SlotIndex, 0) : 0;
 }
 
 bool EndsWithAudioExtension(std::string_view name) {

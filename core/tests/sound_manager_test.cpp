@@ -20,6 +20,7 @@ class SoundManagerTest : public CoreFixture {
                         R"({"name":"bgm_lobby","length":12,"kind":"loop"})";
     for (int i = 1; i <= 16; ++i) local += fmt::format(R"(,{{"name":"fx{:02}","length":5,"kind":"blip"}})", i);
     writeResource("Sounds/local/clips.json", local + "]");
+    writeResource("Sounds/000/clips.json", R"([{"name":"se_button","length":0.25,"kind":"blip"}])");
     writeResource("Sounds/017/clips.json", R"([{"name":"se_win","length":5,"kind":"blip"},)"
                                            R"({"name":"win","length":5,"kind":"blip"},)"
                                            R"({"name":"se_bigwin","length":5,"kind":"blip"},)"
@@ -154,14 +155,17 @@ TEST_F(SoundManagerTest, ClearForgetsTheMachineSoundsAndTheMusic) {
   EXPECT_FALSE(sound->BgmSource()->isPlaying());
   EXPECT_EQ(sound->BgmSoundName(), "");
 
-  // After leaving a machine the machine folder is "-001", which holds nothing.
+  // After leaving a machine (number -1) machine sounds come from the lobby's folder "000" again,
+  // which has no machine's sounds.
   DataManager::Instance()->myInfo->SlotIndex = -1;
   sound->Play("se_win", false);
   sound->PlayBGM("bgm_normalgame", true);
   EXPECT_EQ(playingCount(), 0);
   EXPECT_FALSE(sound->BgmSource()->isPlaying());
-  sound->PlayLocal("se_button.wav", false);  // the shared cache stays
+  sound->Play("se_button", false);
   EXPECT_EQ(playing()[sound->CurrentIndex()], "se_button");
+  sound->PlayLocal("se_button.wav", false);  // the shared cache stays
+  EXPECT_EQ(playingCount(), 2);
   EXPECT_EQ(log.errors(), 0);
 }
 
