@@ -1,13 +1,16 @@
 #include "core/GuiBoot.h"
 
 #include <string>
+#include <vector>
 
 #include "core/CheatManager.h"
 #include "core/CoreBoot.h"
 #include "core/GUIManager.h"
 #include "core/gui/GuiAnims.h"
 #include "core/gui/OverlayTemplates.h"
+#include "core/social/SocialManager.h"
 #include "engine/CoinDirectionTemplates.h"
+#include "engine/TablePlayerTemplates.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
@@ -45,6 +48,10 @@ T* Overlay(plat::Builder& b, plat::GameObject* panel, std::string_view path) {
 
 void BuildLobbyScene(plat::Scene&) {
   CreateCoreManagers();
+  // The pictures the simulated table players pick from.
+  std::vector<const plat::Sprite*> faces;
+  for (const plat::Sprite* face : plat::Resources::LoadAll<plat::Sprite>(kTablePlayerFaces)) faces.push_back(face);
+  SocialManager::Instance()->arr_face_sprites = std::move(faces);
   plat::Builder b;
   plat::GameObject* canvas = b.root("Canvas", kScreen);
   b.add<plat::Canvas>(canvas);
