@@ -214,6 +214,104 @@ void Reel::SetForcedStopReel(Symbol::States state) {
   }
 }
 
-plat::Routine Reel::Spin() { co_await plat::NextFrame{}; }
+void Reel::StartSpin() {
+  StopRoutine("Spin");  // a spin started again before it ended starts over
+  StartRoutine(Spin(), "Spin");
+}
 
-plat::Routine Reel::Stop() { co_await plat::NextFrame{}; }
+plat::Routine Reel::Spin() {
+  isSpinning = true;
+  looping = true;
+  while (looping) {
+    const ReelMachine* m = reelMachine.get();
+    if (!m) co_return;
+    // A stop handed over earlier in this frame waits its full time: this frame's time passed
+    // before it.
+    if (plat::Time::frameCount() != stopHandedFrame_) spinDuration -= plat::Time::deltaTime();
+    Spinning();
+    if (m->isReadyToStopReels && isStopReady && spinDuration <= 0)
+      looping = false;
+    else
+      co_await plat::NextFrame{};
+  }
+  HandOverStop();
+  co_await Stop();
+}
+
+plat::Routine Reel::Stop() {
+  InitAllSymbolStopIndex();
+  stopSymbolCount = 0;
+  looping = true;
+  while (looping) {
+    if (!reelMachine) co_return;
+    Stopping();
+    if (looping) co_await plat::NextFrame{};
+  }
+  // The cells stand just below their slots by this frame's movement at most.
+  bounceDepth = 0;
+  if (const Symbol* first = GetSymbol(0)) {
+    bounceDepth = SetStopPosition(first->stopIndex, ReelDirection::Vertical) - first->transform().localPosition.y;
+    bounceDepth = std::max(bounceDepth, 0.0f);
+  }
+  for (;;) {
+    const ReelMachine* m = reelMachine.get();
+    if (!m) co_return;
+    if (bounceDepth >= static_cast<float>(m->bounce)) break;
+    co_await plat::NextFrame{};
+    BounceDown();
+  }
+  while (bounceDepth > 0) {
+    co_await plat::NextFrame{};
+    if (!reelMachine) co_return;
+    BounceUp();
+  }
+  AdjustStopPosition();
+  EndSpin();
+}
+
+void Reel::PlaceBelowSlots() {
+  for (const auto& ref : symbolList) {
+    Symbol* cell = ref.get();
+    if (!cell) continue;
+    plat::Vec3 p = cell->transform().localPosition;
+    p.y = SetStopPosition(cell->stopIndex, ReelDirection::Vertical) - bounceDepth;
+    cell->transform().localPosition = p;
+  }
+}
+
+void Reel::BounceDown() {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  bounceDepth = std::min(bounceDepth + GetSpeed(m->minSpeed), static_cast<float>(m->bounce));
+  PlaceBelowSlots();
+}
+
+void Reel::BounceUp() {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  bounceDepth = std::max(bounceDepth - GetSpeed(m->minSpeed), 0.0f);
+  PlaceBelowSlots();
+}
+
+void Reel::HandOverStop() {
+  ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  Reel* next = m->GetReel(index + 1);
+  if (!next) return;
+  const bool suspense = !m->isForcedStopReels && m->CheckReelSpinDelay(index);
+  next->isSpinDelay = suspense;
+  next->spinDuration = m->isForcedStopReels ? 0 : suspense ? m->spinDelay : m->stopDuration;
+  next->isStopReady = true;
+  next->stopHandedFrame_ = plat::Time::frameCount();
+}
+
+void Reel::EndSpin() {
+  isSpinning = false;
+  looping = false;
+  ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  m->CheckReelLineEffect(index);
+  if (!m->IsStoppedAllReels()) return;
+  if (m->isForcedStopReels) m->SetForcedStopReels();
+  m->OnAllReelsStopped();
+}

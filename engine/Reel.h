@@ -5,7 +5,10 @@
 // bottom row first, and a row table records which cell shows which window row.
 //
 // Machines derive their own reels and replace the spin, stop and bounce steps; the base forms
-// here are the model those follow.
+// here are the model those follow: StartSpin starts Spin, which accelerates every frame until the
+// reel machine's result is in place, this reel may stop and its spinDuration has run out; it hands
+// the stop to the reel on its right and runs Stop: cells land on the window bottom row first, the
+// reel overshoots by the machine's bounce, comes back, snaps onto its slots and ends (EndSpin).
 #include <vector>
 
 #include "core/MonoState.h"
@@ -36,6 +39,7 @@ class Reel : public MonoState {
   float fixedSpeed = 0;
   bool looping = false;
   int stopSymbolCount = 0;
+  float bounceDepth = 0;  // how far below their landing slots the cells sit while bouncing
   std::vector<plat::Ref<Symbol>> symbolList;
 
   virtual void Init(int reelIndex, int row);
@@ -44,12 +48,16 @@ class Reel : public MonoState {
   virtual void SetForcedStopReel(Symbol::States state);
   virtual void Spinning();
   virtual void Stopping();
-  virtual void StartSpin() {}
+  // Starts the Spin routine.
+  virtual void StartSpin();
   virtual plat::Routine Spin();
   virtual plat::Routine Stop();
-  virtual void BounceDown() {}
-  virtual void BounceUp() {}
-  virtual void EndSpin() {}
+  // One frame of the overshoot below the landing slots, and one frame back up.
+  virtual void BounceDown();
+  virtual void BounceUp();
+  // The reel stands: isSpinning cleared, the machine's line effect for this reel, and when every
+  // reel stands the machine's forced-stop hook (after a forced stop) and OnAllReelsStopped.
+  virtual void EndSpin();
 
   void AddSymbol(Symbol* symbol) { symbolList.emplace_back(symbol); }
   Symbol* GetSymbol(int position) const;
@@ -77,4 +85,12 @@ class Reel : public MonoState {
   const IntGrid* strips() const;
   const IntGrid* window() const;
   int StripValue(int position) const;
+  // The right neighbour may stop: after spinDelay when the machine asks for suspense, else
+  // stopDuration, at once after a forced stop.
+  void HandOverStop();
+  // Every cell at its landing slot less bounceDepth.
+  void PlaceBelowSlots();
+
+ private:
+  int stopHandedFrame_ = -1;  // frame in which the left neighbour handed the stop over
 };

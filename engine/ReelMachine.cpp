@@ -1,5 +1,6 @@
 #include "engine/ReelMachine.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include "engine/SlotInfo.h"
 #include "engine/SpinInfo.h"
 #include "plat/csformat.h"
+#include "plat/json.h"
 #include "plat/random.h"
 #include "plat/resources.h"
 #include "plat/time.h"
@@ -55,11 +57,19 @@ void ReelMachine::CreateReelDataArray() {
   for (int i = 0; i < reelCols; ++i) reelStopIndexes.push_back(i);
 }
 
+int ReelMachine::MinReelStripsLength() const { return std::max(reelRows + 2, reelCols + reelRows); }
+
 void ReelMachine::CreateReelAndSymbol() {
-  if (reelStripsLength < reelRows + 2) {
-    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' reelStripsLength {} is shorter than "
-                                 "reelRows + 2 ({}); no reels built",
-                                 gameObject().name, reelStripsLength, reelRows + 2));
+  if (reelRows <= 0 || reelCols <= 0) {
+    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' has reelRows {} and reelCols {}; both must "
+                                 "be positive; no reels built",
+                                 gameObject().name, reelRows, reelCols));
+    return;
+  }
+  if (reelStripsLength < MinReelStripsLength()) {
+    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' field 'reelStripsLength' is {}, shorter "
+                                 "than reelCols + reelRows and reelRows + 2 allow ({}); no reels built",
+                                 gameObject().name, reelStripsLength, MinReelStripsLength()));
     return;
   }
   if (!reelClone || !symbolClone) {
@@ -160,14 +170,13 @@ void ReelMachine::OnResponseSuccess() {
   for (size_t i = 0; i < reels.size(); ++i) {
     const Reel* reel = reels[i].get();
     if (!reel) continue;
+    const int len = reelStrips.cols();
+    if (len <= 0 || !reelStrips.Contains(static_cast<int>(i), 0)) continue;
+    // The reels read the strip modulo its length, so the window is written the same way: a reel
+    // whose stop index plus rows passes the end shows the result, not a stale strip symbol.
     for (int w = 0; w < reelRows; ++w) {
-      const int target = reel->stopIndex + reelRows - w;
-      if (target < reelStripsLength && target >= 0) {
-        reelStrips(static_cast<int>(i), target) = serverReelStrips(w, static_cast<int>(i));
-      } else {
-        plat::Log::Error(fmt::format("ReelMachines.OnResponseSuccess():: Index out of range error. targetIndex={}/{}",
-                                     target, reelStripsLength));
-      }
+      const int target = ((reel->stopIndex + reelRows - w) % len + len) % len;
+      reelStrips(static_cast<int>(i), target) = serverReelStrips(w, static_cast<int>(i));
     }
   }
 }
@@ -406,4 +415,118 @@ void ReelMachine::CreateDotPayLinesPool(float margin, float distance, const plat
     pool->Init(slotInfo ? slotInfo->PayLines : 0, distance, sprite);
     pool->DrawDotPayLines(z, reels, *PayTable::payLines, margin);
   }
+}
+
+// ---- strip tables ----
+
+namespace {
+
+// Why a code cannot be served by pools of the given sizes, or empty when it can.
+std::string CodeProblem(int code, int downCount, int upCount) {
+  if (code == 0 && downCount <= 0) return "code 0 draws from an empty low pool";
+  if (code == 10 && upCount <= 0) return "code 10 draws from an empty high pool";
+  if (code >= 1 && code <= 9 && code > downCount) return fmt::format("code {} needs {} low symbols, the pool has {}", code, code, downCount);
+  if (code >= 11 && code <= 19 && code - 10 > upCount)
+    return fmt::format("code {} needs {} high symbols, the pool has {}", code, code - 10, upCount);
+  return {};
+}
+
+}  // namespace
+
+bool ReelMachine::ReadStripTable(const char* operation, const std::string& resource, int downCount, int upCount,
+                                 IntGrid& out) {
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
+  if (!asset) {
+    plat::Log::Error(fmt::format("ReelMachine.{}():: strip table '{}' is missing; the strips stay as they were",
+                                 operation, resource));
+    return false;
+  }
+  const auto json = plat::TryParseJson(asset->text, resource);
+  if (!json) return false;  // logged by the parser, naming the resource
+  if (!json->is_array() || json->empty()) {
+    plat::Log::Error(fmt::format("ReelMachine.{}():: {}: expected a non-empty array of strip rows, found {}; the "
+                                 "strips stay as they were",
+                                 operation, resource, json->is_array() ? "an empty array" : json->type_name()));
+    return false;
+  }
+  const bool checkCodes = downCount >= 0 && upCount >= 0;
+  const int rows = static_cast<int>(json->size());
+  IntGrid table(reelCols, rows, 0);
+  for (int k = 0; k < rows; ++k) {
+    const plat::Json& row = (*json)[static_cast<size_t>(k)];
+    const std::string where = fmt::format("{} row {}", resource, k);
+    if (!row.is_object()) {
+      plat::Log::Error(fmt::format("ReelMachine.{}():: {} is {}, not an object; the strips stay as they were",
+                                   operation, where, row.type_name()));
+      return false;
+    }
+    for (int i = 0; i < reelCols; ++i) {
+      const std::string key = fmt::format("W{}", i);
+      const auto code = plat::JsonField<int>(row, key, where);
+      if (!code) {
+        plat::Log::Error(fmt::format("ReelMachine.{}():: {} has no integer field '{}'; the strips stay as they were",
+                                     operation, where, key));
+        return false;
+      }
+      if (const std::string problem = checkCodes ? CodeProblem(*code, downCount, upCount) : std::string();
+          !problem.empty()) {
+        plat::Log::Error(fmt::format("ReelMachine.{}():: {}: field '{}': {}; the strips stay as they were", operation,
+                                     where, key, problem));
+        return false;
+      }
+      table(i, k) = *code;
+    }
+  }
+  out = std::move(table);
+  return true;
+}
+
+bool ReelMachine::SetReelStripsJson(int downCount, int upCount, const std::string& assetName) {
+  if (downCount < 0 || upCount < 0) {
+    plat::Log::Error(fmt::format("ReelMachine.SetReelStripsJson():: pool sizes must not be negative (downCount {}, "
+                                 "upCount {}); the strips stay as they were",
+                                 downCount, upCount));
+    return false;
+  }
+  const std::string name =
+      assetName.empty() ? fmt::format("Slot{}_Normal_ReelTable_Info", myInfo ? myInfo->SlotIndex : -1) : assetName;
+  const std::string resource = fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", name);
+  if (!ReadStripTable("SetReelStripsJson", resource, downCount, upCount, jsonReelStrips)) return false;
+  arrDownSymbolIndex.clear();
+  arrUpSymbolIndex.clear();
+  for (int k = 0; k < downCount; ++k) arrDownSymbolIndex.push_back(k);
+  for (int k = 0; k < upCount; ++k) arrUpSymbolIndex.push_back(downCount + k);
+  return true;
+}
+
+bool ReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
+  const std::string name =
+      assetName.empty() ? fmt::format("Slot{}_Free_ReelTable_Info", myInfo ? myInfo->SlotIndex : -1) : assetName;
+  // Free tables may be read before the pools are set, so their codes are checked when looked up.
+  return ReadStripTable("SetFreeReelStripsJson", fmt::format("Json/{}", name), -1, -1, jsonFreeReelStrips);
+}
+
+void ReelMachine::SetSpinRandomIndex() {
+  for (std::vector<int>* pool : {&arrDownSymbolIndex, &arrUpSymbolIndex}) {
+    const int n = static_cast<int>(pool->size());
+    for (int i = 0; i < n; ++i)
+      std::swap((*pool)[static_cast<size_t>(i)], (*pool)[static_cast<size_t>(plat::Random::Range(0, n))]);
+  }
+}
+
+int ReelMachine::GetJsonReelStripsSymbolIndex(int code) {
+  const int down = static_cast<int>(arrDownSymbolIndex.size());
+  const int up = static_cast<int>(arrUpSymbolIndex.size());
+  if (const std::string problem = CodeProblem(code, down, up); !problem.empty()) {
+    // Only a table read before the pools were set (or changed since) gets here: a blank, never
+    // a value outside the pools.
+    plat::Log::Error(fmt::format("ReelMachine.GetJsonReelStripsSymbolIndex():: '{}': {}; a blank is shown",
+                                 gameObject().name, problem));
+    return static_cast<int>(SymbolType::Blank);
+  }
+  if (code == 0) return plat::Random::Range(0, down);
+  if (code == 10) return plat::Random::Range(down, down + up);
+  if (code >= 1 && code <= 9) return arrDownSymbolIndex[static_cast<size_t>(code - 1)];
+  if (code >= 11 && code <= 19) return arrUpSymbolIndex[static_cast<size_t>(code - 11)];
+  return code;
 }

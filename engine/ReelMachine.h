@@ -58,6 +58,10 @@ class ReelMachine : public MonoState {
   uint64_t tempBet = 0;
   std::vector<plat::Ref<Reel>> reels;
   IntGrid reelStrips;        // [reel, strip position], server indexes, -1 blank
+  IntGrid jsonReelStrips;      // [reel, table row], raw codes of the normal-game strip table
+  IntGrid jsonFreeReelStrips;  // [reel, table row], raw codes of the free-game strip table
+  std::vector<int> arrDownSymbolIndex;  // the low-symbol pool behind codes 1..9, reshuffled per spin
+  std::vector<int> arrUpSymbolIndex;    // the high-symbol pool behind codes 11..19
   IntGrid serverReelStrips;  // the result window [row, reel], row 0 on top
   std::vector<int> reelStopIndexes;
   int reelSetIndex = 0;
@@ -122,6 +126,30 @@ class ReelMachine : public MonoState {
   // Forced stop: only once the result is in place.
   virtual void OnClickStopButton();
   virtual std::string GetBigWinSound(WinType type) const;
+  // Called by the reel that finds every reel stopped (after SetForcedStopReels when the stop was
+  // forced): machines move to their result step here.
+  virtual void OnAllReelsStopped() {}
+
+  // ---- strip tables ----
+  // Reads "Json/Slot_Reel_Stript_Info/ReelStript_Info_<assetName>" (default
+  // "Slot<SlotIndex>_Normal_ReelTable_Info") into jsonReelStrips: an array of objects, one per
+  // strip position, each with an integer "W<reel>" for every reel. The pools become
+  // {0 .. downCount - 1} and {downCount .. downCount + upCount - 1}. A table that is missing,
+  // malformed, or uses a code its pools cannot serve is rejected whole (logged, naming the
+  // resource, row and field): false, and the strips and pools stay as they were.
+  virtual bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {});
+  // The same for jsonFreeReelStrips from "Json/<assetName>" (default "Slot<SlotIndex>_Free_ReelTable_Info");
+  // the pools are not touched and the codes are checked when they are looked up.
+  virtual bool SetFreeReelStripsJson(const std::string& assetName = {});
+  // Once per spin: every pool entry in turn swapped with a random one of the same pool.
+  virtual void SetSpinRandomIndex();
+  // A strip code as a server symbol index: 0 a random low symbol, 10 a random high one, 1..9 and
+  // 11..19 this spin's pool entries, anything else the code itself.
+  virtual int GetJsonReelStripsSymbolIndex(int code);
+  virtual int GetJsonFreeReelStripsSymbolIndex(int code) {
+    (void)code;
+    return -1;
+  }
 
   // ---- non-virtual ----
   void ResetTimer() { timer = 0; }
@@ -131,6 +159,11 @@ class ReelMachine : public MonoState {
   const std::vector<plat::Ref<Reel>>& GetReels() const { return reels; }
   const IntGrid& GetReelStrips() const { return reelStrips; }
   const IntGrid& GetServerReelStrips() const { return serverReelStrips; }
+  const IntGrid& GetJsonReelStrips() const { return jsonReelStrips; }
+  const IntGrid& GetJsonFreeReelStrips() const { return jsonFreeReelStrips; }
+  // The shortest strip the grid can use: every reel's window (at stop index = its column) and the
+  // hidden cell above it fit without the window overlapping itself.
+  int MinReelStripsLength() const;
   PayLinesPool* GetPayLinesPool() const { return payLinesPool.get(); }
   void SetReadyToStopReels() { isReadyToStopReels = true; }
   // The first visible cell of the reel, top row down, whose window value is symbolNum.
@@ -153,4 +186,7 @@ class ReelMachine : public MonoState {
  private:
   // A new, placed drawer, the old one destroyed; nullptr (logged) without template or shapes.
   PayLinesPool* NewPayLinesPool(const char* operation, float z);
+  // Reads the table into `out` as [reel, row]; false (logged, `out` untouched) on any error.
+  // Codes are checked against pools of downCount and upCount entries (not when either is negative).
+  bool ReadStripTable(const char* operation, const std::string& resource, int downCount, int upCount, IntGrid& out);
 };

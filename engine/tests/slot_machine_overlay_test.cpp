@@ -85,9 +85,9 @@ TEST_F(MachineInSceneTest, ABigWinThenALevelUpPaysEverythingAndTheMachineLeaves)
   ASSERT_FALSE(bonuses.empty());
   const uint64_t bonus = std::accumulate(bonuses.begin(), bonuses.end(), uint64_t{0});
 
-  step(2);
+  // The reels turn and stop before the win shows.
   UIWin* bigWin = gui->arr_ui_win_popup[0].get();
-  EXPECT_TRUE(Shown(bigWin));
+  ASSERT_TRUE(engine().RunUntil([&] { return Shown(bigWin); }, 10.0f));
   EXPECT_TRUE(gui->IsPopup());
   EXPECT_FALSE(InfoOn());
 

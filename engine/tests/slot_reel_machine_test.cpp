@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/IntGrid.h"
 #include "engine/Reel.h"
 #include "engine/ReelMachine.h"
@@ -103,20 +105,65 @@ TEST_F(ReelMachineTest, RandomStripsHoldAtMostOneSpecialSymbol) {
   EXPECT_EQ(log.errors(), 0);
 }
 
-TEST_F(ReelMachineTest, TheResultIsWrittenWhereTheReelsLand) {
+TEST_F(ReelMachineTest, WithTheWildAsOnlySpecialTheStripsHoldNormalSymbolsOnly) {
+  // The wild counts as a normal symbol, so the special range is empty: nothing is placed from it.
+  Slot::AddNormalSymbol(5);
+  Slot::AddSpecialSymbol(static_cast<int>(SymbolType::Wild));
+  log.clear();
+  for (int round = 0; round < 40; ++round) {
+    reels->RandomReelSymbols(0);
+    for (int i = 0; i < reels->reelCols; ++i)
+      for (int k = 0; k < reels->reelStripsLength; ++k) {
+        const int s = reels->reelStrips(i, k);
+        ASSERT_TRUE((s >= 0 && s < 5) || s == 20) << s;
+      }
+  }
+  EXPECT_EQ(log.errors(), 0);
+}
+
+TEST_F(ReelMachineTest, TheResultIsWrittenWhereTheReelsLandWrappingAtTheStripEnd) {
   reels->reels[0]->stopIndex = 28;  // near the end of a 30-position strip
+  reels->reels[1]->stopIndex = 29;
   log.clear();
   Result(window);
   EXPECT_EQ(reels->serverReelStrips(1, 0), 20);
-  // Reel 0: the bottom row lands on position 29; the two rows above fall outside and are skipped.
-  EXPECT_EQ(reels->reelStrips(0, 29), 4);
-  EXPECT_TRUE(log.contains("ReelMachines.OnResponseSuccess():: Index out of range error. targetIndex=30/30"));
-  EXPECT_TRUE(log.contains("ReelMachines.OnResponseSuccess():: Index out of range error. targetIndex=31/30"));
-  EXPECT_EQ(log.errors(), 2);
-  // Reel 3 stops at 3: top row on 6, bottom row on 4.
-  EXPECT_EQ(reels->reelStrips(3, 6), 3);
-  EXPECT_EQ(reels->reelStrips(3, 5), 1);
-  EXPECT_EQ(reels->reelStrips(3, 4), 20);
+  struct Case {
+    int reel;
+    std::vector<int> positions;  // where the bottom, middle and top rows go
+  };
+  const std::vector<Case> cases{{0, {29, 0, 1}}, {1, {0, 1, 2}}, {3, {4, 5, 6}}};
+  for (const Case& c : cases)
+    for (int w = 0; w < 3; ++w)
+      EXPECT_EQ(reels->reelStrips(c.reel, c.positions[static_cast<size_t>(2 - w)]),
+                window[static_cast<size_t>(w * 5 + c.reel)])
+          << c.reel << " row " << w;
+  EXPECT_EQ(log.errors(), 0);
+}
+
+TEST_F(ReelMachineTest, AStripTooShortForTheGridIsRejectedAtSetUp) {
+  struct Case {
+    int length;
+    bool built;
+  };
+  // 5 reels of 3 rows: the last reel's window and hidden top cell reach position 4 + 3 + 1.
+  const std::vector<Case> cases{{4, false}, {7, false}, {8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    TestReelMachine* other = add<TestReelMachine>("Other");
+    other->reelClone = reels->reelClone;
+    other->symbolClone = reels->symbolClone;
+    other->symbolSize = reels->symbolSize;
+    other->reelStripsLength = c.length;
+    log.clear();
+    other->CreateReelAndSymbol();
+    EXPECT_EQ(other->reels.size(), c.built ? 5u : 0u);
+    EXPECT_EQ(log.errors(), c.built ? 0 : 1);
+    if (!c.built) {
+      EXPECT_TRUE(log.contains(fmt::format("ReelMachine.CreateReelAndSymbol():: 'Other' field 'reelStripsLength' is {}, "
+                                           "shorter than reelCols + reelRows and reelRows + 2 allow (8); no reels built",
+                                           c.length)));
+    }
+  }
 }
 
 TEST_F(ReelMachineTest, AStoppingReelLandsTheWindowBottomRowFirst) {

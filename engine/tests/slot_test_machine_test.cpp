@@ -78,7 +78,8 @@ TEST_F(TestMachineTest, ASpinTakesTheStakeAndCountsTheWinUp) {
   EXPECT_FALSE(InfoOn());
   EXPECT_FALSE(ApplicationManager::HasInstance() && ApplicationManager::Instance()->IsSpinReady);
 
-  step(1);  // the reels stop and the count-up starts
+  // The reels spin, stop on the window and the count-up starts.
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
   for (int r = 0; r < 3; ++r)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(reels->VisibleCell(i, r)->Index, window[static_cast<size_t>(r * 5 + i)]);
   EXPECT_TRUE(machine->uiNumber->isShowWinCredits);
@@ -94,7 +95,7 @@ TEST_F(TestMachineTest, ASpinTakesTheStakeAndCountsTheWinUp) {
 
   // A losing spin ends at once with the stake gone.
   Press(SpinSet(UIButton::kSpin));
-  step(2);
+  ASSERT_TRUE(engine().RunUntil([&] { return InfoOn(); }, 10.0f));
   EXPECT_EQ(Text("Credits"), "999,700");
   EXPECT_TRUE(InfoOn());
   EXPECT_EQ(machine->spinCount, 2);

@@ -107,16 +107,21 @@ void TestReelMachine::Spin() {
   isForcedStopReels = false;
   isReadyToStopReels = false;
   if (reelSetInfo) reelSetInfo->IsDoneSpin = false;
+  PaylineReset();
   InitReelSymbol(true);
   ChangeState(States::Start);
+  StartSpin();
 }
 
-void TestReelMachine::Update() {
-  // The reels of this machine stop as soon as the result is in place.
-  if (!EqualsState(States::Start) || !isReadyToStopReels) return;
+void TestReelMachine::SetForcedStopReels() {
   for (const auto& ref : reels)
     if (Reel* reel = ref.get()) reel->SetForcedStopReel(Symbol::States::Base);
+}
+
+void TestReelMachine::OnAllReelsStopped() {
+  if (!EqualsState(States::Start)) return;
   ChangeState(States::Result);
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = true;
   if (TestMachine* owner = dynamic_cast<TestMachine*>(slot.get())) owner->ShowResult();
 }
 
@@ -171,6 +176,7 @@ void TestMachine::WireButtons() {
     wire(info[4], plat::Bind(this, &TestMachine::OnClickLobbyButton));
   }
   wire(buttons->arrSpinButton[UIButton::kSpin], plat::Bind(this, &TestMachine::OnClickSpinButton));
+  wire(buttons->arrSpinButton[UIButton::kStop], plat::Bind(this, &TestMachine::OnClickStopButton));
 }
 
 void TestMachine::ChangeBetting(int index) {
@@ -214,6 +220,11 @@ void TestMachine::OnSpinResponseSuccess() {
   me->Chip = me->OldChip + info->WinTotalPayout;
   me->LocalDataSave();
   if (reels) reels->SetReadyToStopReels();
+  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);
+}
+
+void TestMachine::OnClickStopButton() {
+  if (TestReelMachine* reels = reelMachine.get()) reels->OnClickStopButton();
 }
 
 void TestMachine::ShowResult() {

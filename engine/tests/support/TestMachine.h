@@ -1,8 +1,11 @@
 #pragma once
-// A machine for tests: a controller derived from Slot over a 5x3 reel machine whose reels stop at
-// once. Each spin takes the stake, shows the scripted window and pays the scripted win: a small
+// A machine for tests: a controller derived from Slot over a 5x3 reel machine whose reels spin and
+// stop through the base reel motion (accelerate, wait for the result, stop left to right with
+// bounce and snap); the stop button forces the stop. Each spin takes the stake, lands on the
+// scripted window and pays the scripted win once the last reel stands: a small
 // win counts up on the slot screen, a big one shows the big-win overlay; a level-up shows the
-// level-up overlay, whose collect credits the bonus. Registered only by tests, as "Prefab/900".
+// level-up overlay, whose collect credits the bonus. Registered only by tests and benches, as
+// "Prefab/900".
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -32,10 +35,12 @@ class TestReelMachine : public ReelMachine {
  public:
   enum class States { None, Start, Result };
 
+  // Resets the spin's flags and starts every reel.
   void Spin() override;
-
- protected:
-  void Update() override;
+  // After a forced stop every reel is placed on the result once more, without animation.
+  void SetForcedStopReels() override;
+  // Moves to the result step and hands the result to the controller.
+  void OnAllReelsStopped() override;
 };
 
 class TestMachine : public Slot {
@@ -53,6 +58,8 @@ class TestMachine : public Slot {
   void OnClickSpinButton() override;
   void OnSpinResponseSuccess() override;
   void OnClickLobbyButton() override;
+  // Forces the stop of the spinning reels (once the result is in place).
+  void OnClickStopButton() override;
   void OnClickCashOutButton() override;
 
   // Called by the reel machine once its reels have stopped.
