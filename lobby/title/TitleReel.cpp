@@ -1,0 +1,161 @@
+#include "lobby/title/TitleReel.h"
+
+#include <memory>
+
+#include "core/SoundManager.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tweener.h"
+#include "engine/IntGrid.h"
+#include "engine/ReelSetInfo.h"
+#include "lobby/title/TitleReelMachine.h"
+#include "plat/time.h"
+
+namespace {
+
+// One frame of moving every cell down by `distance`; a cell at or past the end of the strip
+// re-enters at its beginning and gets `enter(cell, listPosition)`.
+template <class Enter>
+void SlideCells(const std::vector<plat::Ref<Symbol>>& cells, const ReelSetInfo& bounds, float distance, Enter enter) {
+  int position = 0;
+  for (const auto& ref : cells) {
+    const int listPos = position++;
+    Symbol* cell = ref.get();
+    if (!cell) continue;
+    plat::Vec3 p = cell->transform().localPosition;
+    p.y -= distance;
+    if (p.y <= bounds.EndPos) {
+      p.y = bounds.BeginPos + (p.y - bounds.EndPos);
+      enter(*cell, listPos);
+    }
+    cell->transform().localPosition = p;
+  }
+}
+
+}  // namespace
+
+TitleReelMachine* TitleReel::Machine() const { return dynamic_cast<TitleReelMachine*>(reelMachine.get()); }
+
+void TitleReel::ShowEffect(bool on) const {
+  if (const TitleReelMachine* m = Machine())
+    if (plat::GameObject* effect = m->ReelLineEffect(index)) effect->SetActive(on);
+}
+
+void TitleReel::StartSpin() {
+  stopSymbolCount = 0;
+  isSpinning = true;
+  looping = true;
+  // Every cell lands again; one that does not land this time rests on the hidden slot below.
+  InitAllSymbolStopIndex();
+  StartRoutine(Spin(), "Spin");
+}
+
+plat::Routine TitleReel::Spin() {
+  if (index > 0) co_await plat::Seconds{kStartDelay * static_cast<float>(index)};
+  ShowEffect(true);
+  if (index == 0) SoundManager::Instance()->Play(TitleReelMachine::kRollingSound, true);
+  looping = true;
+  for (;;) {
+    if (!looping) {
+      StartRoutine(Stop(), "Stop");
+      co_return;
+    }
+    spinDuration -= plat::Time::deltaTime();
+    Spinning();
+    if (isStopReady && spinDuration <= 0) {
+      looping = false;
+      const TitleReelMachine* m = Machine();
+      if (m && !m->IsLastReel(index)) {
+        if (Reel* next = m->GetReel(index + 1)) {
+          next->spinDuration = m->stopDuration;
+          next->isStopReady = true;
+        }
+      }
+    }
+    co_await plat::NextFrame{};
+  }
+}
+
+void TitleReel::Spinning() {
+  const TitleReelMachine* m = Machine();
+  if (!m || !reelSetInfo) return;
+  if (speed < m->maxSpeed)
+    speed += m->speed;
+  else
+    speed = m->maxSpeed;
+  fixedSpeed = GetSpeed(speed);
+  const IntGrid& strips = m->GetReelStrips();
+  const int length = strips.cols();
+  SlideCells(symbolList, *reelSetInfo, fixedSpeed, [&](Symbol& cell, int) {
+    if (length <= 0 || !strips.Contains(index, stopIndexCount)) return;
+    cell.SetSymbol(strips(index, stopIndexCount), 0);
+    cell.ChangeState(Symbol::States::Spin);
+    stopIndexCount = (stopIndexCount + 1) % length;
+  });
+}
+
+plat::Routine TitleReel::Stop() {
+  looping = true;
+  for (;;) {
+    Stopping();
+    if (!looping) break;
+    co_await plat::NextFrame{};
+  }
+  BounceDown();
+}
+
+void TitleReel::Stopping() {
+  const TitleReelMachine* m = Machine();
+  if (!m || !reelSetInfo) return;
+  if (speed > m->minSpeed)
+    speed -= m->speed;
+  else
+    speed = m->minSpeed;
+  fixedSpeed = GetSpeed(speed);
+  const IntGrid& strips = m->GetReelStrips();
+  const int length = strips.cols();
+  const int rowCount = rows();
+  SlideCells(symbolList, *reelSetInfo, fixedSpeed, [&](Symbol& cell, int listPos) {
+    const int k = stopSymbolCount;
+    if (k < rowCount) {
+      // The rows land bottom first, every one on the machine's symbol.
+      cell.SetSymbol(m->SymbolIndex, k + 1);
+      cell.ChangeState(Symbol::States::Base);
+      SetStopSymbolIndex(k, listPos);
+    } else if (k == rowCount) {
+      // The hidden slot above the window takes the strip's next symbol and ends the stop.
+      if (length > 0) cell.SetSymbol(strips(index, (stopIndex + k + 1) % length), k + 1);
+      cell.ChangeState(Symbol::States::Base);
+      looping = false;
+    }
+    ++stopSymbolCount;
+  });
+}
+
+void TitleReel::BounceDown() {
+  if (const TitleReelMachine* m = Machine(); m && index == m->RollingSoundStopReel())
+    SoundManager::Instance()->Stop(TitleReelMachine::kRollingSound);
+  SoundManager::Instance()->Play(TitleReelMachine::kReelStopSound, false);
+  const float bounce = reelMachine ? static_cast<float>(reelMachine->bounce) : 0.0f;
+  auto down = std::make_unique<TweenMoveTo>(0.0f, -bounce, 0.0f, kBounceDownTime, &Tween::linear);
+  down->EndEvent(plat::Bind(this, &TitleReel::OnBounceDownEnd));
+  AddTween(&gameObject(), std::move(down));
+}
+
+void TitleReel::OnBounceDownEnd() {
+  AdjustStopPosition();
+  ShowEffect(false);
+  BounceUp();
+}
+
+void TitleReel::BounceUp() {
+  const float bounce = reelMachine ? static_cast<float>(reelMachine->bounce) : 0.0f;
+  auto up = std::make_unique<TweenMoveTo>(0.0f, bounce, 0.0f, kBounceUpTime, &Tween::linear);
+  up->EndEvent(plat::Bind(this, &TitleReel::EndSpin));
+  AddTween(&gameObject(), std::move(up));
+}
+
+void TitleReel::EndSpin() {
+  isSpinning = false;
+  TitleReelMachine* m = Machine();
+  if (m && m->IsStoppedAllReels()) m->ChangeState(TitleReelMachine::State::Result);
+}

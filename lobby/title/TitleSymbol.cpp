@@ -1,0 +1,3 @@
+#include "lobby/title/TitleSymbol.h"
+
+void TitleSymbol::ChangeState(States newState) { (void)newState; }
