@@ -21,7 +21,10 @@ class MonoSingleton : public plat::Component {
  public:
   static T* Instance() {
     RegisterReset();
-    if (T* registered = instance_.get()) return registered;
+    if (T* registered = instance_.get()) {
+      registered->InitOnce();  // one registered before waking may not be initialised yet
+      return registered;
+    }
 
     instance_ = plat::FindObjectOfType<T>();
     if (!instance_.get()) {
@@ -47,10 +50,18 @@ class MonoSingleton : public plat::Component {
   virtual void Init() {}
   virtual void Dispose() {}
 
+  // Registers `self` before it wakes, for a manager that sits under a screen built hidden: it is
+  // found from the start instead of a temporary one being made. Init still runs once, when it is
+  // first asked for or wakes. Nothing happens when another instance is registered.
+  static void RegisterBeforeWaking(T* self) {
+    RegisterReset();
+    if (!instance_.get()) instance_ = self;
+  }
+
  protected:
   void Awake() override {
     RegisterReset();
-    if (instance_.get()) return;  // a duplicate: stays unregistered
+    if (instance_.get() && instance_.get() != this) return;  // a duplicate: stays unregistered
     T* self = dynamic_cast<T*>(this);
     if (!self) return;
     instance_ = self;

@@ -1,19 +1,83 @@
 #pragma once
-// The lobby screen. Each time it is shown it refreshes its top bar and switches to the lobby music.
+// The lobby screen: the row of machine tiles, the top bar, the time-bonus and daily-wheel buttons
+// with their countdowns, and the buttons that open the popups. Each time it is shown it refreshes
+// the top bar, the music, both bonus states (from the UTC clock) and the tiles; the countdowns
+// advance only while it is shown.
+#include <string>
+#include <vector>
+
+#include "plat/anim.h"
+#include "plat/math.h"
 #include "plat/object.h"
+#include "plat/ui.h"
 
 class UIMyInfo;
 
 class UILobby : public plat::Component {
  public:
-  // Set when the lobby wakes; null once it is gone.
+  static constexpr int64_t kTimeBonusSeconds = 1200;
+  static constexpr uint64_t kTimeBonusChips = 500'000;
+  static constexpr uint64_t kDoubleUpStake = 100'000;
+  static constexpr float kTileWidth = 430;
+  static constexpr float kTileMargin = 60;
+  static constexpr float kRowHeight = 800;
+
+  // Set when the lobby is created (the scene may build it hidden); null once it is gone.
   static UILobby* Instance() { return instance_.get(); }
+
+  UILobby();
+
+  plat::Ref<plat::Transform> tfContent;  // child i is the tile of catalogue entry i
+  plat::Ref<plat::Transform> tf_move_bg;
+  std::vector<plat::Ref<plat::Transform>> arr_tf_move_building;  // three foreground layers
+  float tfContent_x = 0;
+  plat::Ref<plat::GameObject> clone_slot;
   plat::Ref<UIMyInfo> ui_myInfo;
+
+  plat::Ref<plat::Text> time_bonus_text;
+  plat::Ref<plat::Text> time_bonus_text2;
+  plat::Ref<plat::Animator> time_bonus_ani;
+  plat::Ref<plat::GameObject> time_bonus_obj2;
+  float time_bonus_timer = 0;
+  bool time_bonus_check = false;
+
+  bool time_wheel_check = false;
+  plat::Ref<plat::Animator> time_wheel_bonus_ani;
+  plat::Ref<plat::Text> time_wheel_bonus_text;
+  float next_day_time = 0;
+
+  // Parallax of the background layers, from the content's position (the argument is unused).
+  void ChangeScroll(plat::Vec2 value);
+  // Builds one tile per catalogue entry from clone_slot under the content.
+  void CreateSlotList();
+
+  void OnClickShopButton();
+  void OnClickBonusWheelButton();
+  void OnClickOption();
+  void OnClickMisstionButton();
+  void OnClickProfileButton();
+  void OnClickFriendsButton();
+  void OnClickInBoxButton();
+  void OnClickDummyPopup(std::string str);
+  void OnClickFacebookLogin();
+  void OnClickAds();
+  void OnClickUserInfoReset();
+  void OnClickDoubleUp();
+  void OnClickTestButton();
+  void OnClickTimeBonus();
 
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
 
  private:
+  void Refresh();
+  void SetTimeBonusReady(bool ready);
+  void SetWheelAvailable(bool available);
+  void OnTimeBonusWatched();
+  static void PlayState(plat::Animator* animator, std::string_view state);
+  static void OpenPopup(std::string_view name);
+
   static inline plat::Ref<UILobby> instance_;
 };

@@ -60,6 +60,23 @@ TEST_F(MonoSingletonTest, ASceneInstanceIsFoundOrRegistersWhenItWakes) {
   EXPECT_EQ(log.warnings(), 0);
 }
 
+TEST_F(MonoSingletonTest, OneUnderAHiddenScreenRegisteredBeforeWakingIsTheInstance) {
+  plat::GameObject* screen = plat::GameObject::Create("HiddenScreen");
+  screen->SetActive(false);
+  Radio* bar = plat::GameObject::Create("Bar", screen)->AddComponent<Radio>();
+  Radio::RegisterBeforeWaking(bar);
+  EXPECT_EQ(Radio::Instance(), bar);  // not a temporary one
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Init:Bar"}));
+  screen->SetActive(true);  // its wake is not taken for a duplicate's, nor runs Init again
+  step();
+  EXPECT_EQ(Radio::Instance(), bar);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"Init:Bar"}));
+  Radio* other = add<Radio>("Other");
+  Radio::RegisterBeforeWaking(other);  // the registered one stays
+  EXPECT_EQ(Radio::Instance(), bar);
+  EXPECT_EQ(warnings(), 0);
+}
+
 TEST_F(MonoSingletonTest, DuplicateStaysUnregisteredAndItsDestructionTearsDownTheInstance) {
   Radio* registered = add<Radio>("A");
   Radio* duplicate = add<Radio>("B");

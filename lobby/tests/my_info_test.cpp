@@ -11,8 +11,8 @@ using MyInfoBarTest = GuiFixture;
 
 TEST_F(MyInfoBarTest, ExperienceBarFillsByExperienceAndIsFullAtTheTopLevel) {
   UIMyInfo* bar = UIMyInfo::Instance();
-  plat::GameObject* slider = plat::GameObject::Create("exp_slider_test");
-  bar->exp_slider = slider->AddComponent<plat::Image>();
+  plat::GameObject* slider = plat::GameObject::Create("imageExpGauge_test");
+  bar->imageExpGauge = slider->AddComponent<plat::Image>();
   struct Case {
     uint64_t exp, maxExp;
     float fill;
@@ -23,7 +23,7 @@ TEST_F(MyInfoBarTest, ExperienceBarFillsByExperienceAndIsFullAtTheTopLevel) {
     me().Exp = c.exp;
     me().MaxExp = c.maxExp;
     bar->SetMyInfo();
-    EXPECT_FLOAT_EQ(bar->exp_slider->fillAmount(), c.fill);
+    EXPECT_FLOAT_EQ(bar->imageExpGauge->fillAmount(), c.fill);
   }
 }
 
