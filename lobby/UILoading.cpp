@@ -1,8 +1,22 @@
 #include "lobby/UILoading.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/TrackingManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tweener.h"
+#include "lobby/SlotList.h"
+#include "plat/json.h"
+#include "plat/log.h"
 #include "plat/time.h"
 
 namespace {
@@ -57,6 +71,11 @@ void UILoading::SetPage(int position) {
     plat::Log::Error("UILoading.SetPage():: the machine catalogue is empty");
     return;
   }
+  if (position < 0 || position >= slot_list->Count()) {
+    plat::Log::Error(fmt::format("UILoading.SetPage():: no catalogue entry at position {} (of {})", position,
+                                 slot_list->Count()));
+    return;
+  }
   const int n = slot_list->Count();
   FillSlot(1, position, true);
   FillSlot(0, position == 0 ? n - 1 : position - 1, false);
@@ -79,11 +98,65 @@ void UILoading::SwapImageReset() {
 }
 
 void UILoading::ShowSwapLoading(int position) {
+  if (!slot_list || position < 0 || position >= slot_list->Count()) {
+    plat::Log::Error(fmt::format("UILoading.ShowSwapLoading():: no catalogue entry at position {} (of {})", position,
+                                 slot_list ? slot_list->Count() : 0));
+    return;
+  }
+  // Pictures a previous opening left in the slots go home first, so no slot shows a stale page.
+  SwapImageReset();
   page_index = position;
   SetPage(position);
   if (swap_obj) swap_obj->SetActive(true);
   if (swap_ui_obj) swap_ui_obj->SetActive(true);
   is_move = false;
+}
+
+void UILoading::Slide(bool next) {
+  if (is_move || !swap_obj) return;
+  is_move = true;
+  auto move = std::make_unique<TweenMoveTo>(next ? -kPageDistance : kPageDistance, 0.0f, 0.0f, kSlideSeconds,
+                                            &Tween::linear);
+  move->EndEvent(plat::Bind(this, [this, next] { MoveEnd(next); }));
+  if (!AddTween(swap_obj.get(), std::move(move))) is_move = false;
+}
+
+void UILoading::OnClickPrevButton() { Slide(false); }
+
+void UILoading::OnClickNextButton() { Slide(true); }
+
+void UILoading::MoveEnd(bool next) {
+  SwapImageReset();
+  const int n = slot_list ? slot_list->Count() : 0;
+  if (n > 0) {
+    page_index = next ? (page_index + 1) % n : (page_index == 0 ? n - 1 : page_index - 1);
+    SetPage(page_index);
+  }
+  if (swap_obj) swap_obj->transform().localPosition = {0, 0, 0};
+  is_move = false;
+}
+
+void UILoading::OnClickPlayButton() {
+  // During a slide the page under the button is about to change: the press is ignored.
+  if (is_move || !slot_list) return;
+  const int m = slot_list->GetSlotIndex(page_index);
+  if (!slot_list->SlotOpen(m)) return;
+  if (TrackingManager::HasInstance()) {
+    const std::map<std::string, plat::Json> data{{fmt::format("{:02}", m), plat::Json(m)}};
+    TrackingManager::Instance()->SendTracking(fmt::format("{:02}Play", m), data);
+  }
+  if (!GUIManager::HasInstance()) {
+    plat::Log::Error(fmt::format("UILoading.OnClickPlayButton():: machine {} cannot start: no GUI manager", m));
+    return;
+  }
+  GUIManager::Instance()->CreateSlot(m);
+}
+
+void UILoading::OnClickCloseButton() {
+  if (is_move) return;
+  SwapImageReset();
+  if (swap_obj) swap_obj->SetActive(false);
+  if (swap_ui_obj) swap_ui_obj->SetActive(false);
 }
 
 void UILoading::PrepareScreen(int index) {
@@ -93,6 +166,8 @@ void UILoading::PrepareScreen(int index) {
   SetProgress(0);
   plat::Transform* picture = PagePicture(index);
   if (!picture) picture = PagePicture(0);
+  // A loading screen that replaces a running one does not leave the earlier picture showing.
+  if (loading_page_tf.get() != picture) Show(loading_page_tf.get(), false);
   loading_page_tf = picture;
   if (etc_obj) etc_obj->SetActive(true);
   Show(picture, true);
@@ -147,7 +222,7 @@ plat::Routine UILoading::Loading(float loadDuration) {
   float elapsed = 0;
   while (elapsed < loadDuration) {
     elapsed += plat::Time::deltaTime();
-    SetProgress(loadDuration > 0 ? elapsed / loadDuration : 1.0f);
+    SetProgress(loadDuration > 0 ? std::min(elapsed / loadDuration, 1.0f) : 1.0f);
     co_await plat::NextFrame{};
   }
   Complete();

@@ -2,7 +2,8 @@
 // The loading screen and the machine preview pager: one screen component. As the loading screen
 // it shows a machine's picture with a fill bar while the machine's template loads (at least 3 s)
 // or for a fixed time, then runs an action and hides 0.3 s later. As the pager it opens at a
-// catalogue position with the neighbours' pictures beside it.
+// catalogue position with the neighbours' pictures beside it, pages through the catalogue in a
+// ring and starts an open machine with its play button.
 #include <array>
 #include <vector>
 
@@ -17,6 +18,9 @@ class UILoading : public plat::Component {
  public:
   static constexpr float kMinimumLoadSeconds = 3.0f;
   static constexpr float kHideDelay = 0.3f;
+  // A page slide moves the pages by one slot distance, linearly.
+  static constexpr float kPageDistance = 2436.0f;
+  static constexpr float kSlideSeconds = 0.2f;
 
   // ---- wired by the scene ----
   // Page pictures by machine number; entry 0 is the default picture; entries may be empty.
@@ -36,8 +40,18 @@ class UILoading : public plat::Component {
   bool is_move = false;
   int page_index = 0;
 
+  // Opens the pager at a catalogue position (logged and refused outside the catalogue).
   void ShowSwapLoading(int position);
+  // Lays out the previous, current and next pages around a catalogue position.
   void SetPage(int position);
+  // The pager's buttons. None acts while a slide runs.
+  void OnClickPrevButton();
+  void OnClickNextButton();
+  // Enters the machine on the current page unless it is locked.
+  void OnClickPlayButton();
+  void OnClickCloseButton();
+  // Ends a slide: the page after (next) or before the current one becomes current.
+  void MoveEnd(bool next);
   void SwapImageReset();
   void ShowLoading(int index, plat::Action action);
   void ShowTimeLoading(int index, float loadDuration, plat::Action action);
@@ -61,4 +75,5 @@ class UILoading : public plat::Component {
   static void PlaceInSlot(plat::Transform* picture, plat::Transform* slot);
   bool IsLocked(int position) const;
   void FillSlot(int slot, int position, bool current);
+  void Slide(bool next);
 };

@@ -1,0 +1,109 @@
+// The loading screen: its minimum time, waiting for a slow template and the fixed-time form.
+#include <gtest/gtest.h>
+
+#include "core/tests/gui_fixture.h"
+#include "lobby/UILoading.h"
+
+namespace gui_test {
+namespace {
+
+class LoadingScreenTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    loading = gui->ui_loading.get();
+    plat::Transform* home = loading->loading_page_parent_tf.get();
+    loading->arr_loading_page_tf.resize(6);
+    plat::GameObject* page = plat::GameObject::Create("page_5", home);
+    page->SetActive(false);
+    loading->arr_loading_page_tf[5] = &page->transform();
+  }
+  plat::Transform* Page(int m) { return loading->arr_loading_page_tf[static_cast<size_t>(m)].get(); }
+  bool Shown() { return loading->etc_obj->activeSelf(); }
+
+  UILoading* loading = nullptr;
+};
+
+// 64 frames a second: 3 s are 192 frames.
+TEST_F(LoadingScreenTest, CachedTemplateCompletesAfterExactlyThreeSeconds) {
+  EnterMachine();
+  gui->DestroySlot();
+  step();
+  ASSERT_EQ(gui->dic_clone_slot_obj.count(kTestMachine), 1u);
+
+  gui->CreateSlot(kTestMachine);
+  EXPECT_FALSE(loading->is_loading);
+  step(191);
+  EXPECT_FALSE(gui->IsInGame());
+  EXPECT_LT(loading->Progress(), 1.0f);
+  step();
+  EXPECT_TRUE(gui->IsInGame());
+  EXPECT_EQ(loading->Progress(), 1.0f);
+}
+
+TEST_F(LoadingScreenTest, SlowLoadCompletesOnTheFirstFrameAfterItIsDone) {
+  int runs = 0;
+  loading->ShowLoading(5, [&] { ++runs; });
+  EXPECT_EQ(me().SlotIndex, 5);
+  EXPECT_EQ(loading->loading_page_tf.get(), Page(5));
+  EXPECT_TRUE(Page(5)->gameObject().activeSelf());
+  seconds(5);
+  EXPECT_EQ(runs, 0) << "still loading";
+  loading->SetProgress(0.8f);
+  loading->is_loading = false;
+  step();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(loading->Progress(), 1.0f);
+  seconds(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(Page(5)->gameObject().activeSelf());
+}
+
+TEST_F(LoadingScreenTest, TimedLoadingWithoutAMachineFillsOverItsDurationThenHides) {
+  me().SlotIndex = -1;
+  int runs = 0;
+  loading->ShowTimeLoading(-1, 2.0f, [&] { ++runs; });
+  EXPECT_EQ(loading->loading_page_tf.get(), Page(0));
+  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  EXPECT_TRUE(Shown());
+  step(64);
+  EXPECT_NEAR(loading->Progress(), 0.5f, 1.0f / 64);
+  step(63);
+  EXPECT_EQ(runs, 0);
+  step();  // 2 s
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(loading->Progress(), 1.0f);
+  step(19);
+  EXPECT_TRUE(Shown());
+  step();  // 0.3 s later, rounded up to a frame
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(Page(0)->gameObject().activeSelf());
+  EXPECT_FALSE(loading->swap_obj->activeSelf());
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(me().SlotIndex, -1);
+}
+
+TEST_F(LoadingScreenTest, MachineNumberBeyondThePicturesShowsTheDefaultPicture) {
+  loading->ShowTimeLoading(42, 1.0f, nullptr);
+  EXPECT_EQ(loading->loading_page_tf.get(), Page(0));
+  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  seconds(1.5f);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(LoadingScreenTest, ANewerLoadingScreenReplacesARunningOne) {
+  int first = 0, second = 0;
+  loading->ShowLoading(5, [&] { ++first; });
+  step(10);
+  loading->ShowTimeLoading(-1, 1.0f, [&] { ++second; });
+  EXPECT_FALSE(Page(5)->gameObject().activeSelf()) << "the earlier picture does not stay under the new one";
+  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  loading->is_loading = false;
+  seconds(4);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(Shown());
+}
+
+}  // namespace
+}  // namespace gui_test
