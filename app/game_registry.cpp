@@ -2,11 +2,12 @@
 
 #include "core/CoreBoot.h"
 #include "core/GuiBoot.h"
-#include "engine/CoinDirectionTemplates.h"
+#include "engine/DoubleUpJoinTemplates.h"
 #include "engine/DoubleUpPanel.h"
 #include "engine/PayLineTemplates.h"
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UIInformationTemplates.h"
+#include "lobby/title/TitleSlotTemplate.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -14,10 +15,11 @@ void RegisterGame(plat::Registries& registries) {
   RegisterCore(registries);
   RegisterGui(registries);
   RegisterPayLinesPool(registries);
-  RegisterCoinDirection(registries);
   RegisterTablePlayers(registries);
   RegisterDoubleUp(registries);
+  RegisterDoubleUpJoin(registries);
   RegisterInformationPanels(registries);
+  RegisterTitleSlot(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

@@ -14,12 +14,16 @@
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
+#include "lobby/LobbyScreenAnims.h"
 #include "lobby/LobbyScreens.h"
+#include "lobby/LogoScreen.h"
+#include "lobby/StartScreens.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobby.h"
 #include "lobby/UITitle.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
+#include "plat/eventsystem.h"
 #include "plat/resources.h"
 #include "plat/scene.h"
 #include "plat/template.h"
@@ -58,6 +62,8 @@ void BuildLobbyScene(plat::Scene&) {
   b.add<plat::CanvasScaler>(canvas);
 
   UILobby* lobby = BuildLobbyScreen(b, canvas);
+  // The logo or the title hands over to the lobby; it is not shown under them.
+  lobby->gameObject().SetActive(false);
 
   plat::GameObject* slotPanel = Layer(b, canvas, "Panel_Slot");
   plat::GameObject* direction = Layer(b, canvas, "Panel_Direction");
@@ -68,6 +74,7 @@ void BuildLobbyScene(plat::Scene&) {
   plat::GameObject* fence = Layer(b, canvas, "Panel_Fence");
 
   UITitle* title = BuildTitleScreen(b, canvas);
+  BuildLogoScreen(b, canvas);
 
   plat::GameObject* doubleUp = Layer(b, canvas, "Panel_DoubleUp", false);
 
@@ -79,6 +86,8 @@ void BuildLobbyScene(plat::Scene&) {
   UILoading* loading = BuildLoadingScreen(b, canvas);
 
   plat::GameObject* cheatPanel = Layer(b, canvas, "Panel_Cheat", false);
+
+  b.add<plat::EventSystem>(plat::GameObject::Create("EventSystem"));
 
   // The managers the scene carries, after the core's: they wake in this order.
   GUIManager* gui = plat::GameObject::Create("GUIManager")->AddComponent<GUIManager>();
@@ -111,5 +120,9 @@ void BuildLobbyScene(plat::Scene&) {
 void RegisterGui(plat::Registries& registries) {
   gui::RegisterOverlayAnims(registries.anims);
   gui::RegisterOverlayTemplates(registries);
+  // What the lobby scene is built from.
+  RegisterCoinDirection(registries);
+  RegisterStartScreens(registries);
+  RegisterLobbyScreen(registries);
   registries.scenes.add(std::string(kLobbyScene), &BuildLobbyScene);
 }

@@ -18,6 +18,7 @@
 #include "engine/UIWin.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobby.h"
+#include "lobby/UILogo.h"
 #include "plat/builder.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
@@ -70,6 +71,14 @@ class GuiFixture : public core_test::CoreFixture {
     engine().LoadScene(kLobbyScene);
     step();
     gui = GUIManager::Instance();
+    PassStartScreens();
+  }
+
+  // Where a player is once past the start screens: the logo gone, the lobby shown.
+  void PassStartScreens() {
+    if (UILogo* logo = plat::FindObjectOfType<UILogo>()) logo->gameObject().SetActive(false);
+    if (UILobby* lobby = gui->ui_lobby.get()) lobby->gameObject().SetActive(true);
+    step();
   }
 
   MyInfo& me() { return *DataManager::Instance()->myInfo; }
