@@ -8,10 +8,13 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "engine/SlotInfo.h"
+#include "engine/PayLineTemplates.h"
 #include "engine/SpinInfo.h"
+#include "engine/UIInformationTemplates.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "plat/builder.h"
+#include "plat/resources.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
 
@@ -88,6 +91,13 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     uiButton->arrSpinButton[static_cast<size_t>(k)] = button;
   }
   machine->uiButton = uiButton;
+
+  if (plat::TemplateRegistry* t = b.templates())
+    if (const plat::Template* bar = t->find(kInformationBarTemplate)) {
+      plat::GameObject* barObj = b.nest(*bar, root);
+      barObj->transform().localPosition = {0, -300, 0};
+      machine->information = barObj->GetComponent<UIInformation>();
+    }
   return root;
 }
 
@@ -106,8 +116,12 @@ void RegisterTestMachine(plat::Registries& registries) {
 void TestReelMachine::Spin() {
   isForcedStopReels = false;
   isReadyToStopReels = false;
-  if (reelSetInfo) reelSetInfo->IsDoneSpin = false;
+  ResetWinLinesAndSymbols();
   PaylineReset();
+  if (reelSetInfo) {
+    reelSetInfo->IsDoneSpin = false;
+    reelSetInfo->winLineList.clear();
+  }
   InitReelSymbol(true);
   ChangeState(States::Start);
   StartSpin();
@@ -147,7 +161,11 @@ void TestMachine::Init() {
   if (TestReelMachine* reels = reelMachine.get()) {
     reels->spinInfo = DataManager::Instance()->GetFirstSpinInfo();
     reels->Init(this, 0, payLines);
+    // The win lines are drawn when the game has the drawer's template.
+    if (plat::ResourceStore* store = plat::ResourceStore::Current(); store && store->templates().find(paylines::kPoolPath))
+      reels->CreatePayLinesPool(25, -5, 3);
   }
+  if (UIInformation* bar = information.get()) bar->InitFreeGames();
   if (UINumber* numbers = uiNumber.get()) {
     numbers->SetLenght(30, 30, 30);
     numbers->Set(info, me);
@@ -217,6 +235,8 @@ void TestMachine::OnSpinResponseSuccess() {
   }
   info->WinTotalPayout = nextWin;
   nextWin = 0;
+  if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(nextWinLines);
+  nextWinLines.clear();
   me->Chip = me->OldChip + info->WinTotalPayout;
   me->LocalDataSave();
   if (reels) reels->SetReadyToStopReels();
@@ -234,6 +254,8 @@ void TestMachine::ShowResult() {
     EndWin();
     return;
   }
+  if (TestReelMachine* reels = reelMachine.get()) reels->ShowAllWinLineAndSymbol();
+  if (UIInformation* bar = information.get()) bar->SpinWin(win, true, 1.0f, "");
   const uint64_t perBet = info->TotalBet == 0 ? 0 : win / info->TotalBet;
   const WinType type = reelMachine ? reelMachine->GetWinType(static_cast<int64_t>(perBet)) : WinType::Win;
   if (type != WinType::Win && GUIManager::HasInstance()) {

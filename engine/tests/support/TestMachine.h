@@ -13,6 +13,8 @@
 #include "engine/ReelMachine.h"
 #include "engine/Slot.h"
 #include "engine/SlotTypes.h"
+#include "engine/UIInformation.h"
+#include "engine/WinLine.h"
 
 namespace plat {
 struct Registries;
@@ -50,8 +52,12 @@ class TestMachine : public Slot {
   // The next spin's result: the window (row by row from the top; empty: all symbol 0) and the win.
   std::vector<int> nextWindow;
   uint64_t nextWin = 0;
+  // The lines the next win is shown on (the pay is nextWin whatever they say).
+  std::vector<WinLine> nextWinLines;
   // Spins that reached their result step.
   int spinCount = 0;
+  // The information bar, when "Prefab/InformationBar" was registered with the machine.
+  plat::Ref<UIInformation> information;
 
   void Init() override;
   void ChangeBetting(int index) override;
