@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "core/CoreBoot.h"
+#include "core/DataManager.h"
 #include "game_registry.h"
+#include "screens.h"
 #include "plat/engine.h"
 #include "plat/files.h"
 #include "plat/object.h"
@@ -87,19 +89,29 @@ int RunTranscript(plat::Engine& engine, const Options& options) {
   } else {
     engine.LoadScene(first);
     fmt::print("scene '{}' loaded\n", first);
-    engine.Step();
-    fmt::print("{}\n", DescribePlayer());
   }
 
   std::string lastScene = first;
+  std::string lastScreens;
+  bool playerShown = false;
   for (int i = 0; i < options.frames && !engine.hasQuit(); ++i) {
     engine.Step();
-    if (!first.empty()) {
-      const std::string& now = engine.activeScene().name();
-      if (now != lastScene) {
-        fmt::print("frame {}: scene '{}'\n", plat::Time::frameCount(), now);
-        lastScene = now;
-      }
+    if (first.empty()) continue;
+    // The player record, once the data manager has read it.
+    if (!playerShown && DataManager::HasInstance()) {
+      fmt::print("{}\n", DescribePlayer());
+      playerShown = true;
+    }
+    const std::string& now = engine.activeScene().name();
+    if (now != lastScene) {
+      fmt::print("frame {}: scene '{}'\n", plat::Time::frameCount(), now);
+      lastScene = now;
+    }
+    // The screens a player would see, each time they change.
+    const std::string screens = DescribeScreens();
+    if (screens != lastScreens) {
+      fmt::print("frame {} ({:.2f} s): {}\n", plat::Time::frameCount(), plat::Time::unscaledTime(), screens);
+      lastScreens = screens;
     }
   }
   fmt::print("ran {} frames, {:.2f} s of game time\n", plat::Time::frameCount(), plat::Time::unscaledTime());

@@ -122,7 +122,9 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
     plat::GameObject* slot = b.child(swap, fmt::format("slot_{}", i), {x, 0, 0}, kScreen);
     BuildFrame(b, slot);
     plat::Image* lock = plat::ui::image(b, slot, "lock", {0, 0, kScreen.x, kScreen.y},
-                                        b.sprite("loading/lock_overlay", kScreen, plat::Color{0, 0, 0, 0.6f}, "LOCKED"));
+                                        b.sprite("loading/lock_overlay", kScreen, plat::Color{0, 0, 0, 0.6f}, ""));
+    // Below the page's name, which shows through the overlay.
+    plat::ui::text(b, &lock->gameObject(), "txt_locked", {0, -200, 900, 140}, "LOCKED", 110)->raycastTarget = false;
     lock->gameObject().SetActive(false);
     loading->arr_swap_parent_tf[static_cast<size_t>(i)] = &slot->transform();
   }

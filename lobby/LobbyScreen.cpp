@@ -30,7 +30,10 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   const SlotList* list = DataManager::Instance()->slotList.get();
   const int count = list ? list->Count() : 0;
   const plat::Vec2 rowSize{static_cast<float>(count) * UILobby::kTileWidth + UILobby::kTileMargin, UILobby::kRowHeight};
-  plat::ScrollRect* scroll = plat::ui::scroll(b, parent, "SlotScroll", {0, -60, kScreenWidth, UILobby::kRowHeight}, rowSize, true, false);
+  // The row fills the screen right of the left column (banner, event and developer buttons).
+  constexpr float kLeftColumn = 440;
+  plat::ScrollRect* scroll = plat::ui::scroll(b, parent, "SlotScroll", {kLeftColumn / 2, -40, kScreenWidth - kLeftColumn, UILobby::kRowHeight},
+                                              rowSize, true, false);
   scroll->movementType = plat::ScrollRect::MovementType::Elastic;
   lobby->tfContent = scroll->content;
   scroll->onValueChanged.AddListener(plat::Bind(lobby, &UILobby::ChangeScroll));
@@ -39,19 +42,19 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
     const int machine = list->GetSlotIndex(i);
     const float x = UILobby::kTileMargin * 0.5f + UILobby::kTileWidth * (static_cast<float>(i) + 0.5f);
     plat::Button* button = plat::ui::button(
-        b, content, fmt::format("slot_{}", i), {x, -UILobby::kRowHeight * 0.5f, 400, 700}, "",
-        b.sprite(fmt::format("lobby/tile_{:03}", machine), {400, 700}, Color{0.15f, 0.3f, 0.55f, 1},
+        b, content, fmt::format("slot_{}", i), {x, -UILobby::kRowHeight * 0.5f, 400, 640}, "",
+        b.sprite(fmt::format("lobby/tile_{:03}", machine), {400, 640}, Color{0.15f, 0.3f, 0.55f, 1},
                  fmt::format("MACHINE {:03}", machine)));
     plat::GameObject* tileObj = &button->gameObject();
     UISlot* tile = b.add<UISlot>(tileObj);
     tile->slot_index = i;
     button->onClick.AddListener(plat::Bind(tile, &UISlot::OnClickSlot));
-    b.add<plat::Image>(b.child(tileObj, "jackpot_bg", {0, 250, 0}, {360, 70}))->sprite =
+    b.add<plat::Image>(b.child(tileObj, "jackpot_bg", {0, 240, 0}, {360, 70}))->sprite =
         b.sprite("lobby/jackpot_bg", {360, 70}, Color{0.4f, 0.1f, 0.1f, 1}, "");
-    tile->jackpot_txt = plat::ui::text(b, tileObj, "txt_jackpot", {0, 250, 360, 70}, "0", 36);
-    plat::ui::image(b, tileObj, "chain", {0, 0, 400, 700}, b.sprite("lobby/chain", {400, 700}, Color{0.3f, 0.3f, 0.3f, 0.6f}, ""))
+    tile->jackpot_txt = plat::ui::text(b, tileObj, "txt_jackpot", {0, 240, 360, 70}, "0", 36);
+    plat::ui::image(b, tileObj, "chain", {0, 0, 400, 640}, b.sprite("lobby/chain", {400, 640}, Color{0.3f, 0.3f, 0.3f, 0.6f}, ""))
         ->raycastTarget = false;
-    plat::ui::image(b, tileObj, "locked_icon", {0, -40, 160, 160}, b.sprite("lobby/locked_icon", {160, 160}, Color{0.8f, 0.7f, 0.2f, 1}, "LOCK"))
+    plat::ui::image(b, tileObj, "locked_icon", {0, -180, 160, 160}, b.sprite("lobby/locked_icon", {160, 160}, Color{0.8f, 0.7f, 0.2f, 1}, "LOCK"))
         ->raycastTarget = false;
   }
 }
@@ -78,7 +81,7 @@ void BuildTopBar(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
 }
 
 void BuildBanner(plat::Builder& b, plat::GameObject* parent) {
-  plat::GameObject* banner = b.child(parent, "Banner", {-700, 300, 0}, {400, 200});
+  plat::GameObject* banner = b.child(parent, "Banner", {-740, 250, 0}, {400, 200});
   b.add<plat::Image>(banner)->color = Color{0, 0, 0, 0.3f};
   b.add<plat::Mask>(banner);
   UISwapPage* swap = b.add<UISwapPage>(banner);
@@ -101,22 +104,24 @@ void BuildBanner(plat::Builder& b, plat::GameObject* parent) {
 
 void BuildBonusButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   plat::Button* timeBonus = plat::ui::button(b, parent, "btn_time_bonus", {-560, -470, 300, 110}, "",
-                                             b.sprite("lobby/time_bonus", {300, 110}, Color{0.2f, 0.6f, 0.3f, 1}, "TIME BONUS"));
+                                             b.sprite("lobby/time_bonus", {300, 110}, Color{0.2f, 0.6f, 0.3f, 1}, ""));
   timeBonus->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickTimeBonus));
   plat::GameObject* tb = &timeBonus->gameObject();
   lobby->time_bonus_ani = AddAnimator(b, tb, kLobbyTimeBonusController);
   lobby->time_bonus_text = plat::ui::text(b, tb, "time_bonus_text", {0, -70, 200, 40}, "", 30);
-  lobby->time_bonus_text2 = plat::ui::text(b, tb, "time_bonus_text2", {40, 0, 200, 60}, "", 36);
-  plat::GameObject* ready = b.child(tb, "time_bonus_obj2", {40, 0, 0}, {200, 60}, false);
-  plat::ui::text(b, ready, "txt_collect", {0, 0, 200, 60}, "COLLECT", 36);
+  plat::ui::text(b, tb, "txt_title", {0, 25, 280, 50}, "TIME BONUS", 32)->raycastTarget = false;
+  lobby->time_bonus_text2 = plat::ui::text(b, tb, "time_bonus_text2", {0, -25, 200, 50}, "", 32);
+  plat::GameObject* ready = b.child(tb, "time_bonus_obj2", {0, -25, 0}, {200, 50}, false);
+  plat::ui::text(b, ready, "txt_collect", {0, 0, 200, 50}, "COLLECT", 32);
   lobby->time_bonus_obj2 = ready;
 
   plat::Button* wheel = plat::ui::button(b, parent, "btn_wheel", {-200, -470, 300, 110}, "",
-                                         b.sprite("lobby/wheel_button", {300, 110}, Color{0.6f, 0.4f, 0.1f, 1}, "DAILY WHEEL"));
+                                         b.sprite("lobby/wheel_button", {300, 110}, Color{0.6f, 0.4f, 0.1f, 1}, ""));
   wheel->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickBonusWheelButton));
   plat::GameObject* wb = &wheel->gameObject();
   lobby->time_wheel_bonus_ani = AddAnimator(b, wb, kLobbyWheelController);
   plat::ui::image(b, wb, "wheel", {-110, 0, 90, 90}, b.sprite("lobby/wheel", {90, 90}, Color{0.9f, 0.8f, 0.3f, 1}, "*"))->raycastTarget = false;
+  plat::ui::text(b, wb, "txt_title", {45, 0, 200, 60}, "DAILY WHEEL", 30)->raycastTarget = false;
   lobby->time_wheel_bonus_text = plat::ui::text(b, wb, "time_wheel_bonus_text", {0, -70, 260, 40}, "", 30);
 }
 
@@ -136,10 +141,10 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
     plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label)->onClick.AddListener(plat::Bind(lobby, e.handler));
     x += 180;
   }
-  plat::ui::button(b, parent, "btn_event", {-880, 150, 120, 80}, "EVENT")
+  plat::ui::button(b, parent, "btn_event", {-740, 90, 200, 80}, "EVENT")
       ->onClick.AddListener(plat::Bind(lobby, [lobby] { lobby->OnClickDummyPopup("event"); }));
   // Developer buttons.
-  plat::GameObject* dev = b.child(parent, "Developer", {860, 300, 0}, {160, 300});
+  plat::GameObject* dev = b.child(parent, "Developer", {-740, -160, 0}, {160, 300});
   plat::ui::button(b, dev, "btn_reset", {0, 100, 150, 60}, "RESET")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickUserInfoReset));
   plat::ui::button(b, dev, "btn_doubleup", {0, 30, 150, 60}, "DOUBLE")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickDoubleUp));
   plat::ui::button(b, dev, "btn_test", {0, -40, 150, 60}, "TEST")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickTestButton));

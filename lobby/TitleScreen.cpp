@@ -41,7 +41,7 @@ UITitle* BuildTitleScreen(plat::Builder& b, plat::GameObject* canvas) {
   title->version_text = plat::ui::text(b, titleObj, "txt_version", {860, -500, 200, 50}, "0.0.0", 28);
   plat::Button* skip = plat::ui::button(b, titleObj, "btn_skip", {800, 470, 220, 90}, "SKIP");
   skip->onClick.AddListener(plat::Bind(title, &UITitle::OnClickSkipButton));
-  plat::Button* start = plat::ui::button(b, titleObj, "btn_start", {0, -440, 420, 130}, "START");
+  plat::Button* start = plat::ui::button(b, titleObj, "btn_start", {0, -478, 420, 110}, "START");
   start->onClick.AddListener(plat::Bind(title, &UITitle::OnClickStartButton));
   start->gameObject().SetActive(false);
   title->start_btn = start;

@@ -96,7 +96,7 @@ plat::GameObject* BuildTitleSlot(plat::Builder& b, int reelCols) {
   const plat::Sprite* sparkle = b.sprite("Title/sparkle", {120, 120}, plat::Color{1, 0.95f, 0.6f}, "*");
   plat::ui::image(b, etc, "sparkle_left", {-560, 390, 120, 120}, sparkle);
   plat::ui::image(b, etc, "sparkle_right", {560, 390, 120, 120}, sparkle);
-  plat::ui::text(b, etc, "txt_tagline", {0, -380, 900, 60}, "Riches of the tide", 40);
+  plat::ui::text(b, etc, "txt_tagline", {0, -372, 900, 44}, "Riches of the tide", 36);
   machine->etc = etc;
   return root;
 }
