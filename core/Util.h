@@ -75,6 +75,17 @@ class Util {
   // Current UTC time as whole seconds since 1970 (the clock of the bonus cooldowns).
   static int64_t GetUnixEpochTime();
 
+  // Chip amounts that saturate at the largest value instead of wrapping (a wrapped prize would pay
+  // almost nothing).
+  static uint64_t SaturatingMul(uint64_t a, uint64_t b) {
+    uint64_t r = 0;
+    return __builtin_mul_overflow(a, b, &r) ? UINT64_MAX : r;
+  }
+  static uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    uint64_t r = 0;
+    return __builtin_add_overflow(a, b, &r) ? UINT64_MAX : r;
+  }
+
  private:
   static uint64_t NegativeToZero(double value);
   static uint64_t RoundToUInt64(double value);

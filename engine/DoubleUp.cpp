@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-
-// Amounts saturate instead of wrapping: a wrapped prize would pay almost nothing.
-uint64_t SatMul(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_mul_overflow(a, b, &r) ? kMax : r;
-}
-uint64_t SatAdd(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_add_overflow(a, b, &r) ? kMax : r;
-}
 
 MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
@@ -76,12 +65,12 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   SetText(jackpot_text, "0");
   const float half = static_cast<float>(stake >> 1);
   const float bonus = plat::Random::Range(1.0f, half);
-  jackpot_coin = SatAdd(SatMul(50, stake), static_cast<uint64_t>(bonus));
+  jackpot_coin = Util::SaturatingAdd(Util::SaturatingMul(50, stake), static_cast<uint64_t>(bonus));
   jackpot_show = true;
   jackpot_timer = 0;
   jackpot_duration = kJackpotRollSeconds;
 
-  coin = SatMul(2, stake);
+  coin = Util::SaturatingMul(2, stake);
   SetText(win_text, Prize(coin));
 
   timer = kChoiceSeconds;
@@ -211,7 +200,7 @@ void DoubleUp::Reslut() {
   if (sound) sound->Stop("bgm_doubleup");
   if (questCount >= kJackpotRound - 1) {
     if (MyInfo* me = Me()) {
-      me->Chip = SatAdd(me->Chip, jackpot_coin);
+      me->Chip = Util::SaturatingAdd(me->Chip, jackpot_coin);
       me->LocalCoinDataSave();
     }
     const uint64_t game = game_;
@@ -228,7 +217,7 @@ void DoubleUp::Reslut() {
   SetText(win_popup_text, Util::AddComma(coin));
   if (win_popup_ani) win_popup_ani->SetTrigger("IsShow");
   if (sound) sound->PlayLocal("se_doubleresult", true);
-  coin = SatMul(coin, 2);
+  coin = Util::SaturatingMul(coin, 2);
   const size_t losers = IsBlack(c) ? 0 : 1;  // the red count when the card is black
   dummy_player_count -= arr_team_player_count[losers];
   if (dummy_player_count < 0) dummy_player_count = 0;
@@ -270,7 +259,7 @@ void DoubleUp::OnClickCollect() {
   }
   StopAutoContinue();
   if (MyInfo* me = Me()) {
-    me->Chip = SatAdd(me->Chip, coin / 2);
+    me->Chip = Util::SaturatingAdd(me->Chip, coin / 2);
     me->LocalCoinDataSave();
   }
   Exit();

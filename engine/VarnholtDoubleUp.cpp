@@ -20,18 +20,6 @@
 
 namespace {
 
-constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-
-// Prizes saturate instead of wrapping: a wrapped prize would pay almost nothing.
-uint64_t SatMul(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_mul_overflow(a, b, &r) ? kMax : r;
-}
-uint64_t SatAdd(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_add_overflow(a, b, &r) ? kMax : r;
-}
-
 MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
 GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
@@ -141,7 +129,7 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
   me->Chip -= stake;
   me->LocalCoinDataSave();
   coin = stake;
-  for (size_t i = 0; i < arr_win_text.size(); ++i) SetText(arr_win_text[i], Figure(SatMul(stake, uint64_t{2} << i)));
+  for (size_t i = 0; i < arr_win_text.size(); ++i) SetText(arr_win_text[i], Figure(Util::SaturatingMul(stake, uint64_t{2} << i)));
   questCount = 0;
   timer = kQuestionSeconds;
   ShowTimerPicture(timer);
@@ -216,7 +204,7 @@ void VarnholtDoubleUp::Reslut() {
   questCount += 1;
   if (answer_select && answer == truth) {
     Play("se_doubleup_win");
-    coin = SatMul(coin, 2);
+    coin = Util::SaturatingMul(coin, 2);
     if (questCount >= kMaxRights) SetActive(next_btn_yes_obj, false);
   } else {
     Play("se_doubleup_lose");
@@ -242,7 +230,7 @@ void VarnholtDoubleUp::OnClickCollect() {
   result_pending_ = false;
   SetActive(next_popup_obj, false);
   if (MyInfo* me = Me()) {
-    me->Chip = SatAdd(me->Chip, coin);
+    me->Chip = Util::SaturatingAdd(me->Chip, coin);
     me->LocalCoinDataSave();
   }
   Exit();
