@@ -10,6 +10,7 @@
 #include "plat/anim.h"
 #include "plat/audio.h"
 #include "plat/resources.h"
+#include "plat/script.h"
 #include "plat/ui.h"
 
 namespace plat::testing {
@@ -36,56 +37,6 @@ class ForwardingRandom final : public RandomSource {
  private:
   RandomSource& target_;
 };
-
-std::vector<std::string_view> Split(std::string_view path) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    out.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
-void AddSubtree(Transform* t, std::vector<Transform*>& out) {
-  out.push_back(t);
-  for (Transform* c : t->children()) AddSubtree(c, out);
-}
-
-void Match(const std::vector<Transform*>& level, const std::vector<std::string_view>& segs, std::size_t i,
-           std::vector<Transform*>& out) {
-  if (segs[i] == "**") {
-    if (i + 1 == segs.size()) return;  // a trailing "**" names nothing
-    std::vector<Transform*> expanded;
-    for (Transform* t : level) AddSubtree(t, expanded);
-    Match(expanded, segs, i + 1, out);
-    return;
-  }
-  for (Transform* t : level) {
-    if (t->gameObject().name != segs[i]) continue;
-    if (i + 1 == segs.size()) {
-      if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-    } else {
-      Match(t->children(), segs, i + 1, out);
-    }
-  }
-}
-
-// Roots of the loaded scenes: the active scene's, then those of the other scenes that hold objects
-// with components (the scene of objects kept across loads), in creation order.
-std::vector<Transform*> LoadedRoots(Engine& engine) {
-  std::vector<Scene*> scenes{&engine.activeScene()};
-  for (Component* c : detail::AllComponents()) {
-    if (!c) continue;
-    Scene* s = &c->gameObject().scene();
-    if (s->isLoaded() && std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
-  }
-  std::vector<Transform*> roots;
-  for (Scene* s : scenes)
-    for (GameObject* go : s->roots()) roots.push_back(&go->transform());
-  return roots;
-}
 
 }  // namespace
 
@@ -146,17 +97,7 @@ bool GameDriver::waitUntil(const std::function<bool()>& pred, float maxSeconds) 
   return engine_->RunUntil(pred, maxSeconds);
 }
 
-GameObject* GameDriver::find(std::string_view path) {
-  if (path.empty()) return nullptr;
-  const std::vector<std::string_view> segs = Split(path);
-  for (std::string_view s : segs)
-    if (s.empty()) return nullptr;
-  std::vector<Transform*> found;
-  Match(LoadedRoots(*engine_), segs, 0, found);
-  for (Transform* t : found)
-    if (t->gameObject().activeInHierarchy()) return &t->gameObject();
-  return found.empty() ? nullptr : &found.front()->gameObject();
-}
+GameObject* GameDriver::find(std::string_view path) { return script::FindPath(path); }
 
 bool GameDriver::active(std::string_view path) {
   GameObject* go = find(path);
@@ -173,17 +114,7 @@ namespace plat::testing {
 
 // ---- playing like a player ----
 
-std::string GameDriver::PathOf(const GameObject* go) {
-  if (!go) return {};
-  std::vector<const std::string*> names;
-  for (const Transform* t = &go->transform(); t; t = t->parent()) names.push_back(&t->gameObject().name);
-  std::string out;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (!out.empty()) out += '/';
-    out += **it;
-  }
-  return out;
-}
+std::string GameDriver::PathOf(const GameObject* go) { return go ? script::PathOf(*go) : std::string(); }
 
 void GameDriver::OnPointerRecord(const PointerRecord& r) {
   GameObject* watched = clickWatch_.get();
