@@ -2,27 +2,29 @@
 
 #include "core/RecordFields.h"
 
+namespace {
+
+// The stored members, in write order.
+template <class Record, class Field>
+void Fields(Record& d, Field&& field) {
+  field("TotalBet", d.TotalBet);
+  field("SpinCount", d.SpinCount);
+  field("FreeSpinCount", d.FreeSpinCount);
+  field("BonusGameCount", d.BonusGameCount);
+  field("WinCount", d.WinCount);
+  field("BigWin", d.BigWin);
+  field("MegaBigWin", d.MegaBigWin);
+  field("SuperBigWin", d.SuperBigWin);
+}
+
+}  // namespace
+
 void SpinData::WriteTo(plat::RecordWriter& w) const {
-  w.add("TotalBet", TotalBet);
-  w.add("SpinCount", SpinCount);
-  w.add("FreeSpinCount", FreeSpinCount);
-  w.add("BonusGameCount", BonusGameCount);
-  w.add("WinCount", WinCount);
-  w.add("BigWin", BigWin);
-  w.add("MegaBigWin", MegaBigWin);
-  w.add("SuperBigWin", SuperBigWin);
+  record_fields::WriteAll(*this, w, [](auto& d, auto&& field) { Fields(d, field); });
 }
 
 std::optional<SpinData> SpinData::ReadFrom(const plat::RecordReader& r, std::string* whyNot) {
   SpinData d;
-  constexpr std::string_view rec = kRecordType;
-  using record_fields::Read;
-  const bool ok = Read(r, rec, "TotalBet", d.TotalBet, whyNot) && Read(r, rec, "SpinCount", d.SpinCount, whyNot) &&
-                  Read(r, rec, "FreeSpinCount", d.FreeSpinCount, whyNot) &&
-                  Read(r, rec, "BonusGameCount", d.BonusGameCount, whyNot) &&
-                  Read(r, rec, "WinCount", d.WinCount, whyNot) && Read(r, rec, "BigWin", d.BigWin, whyNot) &&
-                  Read(r, rec, "MegaBigWin", d.MegaBigWin, whyNot) &&
-                  Read(r, rec, "SuperBigWin", d.SuperBigWin, whyNot);
-  if (!ok) return std::nullopt;
+  if (!record_fields::ReadAll(r, d, whyNot, [](auto& rec, auto&& field) { Fields(rec, field); })) return std::nullopt;
   return d;
 }

@@ -29,53 +29,42 @@ ProbabilityData ProbabilityData::ResetValues() {
   return d;
 }
 
+namespace {
+
+// The stored members, in write order.
+template <class Record, class Field>
+void Fields(Record& d, Field&& field) {
+  field("probability_100", d.probability_100);
+  field("probability_200", d.probability_200);
+  field("probability_300", d.probability_300);
+  field("probability_400", d.probability_400);
+  field("probability_500", d.probability_500);
+  field("probability_free_spin", d.probability_free_spin);
+  field("probability_win", d.probability_win);
+  field("spin_count", d.spin_count);
+  field("hit_count", d.hit_count);
+  field("win_count", d.win_count);
+  field("free_spin_count", d.free_spin_count);
+  field("real_divided_50", d.real_divided_50);
+  field("real_divided_100", d.real_divided_100);
+  field("real_divided_200", d.real_divided_200);
+  field("real_divided_300", d.real_divided_300);
+  field("real_divided_400", d.real_divided_400);
+  field("real_divided_500", d.real_divided_500);
+  field("totalbet", d.totalbet);
+  field("totalwin", d.totalwin);
+  field("free_totalwin", d.free_totalwin);
+  field("free_totalbet", d.free_totalbet);
+}
+
+}  // namespace
+
 void ProbabilityData::WriteTo(plat::RecordWriter& w) const {
-  w.add("probability_100", probability_100);
-  w.add("probability_200", probability_200);
-  w.add("probability_300", probability_300);
-  w.add("probability_400", probability_400);
-  w.add("probability_500", probability_500);
-  w.add("probability_free_spin", probability_free_spin);
-  w.add("probability_win", probability_win);
-  w.add("spin_count", spin_count);
-  w.add("hit_count", hit_count);
-  w.add("win_count", win_count);
-  w.add("free_spin_count", free_spin_count);
-  w.add("real_divided_50", real_divided_50);
-  w.add("real_divided_100", real_divided_100);
-  w.add("real_divided_200", real_divided_200);
-  w.add("real_divided_300", real_divided_300);
-  w.add("real_divided_400", real_divided_400);
-  w.add("real_divided_500", real_divided_500);
-  w.add("totalbet", totalbet);
-  w.add("totalwin", totalwin);
-  w.add("free_totalwin", free_totalwin);
-  w.add("free_totalbet", free_totalbet);
+  record_fields::WriteAll(*this, w, [](auto& d, auto&& field) { Fields(d, field); });
 }
 
 std::optional<ProbabilityData> ProbabilityData::ReadFrom(const plat::RecordReader& r, std::string* whyNot) {
   ProbabilityData d = FirstRun();
-  constexpr std::string_view rec = kRecordType;
-  using record_fields::Read;
-  const bool ok = Read(r, rec, "probability_100", d.probability_100, whyNot) &&
-                  Read(r, rec, "probability_200", d.probability_200, whyNot) &&
-                  Read(r, rec, "probability_300", d.probability_300, whyNot) &&
-                  Read(r, rec, "probability_400", d.probability_400, whyNot) &&
-                  Read(r, rec, "probability_500", d.probability_500, whyNot) &&
-                  Read(r, rec, "probability_free_spin", d.probability_free_spin, whyNot) &&
-                  Read(r, rec, "probability_win", d.probability_win, whyNot) &&
-                  Read(r, rec, "spin_count", d.spin_count, whyNot) && Read(r, rec, "hit_count", d.hit_count, whyNot) &&
-                  Read(r, rec, "win_count", d.win_count, whyNot) &&
-                  Read(r, rec, "free_spin_count", d.free_spin_count, whyNot) &&
-                  Read(r, rec, "real_divided_50", d.real_divided_50, whyNot) &&
-                  Read(r, rec, "real_divided_100", d.real_divided_100, whyNot) &&
-                  Read(r, rec, "real_divided_200", d.real_divided_200, whyNot) &&
-                  Read(r, rec, "real_divided_300", d.real_divided_300, whyNot) &&
-                  Read(r, rec, "real_divided_400", d.real_divided_400, whyNot) &&
-                  Read(r, rec, "real_divided_500", d.real_divided_500, whyNot) &&
-                  Read(r, rec, "totalbet", d.totalbet, whyNot) && Read(r, rec, "totalwin", d.totalwin, whyNot) &&
-                  Read(r, rec, "free_totalwin", d.free_totalwin, whyNot) &&
-                  Read(r, rec, "free_totalbet", d.free_totalbet, whyNot);
-  if (!ok) return std::nullopt;
+  if (!record_fields::ReadAll(r, d, whyNot, [](auto& rec, auto&& field) { Fields(rec, field); })) return std::nullopt;
   return d;
 }
