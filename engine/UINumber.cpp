@@ -208,31 +208,8 @@ void UINumber::UpdatePopupGetChip(uint64_t getchip) {
   credits_coroutine = StartRoutine(PopupCredits(), "UpdatePopupGetChip");
 }
 
-plat::Routine UINumber::UpdateCredits() {
+plat::Routine UINumber::CountOldChipToChip(float duration) {
   timer = 0;
-  const std::string sound = countingSound;
-  PlayLooped(sound);
-  const uint64_t from = myInfo ? myInfo->OldChip : 0;
-  const uint64_t to = myInfo ? myInfo->Chip : 0;
-  const uint64_t change = to > from ? to - from : 0;
-  while (isShowWinCredits && timer < 1) {
-    timer = std::min(timer + plat::Time::deltaTime(), 1.0f);
-    SetCredits(Util::EaseLinear(timer, from, change, 1.0f), chipLenght);
-    co_await plat::NextFrame{};
-  }
-  StopSound(sound);
-  if (isShowWinCredits && myInfo) {
-    isShowWinCredits = false;
-    timer = 0;
-    myInfo->OldChip = myInfo->Chip;
-    SetCredits(myInfo->Chip, chipLenght);
-  }
-}
-
-plat::Routine UINumber::TimedCredits(float duration) {
-  timer = 0;
-  const std::string sound = countingSound;
-  PlayLooped(sound);
   const uint64_t from = myInfo ? myInfo->OldChip : 0;
   const uint64_t to = myInfo ? myInfo->Chip : 0;
   const uint64_t change = to > from ? to - from : 0;
@@ -241,13 +218,32 @@ plat::Routine UINumber::TimedCredits(float duration) {
     SetCredits(Util::EaseLinear(timer, from, change, duration), chipLenght);
     co_await plat::NextFrame{};
   }
+}
+
+bool UINumber::FinishCreditCount() {
+  if (!isShowWinCredits || !myInfo) return false;
+  isShowWinCredits = false;
+  timer = 0;
+  myInfo->OldChip = myInfo->Chip;
+  SetCredits(myInfo->Chip, chipLenght);
+  return true;
+}
+
+plat::Routine UINumber::UpdateCredits() {
+  const std::string sound = countingSound;
+  PlayLooped(sound);
+  co_await CountOldChipToChip(1.0f);
+  StopSound(sound);
+  FinishCreditCount();
+}
+
+plat::Routine UINumber::TimedCredits(float duration) {
+  const std::string sound = countingSound;
+  PlayLooped(sound);
+  co_await CountOldChipToChip(duration);
   StopSound(sound);
   win_coroutine = {};
-  if (isShowWinCredits && myInfo) {
-    isShowWinCredits = false;
-    timer = 0;
-    myInfo->OldChip = myInfo->Chip;
-    SetCredits(myInfo->Chip, chipLenght);
+  if (FinishCreditCount()) {
     // Taken out first: the callback may start the next count-up with a callback of its own.
     Action done = std::move(callback);
     callback = nullptr;
@@ -256,26 +252,13 @@ plat::Routine UINumber::TimedCredits(float duration) {
 }
 
 plat::Routine UINumber::PopupCredits() {
-  timer = 0;
   if (SoundManager* s = SoundManager::Instance()) {
     s->Play("se_chipcount", 1.0f, 1.0f, true, true);
     s->Play("se_credits", 1.0f, 1.0f, false, true);
   }
-  const uint64_t from = myInfo ? myInfo->OldChip : 0;
-  const uint64_t to = myInfo ? myInfo->Chip : 0;
-  const uint64_t change = to > from ? to - from : 0;
-  while (isShowWinCredits && timer < 1) {
-    timer = std::min(timer + plat::Time::deltaTime(), 1.0f);
-    SetCredits(Util::EaseLinear(timer, from, change, 1.0f), chipLenght);
-    co_await plat::NextFrame{};
-  }
+  co_await CountOldChipToChip(1.0f);
   if (SoundManager* s = SoundManager::Instance()) s->Stop("se_chipcount");
-  if (isShowWinCredits && myInfo) {
-    isShowWinCredits = false;
-    timer = 0;
-    myInfo->OldChip = myInfo->Chip;
-    SetCredits(myInfo->Chip, chipLenght);
-  }
+  FinishCreditCount();
 }
 
 plat::Routine UINumber::UpdateZeroCredites() {

@@ -77,6 +77,11 @@ class UINumber : public plat::Component {
   void ShowLine();
   plat::Routine TimedCredits(float duration);
   plat::Routine PopupCredits();
+  // Counts the meter from OldChip to Chip over `duration` while the count-up is on.
+  plat::Routine CountOldChipToChip(float duration);
+  // Ends a count-up that was not cut short: the meter and OldChip show the chips. False when the
+  // count was cut short (skipped or replaced).
+  bool FinishCreditCount();
 
   SlotInfo* slotInfo = nullptr;
   MyInfo* myInfo = nullptr;
