@@ -42,7 +42,7 @@ std::string DescribeScreens() {
   for (const auto& overlay : gui->arr_ui_win_popup)
     if (Shown(overlay.get())) parts.push_back("popup " + overlay->gameObject().name);
   if (const UILoading* loading = gui->ui_loading.get()) {
-    if (Shown(gui->ui_loading->swap_ui_obj.get())) parts.emplace_back("pager");
+    if (Shown(loading->swap_ui_obj.get())) parts.emplace_back("pager");
     if (Shown(loading->etc_obj.get())) parts.emplace_back("loading");
   }
   if (parts.empty()) return "nothing";
