@@ -113,33 +113,29 @@ void Reel::CleanUp() {
   symbolList.clear();
 }
 
-template <class Enter>
-void Reel::MoveCells(Enter enter) {
-  if (!reelSetInfo) return;
-  for (const auto& ref : symbolList) {
-    Symbol* s = ref.get();
-    if (!s) continue;
-    plat::Vec3 p = s->transform().localPosition;
-    float y = p.y - fixedSpeed;
-    if (y <= reelSetInfo->EndPos) {
-      y = reelSetInfo->BeginPos + (y - reelSetInfo->EndPos);
-      enter(*s);
-    }
-    s->transform().localPosition = {p.x, y, p.z};
-  }
+void Reel::SpeedUp(const ReelMachine& machine) {
+  if (speed < machine.maxSpeed)
+    speed += machine.speed;
+  else
+    speed = machine.maxSpeed;
+  fixedSpeed = GetSpeed(speed);
+}
+
+void Reel::SlowDown(const ReelMachine& machine) {
+  if (speed > machine.minSpeed)
+    speed -= machine.speed;
+  else
+    speed = machine.minSpeed;
+  fixedSpeed = GetSpeed(speed);
 }
 
 void Reel::Spinning() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  if (speed < m->maxSpeed)
-    speed += m->speed;
-  else
-    speed = m->maxSpeed;
-  fixedSpeed = GetSpeed(speed);
+  SpeedUp(*m);
   const IntGrid* s = strips();
   const int len = s ? s->cols() : 0;
-  MoveCells([&](Symbol& cell) {
+  MoveCells([&](Symbol& cell, int) {
     cell.SetSymbol(StripValue(stopIndexCount), 0);
     cell.ChangeState(Symbol::States::Spin);
     if (len > 0) stopIndexCount = (stopIndexCount + 1) % len;
@@ -149,40 +145,26 @@ void Reel::Spinning() {
 void Reel::Stopping() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  if (speed > m->minSpeed)
-    speed -= m->speed;
-  else
-    speed = m->minSpeed;
-  fixedSpeed = GetSpeed(speed);
+  SlowDown(*m);
   const IntGrid* win = window();
   const int rowCount = rows();
-  int position = 0;
-  // Cells are visited in list order; the list position of each re-entering cell is recorded.
-  for (const auto& ref : symbolList) {
-    Symbol* s = ref.get();
-    const int listPos = position++;
-    if (!s || !reelSetInfo) continue;
-    plat::Vec3 p = s->transform().localPosition;
-    float y = p.y - fixedSpeed;
-    if (y <= reelSetInfo->EndPos) {
-      y = reelSetInfo->BeginPos + (y - reelSetInfo->EndPos);
-      const int k = stopSymbolCount;
-      const int windowRow = rowCount - 1 - k;
-      int symbol = 0;
-      if (k < rowCount - 1 && win && win->Contains(windowRow, index))
-        symbol = (*win)(windowRow, index);
-      else
-        symbol = StripValue(stopIndex + k + 1);
-      s->SetSymbol(symbol, k + 1);
-      s->ChangeState(Symbol::States::Base);
-      if (k < rowCount)
-        SetStopSymbolIndex(k, listPos);
-      else
-        looping = false;
-      ++stopSymbolCount;
-    }
-    s->transform().localPosition = {p.x, y, p.z};
-  }
+  // The list position of each re-entering cell is recorded.
+  MoveCells([&](Symbol& cell, int listPos) {
+    const int k = stopSymbolCount;
+    const int windowRow = rowCount - 1 - k;
+    int symbol = 0;
+    if (k < rowCount - 1 && win && win->Contains(windowRow, index))
+      symbol = (*win)(windowRow, index);
+    else
+      symbol = StripValue(stopIndex + k + 1);
+    cell.SetSymbol(symbol, k + 1);
+    cell.ChangeState(Symbol::States::Base);
+    if (k < rowCount)
+      SetStopSymbolIndex(k, listPos);
+    else
+      looping = false;
+    ++stopSymbolCount;
+  });
 }
 
 void Reel::SetForcedStopReel(Symbol::States state) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/MonoState.h"
+#include "engine/ReelSetInfo.h"
 #include "engine/SlotTypes.h"
 #include "engine/Symbol.h"
 #include "plat/object.h"
@@ -79,9 +80,31 @@ class Reel : public MonoState {
   int rows() const { return static_cast<int>(stopSymbolIndexes.size()); }
 
  protected:
-  // One frame of moving every cell down; re-entering cells get `enter(cell)`.
+  // One frame of moving every cell down by fixedSpeed; a cell at or past the strip's end
+  // re-enters at its beginning and gets `enter(cell, position in symbolList)`.
   template <class Enter>
-  void MoveCells(Enter enter);
+  void MoveCells(Enter enter) {
+    if (!reelSetInfo) return;
+    const float begin = reelSetInfo->BeginPos;
+    const float end = reelSetInfo->EndPos;
+    int position = 0;
+    for (const auto& ref : symbolList) {
+      const int listPos = position++;
+      Symbol* s = ref.get();
+      if (!s) continue;
+      plat::Vec3 p = s->transform().localPosition;
+      p.y -= fixedSpeed;
+      if (p.y <= end) {
+        p.y = begin + (p.y - end);
+        enter(*s, listPos);
+      }
+      s->transform().localPosition = p;
+    }
+  }
+  // This frame's speed while spinning up (by the machine's step, up to maxSpeed) and while
+  // stopping (down to minSpeed); both set fixedSpeed.
+  void SpeedUp(const ReelMachine& machine);
+  void SlowDown(const ReelMachine& machine);
   const IntGrid* strips() const;
   const IntGrid* window() const;
   int StripValue(int position) const;

@@ -10,29 +10,6 @@
 #include "lobby/title/TitleReelMachine.h"
 #include "plat/time.h"
 
-namespace {
-
-// One frame of moving every cell down by `distance`; a cell at or past the end of the strip
-// re-enters at its beginning and gets `enter(cell, listPosition)`.
-template <class Enter>
-void SlideCells(const std::vector<plat::Ref<Symbol>>& cells, const ReelSetInfo& bounds, float distance, Enter enter) {
-  int position = 0;
-  for (const auto& ref : cells) {
-    const int listPos = position++;
-    Symbol* cell = ref.get();
-    if (!cell) continue;
-    plat::Vec3 p = cell->transform().localPosition;
-    p.y -= distance;
-    if (p.y <= bounds.EndPos) {
-      p.y = bounds.BeginPos + (p.y - bounds.EndPos);
-      enter(*cell, listPos);
-    }
-    cell->transform().localPosition = p;
-  }
-}
-
-}  // namespace
-
 TitleReelMachine* TitleReel::Machine() const { return dynamic_cast<TitleReelMachine*>(reelMachine.get()); }
 
 void TitleReel::ShowEffect(bool on) const {
@@ -78,14 +55,10 @@ plat::Routine TitleReel::Spin() {
 void TitleReel::Spinning() {
   const TitleReelMachine* m = Machine();
   if (!m || !reelSetInfo) return;
-  if (speed < m->maxSpeed)
-    speed += m->speed;
-  else
-    speed = m->maxSpeed;
-  fixedSpeed = GetSpeed(speed);
+  SpeedUp(*m);
   const IntGrid& strips = m->GetReelStrips();
   const int length = strips.cols();
-  SlideCells(symbolList, *reelSetInfo, fixedSpeed, [&](Symbol& cell, int) {
+  MoveCells([&](Symbol& cell, int) {
     if (length <= 0 || !strips.Contains(index, stopIndexCount)) return;
     cell.SetSymbol(strips(index, stopIndexCount), 0);
     cell.ChangeState(Symbol::States::Spin);
@@ -106,15 +79,11 @@ plat::Routine TitleReel::Stop() {
 void TitleReel::Stopping() {
   const TitleReelMachine* m = Machine();
   if (!m || !reelSetInfo) return;
-  if (speed > m->minSpeed)
-    speed -= m->speed;
-  else
-    speed = m->minSpeed;
-  fixedSpeed = GetSpeed(speed);
+  SlowDown(*m);
   const IntGrid& strips = m->GetReelStrips();
   const int length = strips.cols();
   const int rowCount = rows();
-  SlideCells(symbolList, *reelSetInfo, fixedSpeed, [&](Symbol& cell, int listPos) {
+  MoveCells([&](Symbol& cell, int listPos) {
     const int k = stopSymbolCount;
     if (k < rowCount) {
       // The rows land bottom first, every one on the machine's symbol.
