@@ -30,7 +30,7 @@ std::string DescribeScreens() {
   std::vector<std::string> parts;
   if (Shown(gui->ui_lobby.get())) parts.emplace_back("lobby");
   if (gui->IsInGame()) {
-    const MyInfo* me = DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr;
+    const MyInfo* me = DataManager::Player();
     parts.push_back(me ? fmt::format("machine {:03}", me->SlotIndex) : std::string("machine"));
   }
   if (const UITitle* title = gui->ui_title.get(); Shown(title))

@@ -25,6 +25,11 @@ class DataManager : public MonoSingleton<DataManager> {
   std::string CountryCode = "ETC";
 
   std::unique_ptr<MyInfo> myInfo;
+  // The player record of the running data manager, or nullptr when there is none.
+  static MyInfo* Player() {
+    DataManager* data = Existing();
+    return data ? data->myInfo.get() : nullptr;
+  }
   std::unique_ptr<SlotInfo> slotInfo;
   std::vector<std::unique_ptr<SpinInfo>> spinInfoList;
   std::unique_ptr<SlotList> slotList;

@@ -20,8 +20,6 @@
 namespace {
 std::string SlotTemplatePath(int index) { return fmt::format("Prefab/{:03}", index); }
 
-MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
-
 void ShowComponentObject(plat::Component* c, bool on) {
   if (c) c->gameObject().SetActive(on);
 }
@@ -271,13 +269,13 @@ void GUIManager::EnterLoadedSlot(int index) {
   if (it == dic_clone_slot_obj.end() || !panel) {
     plat::Log::Error(fmt::format("GUIManager.EnterLoadedSlot():: machine {} cannot be opened; back to the lobby",
                                  index));
-    if (MyInfo* me = Me()) me->SlotIndex = -1;
+    if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
     ShowComponentObject(ui_lobby.get(), true);
     return;
   }
   plat::GameObject* machine = plat::Instantiate(*it->second, &panel->transform());
   if (!machine) {
-    if (MyInfo* me = Me()) me->SlotIndex = -1;
+    if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
     ShowComponentObject(ui_lobby.get(), true);
     return;
   }
@@ -295,7 +293,7 @@ void GUIManager::DestroySlot() {
     plat::Destroy(machine);
   }
   slot_obj.reset();
-  if (MyInfo* me = Me()) me->SlotIndex = -1;
+  if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
   ShowComponentObject(ui_lobby.get(), true);
 }
 

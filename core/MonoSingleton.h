@@ -46,6 +46,8 @@ class MonoSingleton : public plat::Component {
 
   // True while an instance is registered and not destroyed; never creates one.
   static bool HasInstance() { return instance_.get() != nullptr; }
+  // The registered instance, or nullptr; never creates one.
+  static T* Existing() { return HasInstance() ? Instance() : nullptr; }
 
   virtual void Init() {}
   virtual void Dispose() {}

@@ -15,11 +15,6 @@
 
 namespace {
 
-
-MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
-SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
-GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
-
 void SetText(const plat::Ref<plat::Text>& t, std::string s) {
   if (plat::Text* text = t.get()) text->text = std::move(s);
 }
@@ -36,12 +31,12 @@ void DoubleUp::Refuse(plat::Action cb, const char* why) {
   plat::Log::Warning(fmt::format("DoubleUp.StartDoubleUp():: {}; the double-up is refused", why));
   // The panel was opened for this game: close it again unless a game still runs on it.
   if (!playing_)
-    if (GUIManager* gui = Gui()) gui->HideDoubleUp();
+    if (GUIManager* gui = GUIManager::Existing()) gui->HideDoubleUp();
   if (cb) cb();
 }
 
 void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (playing_) return Refuse(std::move(cb), "a game is already running");
   if (!me) return Refuse(std::move(cb), "no player record");
   if (stake == 0) return Refuse(std::move(cb), "the stake is 0");
@@ -117,7 +112,7 @@ plat::Routine DoubleUp::StartLoading(float duration) {
   ShowRoundAni();
   dummy_player_count = plat::Random::Range(10, 100);
   UpdatePlayerText();
-  if (SoundManager* s = Sound()) s->PlayLocal("bgm_doubleup", true);
+  if (SoundManager* s = SoundManager::Existing()) s->PlayLocal("bgm_doubleup", true);
   co_await plat::Seconds{kBannerSeconds};
   ChoiceStart();
 }
@@ -139,7 +134,7 @@ void DoubleUp::OnClickBlack() { Choose(true); }
 void DoubleUp::OnClickRed() { Choose(false); }
 
 void DoubleUp::Choose(bool black) {
-  if (SoundManager* s = Sound()) s->PlayLocal("se_doublebutton", false);
+  if (SoundManager* s = SoundManager::Existing()) s->PlayLocal("se_doublebutton", false);
   // Only while the timer runs: a late press cannot change a guess already judged.
   if (!is_check) return;
   if (answer_select && answer == black) return;
@@ -187,7 +182,7 @@ void DoubleUp::Reslut() {
     cards_ani->Play("card_turn");
   }
   const bool right = answer_select && answer == IsBlack(c);
-  SoundManager* sound = Sound();
+  SoundManager* sound = SoundManager::Existing();
   if (!right) {
     if (sound) sound->PlayLocal("se_doublelose", false);
     if (fail_popup_ani) fail_popup_ani->SetTrigger("IsShow");
@@ -199,7 +194,7 @@ void DoubleUp::Reslut() {
   }
   if (sound) sound->Stop("bgm_doubleup");
   if (questCount >= kJackpotRound - 1) {
-    if (MyInfo* me = Me()) {
+    if (MyInfo* me = DataManager::Player()) {
       me->Chip = Util::SaturatingAdd(me->Chip, jackpot_coin);
       me->LocalCoinDataSave();
     }
@@ -207,7 +202,7 @@ void DoubleUp::Reslut() {
     plat::Action leave = plat::Bind(this, [this, game] {
       if (game == game_) Exit();
     });
-    if (GUIManager* gui = Gui()) {
+    if (GUIManager* gui = GUIManager::Existing()) {
       gui->ShowWinPopup(WinType::Jackpot, jackpot_coin, "se_jackpot", std::move(leave), false);
     } else {
       leave();
@@ -243,7 +238,7 @@ void DoubleUp::StopAutoContinue() {
 void DoubleUp::OnClickDoubleUp() {
   if (!result_pending_) return;
   result_pending_ = false;
-  if (SoundManager* s = Sound()) s->PlayLocal("se_doublebutton", false);
+  if (SoundManager* s = SoundManager::Existing()) s->PlayLocal("se_doublebutton", false);
   StopAutoContinue();
   if (win_popup_ani) win_popup_ani->Play("congrats_win_message_none");
   NextRound();
@@ -253,12 +248,12 @@ void DoubleUp::OnClickCollect() {
   // Once per right guess: a second press (or a press after the game moved on) pays nothing.
   if (!result_pending_) return;
   result_pending_ = false;
-  if (SoundManager* s = Sound()) {
+  if (SoundManager* s = SoundManager::Existing()) {
     s->Stop("se_doubleresult");
     s->PlayLocal("se_doublebutton", false);
   }
   StopAutoContinue();
-  if (MyInfo* me = Me()) {
+  if (MyInfo* me = DataManager::Player()) {
     me->Chip = Util::SaturatingAdd(me->Chip, coin / 2);
     me->LocalCoinDataSave();
   }
@@ -266,7 +261,7 @@ void DoubleUp::OnClickCollect() {
 }
 
 void DoubleUp::NextRound() {
-  if (SoundManager* s = Sound()) {
+  if (SoundManager* s = SoundManager::Existing()) {
     s->Stop("se_doubleresult");
     s->PlayLocal("bgm_doubleup", true);
   }
@@ -301,13 +296,13 @@ void DoubleUp::Exit() {
   result_pending_ = false;
   is_check = false;
   jackpot_show = false;
-  SoundManager* sound = Sound();
+  SoundManager* sound = SoundManager::Existing();
   if (sound) sound->Stop("bgm_doubleup");
   StopAutoContinue();
   if (sound) sound->ResumeBGM();
   plat::Action follow = std::exchange(callback, nullptr);
-  GUIManager* gui = Gui();
-  MyInfo* me = Me();
+  GUIManager* gui = GUIManager::Existing();
+  MyInfo* me = DataManager::Player();
   if (gui && gui->ui_loading) {
     gui->ShowTimeLoading(me ? me->SlotIndex : 0, kExitLoadingSeconds, std::move(follow));
   } else if (follow) {

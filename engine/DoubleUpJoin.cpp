@@ -19,16 +19,12 @@
 
 namespace {
 
-SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
-GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
-MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
-
 // The popup's sounds come from the open machine's folder.
 void Play(std::string_view name, bool loop) {
-  if (SoundManager* s = Sound()) s->Play(name, loop);
+  if (SoundManager* s = SoundManager::Existing()) s->Play(name, loop);
 }
 void Stop(std::string_view name) {
-  if (SoundManager* s = Sound()) s->Stop(name);
+  if (SoundManager* s = SoundManager::Existing()) s->Stop(name);
 }
 
 void SetText(const plat::Ref<plat::Text>& t, std::string s) {
@@ -129,7 +125,7 @@ void DoubleUpJoin::OnClickYes() {
   Stop("bgm_freespin_result");
   const uint64_t stake = winCoin;
   plat::Action follow = std::exchange(call_back, nullptr);
-  GUIManager* gui = Gui();
+  GUIManager* gui = GUIManager::Existing();
   Close();
   if (!gui) {
     if (follow) follow();
@@ -151,7 +147,7 @@ void DoubleUpJoin::OnClickNo() {
   if (!TakeChoice()) return;
   is_reverse = true;
   countingSound = "se_freespin_win";
-  const MyInfo* me = Me();
+  const MyInfo* me = DataManager::Player();
   const uint64_t chips = me ? me->Chip : winCoin;
   reverse_coin = chips >= winCoin ? chips - winCoin : 0;
   if (plat::GameObject* box = credit_obj.get()) box->SetActive(true);
@@ -178,7 +174,7 @@ void DoubleUpJoin::UpdateReverse() {
   }
   if (isEndNumberEffect) {
     isEndNumberEffect = false;
-    const MyInfo* me = Me();
+    const MyInfo* me = DataManager::Player();
     SetText(winCoin_text, "0");
     SetText(credit_text, Figure(me ? me->Chip : reverse_coin + winCoin));
     Stop(countingSound);
@@ -188,7 +184,7 @@ void DoubleUpJoin::UpdateReverse() {
 
 void DoubleUpJoin::FinishReverse() {
   folding_ = true;
-  if (GUIManager* gui = Gui())
+  if (GUIManager* gui = GUIManager::Existing())
     if (Slot* slot = gui->CurrentSlot())
       if (UINumber* numbers = slot->uiNumber.get()) numbers->UpdateDisplayCredits();
   if (plat::GameObject* box = credit_obj.get()) {
@@ -212,7 +208,7 @@ void DoubleUpJoin::FinishReverse() {
 }
 
 void DoubleUpJoin::Close() {
-  GUIManager* gui = Gui();
+  GUIManager* gui = GUIManager::Existing();
   if (gui && gui->popup_obj.get() == this) {
     gui->DestroyPopup();
   } else if (!gameObject().isPendingDestroy()) {

@@ -20,16 +20,12 @@
 
 namespace {
 
-MyInfo* Me() { return DataManager::HasInstance() ? DataManager::Instance()->myInfo.get() : nullptr; }
-SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
-GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
-
 // The quiz's sounds are shared ones: it belongs to no machine.
 void Play(std::string_view name, bool loop = false) {
-  if (SoundManager* s = Sound()) s->PlayLocal(name, loop);
+  if (SoundManager* s = SoundManager::Existing()) s->PlayLocal(name, loop);
 }
 void Stop(std::string_view name) {
-  if (SoundManager* s = Sound()) s->Stop(name);
+  if (SoundManager* s = SoundManager::Existing()) s->Stop(name);
 }
 
 void SetText(const plat::Ref<plat::Text>& t, std::string s) {
@@ -113,7 +109,7 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
     plat::Log::Warning("VarnholtDoubleUp.StartDoubleUp():: a quiz is already running; the start is ignored");
     return;
   }
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (questions.size() < static_cast<size_t>(kMaxRights) && !LoadQuestions()) return Refuse("no usable questions");
   if (!me) return Refuse("no player record");
   if (stake == 0) return Refuse("the stake is 0");
@@ -124,7 +120,7 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
   playing_ = true;
   result_pending_ = false;
   StopRoutine("Delay");
-  if (SoundManager* s = Sound()) s->StopBGM();
+  if (SoundManager* s = SoundManager::Existing()) s->StopBGM();
 
   me->Chip -= stake;
   me->LocalCoinDataSave();
@@ -229,7 +225,7 @@ void VarnholtDoubleUp::OnClickCollect() {
   if (!result_pending_) return;
   result_pending_ = false;
   SetActive(next_popup_obj, false);
-  if (MyInfo* me = Me()) {
+  if (MyInfo* me = DataManager::Player()) {
     me->Chip = Util::SaturatingAdd(me->Chip, coin);
     me->LocalCoinDataSave();
   }
@@ -244,7 +240,7 @@ void VarnholtDoubleUp::Exit() {
   is_check = false;
   result_pending_ = false;
   Stop("se_doubleup_15sec");
-  GUIManager* gui = Gui();
+  GUIManager* gui = GUIManager::Existing();
   if (gui && gui->IsInGame()) {
     plat::Action ending;
     for (plat::Component* c : gui->slot_obj->components())

@@ -81,10 +81,10 @@ bool SlotList::SlotOpen(int32_t slotIndex, int32_t playerLevel) const {
 }
 
 bool SlotList::SlotOpen(int32_t slotIndex) const {
-  const DataManager* data = DataManager::HasInstance() ? DataManager::Instance() : nullptr;
-  if (!data || !data->myInfo) {
+  const MyInfo* me = DataManager::Player();
+  if (!me) {
     plat::Log::Error("SlotList.SlotOpen():: no player record; every machine counts as locked");
     return false;
   }
-  return SlotOpen(slotIndex, data->myInfo->Level);
+  return SlotOpen(slotIndex, me->Level);
 }

@@ -45,7 +45,8 @@ void UILoading::PlaceInSlot(plat::Transform* picture, plat::Transform* slot) {
 bool UILoading::IsLocked(int position) const {
   if (!slot_list) return false;
   const SlotListInfo* info = slot_list->GetInfo(position);
-  const int32_t level = DataManager::HasInstance() ? DataManager::Instance()->myInfo->Level : 0;
+  const MyInfo* me = DataManager::Player();
+  const int32_t level = me ? me->Level : 0;
   return info && info->IsLocked(level);
 }
 

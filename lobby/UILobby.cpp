@@ -29,11 +29,6 @@ constexpr const char* kWheelClaimed = "bonus_wheel_disabled";
 constexpr float kParallaxBg = -0.25f;
 constexpr float kParallaxBuildings[3] = {-0.15f, -0.18f, -0.25f};
 
-MyInfo* Me() {
-  if (!DataManager::HasInstance()) return nullptr;
-  return DataManager::Instance()->myInfo.get();
-}
-
 void LobbyButtonSound() { SoundManager::Instance()->PlayLocal("se_lobbybutton", false); }
 
 void SetShown(const plat::Ref<plat::GameObject>& obj, bool on) {
@@ -64,7 +59,7 @@ void UILobby::Awake() {
 void UILobby::OnEnable() { Refresh(); }
 
 void UILobby::Refresh() {
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (!me) {
     plat::Log::Error("UILobby.OnEnable():: no player record; the lobby is not refreshed");
     return;
@@ -98,7 +93,7 @@ void UILobby::Refresh() {
 }
 
 void UILobby::SetTimeBonusReady(bool ready) {
-  if (MyInfo* me = Me()) me->time_bonus = ready;
+  if (MyInfo* me = DataManager::Player()) me->time_bonus = ready;
   time_bonus_check = !ready;
   PlayState(time_bonus_ani.get(), ready ? kReady : kWaiting);
   SetShown(time_bonus_text2, !ready);
@@ -107,7 +102,7 @@ void UILobby::SetTimeBonusReady(bool ready) {
 
 void UILobby::SetWheelAvailable(bool available) {
   PlayState(time_wheel_bonus_ani.get(), available ? kWheelIdle : kWheelClaimed);
-  if (MyInfo* me = Me()) me->wheel_bonus = available;
+  if (MyInfo* me = DataManager::Player()) me->wheel_bonus = available;
   time_wheel_check = !available;
 }
 
@@ -188,7 +183,7 @@ void UILobby::OnClickShopButton() {
 }
 
 void UILobby::OnClickBonusWheelButton() {
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (!me || !me->wheel_bonus) return;
   LobbyButtonSound();
   if (CustomPopup* popup = GUIManager::Instance()->CreatePopup("BonusWheel")) popup->Init(std::vector<std::any>{});
@@ -226,7 +221,7 @@ void UILobby::OnClickDummyPopup(std::string str) {
 }
 
 void UILobby::OnClickFacebookLogin() {
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (!me) return;
   const auto& id = me->FaceBookID();
   if (id && !id->empty()) return;
@@ -238,7 +233,7 @@ void UILobby::OnClickAds() { LobbyButtonSound(); }
 
 void UILobby::OnClickUserInfoReset() {
   LobbyButtonSound();
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (!me) return;
   me->InfoReset();
   // The bar shows the new record, not the chips of the old one.
@@ -263,13 +258,13 @@ void UILobby::OnClickTestButton() {}
 
 void UILobby::OnClickTimeBonus() {
   SoundManager::Instance()->Play("se_button", false);
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   if (!me || !me->time_bonus) return;
   AdsManager::Instance()->ShowRewardedAd(plat::Bind(this, &UILobby::OnTimeBonusWatched), false);
 }
 
 void UILobby::OnTimeBonusWatched() {
-  MyInfo* me = Me();
+  MyInfo* me = DataManager::Player();
   // One reward per ready period, even if two views were asked for before the first ended.
   if (!me || !me->time_bonus) return;
   time_bonus_timer = static_cast<float>(kTimeBonusSeconds);
