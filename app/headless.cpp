@@ -64,8 +64,8 @@ class HeadlessHost : public plat::script::Host {
     }
     plat::sdl::DrawList list = plat::sdl::BuildDrawList();
     plat::sdl::AppendSdkDialogs(list);
-    const auto box = plat::sdl::Letterbox::Fit(options_.windowWidth, options_.windowHeight, list.logicalWidth,
-                                               list.logicalHeight);
+    const auto box =
+        plat::sdl::Letterbox::Fit(options_.windowWidth, options_.windowHeight, list.logicalWidth, list.logicalHeight);
     if (!plat::WriteFileAtomic(setup_.shotsDir / (name + ".json"), plat::sdl::ToJson(list, box).dump(1))) {
       error = "cannot write the draw list";
       return false;
@@ -79,7 +79,6 @@ class HeadlessHost : public plat::script::Host {
   RunSetup& setup_;
   const Options& options_;
 };
-
 
 // The plain headless run: the first scene, then options.frames frames, with what changed.
 int RunTranscript(plat::Engine& engine, const Options& options) {
@@ -116,7 +115,8 @@ int RunTranscript(plat::Engine& engine, const Options& options) {
   }
   fmt::print("ran {} frames, {:.2f} s of game time\n", plat::Time::frameCount(), plat::Time::unscaledTime());
   if (!first.empty()) {
-    fmt::print("active scene '{}' with {} root objects\n", engine.activeScene().name(), engine.activeScene().rootCount());
+    fmt::print("active scene '{}' with {} root objects\n", engine.activeScene().name(),
+               engine.activeScene().rootCount());
   }
   return 0;
 }

@@ -31,8 +31,8 @@ int RunWindowed(const Options& options, const plat::script::Script* script) {
   window.height = options.windowHeight;
   window.simTime = options.simTime;
   window.shotsDir = setup->shotsDir;
-  const int code = plat::sdl::RunWindow(std::move(setup->config), window, &BootFirstScene, script,
-                                        {setup->random, setup->clock});
+  const int code =
+      plat::sdl::RunWindow(std::move(setup->config), window, &BootFirstScene, script, {setup->random, setup->clock});
   RemoveTempProfile(*setup);
   return code;
 }

@@ -28,7 +28,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {
-      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return {{}, "--frames needs a count of frames (0 or more)"};
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+        return {{}, "--frames needs a count of frames (0 or more)"};
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, o.seed)) return {{}, "--seed needs a whole number from 0 to 4294967295"};
     } else if (a == "--data-dir") {

@@ -38,7 +38,8 @@ std::string DescribeScreens() {
   if (const UILogo* logo = plat::FindObjectOfType<UILogo>(); Shown(logo))
     parts.emplace_back(Shown(logo->guest_btn.get()) ? "logo (login or guest)" : "logo");
   if (Shown(gui->doubleUp_obj.get())) parts.emplace_back("double-up");
-  if (const CustomPopup* popup = gui->popup_obj.get(); Shown(popup)) parts.push_back("popup " + popup->gameObject().name);
+  if (const CustomPopup* popup = gui->popup_obj.get(); Shown(popup))
+    parts.push_back("popup " + popup->gameObject().name);
   for (const auto& overlay : gui->arr_ui_win_popup)
     if (Shown(overlay.get())) parts.push_back("popup " + overlay->gameObject().name);
   if (const UILoading* loading = gui->ui_loading.get()) {

@@ -38,8 +38,8 @@ void BM_StepUpdatingObjects(benchmark::State& state) {
   for (int i = 0; i < n; ++i) plat::GameObject::Create("o")->AddComponent<Spinner>();
   engine.Step();  // Start runs in the first frame
   for (auto _ : state) engine.Step();
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["objects"] = n;
 }
 BENCHMARK(BM_StepUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -53,9 +53,8 @@ void BM_StepWaitingRoutines(benchmark::State& state) {
   for (int i = 0; i < n / 10; ++i) w->StartRoutine(w->Tick(), "tick");
   engine.Step();
   for (auto _ : state) engine.Step();
-  state.counters["ns_per_routine"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * (n + n / 10),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * (n + n / 10),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepWaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -75,7 +75,8 @@ std::vector<IntGrid> CardWindows() {
   std::vector<int> deck(54);
   for (int w = 0; w < kWindows; ++w) {
     for (int i = 0; i < 54; ++i) deck[static_cast<size_t>(i)] = i;
-    for (int i = 0; i < kRows * kReels; ++i) std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(random.RangeInt(i, 54))]);
+    for (int i = 0; i < kRows * kReels; ++i)
+      std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(random.RangeInt(i, 54))]);
     IntGrid g(kRows, kReels);
     for (int i = 0; i < kRows * kReels; ++i) g(i / kReels, i % kReels) = deck[static_cast<size_t>(i)];
     windows.push_back(std::move(g));

@@ -26,9 +26,11 @@ void BuildBusyScreen(Scene&) {
   // 500 images in a grid of 25 x 20, twenty different pictures, every tenth one turned.
   for (int i = 0; i < 500; ++i) {
     const int col = i % 25, row = i / 25;
-    const Sprite* s = b.sprite(fmt::format("bench/tile_{}", i % 20), {64, 48}, std::nullopt, fmt::format("T{}", i % 20));
-    Image* img = ui::image(b, canvas, fmt::format("tile_{}", i),
-                           {-912.0f + 76.0f * static_cast<float>(col), 513.0f - 54.0f * static_cast<float>(row), 64, 48}, s);
+    const Sprite* s =
+        b.sprite(fmt::format("bench/tile_{}", i % 20), {64, 48}, std::nullopt, fmt::format("T{}", i % 20));
+    Image* img =
+        ui::image(b, canvas, fmt::format("tile_{}", i),
+                  {-912.0f + 76.0f * static_cast<float>(col), 513.0f - 54.0f * static_cast<float>(row), 64, 48}, s);
     if (i % 10 == 0) img->transform().localRotation = Quat::Euler(0, 0, 15);
   }
   // 100 texts.
@@ -43,10 +45,12 @@ void BuildBusyScreen(Scene&) {
   for (int reel = 0; reel < 5; ++reel) {
     for (int row = 0; row < 4; ++row) {
       const int symbol = (reel * 4 + row) % 21;
-      const Sprite* s = b.sprite(fmt::format("bench/symbol_{}", symbol), {170, 170}, std::nullopt, fmt::format("S{}", symbol));
-      ui::image(b, &window->gameObject(), fmt::format("sym_{}_{}", reel, row),
-                {-360.0f + 180.0f * static_cast<float>(reel), 270.0f - 180.0f * static_cast<float>(row) - 90.0f, 170, 170},
-                s);
+      const Sprite* s =
+          b.sprite(fmt::format("bench/symbol_{}", symbol), {170, 170}, std::nullopt, fmt::format("S{}", symbol));
+      ui::image(
+          b, &window->gameObject(), fmt::format("sym_{}_{}", reel, row),
+          {-360.0f + 180.0f * static_cast<float>(reel), 270.0f - 180.0f * static_cast<float>(row) - 90.0f, 170, 170},
+          s);
     }
   }
   Button* spin = ui::button(b, canvas, "btn_spin", {700, -420, 260, 130}, "SPIN");

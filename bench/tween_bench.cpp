@@ -53,8 +53,9 @@ void BM_MoveBounceAndDelay(benchmark::State& state) {
   for (auto _ : state) engine.Step();
 
   state.counters["tweens"] = static_cast<double>(tweens);
-  state.counters["per_tween_frame"] = benchmark::Counter(static_cast<double>(tweens) * static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_tween_frame"] =
+      benchmark::Counter(static_cast<double>(tweens) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(fired);
 }
 BENCHMARK(BM_MoveBounceAndDelay)->Unit(benchmark::kMicrosecond);

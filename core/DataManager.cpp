@@ -90,7 +90,8 @@ void DataManager::SetTestBetInfo() {
 }
 
 void DataManager::Dispose() {
-  plat::Log::Info("DataManager.Dispose():: Unload All Data Resources.....................................................");
+  plat::Log::Info(
+      "DataManager.Dispose():: Unload All Data Resources.....................................................");
   if (myInfo) myInfo->SpinDataSave();
 }
 
@@ -130,9 +131,10 @@ void DataManager::LoadTempStore() {
   const std::filesystem::path aside = plat::MoveAside(path);
   if (aside.empty()) {
     tempWriteBlocked_ = true;
-    plat::Log::Warning(fmt::format("DataManager.LoadTempStore():: {} is unreadable and could not be moved aside; "
-                                   "the store starts empty and is not written this run",
-                                   path.string()));
+    plat::Log::Warning(
+        fmt::format("DataManager.LoadTempStore():: {} is unreadable and could not be moved aside; "
+                    "the store starts empty and is not written this run",
+                    path.string()));
   } else {
     plat::Log::Warning(fmt::format("DataManager.LoadTempStore():: {} is unreadable; kept as {}, the store starts empty",
                                    path.string(), aside.string()));
@@ -171,13 +173,15 @@ void DataManager::RemoveKeyData(std::string_view key) {
 bool DataManager::SaveData() {
   LoadTempStore();
   if (tempWriteBlocked_) {
-    plat::Log::Warning(fmt::format("DataManager.SaveData():: {} is not written this run; values kept in memory", kTempFile));
+    plat::Log::Warning(
+        fmt::format("DataManager.SaveData():: {} is not written this run; values kept in memory", kTempFile));
     return false;
   }
   plat::Json object = plat::Json::object();
   for (const auto& [k, v] : *tempDic) object[k] = v;
   if (!FileIO::Serialize(kTempFile, object)) {
-    plat::Log::Warning(fmt::format("DataManager.SaveData():: {} could not be written; values kept in memory", kTempFile));
+    plat::Log::Warning(
+        fmt::format("DataManager.SaveData():: {} could not be written; values kept in memory", kTempFile));
     return false;
   }
   return true;

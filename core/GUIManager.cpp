@@ -166,8 +166,8 @@ void GUIManager::ShowWinPopup(WinType winType, uint64_t winChip, std::string cou
   UIWin* overlay = slot >= 0 && slot < 4 ? arr_ui_win_popup[static_cast<size_t>(slot)].get() : nullptr;
   if (!overlay) {
     // Smaller wins belong to the banner. The follow-up still runs, so no win is lost.
-    plat::Log::Error(fmt::format("GUIManager.ShowWinPopup():: no big-win overlay for win type {}",
-                                 static_cast<int>(winType)));
+    plat::Log::Error(
+        fmt::format("GUIManager.ShowWinPopup():: no big-win overlay for win type {}", static_cast<int>(winType)));
     if (callback) callback();
     return;
   }
@@ -267,8 +267,8 @@ void GUIManager::EnterLoadedSlot(int index) {
   const auto it = dic_clone_slot_obj.find(index);
   plat::GameObject* panel = panel_slot_obj.get();
   if (it == dic_clone_slot_obj.end() || !panel) {
-    plat::Log::Error(fmt::format("GUIManager.EnterLoadedSlot():: machine {} cannot be opened; back to the lobby",
-                                 index));
+    plat::Log::Error(
+        fmt::format("GUIManager.EnterLoadedSlot():: machine {} cannot be opened; back to the lobby", index));
     if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
     ShowComponentObject(ui_lobby.get(), true);
     return;

@@ -73,8 +73,7 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   void ShowNoCredit();
 
   // ---- overlays ----
-  void ShowWinPopup(WinType winType, uint64_t winChip, std::string countingSound, plat::Action callback,
-                    bool virtical);
+  void ShowWinPopup(WinType winType, uint64_t winChip, std::string countingSound, plat::Action callback, bool virtical);
   void HideWinPopup();
   void ShowNormalWinPopup(uint64_t winChip, int length);
   void HideNormalWinPopup();

@@ -110,8 +110,10 @@ void BuildLobbyScene(plat::Scene&) {
   const char* gameLabels[3] = {"FREE", "BONUS", "JACKPOT"};
   for (size_t i = 0; i < 3; ++i) {
     const float y = 200 - static_cast<float>(i) * 150;
-    cheat->arr_cheat_win_btn[i] = plat::ui::button(b, cheatPanel, fmt::format("btn_win_{}", i), {-200, y, 300, 120}, winLabels[i]);
-    cheat->arr_cheat_game_btn[i] = plat::ui::button(b, cheatPanel, fmt::format("btn_game_{}", i), {200, y, 300, 120}, gameLabels[i]);
+    cheat->arr_cheat_win_btn[i] =
+        plat::ui::button(b, cheatPanel, fmt::format("btn_win_{}", i), {-200, y, 300, 120}, winLabels[i]);
+    cheat->arr_cheat_game_btn[i] =
+        plat::ui::button(b, cheatPanel, fmt::format("btn_game_{}", i), {200, y, 300, 120}, gameLabels[i]);
   }
 }
 

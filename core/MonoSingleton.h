@@ -28,8 +28,8 @@ class MonoSingleton : public plat::Component {
 
     instance_ = plat::FindObjectOfType<T>();
     if (!instance_.get()) {
-      plat::Log::Warning(fmt::format("MonoSingleton::No instance of {}, a temporary one is created.",
-                                     plat::TypeName<T>()));
+      plat::Log::Warning(
+          fmt::format("MonoSingleton::No instance of {}, a temporary one is created.", plat::TypeName<T>()));
       plat::GameObject* go = plat::GameObject::Create(plat::TypeName<T>());
       T* created = go ? go->template AddComponent<T>() : nullptr;
       // Waking may already have registered it (and run Init).
@@ -84,8 +84,8 @@ class MonoSingleton : public plat::Component {
     T* registered = instance_.get();
     if (!registered) return;
     if (onDestroy) {
-      plat::Log::Info(fmt::format("MonoSingleton::Tear down {} on '{}'", plat::TypeName<T>(),
-                                  registered->gameObject().name));
+      plat::Log::Info(
+          fmt::format("MonoSingleton::Tear down {} on '{}'", plat::TypeName<T>(), registered->gameObject().name));
     }
     // Still registered while it disposes, so Dispose may reach the manager through Instance().
     registered->Dispose();

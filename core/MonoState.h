@@ -16,7 +16,7 @@ class MonoState : public plat::Component {
  public:
   // Stores the state as given: no check, no notification.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void ChangeState(E state) {
     type_ = std::type_index(typeid(E));
     value_ = static_cast<int64_t>(state);
@@ -25,11 +25,11 @@ class MonoState : public plat::Component {
   // The stored state. Before the first ChangeState, or when it holds another enumeration, an
   // error is logged and the enumeration's zero value is returned.
   template <class E>
-    requires std::is_enum_v<E>
-  E GetState() const {
+  requires std::is_enum_v<E> E GetState()
+  const {
     if (!type_ || *type_ != std::type_index(typeid(E))) {
-      plat::Log::Error(fmt::format("MonoState.GetState():: '{}' holds no state of the type asked for",
-                                   gameObject().name));
+      plat::Log::Error(
+          fmt::format("MonoState.GetState():: '{}' holds no state of the type asked for", gameObject().name));
       return E{};
     }
     return static_cast<E>(value_);
@@ -39,7 +39,7 @@ class MonoState : public plat::Component {
 
   // Same enumeration type and same value; false while nothing is stored.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   bool EqualsState(E state) const {
     return type_ && *type_ == std::type_index(typeid(E)) && value_ == static_cast<int64_t>(state);
   }

@@ -175,8 +175,8 @@ void MyInfo::LocalCoinDataSave() {
   uint64_t coins = 0;
   uint64_t total = 0;
   if (__builtin_mul_overflow(BetCoin, bet, &coins) || __builtin_add_overflow(Chip, coins, &total)) {
-    plat::Log::Error(fmt::format("MyInfo.LocalCoinDataSave():: {} chips + {} coins x {} exceed the 64-bit range",
-                                 Chip, BetCoin, bet));
+    plat::Log::Error(fmt::format("MyInfo.LocalCoinDataSave():: {} chips + {} coins x {} exceed the 64-bit range", Chip,
+                                 BetCoin, bet));
     total = std::numeric_limits<uint64_t>::max();
   }
   localData.LocalChip = total;

@@ -47,9 +47,11 @@ class PlayerPrefsSerializer {
     std::optional<T> result = Decode(text, &why);
     if (result) return result;
 
-    plat::Log::Warning(fmt::format("PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: {}", name));
+    plat::Log::Warning(
+        fmt::format("PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: {}", name));
     const std::string backup = std::string(name) + std::string(kBackupSuffix);
-    plat::Log::Info(fmt::format("PlayerPrefsSerializer::Load():: {}: {}; the stored text is kept under {}", name, why, backup));
+    plat::Log::Info(
+        fmt::format("PlayerPrefsSerializer::Load():: {}: {}; the stored text is kept under {}", name, why, backup));
     plat::PlayerPrefs::SetString(backup, text);
     plat::PlayerPrefs::DeleteKey(name);
     return std::nullopt;

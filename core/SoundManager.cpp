@@ -32,7 +32,8 @@ int CurrentSlotIndex() {
 bool EndsWithAudioExtension(std::string_view name) {
   if (name.size() < 4) return false;
   std::string tail(name.substr(name.size() - 4));
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == ".mp3" || tail == ".ogg" || tail == ".wav";
 }
 

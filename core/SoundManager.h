@@ -49,7 +49,9 @@ class SoundManager : public MonoSingleton<SoundManager> {
   void PlayBGM(std::string_view soundName, bool loop) { PlayBGM(soundName, 1.0f, 1.0f, loop, false); }
   void PlayBGM(std::string_view soundName, float volume, bool loop) { PlayBGM(soundName, volume, 1.0f, loop, false); }
   void PlayLocalBGM(std::string_view soundName, bool loop) { PlayBGM(soundName, 1.0f, 1.0f, loop, true); }
-  void PlayLocalBGM(std::string_view soundName, float volume, bool loop) { PlayBGM(soundName, volume, 1.0f, loop, true); }
+  void PlayLocalBGM(std::string_view soundName, float volume, bool loop) {
+    PlayBGM(soundName, volume, 1.0f, loop, true);
+  }
   // Stops the music; its name stays, so ResumeBGM starts it again from the beginning.
   void StopBGM();
   void PauseBGM();

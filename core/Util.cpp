@@ -10,9 +10,7 @@
 
 namespace {
 
-std::string FullText(uint64_t n, bool currency) {
-  return plat::cs::Format(currency ? "{0:C0}" : "{0:N0}", n);
-}
+std::string FullText(uint64_t n, bool currency) { return plat::cs::Format(currency ? "{0:C0}" : "{0:N0}", n); }
 
 int TextLength(const std::string& s) { return static_cast<int>(s.size()); }
 
@@ -108,7 +106,8 @@ uint64_t Util::EaseLinear(float t, uint64_t b, uint64_t c, float d) {
     return c > kMax - b ? kMax : b + c;
   }
   if (!(step >= 0.0f)) {
-    plat::Log::Warning(fmt::format("Util.EaseLinear():: step {} (t={}, d={}) is not an amount, taken as 0", step, t, d));
+    plat::Log::Warning(
+        fmt::format("Util.EaseLinear():: step {} (t={}, d={}) is not an amount, taken as 0", step, t, d));
     return b;
   }
   const uint64_t add = step >= 18446744073709551616.0f ? kMax : static_cast<uint64_t>(step);

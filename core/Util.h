@@ -41,8 +41,8 @@ class Util {
   // thousands with a suffix and no decimals, so that it fits `length` characters.
   // `isContainSuffixInLength` and `isMinLengthCheck` have no effect.
   template <class N>
-  static std::string Long_ShortFormatNumber(N number, int length, bool isContainCurrency,
-                                            bool isContainSuffixInLength, bool isMinLengthCheck) {
+  static std::string Long_ShortFormatNumber(N number, int length, bool isContainCurrency, bool isContainSuffixInLength,
+                                            bool isMinLengthCheck) {
     (void)isContainSuffixInLength;
     (void)isMinLengthCheck;
     return LongShort(ToUInt64(number), length, isContainCurrency);
@@ -52,16 +52,16 @@ class Util {
   // suffix. With the minimum-length check and a budget below 7 (8 with currency) one decimal is
   // kept, truncated.
   template <class N>
-  static std::string ShortFormatNumber(N number, int length, bool isContainCurrency,
-                                       bool isContainSuffixInLength, bool isMinLengthCheck) {
+  static std::string ShortFormatNumber(N number, int length, bool isContainCurrency, bool isContainSuffixInLength,
+                                       bool isMinLengthCheck) {
     (void)isContainSuffixInLength;
     return Short(ToUInt64(number), length, isContainCurrency, isMinLengthCheck, false);
   }
 
   // As ShortFormatNumber, but the decimals always show two digits in the normal case.
   template <class N>
-  static std::string ShortFormatNumberZero(N number, int length, bool isContainCurrency,
-                                           bool isContainSuffixInLength, bool isMinLengthCheck) {
+  static std::string ShortFormatNumberZero(N number, int length, bool isContainCurrency, bool isContainSuffixInLength,
+                                           bool isMinLengthCheck) {
     (void)isContainSuffixInLength;
     return Short(ToUInt64(number), length, isContainCurrency, isMinLengthCheck, true);
   }

@@ -19,5 +19,5 @@ void RegisterCoinDirection(plat::Registries& registries);
 void BuildCoinDirectionHolders(plat::Builder& b, plat::GameObject* panel);
 
 // Adds the markers "pos_start", "pos_mid_1", "pos_mid_2" and "pos_end" under `set`.
-void BuildCoinPathMarkers(plat::Builder& b, plat::GameObject* set, plat::Vec3 start, plat::Vec3 mid1,
-                          plat::Vec3 mid2, plat::Vec3 end);
+void BuildCoinPathMarkers(plat::Builder& b, plat::GameObject* set, plat::Vec3 start, plat::Vec3 mid1, plat::Vec3 mid2,
+                          plat::Vec3 end);

@@ -52,8 +52,8 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   std::array<plat::Ref<plat::Animation>, 2> arr_team_player_count_ani;
   // Index 0 black, 1 red; their animators carry the flag "IsSelect".
   std::array<plat::Ref<plat::Button>, 2> arr_choice_btn;
-  std::vector<const plat::Sprite*> arr_card_number_sprites;        // 26: black ranks, then red ranks
-  std::vector<const plat::Sprite*> arr_card_big_pattern_sprites;   // 16: suit emblems, then J/Q/K per suit
+  std::vector<const plat::Sprite*> arr_card_number_sprites;         // 26: black ranks, then red ranks
+  std::vector<const plat::Sprite*> arr_card_big_pattern_sprites;    // 16: suit emblems, then J/Q/K per suit
   std::vector<const plat::Sprite*> arr_card_small_pattern_sprites;  // 4 suit emblems
   std::vector<plat::Ref<plat::Image>> arr_round_number_img;
   std::vector<const plat::Sprite*> arr_round_number_sprites;  // one per round

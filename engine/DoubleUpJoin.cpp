@@ -199,11 +199,12 @@ void DoubleUpJoin::FinishReverse() {
   Play("se_roll_fold", false);
   isStartNumberEffect = false;
   Stop("bgm_freespin_result");
-  StartRoutine(After(kCloseAfterFold, plat::Bind(this, [this] {
-                       plat::Action follow = std::exchange(call_back, nullptr);
-                       Close();
-                       if (follow) follow();
-                     })),
+  StartRoutine(After(kCloseAfterFold, plat::Bind(this,
+                                                 [this] {
+                                                   plat::Action follow = std::exchange(call_back, nullptr);
+                                                   Close();
+                                                   if (follow) follow();
+                                                 })),
                "Close");
 }
 

@@ -50,11 +50,13 @@ plat::GameObject* BuildDoubleUpJoin(plat::Builder& b) {
   plat::ui::text(b, root, "txt_title", {0, 120, 1000, 80}, "TOTAL WIN", 56);
   popup->winCoin_text = plat::ui::text(b, root, "txt_win", {0, 20, 1000, 110}, "", 90);
   plat::ui::text(b, root, "txt_offer", {0, -110, 1000, 70}, "DOUBLE UP?", 52);
-  plat::Button* yes = plat::ui::button(b, root, "btn_yes", {-220, -260, 320, 120}, "YES",
-                                       b.sprite("doubleup_join/btn_yes", {320, 120}, plat::Color{0.1f, 0.6f, 0.2f, 1}, "YES"));
+  plat::Button* yes =
+      plat::ui::button(b, root, "btn_yes", {-220, -260, 320, 120}, "YES",
+                       b.sprite("doubleup_join/btn_yes", {320, 120}, plat::Color{0.1f, 0.6f, 0.2f, 1}, "YES"));
   yes->onClick.AddListener(plat::Bind(popup, &DoubleUpJoin::OnClickYes));
-  plat::Button* no = plat::ui::button(b, root, "btn_no", {220, -260, 320, 120}, "NO",
-                                      b.sprite("doubleup_join/btn_no", {320, 120}, plat::Color{0.6f, 0.1f, 0.1f, 1}, "NO"));
+  plat::Button* no =
+      plat::ui::button(b, root, "btn_no", {220, -260, 320, 120}, "NO",
+                       b.sprite("doubleup_join/btn_no", {320, 120}, plat::Color{0.6f, 0.1f, 0.1f, 1}, "NO"));
   no->onClick.AddListener(plat::Bind(popup, &DoubleUpJoin::OnClickNo));
   popup->arr_btn = {yes, no};
 
@@ -80,8 +82,8 @@ plat::GameObject* BuildQuiz(plat::Builder& b) {
                   b.sprite(QuizKey("bg"), kScreen, plat::Color{0.08f, 0.12f, 0.3f, 1}, ""));
 
   for (int s = 0; s <= static_cast<int>(VarnholtDoubleUp::kQuestionSeconds); ++s)
-    quiz->arr_timer_sprite.push_back(
-        b.sprite(QuizKey(fmt::format("timer_{}", s)), {140, 140}, plat::Color{0.9f, 0.9f, 0.9f, 1}, fmt::format("{}", s)));
+    quiz->arr_timer_sprite.push_back(b.sprite(QuizKey(fmt::format("timer_{}", s)), {140, 140},
+                                              plat::Color{0.9f, 0.9f, 0.9f, 1}, fmt::format("{}", s)));
   quiz->timer_img = plat::ui::image(b, root, "img_timer", {760, 380, 140, 140}, quiz->arr_timer_sprite.back());
 
   plat::GameObject* prizes = b.child(root, "prizes", {-760, 0, 0}, {320, 700});
@@ -101,8 +103,9 @@ plat::GameObject* BuildQuiz(plat::Builder& b) {
                                                  quiz->arr_icon_Sprite[0]));
 
   quiz->question_text = plat::ui::text(b, root, "txt_question", {0, 120, 1200, 300}, quiz->str, 52);
-  plat::Button* yes = plat::ui::button(b, root, "btn_yes", {-300, -250, 360, 150}, "YES",
-                                       b.sprite(QuizKey("btn_yes"), {360, 150}, plat::Color{0.1f, 0.6f, 0.2f, 1}, "YES"));
+  plat::Button* yes =
+      plat::ui::button(b, root, "btn_yes", {-300, -250, 360, 150}, "YES",
+                       b.sprite(QuizKey("btn_yes"), {360, 150}, plat::Color{0.1f, 0.6f, 0.2f, 1}, "YES"));
   yes->onClick.AddListener(plat::Bind(quiz, &VarnholtDoubleUp::OnClickYes));
   plat::Button* no = plat::ui::button(b, root, "btn_no", {300, -250, 360, 150}, "NO",
                                       b.sprite(QuizKey("btn_no"), {360, 150}, plat::Color{0.7f, 0.1f, 0.1f, 1}, "NO"));
@@ -116,7 +119,8 @@ plat::GameObject* BuildQuiz(plat::Builder& b) {
   quiz->answer_marker = &marker->transform();
 
   plat::GameObject* box = b.child(root, "next_popup", {}, {1000, 600}, false);
-  plat::ui::image(b, box, "bg", {0, 0, 1000, 600}, b.sprite(QuizKey("result"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
+  plat::ui::image(b, box, "bg", {0, 0, 1000, 600},
+                  b.sprite(QuizKey("result"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
   quiz->next_coin_text = plat::ui::text(b, box, "txt_coin", {0, 120, 900, 110}, "0", 80);
   plat::Button* again = plat::ui::button(b, box, "btn_doubleup", {-220, -160, 360, 130}, "DOUBLE UP");
   again->onClick.AddListener(plat::Bind(quiz, &VarnholtDoubleUp::OnClickDoubleUp));
@@ -139,7 +143,9 @@ void RegisterDoubleUpJoinAnims(plat::AnimLibrary& lib) {
       .active("video", {{0, 0}})
       .event(0.6f, "ShowWin");
   lib.clip(Clip("doubleup-anime-disappearing"), 0.5f).scale("", {{0, 1}, {0.5f, 0.2f}});
-  lib.clip(Clip("freegame_to_doubleup_sidecoin"), 1.0f).rotZ("", {{0, 0}, {1.0f, 360}}).scale("", {{0, 1}, {0.5f, 1.3f}, {1, 1}});
+  lib.clip(Clip("freegame_to_doubleup_sidecoin"), 1.0f)
+      .rotZ("", {{0, 0}, {1.0f, 360}})
+      .scale("", {{0, 1}, {0.5f, 1.3f}, {1, 1}});
 }
 
 void RegisterDoubleUpJoin(plat::Registries& registries) {

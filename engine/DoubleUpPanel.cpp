@@ -29,8 +29,7 @@ namespace {
 
 constexpr plat::Vec2 kScreen{1920, 1080};
 constexpr plat::Vec2 kCard{240, 340};
-constexpr std::array<const char*, 13> kRankLabels = {"A", "2", "3", "4", "5", "6", "7",
-                                                     "8", "9", "10", "J", "Q", "K"};
+constexpr std::array<const char*, 13> kRankLabels = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 constexpr std::array<const char*, 4> kSuitLabels = {"SPADE", "CLUB", "HEART", "DIAMOND"};
 
 plat::Color SuitColour(int suit) {
@@ -42,7 +41,8 @@ std::string Key(std::string_view name) { return std::string(kDoubleUpSpriteFolde
 // "cardface" with the two layouts, each holding the big pattern, the small suit and the figure.
 void BuildCardFace(plat::Builder& b, plat::GameObject* card) {
   plat::GameObject* face = b.child(card, "cardface", {}, kCard, false);
-  plat::ui::image(b, face, "paper", {0, 0, kCard.x, kCard.y}, b.sprite(Key("card_paper"), kCard, plat::Color::white(), ""));
+  plat::ui::image(b, face, "paper", {0, 0, kCard.x, kCard.y},
+                  b.sprite(Key("card_paper"), kCard, plat::Color::white(), ""));
   for (const char* layout : {"KQJ", "Normal_Number"}) {
     plat::GameObject* part = b.child(face, layout, {}, kCard, false);
     plat::ui::image(b, part, "pattern", {0, -20, 160, 200}, nullptr);
@@ -76,19 +76,19 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
           b.sprite(Key(fmt::format("number_{}_{}", colour == 0 ? "black" : "red", rank)), {60, 60},
                    SuitColour(colour * 2), kRankLabels[static_cast<size_t>(rank)]));
   for (int suit = 0; suit < 4; ++suit)
-    game->arr_card_big_pattern_sprites.push_back(
-        b.sprite(Key(fmt::format("pattern_{}", suit)), {160, 200}, SuitColour(suit), kSuitLabels[static_cast<size_t>(suit)]));
+    game->arr_card_big_pattern_sprites.push_back(b.sprite(Key(fmt::format("pattern_{}", suit)), {160, 200},
+                                                          SuitColour(suit), kSuitLabels[static_cast<size_t>(suit)]));
   for (int suit = 0; suit < 4; ++suit)
     for (int rank = 10; rank < 13; ++rank)
-      game->arr_card_big_pattern_sprites.push_back(
-          b.sprite(Key(fmt::format("face_{}_{}", suit, kRankLabels[static_cast<size_t>(rank)])), {160, 200}, SuitColour(suit),
-                   fmt::format("{} {}", kRankLabels[static_cast<size_t>(rank)], kSuitLabels[static_cast<size_t>(suit)])));
+      game->arr_card_big_pattern_sprites.push_back(b.sprite(
+          Key(fmt::format("face_{}_{}", suit, kRankLabels[static_cast<size_t>(rank)])), {160, 200}, SuitColour(suit),
+          fmt::format("{} {}", kRankLabels[static_cast<size_t>(rank)], kSuitLabels[static_cast<size_t>(suit)])));
   for (int suit = 0; suit < 4; ++suit)
-    game->arr_card_small_pattern_sprites.push_back(
-        b.sprite(Key(fmt::format("suit_small_{}", suit)), {50, 50}, SuitColour(suit), kSuitLabels[static_cast<size_t>(suit)]));
+    game->arr_card_small_pattern_sprites.push_back(b.sprite(Key(fmt::format("suit_small_{}", suit)), {50, 50},
+                                                            SuitColour(suit), kSuitLabels[static_cast<size_t>(suit)]));
   for (int round = 1; round <= DoubleUp::kJackpotRound; ++round)
-    game->arr_round_number_sprites.push_back(
-        b.sprite(Key(fmt::format("round_{}", round)), {120, 120}, plat::Color{0.9f, 0.75f, 0.2f, 1}, fmt::format("{}", round)));
+    game->arr_round_number_sprites.push_back(b.sprite(Key(fmt::format("round_{}", round)), {120, 120},
+                                                      plat::Color{0.9f, 0.75f, 0.2f, 1}, fmt::format("{}", round)));
 
   plat::ui::image(b, root, "bg", {0, 0, kScreen.x, kScreen.y},
                   b.sprite(Key("bg"), kScreen, plat::Color{0.05f, 0.3f, 0.15f, 1}, ""));
@@ -152,7 +152,8 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
   plat::GameObject* winPopup = b.child(root, "win_popup", {}, {1000, 600});
   game->win_popup_ani = AddAnimator(b, winPopup, "DoubleUpWinMessage");
   plat::GameObject* winContent = b.child(winPopup, "content", {}, {1000, 600}, false);
-  plat::ui::image(b, winContent, "bg", {0, 0, 1000, 600}, b.sprite(Key("message"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
+  plat::ui::image(b, winContent, "bg", {0, 0, 1000, 600},
+                  b.sprite(Key("message"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
   plat::ui::text(b, winContent, "title", {0, 200, 900, 100}, "YOU WIN", 80);
   game->win_popup_text = plat::ui::text(b, winContent, "txt_win", {0, 60, 900, 100}, "0", 72);
   plat::Button* again = plat::ui::button(b, winContent, "btn_doubleup", {-220, -180, 360, 130}, "DOUBLE UP");
@@ -163,7 +164,8 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
   plat::GameObject* failPopup = b.child(root, "fail_popup", {}, {1000, 600});
   game->fail_popup_ani = AddAnimator(b, failPopup, "DoubleUpFailMessage");
   plat::GameObject* failContent = b.child(failPopup, "content", {}, {1000, 600}, false);
-  plat::ui::image(b, failContent, "bg", {0, 0, 1000, 600}, b.sprite(Key("message"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
+  plat::ui::image(b, failContent, "bg", {0, 0, 1000, 600},
+                  b.sprite(Key("message"), {1000, 600}, plat::Color{0, 0, 0, 0.85f}, ""));
   plat::ui::text(b, failContent, "title", {0, 150, 900, 100}, "YOU LOSE", 80);
   game->fail_popup_text = plat::ui::text(b, failContent, "txt_lost", {0, 0, 900, 100}, "0", 72);
 
@@ -183,7 +185,10 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
 }  // namespace
 
 void RegisterDoubleUpAnims(plat::AnimLibrary& lib) {
-  lib.clip("DoubleUpCard/card_back_on", 0.1f).active("back", {{0, 1}}).active("cardface", {{0, 0}}).scaleX("", {{0, 1}});
+  lib.clip("DoubleUpCard/card_back_on", 0.1f)
+      .active("back", {{0, 1}})
+      .active("cardface", {{0, 0}})
+      .scaleX("", {{0, 1}});
   lib.clip("DoubleUpCard/card_turn", 0.5f)
       .scaleX("", {{0, 1}, {0.25f, 0}, {0.5f, 1}})
       .active("back", {{0, 1}, {0.25f, 0}})

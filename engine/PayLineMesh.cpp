@@ -16,16 +16,16 @@ void DrawMeshLine::Init(plat::Color color, float height) {
     r->material->shader = plat::Shader::Find("Sprites/Default");
     r->material->color = color;
   } else {
-    plat::Log::Error(fmt::format("DrawMeshLine.Init():: '{}' has no MeshRenderer; the line is not coloured",
-                                 gameObject().name));
+    plat::Log::Error(
+        fmt::format("DrawMeshLine.Init():: '{}' has no MeshRenderer; the line is not coloured", gameObject().name));
   }
   mesh = std::make_shared<plat::Mesh>();
   mesh->name = gameObject().name;
   if (plat::MeshFilter* filter = gameObject().GetComponent<plat::MeshFilter>())
     filter->mesh = mesh;
   else
-    plat::Log::Error(fmt::format("DrawMeshLine.Init():: '{}' has no MeshFilter; the line shows nothing",
-                                 gameObject().name));
+    plat::Log::Error(
+        fmt::format("DrawMeshLine.Init():: '{}' has no MeshFilter; the line shows nothing", gameObject().name));
   verticies.clear();
   triangles.clear();
   uvs.clear();
@@ -141,8 +141,8 @@ void DrawMeshLine::AddVertices(Vec3 p, Vec3 n, int row, int nextRow, bool end) {
 
 void DrawMeshLine::DrawMesh() {
   if (!mesh) {
-    plat::Log::Error(fmt::format("DrawMeshLine.DrawMesh():: '{}' was drawn before Init; nothing shown",
-                                 gameObject().name));
+    plat::Log::Error(
+        fmt::format("DrawMeshLine.DrawMesh():: '{}' was drawn before Init; nothing shown", gameObject().name));
   } else {
     mesh->Clear();
     mesh->vertices = verticies;

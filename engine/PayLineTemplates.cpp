@@ -21,12 +21,18 @@ plat::Color LineColour(int i) {
   const float s = 0.85f;
   const float p = 1 - s, q = 1 - s * f, t = 1 - s * (1 - f);
   switch (sector % 6) {
-    case 0: return {1, t, p, 1};
-    case 1: return {q, 1, p, 1};
-    case 2: return {p, 1, t, 1};
-    case 3: return {p, q, 1, 1};
-    case 4: return {t, p, 1, 1};
-    default: return {1, p, q, 1};
+    case 0:
+      return {1, t, p, 1};
+    case 1:
+      return {q, 1, p, 1};
+    case 2:
+      return {p, 1, t, 1};
+    case 3:
+      return {p, q, 1, 1};
+    case 4:
+      return {t, p, 1, 1};
+    default:
+      return {1, p, q, 1};
   }
 }
 

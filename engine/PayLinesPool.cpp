@@ -36,29 +36,31 @@ void PayLinesPool::Setup(Kind kind, int payLinesNum, plat::Color color, float li
                          const plat::Sprite* dot) {
   // Lines of an earlier set-up would otherwise stay in the scene, unreachable.
   DestroyLines();
-  const char* field = kind == Kind::Dots ? "cloneDotLine" : kind == Kind::Renderer ? "cloneDrawMeshLine2"
-                                                                                   : "cloneDrawMeshLine";
-  const bool hasTemplate = kind == Kind::Dots ? static_cast<bool>(cloneDotLine)
+  const char* field = kind == Kind::Dots       ? "cloneDotLine"
+                      : kind == Kind::Renderer ? "cloneDrawMeshLine2"
+                                               : "cloneDrawMeshLine";
+  const bool hasTemplate = kind == Kind::Dots       ? static_cast<bool>(cloneDotLine)
                            : kind == Kind::Renderer ? static_cast<bool>(cloneDrawMeshLine2)
                                                     : static_cast<bool>(cloneDrawMeshLine);
   if (!hasTemplate) {
-    plat::Log::Error(fmt::format("PayLinesPool.Init():: '{}' has no {} template; no lines made", gameObject().name,
-                                 field));
+    plat::Log::Error(
+        fmt::format("PayLinesPool.Init():: '{}' has no {} template; no lines made", gameObject().name, field));
     return;
   }
   if (payLinesNum < 0) {
-    plat::Log::Error(fmt::format("PayLinesPool.Init():: '{}' asked for {} lines; no lines made", gameObject().name,
-                                 payLinesNum));
+    plat::Log::Error(
+        fmt::format("PayLinesPool.Init():: '{}' asked for {} lines; no lines made", gameObject().name, payLinesNum));
     return;
   }
   const bool perLineColour = kind == Kind::Ribbon || kind == Kind::Renderer;
   if (perLineColour && static_cast<int>(arrColor.size()) < payLinesNum)
-    plat::Log::Error(fmt::format("PayLinesPool.Init():: '{}' arrColor has {} colours for {} lines; the others are white",
-                                 gameObject().name, arrColor.size(), payLinesNum));
+    plat::Log::Error(
+        fmt::format("PayLinesPool.Init():: '{}' arrColor has {} colours for {} lines; the others are white",
+                    gameObject().name, arrColor.size(), payLinesNum));
   for (int i = 0; i < payLinesNum; ++i) {
-    const plat::Color lineColour =
-        !perLineColour ? color : i < static_cast<int>(arrColor.size()) ? arrColor[static_cast<size_t>(i)]
-                                                                       : plat::Color::white();
+    const plat::Color lineColour = !perLineColour                          ? color
+                                   : i < static_cast<int>(arrColor.size()) ? arrColor[static_cast<size_t>(i)]
+                                                                           : plat::Color::white();
     const std::string name = fmt::format("DrawMeshLine{:02}", i + 1);
     plat::GameObject* obj = nullptr;
     if (kind == Kind::Dots) {
@@ -69,8 +71,8 @@ void PayLinesPool::Setup(Kind kind, int payLinesNum, plat::Color color, float li
       line->Init(distance, dot);
       dotlineList.emplace_back(line);
     } else {
-      DrawMeshLine* line = plat::Instantiate(kind == Kind::Renderer ? cloneDrawMeshLine2 : cloneDrawMeshLine,
-                                             &transform());
+      DrawMeshLine* line =
+          plat::Instantiate(kind == Kind::Renderer ? cloneDrawMeshLine2 : cloneDrawMeshLine, &transform());
       if (!line) break;
       obj = &line->gameObject();
       obj->name = name;
@@ -141,9 +143,10 @@ bool PayLinesPool::KeyPoints(const char* operation, const std::vector<plat::Ref<
     const int nextRow = i < n - 1 ? arrPayLines(line, i + 1) : -1;
     const Symbol* next = nextRow == -1 ? nullptr : reel->GetStopSymbol(nextRow);
     if (!symbol || (nextRow != -1 && !next)) {
-      plat::Log::Error(fmt::format("PayLinesPool.{}():: line {} has row {} on reel {}, outside its {} rows; "
-                                   "the line is not drawn",
-                                   operation, line, symbol ? nextRow : row, symbol ? i + 1 : i, reel->rows()));
+      plat::Log::Error(
+          fmt::format("PayLinesPool.{}():: line {} has row {} on reel {}, outside its {} rows; "
+                      "the line is not drawn",
+                      operation, line, symbol ? nextRow : row, symbol ? i + 1 : i, reel->rows()));
       return false;
     }
     // Lines sit in the pool's space, which is the world's up to its depth.
@@ -153,8 +156,7 @@ bool PayLinesPool::KeyPoints(const char* operation, const std::vector<plat::Ref<
   return true;
 }
 
-void PayLinesPool::DrawPayLines(const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines,
-                                float margin) {
+void PayLinesPool::DrawPayLines(const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines, float margin) {
   const int lines = std::min(DrawableLines("DrawPayLines", arrReel, arrPayLines), static_cast<int>(lineList.size()));
   const int n = static_cast<int>(arrReel.size());
   std::vector<Vec3> points, nexts;
@@ -225,8 +227,8 @@ plat::GameObject* PayLinesPool::LineObject(int index) const {
 plat::GameObject* PayLinesPool::CheckedLine(int index, const char* operation) const {
   plat::GameObject* obj = LineObject(index);
   if (!obj)
-    plat::Log::Error(fmt::format("PayLinesPool.{}():: line {} is not in the pool ({} lines)", operation, index,
-                                 LineCount()));
+    plat::Log::Error(
+        fmt::format("PayLinesPool.{}():: line {} is not in the pool ({} lines)", operation, index, LineCount()));
   return obj;
 }
 

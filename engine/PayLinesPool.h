@@ -45,8 +45,7 @@ class PayLinesPool : public plat::Component {
   // left undrawn; a table that is not as long as the pool is logged and the lines both have drawn.
   void DrawPayLines(const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines, float margin);
   void DrawPayLines2(float z, const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines, float margin);
-  void DrawDotPayLines(float z, const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines,
-                       float margin);
+  void DrawDotPayLines(float z, const std::vector<plat::Ref<Reel>>& arrReel, const IntGrid& arrPayLines, float margin);
 
   // Showing. A line number outside the pool is logged and changes nothing.
   void Show(int index);

@@ -272,7 +272,8 @@ std::optional<plat::Json> ReadRows(const plat::TextAsset& asset, const std::stri
 
 bool RowIsObject(const plat::Json& row, const std::string& where, const char* method) {
   if (row.is_object()) return true;
-  plat::Log::Error(fmt::format("PayTable.{}():: {} is {}, not an object; it is skipped", method, where, row.type_name()));
+  plat::Log::Error(
+      fmt::format("PayTable.{}():: {} is {}, not an object; it is skipped", method, where, row.type_name()));
   return false;
 }
 
@@ -290,14 +291,14 @@ void LoadLinePays(const plat::TextAsset& asset) {
     const auto wp = plat::JsonField<int>(row, "WP", where);
     if (!si || !wl || !wp) continue;
     if (*wp < 0) {
-      plat::Log::Error(fmt::format("PayTable.SetPayTable():: {}: field 'WP' is negative ({}); the row is skipped", where,
-                                   *wp));
+      plat::Log::Error(
+          fmt::format("PayTable.SetPayTable():: {}: field 'WP' is negative ({}); the row is skipped", where, *wp));
       continue;
     }
     std::string key = Key(*si, *wl);
     if (st.dicPayTable.count(key)) {
-      plat::Log::Error(fmt::format("PayTable.SetPayTable():: {}: key {} is listed again; the first pay is kept", where,
-                                   key));
+      plat::Log::Error(
+          fmt::format("PayTable.SetPayTable():: {}: key {} is listed again; the first pay is kept", where, key));
       continue;
     }
     st.dicPayTable.emplace(std::move(key), *wp);
@@ -322,15 +323,16 @@ void LoadPokerPays(const plat::TextAsset& asset) {
     if (!si || !wpText) continue;
     const auto wp = ParseDecimal(*wpText);
     if (!wp) {
-      plat::Log::Error(fmt::format(
-          "PayTable.PokerSetPayTable():: {}: field 'WP' (\"{}\") is not a non-negative decimal number; the row is skipped",
-          where, *wpText));
+      plat::Log::Error(
+          fmt::format("PayTable.PokerSetPayTable():: {}: field 'WP' (\"{}\") is not a non-negative decimal number; the "
+                      "row is skipped",
+                      where, *wpText));
       continue;
     }
     std::string key = std::to_string(*si);
     if (st.dicPayTable2.count(key)) {
-      plat::Log::Error(fmt::format("PayTable.PokerSetPayTable():: {}: hand {} is listed again; the first pay is kept",
-                                   where, key));
+      plat::Log::Error(
+          fmt::format("PayTable.PokerSetPayTable():: {}: hand {} is listed again; the first pay is kept", where, key));
       continue;
     }
     st.dicPayTable2.emplace(std::move(key), *wp);
@@ -364,8 +366,8 @@ const IntGrid PayTable::payLines1 = Shapes("111");
 const IntGrid PayTable::payLines3 = Shapes("111 000 222");
 const IntGrid PayTable::payLines5 = Shapes("111 000 222 012 210");
 const IntGrid PayTable::payLines9s = Shapes("111 000 222 012 210 010 212 121 101");
-const IntGrid PayTable::payLines25s = Shapes(
-    "111 000 222 012 210 101 121 212 010 011 211 100 122 001 221 110 112 020 202 002 220 022 200 102 120");
+const IntGrid PayTable::payLines25s =
+    Shapes("111 000 222 012 210 101 121 212 010 011 211 100 122 001 221 110 112 020 202 002 220 022 200 102 120");
 const IntGrid PayTable::payLines3_3x4 = Shapes("1111 0000 2222");
 const IntGrid PayTable::payLines1s = Shapes("11111");
 const IntGrid PayTable::payLines3s = Shapes("11111 00000 22222");
@@ -419,8 +421,8 @@ void PayTable::SetPayTable(int slotIndex, int reelRows, int reelCols, int payLin
 
   const auto* asset = plat::Resources::Load<plat::TextAsset>(st.linePays.resource);
   if (!asset) {
-    plat::Log::Warning(plat::cs::Format("PayTable.SetPayTable():: Not loaded or Not found the json. assetName={0}",
-                                        slotIndex));
+    plat::Log::Warning(
+        plat::cs::Format("PayTable.SetPayTable():: Not loaded or Not found the json. assetName={0}", slotIndex));
     return;
   }
   LoadLinePays(*asset);
@@ -430,32 +432,47 @@ const IntGrid* PayTable::GetPayLines(int reelRows, int reelCols, int payLineCoun
   if (poker) return &poker_payLines9;
   if (reelCols == 5) {
     switch (payLineCount) {
-      case 1: return &payLines1s;
-      case 3: return &payLines3s;
-      case 9: return &payLines9;
-      case 15: return &payLines15;
-      case 20: return &payLines20;
-      case 25: return &payLines25;
-      case 30: return &payLines30;
-      case 40: return &payLines40;
+      case 1:
+        return &payLines1s;
+      case 3:
+        return &payLines3s;
+      case 9:
+        return &payLines9;
+      case 15:
+        return &payLines15;
+      case 20:
+        return &payLines20;
+      case 25:
+        return &payLines25;
+      case 30:
+        return &payLines30;
+      case 40:
+        return &payLines40;
       case 50: {
         if (reelRows == 3) return &payLines50_3;
         const bool machine31 = DataManager::HasInstance() && DataManager::Instance()->myInfo &&
                                DataManager::Instance()->myInfo->SlotIndex == 31;
         return machine31 ? &payLines50 : &payLines50_v2;
       }
-      default: return nullptr;
+      default:
+        return nullptr;
     }
   }
   if (reelCols == 4) return payLineCount == 3 ? &payLines3_3x4 : nullptr;
   if (reelCols == 3) {
     switch (payLineCount) {
-      case 1: return &payLines1;
-      case 3: return &payLines3;
-      case 5: return &payLines5;
-      case 9: return &payLines9s;
-      case 25: return &payLines25s;
-      default: return nullptr;
+      case 1:
+        return &payLines1;
+      case 3:
+        return &payLines3;
+      case 5:
+        return &payLines5;
+      case 9:
+        return &payLines9s;
+      case 25:
+        return &payLines25s;
+      default:
+        return nullptr;
     }
   }
   return nullptr;
@@ -463,16 +480,18 @@ const IntGrid* PayTable::GetPayLines(int reelRows, int reelCols, int payLineCoun
 
 void PayTable::SetAllLinePayLines(int reelRows, int reelCols) {
   if (reelCols < 3 || reelRows < 1) {
-    plat::Log::Error(fmt::format(
-        "PayTable.SetAllLinePayLines():: all ways need at least 3 reels and 1 row, not reelRows={}, reelCols={}; the pay "
-        "lines stay as they are",
-        reelRows, reelCols));
+    plat::Log::Error(
+        fmt::format("PayTable.SetAllLinePayLines():: all ways need at least 3 reels and 1 row, not reelRows={}, "
+                    "reelCols={}; the pay "
+                    "lines stay as they are",
+                    reelRows, reelCols));
     return;
   }
   if (WaysCount(reelRows, reelCols) > kMaxWays) {
-    plat::Log::Error(fmt::format(
-        "PayTable.SetAllLinePayLines():: reelRows={}, reelCols={} make more than {} ways; the pay lines stay as they are",
-        reelRows, reelCols, kMaxWays));
+    plat::Log::Error(
+        fmt::format("PayTable.SetAllLinePayLines():: reelRows={}, reelCols={} make more than {} ways; the pay lines "
+                    "stay as they are",
+                    reelRows, reelCols, kMaxWays));
     return;
   }
   // The count is taken in single precision and truncated, as the machines expect it.
@@ -586,8 +605,7 @@ int PayTable::CheckEtcPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots, con
   return ClampTotal(sum, "CheckEtcPayout");
 }
 
-int PayTable::CheckEtcPayout(std::vector<WinLine>& winLineList, const IntGrid& slots, int etcIndex,
-                             int etcSameCount) {
+int PayTable::CheckEtcPayout(std::vector<WinLine>& winLineList, const IntGrid& slots, int etcIndex, int etcSameCount) {
   winLineList.clear();
   if (!payLines) return 0;
   int64_t sum = 0;
@@ -613,8 +631,8 @@ int PayTable::CheckAllSpecialSymbol(const IntGrid& slots, ReelSetInfo& reelInfo,
   int freeCount = 0;
   int bonusCount = 0;
   int jackpotCount = 0;
-  return CheckAllSpecialSymbol(slots, reelInfo, freeGamesSymbol, bonusGamesSymbol, jackpotSymbol, freeCount,
-                               bonusCount, jackpotCount);
+  return CheckAllSpecialSymbol(slots, reelInfo, freeGamesSymbol, bonusGamesSymbol, jackpotSymbol, freeCount, bonusCount,
+                               jackpotCount);
 }
 
 int PayTable::CheckAllSpecialSymbol(const IntGrid& slots, ReelSetInfo& reelInfo, int freeGamesSymbol,
@@ -663,9 +681,10 @@ int PayTable::CheckAllLinePayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
   const int rows = slots.rows();
   if (reels < 2) return 0;
   if (WaysCount(rows, reels) > kMaxWays) {
-    plat::Log::Error(fmt::format("PayTable.CheckAllLinePayout():: a window of {} rows and {} reels has more than {} "
-                                 "ways; nothing is paid",
-                                 rows, reels, kMaxWays));
+    plat::Log::Error(
+        fmt::format("PayTable.CheckAllLinePayout():: a window of {} rows and {} reels has more than {} "
+                    "ways; nothing is paid",
+                    rows, reels, kMaxWays));
     return 0;
   }
   int64_t sum = 0;
@@ -719,8 +738,9 @@ void PayTable::PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int p
 
   const auto* asset = plat::Resources::Load<plat::TextAsset>(st.pokerPays.resource);
   if (!asset) {
-    plat::Log::Error(plat::cs::Format(
-        "PayTable.PokerSetPayTable():: Not loaded or Not found the json. assetName={0}; no hand pays", "Poker_SymbolWin_Info"));
+    plat::Log::Error(
+        plat::cs::Format("PayTable.PokerSetPayTable():: Not loaded or Not found the json. assetName={0}; no hand pays",
+                         "Poker_SymbolWin_Info"));
     return;
   }
   LoadPokerPays(*asset);

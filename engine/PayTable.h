@@ -88,8 +88,8 @@ class PayTable {
                                    int bonusGamesSymbol, int jackpotSymbol);
   // The same scan, also adding each matching cell to the counter of its kind.
   static int CheckAllSpecialSymbol(const IntGrid& slots, ReelSetInfo& reelInfo, int freeGamesSymbol,
-                                   int bonusGamesSymbol, int jackpotSymbol, int& freeSymbolCount,
-                                   int& bonusSymbolCount, int& jackoptSymbolCount);
+                                   int bonusGamesSymbol, int jackpotSymbol, int& freeSymbolCount, int& bonusSymbolCount,
+                                   int& jackoptSymbolCount);
   // True when any row of the reel holds the symbol (false for a reel outside the window).
   static bool CheckReelSpecialSymbol(const IntGrid& slots, int symbol, int reelIndex);
   // Ways without lines: every matching path from reel 0 through one cell per reel pays; each pay

@@ -27,8 +27,11 @@ constexpr auto kCards = [] {
   for (int v = 0; v < 55; ++v) {
     const int rank = Card::RankOf(v);
     const bool real = rank < kRanks;
-    cards[static_cast<size_t>(v)] = {real ? uint64_t{1} << (4 * rank) : 0, real ? 1u << rank : 0,
-                                     real ? 1u << Card::SuitOf(v) : 0, rank, rank == Card::kJokerRank,
+    cards[static_cast<size_t>(v)] = {real ? uint64_t{1} << (4 * rank) : 0,
+                                     real ? 1u << rank : 0,
+                                     real ? 1u << Card::SuitOf(v) : 0,
+                                     rank,
+                                     rank == Card::kJokerRank,
                                      rank == Card::kBlankRank};
   }
   return cards;
@@ -129,14 +132,18 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
       pairs = 1;
       three = true;  // full house
     } else if (pairs == 1) {
-      if (jokers == 1) three = true;
-      else four = true;
+      if (jokers == 1)
+        three = true;
+      else
+        four = true;
       pairs = 0;
     } else if (three) {
       four = true;
     } else {
-      if (jokers == 1) pairs = 1;
-      else three = true;
+      if (jokers == 1)
+        pairs = 1;
+      else
+        three = true;
       // The joker joins the real card that sorts last: the highest rank, the latest dealt.
       if (real > 0) {
         const int high = std::bit_width(ranks) - 1;
@@ -151,15 +158,24 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
     for (unsigned held = ranks; held != 0; held &= held - 1) addRank(std::countr_zero(held));
 
   int code = kNoHand;
-  if (flush && royal) code = 8;
-  else if (flush && straight) code = 7;
-  else if (three && pairs == 1) code = 6;
-  else if (four) code = 5;
-  else if (flush) code = 4;
-  else if (straight) code = 3;
-  else if (pairs == 2) code = 2;
-  else if (three) code = 1;
-  else if (pairs == 1) code = 0;
+  if (flush && royal)
+    code = 8;
+  else if (flush && straight)
+    code = 7;
+  else if (three && pairs == 1)
+    code = 6;
+  else if (four)
+    code = 5;
+  else if (flush)
+    code = 4;
+  else if (straight)
+    code = 3;
+  else if (pairs == 2)
+    code = 2;
+  else if (three)
+    code = 1;
+  else if (pairs == 1)
+    code = 0;
   hand.code = code;
   hand.count = count;
   hand.positions = positions;  // entries past count are not read

@@ -41,7 +41,8 @@ int R(int lo, int hiExcl) { return plat::Random::Range(lo, hiExcl); }
 std::optional<plat::Json> ReadTable(std::string_view resource) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
-    plat::Log::Error(fmt::format("ProbabilityManager.Init():: resource {} is missing; its table stays empty", resource));
+    plat::Log::Error(
+        fmt::format("ProbabilityManager.Init():: resource {} is missing; its table stays empty", resource));
     return std::nullopt;
   }
   auto json = plat::TryParseJson(asset->text, resource);
@@ -58,8 +59,8 @@ std::optional<plat::Json> ReadTable(std::string_view resource) {
 // cannot be used.
 std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::string& where, const char* third) {
   if (!row.is_object()) {
-    plat::Log::Error(fmt::format("ProbabilityManager.Init():: {} is {}, not an object; it is skipped", where,
-                                 row.type_name()));
+    plat::Log::Error(
+        fmt::format("ProbabilityManager.Init():: {} is {}, not an object; it is skipped", where, row.type_name()));
     return std::nullopt;
   }
   const auto si = plat::JsonField<int>(row, "SI", where);
@@ -132,9 +133,10 @@ void ProbabilityManager::LoadTables() {
       const auto r = ReadRow((*table)[i], where, "WP");
       if (!r) continue;
       if (!free_probability_Infos.empty() && (*r)[2] < free_probability_Infos.back().divided) {
-        plat::Log::Warning(fmt::format("ProbabilityManager.Init():: {}: field 'WP' ({}) is below the row before it; "
-                                       "rows are expected in ascending order",
-                                       where, (*r)[2]));
+        plat::Log::Warning(
+            fmt::format("ProbabilityManager.Init():: {}: field 'WP' ({}) is below the row before it; "
+                        "rows are expected in ascending order",
+                        where, (*r)[2]));
       }
       free_probability_Infos.emplace_back((*r)[0], (*r)[1], (*r)[2]);
     }
@@ -238,8 +240,8 @@ void ProbabilityManager::Set(int row, int cols, int paylines, int reelset, int f
   (void)reelset;
   ready_ = row >= 1 && cols >= 1;
   if (!ready_) {
-    plat::Log::Error(fmt::format("ProbabilityManager.Set():: a window of {} rows and {} reels cannot be composed",
-                                 row, cols));
+    plat::Log::Error(
+        fmt::format("ProbabilityManager.Set():: a window of {} rows and {} reels cannot be composed", row, cols));
     probability_strips = IntGrid();
   } else {
     probability_strips = IntGrid(row, cols, 0);
@@ -248,9 +250,10 @@ void ProbabilityManager::Set(int row, int cols, int paylines, int reelset, int f
   paytable_strips = PayTable::GetPayLines(row, cols, paylines, false);
   if (ready_ && (!paytable_strips || paytable_strips->rows() < kSmallWinLines || cols != 5 || row < 3)) {
     // Machines that only plan free spins here may have any shape; only composed windows need this one.
-    plat::Log::Info(fmt::format("ProbabilityManager.Set():: {} rows, {} reels, {} lines: composed windows expect "
-                                "5 reels, 3 or more rows and 25 or more lines; cells outside are skipped",
-                                row, cols, paylines));
+    plat::Log::Info(
+        fmt::format("ProbabilityManager.Set():: {} rows, {} reels, {} lines: composed windows expect "
+                    "5 reels, 3 or more rows and 25 or more lines; cells outside are skipped",
+                    row, cols, paylines));
   }
   spin_count = 0;
   start_chip = myInfo ? static_cast<double>(myInfo->Chip) : 0.0;
@@ -273,9 +276,10 @@ void ProbabilityManager::PlainLosingWindow() {
 void ProbabilityManager::WelcomeSmallWin() {
   const std::vector<int> order = SetRandomIndex(kSmallWinLines);
   if (probability_Infos_50.empty()) {
-    plat::Log::Error(fmt::format("ProbabilityManager.NormalGameStrip():: {} has no tier 50 rows; a losing window is "
-                                 "shown instead of the small win",
-                                 kTableResource));
+    plat::Log::Error(
+        fmt::format("ProbabilityManager.NormalGameStrip():: {} has no tier 50 rows; a losing window is "
+                    "shown instead of the small win",
+                    kTableResource));
     PlainLosingWindow();
     return;
   }
@@ -477,7 +481,8 @@ void ProbabilityManager::FreeGameWinCheck() {
   bool stop = false;
   for (int slot = 0; slot < kFreePicks && !stop; ++slot) {
     bool anyFits = false;
-    for (int i = 0; i < limit && !anyFits; ++i) anyFits = sum + free_probability_Infos[static_cast<size_t>(i)].divided <= high;
+    for (int i = 0; i < limit && !anyFits; ++i)
+      anyFits = sum + free_probability_Infos[static_cast<size_t>(i)].divided <= high;
     if (!anyFits) break;
     bool picked = false;
     for (int draw = 0; draw < kMaxPickDraws && !picked; ++draw) {
@@ -499,9 +504,10 @@ void ProbabilityManager::FreeGameWinCheck() {
       }
     }
     if (!picked) {
-      plat::Log::Warning(fmt::format("ProbabilityManager.FreeGameWinCheck():: no row fitted the band {} .. {} in {} "
-                                     "draws; the plan keeps {} wins",
-                                     low, high, kMaxPickDraws, free_payout_list.size()));
+      plat::Log::Warning(
+          fmt::format("ProbabilityManager.FreeGameWinCheck():: no row fitted the band {} .. {} in {} "
+                      "draws; the plan keeps {} wins",
+                      low, high, kMaxPickDraws, free_payout_list.size()));
       break;
     }
   }
@@ -612,9 +618,10 @@ void ProbabilityManager::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
                       static_cast<size_t>(reelSetIndex) < arr_win_free_reelset.size() &&
                       arr_win_free_reelset[static_cast<size_t>(reelSetIndex)];
   if (marked && static_cast<size_t>(reel_set_count) >= free_payout_list.size()) {
-    plat::Log::Error(fmt::format("ProbabilityManager.FreeGameStrip():: reel set {} is planned to win but every "
-                                 "planned win is used; it loses",
-                                 reelSetIndex));
+    plat::Log::Error(
+        fmt::format("ProbabilityManager.FreeGameStrip():: reel set {} is planned to win but every "
+                    "planned win is used; it loses",
+                    reelSetIndex));
     LosingReels();
   } else if (marked) {
     const Free_Probability_Info e = free_payout_list[static_cast<size_t>(reel_set_count)];

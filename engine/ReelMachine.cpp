@@ -61,15 +61,17 @@ int ReelMachine::MinReelStripsLength() const { return std::max(reelRows + 2, ree
 
 void ReelMachine::CreateReelAndSymbol() {
   if (reelRows <= 0 || reelCols <= 0) {
-    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' has reelRows {} and reelCols {}; both must "
-                                 "be positive; no reels built",
-                                 gameObject().name, reelRows, reelCols));
+    plat::Log::Error(
+        fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' has reelRows {} and reelCols {}; both must "
+                    "be positive; no reels built",
+                    gameObject().name, reelRows, reelCols));
     return;
   }
   if (reelStripsLength < MinReelStripsLength()) {
-    plat::Log::Error(fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' field 'reelStripsLength' is {}, shorter "
-                                 "than reelCols + reelRows and reelRows + 2 allow ({}); no reels built",
-                                 gameObject().name, reelStripsLength, MinReelStripsLength()));
+    plat::Log::Error(
+        fmt::format("ReelMachine.CreateReelAndSymbol():: '{}' field 'reelStripsLength' is {}, shorter "
+                    "than reelCols + reelRows and reelRows + 2 allow ({}); no reels built",
+                    gameObject().name, reelStripsLength, MinReelStripsLength()));
     return;
   }
   if (!reelClone || !symbolClone) {
@@ -126,14 +128,15 @@ void ReelMachine::RandomReelSymbols(int mode) {
       const int special = plat::Random::Range(0, 100) < 30 ? plat::Random::Range(0, reelStripsLength) : -1;
       for (int k = 0; k < reelStrips.cols(); ++k) {
         // A machine without specials fills the chosen position with a normal symbol.
-        const int client = (k == special && mapped > normal) ? plat::Random::Range(normal, mapped)
-                                                              : plat::Random::Range(0, normal);
+        const int client =
+            (k == special && mapped > normal) ? plat::Random::Range(normal, mapped) : plat::Random::Range(0, normal);
         reelStrips(i, k) = Slot::GetServerSymbolIndex(client);
       }
     }
   } else if (mode == 1) {
     for (int i = 0; i < reelStrips.rows(); ++i)
-      for (int k = 0; k < reelStrips.cols(); ++k) reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, mapped));
+      for (int k = 0; k < reelStrips.cols(); ++k)
+        reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, mapped));
   }
 }
 
@@ -161,8 +164,9 @@ void ReelMachine::OnResponseSuccess() {
     const int row = static_cast<int>(k) / reelCols;
     const int col = static_cast<int>(k) % reelCols;
     if (!serverReelStrips.Contains(row, col)) {
-      plat::Log::Error(fmt::format("ReelMachines.OnResponseSuccess():: result of {} cells does not fit the {}x{} window",
-                                   list.size(), reelRows, reelCols));
+      plat::Log::Error(
+          fmt::format("ReelMachines.OnResponseSuccess():: result of {} cells does not fit the {}x{} window",
+                      list.size(), reelRows, reelCols));
       break;
     }
     serverReelStrips(row, col) = list[k];
@@ -219,7 +223,7 @@ void ReelMachine::ShowWinSymbol(int symbolNum) {
     for (int r = 0; r < reelRows; ++r)
       if (Symbol* cell = VisibleCell(i, r))
         cell->ChangeState(serverReelStrips.Contains(r, i) && serverReelStrips(r, i) == symbolNum ? Symbol::States::On
-                                                                                                  : Symbol::States::Off);
+                                                                                                 : Symbol::States::Off);
 }
 
 void ReelMachine::ChangeWinSymbol(Symbol::States state) {
@@ -231,8 +235,8 @@ void ReelMachine::ChangeWinSymbol(Symbol::States state) {
 void ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state) {
   const IntGrid* shapes = PayTable::payLines;
   if (!shapes || winLine.Line < 0 || winLine.Line >= shapes->rows()) {
-    plat::Log::Error(fmt::format("ReelMachine.ShowWinSymbol():: line {} is not in the machine's pay-line shapes",
-                                 winLine.Line));
+    plat::Log::Error(
+        fmt::format("ReelMachine.ShowWinSymbol():: line {} is not in the machine's pay-line shapes", winLine.Line));
     return;
   }
   for (int i = 0; i < reelCols && i < winLine.SameCount && i < shapes->cols(); ++i)
@@ -377,8 +381,8 @@ PayLinesPool* ReelMachine::NewPayLinesPool(const char* operation, float z) {
   }
   const plat::Template* t = plat::Resources::Load<plat::Template>("Prefab/PayLinesPool");
   if (!t) {
-    plat::Log::Error(fmt::format("ReelMachine.{}():: template 'Prefab/PayLinesPool' is missing; no pay lines drawn",
-                                 operation));
+    plat::Log::Error(
+        fmt::format("ReelMachine.{}():: template 'Prefab/PayLinesPool' is missing; no pay lines drawn", operation));
     return nullptr;
   }
   PayLinesPool* pool = plat::Instantiate(plat::Prefab<PayLinesPool>{t});
@@ -425,7 +429,8 @@ namespace {
 std::string CodeProblem(int code, int downCount, int upCount) {
   if (code == 0 && downCount <= 0) return "code 0 draws from an empty low pool";
   if (code == 10 && upCount <= 0) return "code 10 draws from an empty high pool";
-  if (code >= 1 && code <= 9 && code > downCount) return fmt::format("code {} needs {} low symbols, the pool has {}", code, code, downCount);
+  if (code >= 1 && code <= 9 && code > downCount)
+    return fmt::format("code {} needs {} low symbols, the pool has {}", code, code, downCount);
   if (code >= 11 && code <= 19 && code - 10 > upCount)
     return fmt::format("code {} needs {} high symbols, the pool has {}", code, code - 10, upCount);
   return {};
@@ -444,9 +449,10 @@ bool ReelMachine::ReadStripTable(const char* operation, const std::string& resou
   const auto json = plat::TryParseJson(asset->text, resource);
   if (!json) return false;  // logged by the parser, naming the resource
   if (!json->is_array() || json->empty()) {
-    plat::Log::Error(fmt::format("ReelMachine.{}():: {}: expected a non-empty array of strip rows, found {}; the "
-                                 "strips stay as they were",
-                                 operation, resource, json->is_array() ? "an empty array" : json->type_name()));
+    plat::Log::Error(
+        fmt::format("ReelMachine.{}():: {}: expected a non-empty array of strip rows, found {}; the "
+                    "strips stay as they were",
+                    operation, resource, json->is_array() ? "an empty array" : json->type_name()));
     return false;
   }
   const bool checkCodes = downCount >= 0 && upCount >= 0;
@@ -483,9 +489,10 @@ bool ReelMachine::ReadStripTable(const char* operation, const std::string& resou
 
 bool ReelMachine::SetReelStripsJson(int downCount, int upCount, const std::string& assetName) {
   if (downCount < 0 || upCount < 0) {
-    plat::Log::Error(fmt::format("ReelMachine.SetReelStripsJson():: pool sizes must not be negative (downCount {}, "
-                                 "upCount {}); the strips stay as they were",
-                                 downCount, upCount));
+    plat::Log::Error(
+        fmt::format("ReelMachine.SetReelStripsJson():: pool sizes must not be negative (downCount {}, "
+                    "upCount {}); the strips stay as they were",
+                    downCount, upCount));
     return false;
   }
   const std::string name =

@@ -53,16 +53,16 @@ class ReelMachine : public MonoState {
   float stopDuration = 0.4f;
   float spinDelay = 3;
 
-  plat::Vec3 startPosition{};  // centre of the hidden cell above the leftmost reel
+  plat::Vec3 startPosition{};            // centre of the hidden cell above the leftmost reel
   plat::Ref<PayLinesPool> payLinesPool;  // the drawn pay lines, when the machine made them
   uint64_t tempBet = 0;
   std::vector<plat::Ref<Reel>> reels;
-  IntGrid reelStrips;        // [reel, strip position], server indexes, -1 blank
-  IntGrid jsonReelStrips;      // [reel, table row], raw codes of the normal-game strip table
-  IntGrid jsonFreeReelStrips;  // [reel, table row], raw codes of the free-game strip table
+  IntGrid reelStrips;                   // [reel, strip position], server indexes, -1 blank
+  IntGrid jsonReelStrips;               // [reel, table row], raw codes of the normal-game strip table
+  IntGrid jsonFreeReelStrips;           // [reel, table row], raw codes of the free-game strip table
   std::vector<int> arrDownSymbolIndex;  // the low-symbol pool behind codes 1..9, reshuffled per spin
   std::vector<int> arrUpSymbolIndex;    // the high-symbol pool behind codes 11..19
-  IntGrid serverReelStrips;  // the result window [row, reel], row 0 on top
+  IntGrid serverReelStrips;             // the result window [row, reel], row 0 on top
   std::vector<int> reelStopIndexes;
   int reelSetIndex = 0;
   int lastReelIndex = 0;

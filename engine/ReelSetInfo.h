@@ -26,8 +26,8 @@ class ReelSetInfo {
   int PreSpecialSymbolCount = 0;
   int SpecialSymbolCount = 0;
   bool HasSpecialReel = false;
-  int divided = 0;        // total win in multiples of the bet per line; 0 = no win
-  float dividend2 = 0;    // the poker evaluator's sum of hand pays
+  int divided = 0;      // total win in multiples of the bet per line; 0 = no win
+  float dividend2 = 0;  // the poker evaluator's sum of hand pays
 
   // Row count and spacing are not used: the bounds follow from the start position and symbol size.
   void Init(int row, int col, plat::Vec3 startPosition, plat::Vec2 symbolSize, plat::Vec2 spacing);

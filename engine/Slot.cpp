@@ -19,7 +19,6 @@
 #include "plat/log.h"
 #include "plat/time.h"
 
-
 int Slot::normalSymbolCount = 0;
 std::vector<std::pair<int, int>> Slot::dicSymbolMapping;
 bool Slot::mapCreated_ = false;
@@ -74,14 +73,16 @@ void Slot::AddSpecialSymbol(int specialSymbolIndex) {
 int Slot::GetClientSymbolIndex(int serverSymbolIndex) {
   for (const auto& [server, client] : dicSymbolMapping)
     if (server == serverSymbolIndex) return client;
-  plat::Log::Error(fmt::format("Slot.GetClientSymbolIndex():: server symbol index[{}] not found...", serverSymbolIndex));
+  plat::Log::Error(
+      fmt::format("Slot.GetClientSymbolIndex():: server symbol index[{}] not found...", serverSymbolIndex));
   return -1;
 }
 
 int Slot::GetServerSymbolIndex(int clientSymbolIndex) {
   for (const auto& [server, client] : dicSymbolMapping)
     if (client == clientSymbolIndex) return server;
-  plat::Log::Error(fmt::format("Slot.GetServerSymbolIndex():: client symbol index[{}] not found...", clientSymbolIndex));
+  plat::Log::Error(
+      fmt::format("Slot.GetServerSymbolIndex():: client symbol index[{}] not found...", clientSymbolIndex));
   return -1;
 }
 

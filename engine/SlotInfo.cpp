@@ -89,8 +89,8 @@ void SlotInfo::NextBetIndex() {
 
 uint64_t SlotInfo::GetBet() const {
   if (!InRange(betList.size(), BetIndex)) {
-    plat::Log::Error(fmt::format("SlotInfo.GetBet():: bet index {} outside the bet table of {} entries", BetIndex,
-                                 betList.size()));
+    plat::Log::Error(
+        fmt::format("SlotInfo.GetBet():: bet index {} outside the bet table of {} entries", BetIndex, betList.size()));
     return 0;
   }
   return betList[static_cast<size_t>(BetIndex)];

@@ -18,8 +18,8 @@ class SlotInfo {
   std::vector<int> betLevelLimit;       // player level needed per bet
   std::vector<double> baseJackpotList;  // per jackpot: its base as a multiple of Bet
   std::vector<double> newBaseJackpotList;
-  std::vector<double> jackpotList;      // per jackpot: the accumulated pool in chips
-  std::vector<uint64_t> paddleList;     // per entry a multiple of Bet
+  std::vector<double> jackpotList;   // per jackpot: the accumulated pool in chips
+  std::vector<uint64_t> paddleList;  // per entry a multiple of Bet
 
   uint64_t WinTotalPayout = 0;  // chips won by the current spin
   double WinTotalPayout2 = 0;   // the poker machine's fractional win

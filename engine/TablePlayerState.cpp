@@ -18,7 +18,8 @@ float EmptySeatSeconds() { return static_cast<float>(plat::Random::Range(20, 200
 bool SocialUserInfoState::SetUserBetAndCoin() {
   const SlotInfo* slot = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
   if (!slot || slot->betList.empty() || slot->PayLines <= 0) {
-    plat::Log::Error("SocialUserInfoState.SetUserBetAndCoin():: the machine has no bet list or no lines; the seat stays empty");
+    plat::Log::Error(
+        "SocialUserInfoState.SetUserBetAndCoin():: the machine has no bet list or no lines; the seat stays empty");
     total_bet = 0;
     chip = 0;
     return false;

@@ -20,8 +20,8 @@ void RegisterCardAnims(plat::AnimLibrary& L) {
   const std::string owner(kTablePlayerController);
   L.clip(owner + "/profile_On", 1.0f).loop().scale("ProfileButton", {{0, 1}, {1, 1}});
   L.clip(owner + "/profile_appear", 0.4f).scale("ProfileButton", {{0, 0}, {0.4f, 1}}, plat::AnimCurve::Interp::Smooth);
-  const char* celebrations[] = {"profile_bigwin", "profile_megawin", "profile_superwin", "profile_Freegame",
-                                "profile_doubleUP", "profile_Jackpotwin"};
+  const char* celebrations[] = {"profile_bigwin",   "profile_megawin",  "profile_superwin",
+                                "profile_Freegame", "profile_doubleUP", "profile_Jackpotwin"};
   for (const char* c : celebrations)
     L.clip(fmt::format("{}/{}", owner, c), 1.0f)
         .loop()
@@ -57,8 +57,9 @@ plat::GameObject* BuildBadge(plat::Builder& b) {
   UIUserInfo* badge = b.add<UIUserInfo>(root);
   badge->picImage = plat::ui::image(b, root, "pic", {-110, 0, 90, 90}, nullptr);
   badge->textLevel = plat::ui::text(b, root, "txt_level", {-20, 0, 80, 60}, "01", 36);
-  plat::Image* gauge = plat::ui::image(b, root, "gauge", {80, 0, 200, 24},
-                                       b.sprite("table_player/exp_gauge", {200, 24}, plat::Color{0.3f, 0.8f, 0.3f, 1}, ""));
+  plat::Image* gauge =
+      plat::ui::image(b, root, "gauge", {80, 0, 200, 24},
+                      b.sprite("table_player/exp_gauge", {200, 24}, plat::Color{0.3f, 0.8f, 0.3f, 1}, ""));
   gauge->type = plat::Image::Type::Filled;
   gauge->fillMethod = plat::Image::FillMethod::Horizontal;
   badge->guageImage = gauge;
@@ -69,9 +70,11 @@ plat::GameObject* BuildBadge(plat::Builder& b) {
 
 void RegisterTablePlayers(plat::Registries& registries) {
   RegisterCardAnims(registries.anims);
-  const plat::Color faces[] = {{0.8f, 0.5f, 0.4f, 1}, {0.4f, 0.6f, 0.8f, 1}, {0.6f, 0.8f, 0.4f, 1}, {0.8f, 0.7f, 0.3f, 1}};
+  const plat::Color faces[] = {
+      {0.8f, 0.5f, 0.4f, 1}, {0.4f, 0.6f, 0.8f, 1}, {0.6f, 0.8f, 0.4f, 1}, {0.8f, 0.7f, 0.3f, 1}};
   for (int i = 0; i < 4; ++i)
-    registries.sprites.add(fmt::format("{}face_{:02}", kTablePlayerFaces, i), kFaceSize, faces[i], fmt::format("P{}", i + 1));
+    registries.sprites.add(fmt::format("{}face_{:02}", kTablePlayerFaces, i), kFaceSize, faces[i],
+                           fmt::format("P{}", i + 1));
   registries.templates.add(std::string(kTablePlayerCardTemplate), &BuildCard);
   registries.templates.add(std::string(kUserInfoBadgeTemplate), &BuildBadge);
 }

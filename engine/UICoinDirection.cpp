@@ -103,7 +103,8 @@ bool UICoinDirection::Init() {
   plat::Destroy(effectTemplate);
 
   const std::vector<plat::Sprite*> sprites = plat::Resources::LoadAll<plat::Sprite>("coin/");
-  if (sprites.empty()) plat::Log::Error("UICoinDirection.Init():: no sprite under 'coin/'; coins fly without a picture");
+  if (sprites.empty())
+    plat::Log::Error("UICoinDirection.Init():: no sprite under 'coin/'; coins fly without a picture");
   spr_coins.fill(sprites.empty() ? nullptr : sprites.front());
   ready_ = true;
   return true;
@@ -126,7 +127,8 @@ int UICoinDirection::BeginFlight(CoinDirectionInfo& f) {
 int UICoinDirection::Insert(plat::Transform* tf_set, int count) {
   const int clamped = std::clamp(count, 1, MAXIMUM_COIN);
   if (clamped != count)
-    plat::Log::Warning(fmt::format("UICoinDirection.Insert():: coin count {} outside 1..{}; {} fly", count, MAXIMUM_COIN, clamped));
+    plat::Log::Warning(
+        fmt::format("UICoinDirection.Insert():: coin count {} outside 1..{}; {} fly", count, MAXIMUM_COIN, clamped));
   show_coin_count = clamped;
   if (!ready_) {
     plat::Log::Warning("UICoinDirection.Insert():: the coin pool is not built; request dropped");
@@ -141,7 +143,8 @@ int UICoinDirection::Insert(plat::Transform* tf_set, int count) {
   for (int k = 0; k < 4; ++k) {
     plat::Transform* m = tf_set->Find(names[k]);
     if (!m) {
-      plat::Log::Error(fmt::format("UICoinDirection.Insert():: '{}' has no marker '{}'; request dropped", tf_set->name(), names[k]));
+      plat::Log::Error(
+          fmt::format("UICoinDirection.Insert():: '{}' has no marker '{}'; request dropped", tf_set->name(), names[k]));
       return -1;
     }
     points[k] = m->localPosition;
@@ -234,7 +237,8 @@ void UICoinDirection::ProcessOne(int idx) {
   }
   if (f.pnt >= f.show_coin_count) {
     // The last coin launched lands last; the flight ends with it.
-    const bool anyInFlight = std::any_of(f.coins.begin(), f.coins.end(), [](const CoinInfo& c) { return c.is_process; });
+    const bool anyInFlight =
+        std::any_of(f.coins.begin(), f.coins.end(), [](const CoinInfo& c) { return c.is_process; });
     if (!anyInFlight) f.is_process = false;
   }
 }
@@ -242,7 +246,8 @@ void UICoinDirection::ProcessOne(int idx) {
 void UICoinDirection::SetPosition(int idx, int idx2) {
   CoinDirectionInfo& f = objs[static_cast<size_t>(idx)];
   CoinInfo& c = f.coins[static_cast<size_t>(idx2)];
-  if (plat::Transform* t = c.tf.get()) CalcPosition(*t, idx2, f.pos_start, c.pos_mid_1, c.pos_mid_2, f.pos_end, c.time / TIME_LIFE);
+  if (plat::Transform* t = c.tf.get())
+    CalcPosition(*t, idx2, f.pos_start, c.pos_mid_1, c.pos_mid_2, f.pos_end, c.time / TIME_LIFE);
 }
 
 void UICoinDirection::CalcPosition(plat::Transform& tf, int idx2, plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2,

@@ -45,8 +45,8 @@ class UICoinDirection : public plat::Component {
   static void Process();
   static void ProcessOne(int idx);
   static void SetPosition(int idx, int idx2);
-  static void CalcPosition(plat::Transform& tf, int idx2, plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2,
-                           plat::Vec3 p3, float t);
+  static void CalcPosition(plat::Transform& tf, int idx2, plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2, plat::Vec3 p3,
+                           float t);
   // An integer in 0..range-1 from a real draw in [0, range].
   static int Rand(int range);
 

@@ -169,8 +169,8 @@ plat::Routine UIInformation::UpdateFreeWin() {
   PlayCountingSound(true);
   while (isFreeWin && timer < duration) {
     timer = std::min(timer + plat::Time::deltaTime(), duration);
-    SetWinText(Util::ShortFormatNumberZero(Between(timer, oldWinChip, winChip, duration), kSkipLength, true, true,
-                                           true));
+    SetWinText(
+        Util::ShortFormatNumberZero(Between(timer, oldWinChip, winChip, duration), kSkipLength, true, true, true));
     co_await plat::NextFrame{};
   }
   isFreeWin = false;

@@ -21,11 +21,11 @@ class UIInformation : public plat::Component {
 
   bool isCheckPressSpin = false;
   float waitingTimer = 0;
-  bool isSpinWin = false;     // a spin-win count-up runs
-  uint64_t oldWinChip = 0;    // shown before the current free-win count-up
-  uint64_t winChip = 0;       // shown or counted to
-  bool isFreeWin = false;     // a free-win count-up runs
-  bool isFreeCount = false;   // a free-game counter count-up runs
+  bool isSpinWin = false;    // a spin-win count-up runs
+  uint64_t oldWinChip = 0;   // shown before the current free-win count-up
+  uint64_t winChip = 0;      // shown or counted to
+  bool isFreeWin = false;    // a free-win count-up runs
+  bool isFreeCount = false;  // a free-game counter count-up runs
   bool isOneTimeSoundPlay = false;
   int oldFreeCount = 0;
   int freeCount = 0;
@@ -41,8 +41,8 @@ class UIInformation : public plat::Component {
   virtual void SkipWin();
   // Called with each new value the free-game counter reaches; the machines' bars show it.
   virtual void CountFreeGame(int count);
-  virtual void CountFreeGames(int freeCount, std::string countingSound, bool isLooping, float duration,
-                              float startTime, bool isOnlyCountSound);
+  virtual void CountFreeGames(int freeCount, std::string countingSound, bool isLooping, float duration, float startTime,
+                              bool isOnlyCountSound);
   virtual plat::Routine UpdateFreeCount(std::string countingSound, bool isLooping, float duration, float startTime,
                                         bool isOnlyCountSound);
   virtual void SkipFreeWin();

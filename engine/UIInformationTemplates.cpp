@@ -36,7 +36,8 @@ void RegisterLightAnims(plat::AnimLibrary& lib) {
 plat::GameObject* BuildInformationBar(plat::Builder& b) {
   plat::GameObject* root = b.root("InformationBar", {1400, 120});
   UIInformation* bar = b.add<UIInformation>(root);
-  plat::ui::image(b, root, "bg", {0, 0, 1400, 120}, b.sprite("info/bar", {1400, 120}, plat::Color{0.05f, 0.1f, 0.2f, 0.9f}));
+  plat::ui::image(b, root, "bg", {0, 0, 1400, 120},
+                  b.sprite("info/bar", {1400, 120}, plat::Color{0.05f, 0.1f, 0.2f, 0.9f}));
   bar->spin_win_text = plat::ui::text(b, root, "txt_spin_win", {0, 0, 1300, 100}, "", 60);
   return root;
 }
@@ -44,7 +45,8 @@ plat::GameObject* BuildInformationBar(plat::Builder& b) {
 plat::GameObject* BuildSingleJackpot(plat::Builder& b) {
   plat::GameObject* root = b.root("SingleJackpot", {700, 140});
   UISingleJackpot* jackpot = b.add<UISingleJackpot>(root);
-  plat::ui::image(b, root, "bg", {0, 0, 700, 140}, b.sprite("info/jackpot", {700, 140}, plat::Color{0.4f, 0.1f, 0.1f, 1}));
+  plat::ui::image(b, root, "bg", {0, 0, 700, 140},
+                  b.sprite("info/jackpot", {700, 140}, plat::Color{0.4f, 0.1f, 0.1f, 1}));
   jackpot->textJackpot = plat::ui::text(b, root, "txt_jackpot", {0, 0, 660, 110}, "0", 70);
   return root;
 }
@@ -55,7 +57,8 @@ plat::GameObject* BuildClassicLight(plat::Builder& b) {
   ani->controller = b.anims().findController(kLightController);
   b.add<UIClassicLight>(root);
   plat::GameObject* lights = b.child(root, "lights", {}, {1000, 700});
-  plat::ui::image(b, lights, "frame", {0, 0, 1000, 700}, b.sprite("info/reel_lights", {1000, 700}, plat::Color{1, 0.9f, 0.3f, 0.6f}));
+  plat::ui::image(b, lights, "frame", {0, 0, 1000, 700},
+                  b.sprite("info/reel_lights", {1000, 700}, plat::Color{1, 0.9f, 0.3f, 0.6f}));
   return root;
 }
 
@@ -76,8 +79,10 @@ plat::GameObject* BuildPayTable(plat::Builder& b) {
   for (int i = 0; i < kPayTableTemplatePages; ++i) {
     const float x = kWidth * (static_cast<float>(i) - (kPayTableTemplatePages - 1) / 2.0f);  // within the content
     plat::GameObject* pageObject = b.child(content, fmt::format("page_{}", i), {x, 0, 0}, {kWidth, 640});
-    plat::ui::image(b, pageObject, "art", {0, 0, kWidth, 640}, b.sprite(fmt::format("info/paytable_{}", i), {kWidth, 640}));
-    plat::Text* title = plat::ui::text(b, titles, fmt::format("title_{}", i), {0, 0, 800, 70}, fmt::format("PAYTABLE {}", i + 1), 48);
+    plat::ui::image(b, pageObject, "art", {0, 0, kWidth, 640},
+                    b.sprite(fmt::format("info/paytable_{}", i), {kWidth, 640}));
+    plat::Text* title =
+        plat::ui::text(b, titles, fmt::format("title_{}", i), {0, 0, 800, 70}, fmt::format("PAYTABLE {}", i + 1), 48);
     table->arr_title_page.emplace_back(&title->gameObject());
     const float dx = 50 * (static_cast<float>(i) - (kPayTableTemplatePages - 1) / 2.0f);
     table->arr_dot_toggle.emplace_back(plat::ui::toggle(b, dots, fmt::format("dot_{}", i), {dx, 0, 30, 30}, i == 0));

@@ -27,10 +27,10 @@ class UINumber : public plat::Component {
   plat::Ref<plat::Text> textTotalBet;
   plat::Ref<plat::Text> textCredits;
 
-  float timer = 0;                // elapsed seconds of the running count
-  bool isShowWinCredits = false;  // a credits count-up runs
-  bool isShowZeroCredits = false; // a count-down to zero runs
-  std::string countingSound;      // looped from the machine's sound folder during a count
+  float timer = 0;                 // elapsed seconds of the running count
+  bool isShowWinCredits = false;   // a credits count-up runs
+  bool isShowZeroCredits = false;  // a count-down to zero runs
+  std::string countingSound;       // looped from the machine's sound folder during a count
   int betLenght = 5;
   int totalBetLenght = 6;
   int chipLenght = 15;

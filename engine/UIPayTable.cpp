@@ -34,13 +34,15 @@ void UIPayTable::Awake() {
   Listen(left_img, this, &UIPayTable::OnClickLeftPage);
   Listen(right_img, this, &UIPayTable::OnClickRightPage);
   if (plat::Transform* x = transform().Find("x button")) {
-    if (plat::Button* b = x->gameObject().GetComponent<plat::Button>()) b->onClick.AddListener(plat::Bind(this, &UIPayTable::OnClickClose));
+    if (plat::Button* b = x->gameObject().GetComponent<plat::Button>())
+      b->onClick.AddListener(plat::Bind(this, &UIPayTable::OnClickClose));
   }
   if (snap) snap->SetScreens(max_page + 1);
 }
 
 void UIPayTable::SetPage(int index, bool on) {
-  if (index >= 0 && index < static_cast<int>(arr_title_page.size())) SetActive(arr_title_page[static_cast<size_t>(index)], on);
+  if (index >= 0 && index < static_cast<int>(arr_title_page.size()))
+    SetActive(arr_title_page[static_cast<size_t>(index)], on);
   if (index >= 0 && index < static_cast<int>(arr_dot_toggle.size())) {
     if (plat::Toggle* t = arr_dot_toggle[static_cast<size_t>(index)].get()) t->setIsOn(on);
   }

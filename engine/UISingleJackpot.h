@@ -11,11 +11,11 @@ class UISingleJackpot : public plat::Component {
   static constexpr float kRollSeconds = 1.0f;
 
   plat::Ref<plat::Text> textJackpot;
-  bool isShow = false;   // a roll runs
-  int length = 0;        // character budget of the figure
-  float timer = 0;       // seconds into the roll
-  uint64_t jackpot = 0;  // target
-  uint64_t tjackpot = 0; // shown now
+  bool isShow = false;    // a roll runs
+  int length = 0;         // character budget of the figure
+  float timer = 0;        // seconds into the roll
+  uint64_t jackpot = 0;   // target
+  uint64_t tjackpot = 0;  // shown now
   uint64_t oldJackpot = 0;
 
   // Stores the length; without `isshow` the figure changes at once, with it a higher figure rolls.

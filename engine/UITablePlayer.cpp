@@ -10,15 +10,24 @@
 std::string_view UISocialUserInfo::StateOf(EventType type) {
   switch (type) {
     case EventType::None:
-    case EventType::Normal: return "profile_On";
-    case EventType::Intro: return "profile_appear";
-    case EventType::BigWin: return "profile_bigwin";
-    case EventType::MegaWin: return "profile_megawin";
-    case EventType::SuperWin: return "profile_superwin";
-    case EventType::Free: return "profile_Freegame";
-    case EventType::Bonus: return "profile_megawin";  // a bonus has no state of its own
-    case EventType::DoubleUp: return "profile_doubleUP";
-    case EventType::Jackpot: return "profile_Jackpotwin";
+    case EventType::Normal:
+      return "profile_On";
+    case EventType::Intro:
+      return "profile_appear";
+    case EventType::BigWin:
+      return "profile_bigwin";
+    case EventType::MegaWin:
+      return "profile_megawin";
+    case EventType::SuperWin:
+      return "profile_superwin";
+    case EventType::Free:
+      return "profile_Freegame";
+    case EventType::Bonus:
+      return "profile_megawin";  // a bonus has no state of its own
+    case EventType::DoubleUp:
+      return "profile_doubleUP";
+    case EventType::Jackpot:
+      return "profile_Jackpotwin";
   }
   return {};
 }
@@ -28,7 +37,8 @@ void UISocialUserInfo::Start() {
   auto text = [&](std::string_view path) -> plat::Text* {
     plat::Transform* t = me.Find(path);
     plat::Text* txt = t ? t->gameObject().GetComponent<plat::Text>() : nullptr;
-    if (!txt) plat::Log::Error(fmt::format("UISocialUserInfo.Start():: '{}' has no text at '{}'", gameObject().name, path));
+    if (!txt)
+      plat::Log::Error(fmt::format("UISocialUserInfo.Start():: '{}' has no text at '{}'", gameObject().name, path));
     return txt;
   };
   name_txt = text(kNamePath);
@@ -37,7 +47,8 @@ void UISocialUserInfo::Start() {
   plat::Transform* face = me.Find(kFacePath);
   face_img = face ? face->gameObject().GetComponent<plat::Image>() : nullptr;
   if (!face_img.get())
-    plat::Log::Error(fmt::format("UISocialUserInfo.Start():: '{}' has no picture at '{}'", gameObject().name, kFacePath));
+    plat::Log::Error(
+        fmt::format("UISocialUserInfo.Start():: '{}' has no picture at '{}'", gameObject().name, kFacePath));
   ani = gameObject().GetComponent<plat::Animator>();
   SocialUserInfoState* state = gameObject().AddComponent<SocialUserInfoState>();
   infoState = state;
@@ -58,7 +69,9 @@ void UISocialUserInfo::SetUserInfo(const plat::Sprite* sprite, const std::string
   SetCoin(coin);
 }
 
-void UISocialUserInfo::SetCoin(uint64_t coin) { SetText(coin_txt, Util::Long_ShortFormatNumber(coin, 7, false, true, true)); }
+void UISocialUserInfo::SetCoin(uint64_t coin) {
+  SetText(coin_txt, Util::Long_ShortFormatNumber(coin, 7, false, true, true));
+}
 
 void UISocialUserInfo::SetEmpty() {
   if (plat::Image* img = face_img.get())

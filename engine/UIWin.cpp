@@ -20,10 +20,14 @@ bool IsPortrait() {
 
 float UIWin::GetSkipDelayTime(WinType type) {
   switch (type) {
-    case WinType::BigWin: return 2.4f;
-    case WinType::MegaBigWin: return 2.7f;
-    case WinType::SuperBigWin: return 3.6f;
-    default: return 1.0f;
+    case WinType::BigWin:
+      return 2.4f;
+    case WinType::MegaBigWin:
+      return 2.7f;
+    case WinType::SuperBigWin:
+      return 3.6f;
+    default:
+      return 1.0f;
   }
 }
 
@@ -80,8 +84,7 @@ void UIWin::ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action
   Open(type, chip, CountDuration(type), std::move(sound), std::move(cb), len, IsPortrait());
 }
 
-void UIWin::ShowWin(WinType type, uint64_t chip, float countDuration, std::string sound, plat::Action cb,
-                    int len) {
+void UIWin::ShowWin(WinType type, uint64_t chip, float countDuration, std::string sound, plat::Action cb, int len) {
   Open(type, chip, countDuration, std::move(sound), std::move(cb), len, IsPortrait());
 }
 

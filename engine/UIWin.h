@@ -41,8 +41,7 @@ class UIWin : public plat::Component {
   float skip_wait_time = kCollectWait;
 
   virtual void ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, int len);
-  virtual void ShowWin(WinType type, uint64_t chip, float countDuration, std::string sound, plat::Action cb,
-                       int len);
+  virtual void ShowWin(WinType type, uint64_t chip, float countDuration, std::string sound, plat::Action cb, int len);
   virtual void WinCountSkip();
   virtual void OnClickCollect();
 

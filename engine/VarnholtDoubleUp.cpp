@@ -125,7 +125,8 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
   me->Chip -= stake;
   me->LocalCoinDataSave();
   coin = stake;
-  for (size_t i = 0; i < arr_win_text.size(); ++i) SetText(arr_win_text[i], Figure(Util::SaturatingMul(stake, uint64_t{2} << i)));
+  for (size_t i = 0; i < arr_win_text.size(); ++i)
+    SetText(arr_win_text[i], Figure(Util::SaturatingMul(stake, uint64_t{2} << i)));
   questCount = 0;
   timer = kQuestionSeconds;
   ShowTimerPicture(timer);

@@ -39,7 +39,7 @@ class VarnholtDoubleUp : public MonoSingleton<VarnholtDoubleUp> {
   plat::Ref<plat::Image> timer_img;
   std::vector<const plat::Sprite*> arr_timer_sprite;  // one per whole second, 0..30
   std::vector<plat::Ref<plat::Image>> arr_icon_img;
-  std::array<const plat::Sprite*, 2> arr_icon_Sprite{};  // yes, no
+  std::array<const plat::Sprite*, 2> arr_icon_Sprite{};   // yes, no
   std::array<plat::Ref<plat::Button>, 2> arr_answer_btn;  // yes, no
   plat::Ref<plat::GameObject> next_popup_obj;
   plat::Ref<plat::Text> next_coin_text;

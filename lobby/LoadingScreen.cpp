@@ -36,9 +36,10 @@ std::vector<int> CatalogueMachineNumbers() {
   for (size_t i = 0; i < list->slotInfo_list.size(); ++i) {
     const int m = list->slotInfo_list[i].slot_index;
     if (m < 0 || m > kHighestMachineNumber) {
-      plat::Log::Warning(fmt::format("BuildLoadingScreen():: \"{}\" element {}: machine number \"SI\" {} is outside "
-                                     "0..{}; it gets no page picture",
-                                     SlotList::kResource, i, m, kHighestMachineNumber));
+      plat::Log::Warning(
+          fmt::format("BuildLoadingScreen():: \"{}\" element {}: machine number \"SI\" {} is outside "
+                      "0..{}; it gets no page picture",
+                      SlotList::kResource, i, m, kHighestMachineNumber));
       continue;
     }
     numbers.push_back(m);
@@ -49,7 +50,7 @@ std::vector<int> CatalogueMachineNumbers() {
 // A placeholder colour per machine, so neighbouring pages are told apart.
 plat::Color PageColour(int m) {
   static constexpr std::array<plat::Color, 6> kPalette = {
-      plat::Color{0.05f, 0.2f, 0.35f, 1}, plat::Color{0.35f, 0.1f, 0.3f, 1}, plat::Color{0.1f, 0.3f, 0.15f, 1},
+      plat::Color{0.05f, 0.2f, 0.35f, 1}, plat::Color{0.35f, 0.1f, 0.3f, 1},  plat::Color{0.1f, 0.3f, 0.15f, 1},
       plat::Color{0.4f, 0.25f, 0.05f, 1}, plat::Color{0.15f, 0.15f, 0.4f, 1}, plat::Color{0.35f, 0.08f, 0.08f, 1}};
   return kPalette[static_cast<size_t>(m) % kPalette.size()];
 }
@@ -71,14 +72,14 @@ void BuildFrame(plat::Builder& b, plat::GameObject* slot) {
   plat::GameObject* frame = b.child(slot, "frame", {}, kScreen);
   const plat::Color gold{0.95f, 0.8f, 0.3f, 1};
   constexpr float kEdge = 24;
-  const std::array<plat::Rect, 4> edges = {
-      plat::Rect{0, (kScreen.y - kEdge) / 2, kScreen.x, kEdge}, plat::Rect{0, -(kScreen.y - kEdge) / 2, kScreen.x, kEdge},
-      plat::Rect{-(kScreen.x - kEdge) / 2, 0, kEdge, kScreen.y}, plat::Rect{(kScreen.x - kEdge) / 2, 0, kEdge, kScreen.y}};
+  const std::array<plat::Rect, 4> edges = {plat::Rect{0, (kScreen.y - kEdge) / 2, kScreen.x, kEdge},
+                                           plat::Rect{0, -(kScreen.y - kEdge) / 2, kScreen.x, kEdge},
+                                           plat::Rect{-(kScreen.x - kEdge) / 2, 0, kEdge, kScreen.y},
+                                           plat::Rect{(kScreen.x - kEdge) / 2, 0, kEdge, kScreen.y}};
   const std::array<const char*, 4> names = {"top", "bottom", "left", "right"};
   for (size_t i = 0; i < edges.size(); ++i) {
     const plat::Vec2 size{edges[i].width, edges[i].height};
-    plat::ui::image(b, frame, names[i], edges[i],
-                    b.sprite(fmt::format("loading/frame_{}", names[i]), size, gold, ""));
+    plat::ui::image(b, frame, names[i], edges[i], b.sprite(fmt::format("loading/frame_{}", names[i]), size, gold, ""));
   }
 }
 
@@ -133,15 +134,13 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
   plat::GameObject* ui = b.child(root, "swap_ui", {}, kScreen, false);
   loading->swap_ui_obj = ui;
   const plat::Color arrow{0.2f, 0.5f, 0.8f, 1};
-  plat::ui::button(b, ui, "btn_prev", {-840, 0, 160, 220}, "<",
-                   b.sprite("loading/btn_prev", {160, 220}, arrow, "<"))
+  plat::ui::button(b, ui, "btn_prev", {-840, 0, 160, 220}, "<", b.sprite("loading/btn_prev", {160, 220}, arrow, "<"))
       ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickPrevButton));
-  plat::ui::button(b, ui, "btn_next", {840, 0, 160, 220}, ">",
-                   b.sprite("loading/btn_next", {160, 220}, arrow, ">"))
+  plat::ui::button(b, ui, "btn_next", {840, 0, 160, 220}, ">", b.sprite("loading/btn_next", {160, 220}, arrow, ">"))
       ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickNextButton));
-  plat::ui::button(b, ui, "btn_play", {0, -400, 380, 130}, "PLAY")->onClick.AddListener(
-      plat::Bind(loading, &UILoading::OnClickPlayButton));
-  plat::ui::button(b, ui, "btn_close", {860, 440, 120, 120}, "X")->onClick.AddListener(
-      plat::Bind(loading, &UILoading::OnClickCloseButton));
+  plat::ui::button(b, ui, "btn_play", {0, -400, 380, 130}, "PLAY")
+      ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickPlayButton));
+  plat::ui::button(b, ui, "btn_close", {860, 440, 120, 120}, "X")
+      ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickCloseButton));
   return loading;
 }

@@ -32,8 +32,9 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   const plat::Vec2 rowSize{static_cast<float>(count) * UILobby::kTileWidth + UILobby::kTileMargin, UILobby::kRowHeight};
   // The row fills the screen right of the left column (banner, event and developer buttons).
   constexpr float kLeftColumn = 440;
-  plat::ScrollRect* scroll = plat::ui::scroll(b, parent, "SlotScroll", {kLeftColumn / 2, -40, kScreenWidth - kLeftColumn, UILobby::kRowHeight},
-                                              rowSize, true, false);
+  plat::ScrollRect* scroll =
+      plat::ui::scroll(b, parent, "SlotScroll", {kLeftColumn / 2, -40, kScreenWidth - kLeftColumn, UILobby::kRowHeight},
+                       rowSize, true, false);
   scroll->movementType = plat::ScrollRect::MovementType::Elastic;
   lobby->tfContent = scroll->content;
   scroll->onValueChanged.AddListener(plat::Bind(lobby, &UILobby::ChangeScroll));
@@ -41,10 +42,10 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   for (int i = 0; i < count; ++i) {
     const int machine = list->GetSlotIndex(i);
     const float x = UILobby::kTileMargin * 0.5f + UILobby::kTileWidth * (static_cast<float>(i) + 0.5f);
-    plat::Button* button = plat::ui::button(
-        b, content, fmt::format("slot_{}", i), {x, -UILobby::kRowHeight * 0.5f, 400, 640}, "",
-        b.sprite(fmt::format("lobby/tile_{:03}", machine), {400, 640}, Color{0.15f, 0.3f, 0.55f, 1},
-                 fmt::format("MACHINE {:03}", machine)));
+    plat::Button* button =
+        plat::ui::button(b, content, fmt::format("slot_{}", i), {x, -UILobby::kRowHeight * 0.5f, 400, 640}, "",
+                         b.sprite(fmt::format("lobby/tile_{:03}", machine), {400, 640}, Color{0.15f, 0.3f, 0.55f, 1},
+                                  fmt::format("MACHINE {:03}", machine)));
     plat::GameObject* tileObj = &button->gameObject();
     UISlot* tile = b.add<UISlot>(tileObj);
     tile->slot_index = i;
@@ -52,9 +53,11 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
     b.add<plat::Image>(b.child(tileObj, "jackpot_bg", {0, 240, 0}, {360, 70}))->sprite =
         b.sprite("lobby/jackpot_bg", {360, 70}, Color{0.4f, 0.1f, 0.1f, 1}, "");
     tile->jackpot_txt = plat::ui::text(b, tileObj, "txt_jackpot", {0, 240, 360, 70}, "0", 36);
-    plat::ui::image(b, tileObj, "chain", {0, 0, 400, 640}, b.sprite("lobby/chain", {400, 640}, Color{0.3f, 0.3f, 0.3f, 0.6f}, ""))
+    plat::ui::image(b, tileObj, "chain", {0, 0, 400, 640},
+                    b.sprite("lobby/chain", {400, 640}, Color{0.3f, 0.3f, 0.3f, 0.6f}, ""))
         ->raycastTarget = false;
-    plat::ui::image(b, tileObj, "locked_icon", {0, -180, 160, 160}, b.sprite("lobby/locked_icon", {160, 160}, Color{0.8f, 0.7f, 0.2f, 1}, "LOCK"))
+    plat::ui::image(b, tileObj, "locked_icon", {0, -180, 160, 160},
+                    b.sprite("lobby/locked_icon", {160, 160}, Color{0.8f, 0.7f, 0.2f, 1}, "LOCK"))
         ->raycastTarget = false;
   }
 }
@@ -65,18 +68,23 @@ void BuildTopBar(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   // The lobby is built hidden under the start screens; rewards and the login refresh this bar
   // before it first shows.
   UIMyInfo::RegisterBeforeWaking(myInfo);
-  myInfo->imagePic = plat::ui::image(b, bar, "imagePic", {-880, 0, 100, 100}, b.sprite("lobby/face", {100, 100}, Color{0.6f, 0.6f, 0.6f, 1}, "?"));
+  myInfo->imagePic = plat::ui::image(b, bar, "imagePic", {-880, 0, 100, 100},
+                                     b.sprite("lobby/face", {100, 100}, Color{0.6f, 0.6f, 0.6f, 1}, "?"));
   myInfo->textLevel = plat::ui::text(b, bar, "textLevel", {-720, 0, 180, 80}, "Lv.01", 40);
-  plat::ui::image(b, bar, "exp_frame", {-420, 0, 370, 38}, b.sprite("lobby/exp_frame", {370, 38}, Color{0.1f, 0.1f, 0.1f, 1}, ""));
+  plat::ui::image(b, bar, "exp_frame", {-420, 0, 370, 38},
+                  b.sprite("lobby/exp_frame", {370, 38}, Color{0.1f, 0.1f, 0.1f, 1}, ""));
   plat::Image* exp = plat::ui::image(b, bar, "imageExpGauge", {-420, 0, 360, 30},
                                      b.sprite("lobby/exp_bar", {360, 30}, Color{0.3f, 0.8f, 0.3f, 1}, ""));
   exp->type = plat::Image::Type::Filled;
   exp->fillMethod = plat::Image::FillMethod::Horizontal;
   myInfo->imageExpGauge = exp;
   myInfo->textChips = plat::ui::text(b, bar, "textChips", {150, 0, 600, 80}, "0", 48);
-  plat::ui::button(b, bar, "btn_shop", {560, 0, 200, 90}, "SHOP")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickShopButton));
-  plat::ui::button(b, bar, "btn_facebook", {720, 0, 100, 90}, "f")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickFacebookLogin));
-  plat::ui::button(b, bar, "btn_option", {860, 0, 100, 90}, "OPT")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickOption));
+  plat::ui::button(b, bar, "btn_shop", {560, 0, 200, 90}, "SHOP")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickShopButton));
+  plat::ui::button(b, bar, "btn_facebook", {720, 0, 100, 90}, "f")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickFacebookLogin));
+  plat::ui::button(b, bar, "btn_option", {860, 0, 100, 90}, "OPT")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickOption));
   lobby->ui_myInfo = myInfo;
 }
 
@@ -99,7 +107,8 @@ void BuildBanner(plat::Builder& b, plat::GameObject* parent) {
   plat::GameObject* toggles = b.child(banner, "Toggles", {0, -85, 0}, {120, 24});
   plat::ToggleGroup* group = b.add<plat::ToggleGroup>(toggles);
   for (int i = 0; i < 3; ++i)
-    plat::ui::toggle(b, toggles, fmt::format("toggle_{}", i), {static_cast<float>(i - 1) * 36, 0, 24, 24}, i == 0, group);
+    plat::ui::toggle(b, toggles, fmt::format("toggle_{}", i), {static_cast<float>(i - 1) * 36, 0, 24, 24}, i == 0,
+                     group);
 }
 
 void BuildBonusButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
@@ -120,7 +129,8 @@ void BuildBonusButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* paren
   wheel->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickBonusWheelButton));
   plat::GameObject* wb = &wheel->gameObject();
   lobby->time_wheel_bonus_ani = AddAnimator(b, wb, kLobbyWheelController);
-  plat::ui::image(b, wb, "wheel", {-110, 0, 90, 90}, b.sprite("lobby/wheel", {90, 90}, Color{0.9f, 0.8f, 0.3f, 1}, "*"))->raycastTarget = false;
+  plat::ui::image(b, wb, "wheel", {-110, 0, 90, 90}, b.sprite("lobby/wheel", {90, 90}, Color{0.9f, 0.8f, 0.3f, 1}, "*"))
+      ->raycastTarget = false;
   plat::ui::text(b, wb, "txt_title", {45, 0, 200, 60}, "DAILY WHEEL", 30)->raycastTarget = false;
   lobby->time_wheel_bonus_text = plat::ui::text(b, wb, "time_wheel_bonus_text", {0, -70, 260, 40}, "", 30);
 }
@@ -132,22 +142,28 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
     void (UILobby::*handler)();
   };
   const Entry entries[] = {
-      {"btn_mission", "MISSION", &UILobby::OnClickMisstionButton}, {"btn_profile", "PROFILE", &UILobby::OnClickProfileButton},
-      {"btn_friends", "FRIENDS", &UILobby::OnClickFriendsButton},  {"btn_inbox", "INBOX", &UILobby::OnClickInBoxButton},
+      {"btn_mission", "MISSION", &UILobby::OnClickMisstionButton},
+      {"btn_profile", "PROFILE", &UILobby::OnClickProfileButton},
+      {"btn_friends", "FRIENDS", &UILobby::OnClickFriendsButton},
+      {"btn_inbox", "INBOX", &UILobby::OnClickInBoxButton},
       {"btn_ads", "FREE", &UILobby::OnClickAds},
   };
   float x = 160;
   for (const Entry& e : entries) {
-    plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label)->onClick.AddListener(plat::Bind(lobby, e.handler));
+    plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label)
+        ->onClick.AddListener(plat::Bind(lobby, e.handler));
     x += 180;
   }
   plat::ui::button(b, parent, "btn_event", {-740, 90, 200, 80}, "EVENT")
       ->onClick.AddListener(plat::Bind(lobby, [lobby] { lobby->OnClickDummyPopup("event"); }));
   // Developer buttons.
   plat::GameObject* dev = b.child(parent, "Developer", {-740, -160, 0}, {160, 300});
-  plat::ui::button(b, dev, "btn_reset", {0, 100, 150, 60}, "RESET")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickUserInfoReset));
-  plat::ui::button(b, dev, "btn_doubleup", {0, 30, 150, 60}, "DOUBLE")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickDoubleUp));
-  plat::ui::button(b, dev, "btn_test", {0, -40, 150, 60}, "TEST")->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickTestButton));
+  plat::ui::button(b, dev, "btn_reset", {0, 100, 150, 60}, "RESET")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickUserInfoReset));
+  plat::ui::button(b, dev, "btn_doubleup", {0, 30, 150, 60}, "DOUBLE")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickDoubleUp));
+  plat::ui::button(b, dev, "btn_test", {0, -40, 150, 60}, "TEST")
+      ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickTestButton));
 }
 
 }  // namespace
@@ -157,14 +173,16 @@ UILobby* BuildLobbyScreen(plat::Builder& b, plat::GameObject* canvas) {
   UILobby* lobby = b.add<UILobby>(lobbyObj);
 
   // Parallax layers, wider than the screen so they can drift with the row.
-  plat::Image* bg = plat::ui::image(b, lobbyObj, "bg", {0, 0, 2600, 1080}, b.sprite("lobby/bg", {2600, 1080}, Color{0.08f, 0.1f, 0.2f, 1}, ""));
+  plat::Image* bg = plat::ui::image(b, lobbyObj, "bg", {0, 0, 2600, 1080},
+                                    b.sprite("lobby/bg", {2600, 1080}, Color{0.08f, 0.1f, 0.2f, 1}, ""));
   bg->raycastTarget = false;
   lobby->tf_move_bg = &bg->transform();
   const Color buildingColours[3] = {{0.12f, 0.15f, 0.3f, 1}, {0.16f, 0.2f, 0.36f, 1}, {0.2f, 0.25f, 0.42f, 1}};
   for (int k = 0; k < 3; ++k) {
     const float height = 360 - static_cast<float>(k) * 80;
-    plat::Image* layer = plat::ui::image(b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, 2600, height},
-                                         b.sprite(fmt::format("lobby/building_{}", k), {2600, height}, buildingColours[k], ""));
+    plat::Image* layer =
+        plat::ui::image(b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, 2600, height},
+                        b.sprite(fmt::format("lobby/building_{}", k), {2600, height}, buildingColours[k], ""));
     layer->raycastTarget = false;
     lobby->arr_tf_move_building.emplace_back(&layer->transform());
   }

@@ -26,7 +26,8 @@ UILogo* BuildLogoScreen(plat::Builder& b, plat::GameObject* canvas) {
   plat::Animator* ani = b.add<plat::Animator>(logoObj);
   ani->controller = b.anims().findController("UILogo");
   logo->ani = ani;
-  plat::ui::image(b, logoObj, "BG", {0, 0, screen.x, screen.y}, b.sprite("logo/backdrop", screen, plat::Color{0.02f, 0.05f, 0.12f, 1}, ""));
+  plat::ui::image(b, logoObj, "BG", {0, 0, screen.x, screen.y},
+                  b.sprite("logo/backdrop", screen, plat::Color{0.02f, 0.05f, 0.12f, 1}, ""));
   plat::ui::image(b, logoObj, "logo", {0, 80, 900, 360},
                   b.sprite("logo/tidecrown", {900, 360}, plat::Color{0.1f, 0.45f, 0.7f, 1}, "TIDECROWN"),
                   plat::Color{1, 1, 1, 0});

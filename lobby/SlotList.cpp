@@ -41,13 +41,15 @@ bool SlotList::SetFromText(std::string_view text, std::string* error) {
       if (it == e.end())
         return Fail(error, fmt::format("\"{}\" element {}: member \"{}\" is missing", kResource, i, kKeys[k]));
       bool ok = it->is_number_integer();
-      if (ok && it->is_number_unsigned()) ok = it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+      if (ok && it->is_number_unsigned())
+        ok = it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
       if (ok && !it->is_number_unsigned()) {
         const int64_t v = it->get<int64_t>();
         ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
       }
       if (!ok)
-        return Fail(error, fmt::format("\"{}\" element {}: member \"{}\" is not a 32-bit integer", kResource, i, kKeys[k]));
+        return Fail(error,
+                    fmt::format("\"{}\" element {}: member \"{}\" is not a 32-bit integer", kResource, i, kKeys[k]));
       values[k] = static_cast<int32_t>(it->get<int64_t>());
     }
     SlotListInfo info;

@@ -69,7 +69,8 @@ void BuildIntroScene(plat::Scene&) {
   plat::Animation* anim = b.add<plat::Animation>(intro);
   anim->clip = b.anims().findClip("UIIntroScenes/Intro");
   anim->playAutomatically = true;
-  plat::ui::image(b, intro, "BG", {0, 0, screen.x, screen.y}, b.sprite("intro/backdrop", screen, plat::Color::black(), ""));
+  plat::ui::image(b, intro, "BG", {0, 0, screen.x, screen.y},
+                  b.sprite("intro/backdrop", screen, plat::Color::black(), ""));
   plat::ui::image(b, intro, "studio", {0, 0, 800, 240},
                   b.sprite("intro/studio", {800, 240}, plat::Color{0.1f, 0.1f, 0.1f, 1}, "TIDECROWN GAMES"),
                   plat::Color{1, 1, 1, 0});

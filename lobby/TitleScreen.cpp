@@ -28,7 +28,8 @@ UITitle* BuildTitleScreen(plat::Builder& b, plat::GameObject* canvas) {
     plat::Log::Error(fmt::format("BuildTitleScreen():: no title machine template '{}'", kTitleSlotTemplate));
   }
 
-  plat::Image* picture = plat::ui::image(b, titleObj, "video", full, b.sprite("title/video", screen, plat::Color::black(), ""));
+  plat::Image* picture =
+      plat::ui::image(b, titleObj, "video", full, b.sprite("title/video", screen, plat::Color::black(), ""));
   picture->gameObject().SetActive(false);
   plat::VideoPlayer* video = b.add<plat::VideoPlayer>(&picture->gameObject());
   video->clip = plat::Resources::Load<plat::VideoClip>("Video/title");
@@ -37,7 +38,8 @@ UITitle* BuildTitleScreen(plat::Builder& b, plat::GameObject* canvas) {
 
   // The cover the fades run on; clear until a fade uses it.
   plat::ui::image(b, titleObj, "fade", full, b.sprite("title/fade", screen, plat::Color::white(), ""),
-                  plat::Color{1, 1, 1, 0})->raycastTarget = false;
+                  plat::Color{1, 1, 1, 0})
+      ->raycastTarget = false;
   title->version_text = plat::ui::text(b, titleObj, "txt_version", {860, -500, 200, 50}, "0.0.0", 28);
   plat::Button* skip = plat::ui::button(b, titleObj, "btn_skip", {800, 470, 220, 90}, "SKIP");
   skip->onClick.AddListener(plat::Bind(title, &UITitle::OnClickSkipButton));

@@ -73,8 +73,8 @@ void UILoading::SetPage(int position) {
     return;
   }
   if (position < 0 || position >= slot_list->Count()) {
-    plat::Log::Error(fmt::format("UILoading.SetPage():: no catalogue entry at position {} (of {})", position,
-                                 slot_list->Count()));
+    plat::Log::Error(
+        fmt::format("UILoading.SetPage():: no catalogue entry at position {} (of {})", position, slot_list->Count()));
     return;
   }
   const int n = slot_list->Count();
@@ -116,8 +116,8 @@ void UILoading::ShowSwapLoading(int position) {
 void UILoading::Slide(bool next) {
   if (is_move || !swap_obj) return;
   is_move = true;
-  auto move = std::make_unique<TweenMoveTo>(next ? -kPageDistance : kPageDistance, 0.0f, 0.0f, kSlideSeconds,
-                                            &Tween::linear);
+  auto move =
+      std::make_unique<TweenMoveTo>(next ? -kPageDistance : kPageDistance, 0.0f, 0.0f, kSlideSeconds, &Tween::linear);
   move->EndEvent(plat::Bind(this, [this, next] { MoveEnd(next); }));
   if (!AddTween(swap_obj.get(), std::move(move))) is_move = false;
 }

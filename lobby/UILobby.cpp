@@ -85,7 +85,8 @@ void UILobby::Refresh() {
     plat::Transform* child = i < content->childCount() ? content->GetChild(i) : nullptr;
     UISlot* tile = child ? child->gameObject().GetComponent<UISlot>() : nullptr;
     if (!tile) {
-      plat::Log::Error(fmt::format("UILobby.OnEnable():: no tile for catalogue entry {} under '{}'", i, content->name()));
+      plat::Log::Error(
+          fmt::format("UILobby.OnEnable():: no tile for catalogue entry {} under '{}'", i, content->name()));
       continue;
     }
     tile->Set(list->slotInfo_list[static_cast<size_t>(i)]);

@@ -122,7 +122,8 @@ void UILogo::FinishWelcome() {
 void UILogo::PressChoice(plat::Button* pressed) {
   SoundManager::Instance()->PlayLocal("se_logobutton", false);
   if (pressed)
-    if (plat::Animation* anim = pressed->gameObject().GetComponent<plat::Animation>()) anim->Play("button_click_animation");
+    if (plat::Animation* anim = pressed->gameObject().GetComponent<plat::Animation>())
+      anim->Play("button_click_animation");
   SetButtonsInteractable(false);
 }
 

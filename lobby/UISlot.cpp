@@ -8,9 +8,8 @@
 #include "plat/time.h"
 
 void UISlot::Set(const SlotListInfo& info) {
-  const int32_t level = DataManager::HasInstance() && DataManager::Instance()->myInfo
-                            ? DataManager::Instance()->myInfo->Level
-                            : 0;
+  const int32_t level =
+      DataManager::HasInstance() && DataManager::Instance()->myInfo ? DataManager::Instance()->myInfo->Level : 0;
   const bool locked = info.IsLocked(level);
   for (const char* mark : {"chain", "locked_icon"}) {
     if (plat::Transform* t = transform().Find(mark)) t->gameObject().SetActive(locked);

@@ -23,12 +23,14 @@ void UISwapPage::Awake() {
   }
   arr_toggles.clear();
   if (toggles)
-    for (plat::Transform* child : toggles->children()) arr_toggles.emplace_back(child->gameObject().GetComponent<plat::Toggle>());
+    for (plat::Transform* child : toggles->children())
+      arr_toggles.emplace_back(child->gameObject().GetComponent<plat::Toggle>());
 }
 
 void UISwapPage::OnEnable() {
   if (max_page < 1 || !current || !next) {
-    if (max_page >= 1) plat::Log::Error(fmt::format("UISwapPage.OnEnable():: '{}' has no current/next holder", gameObject().name));
+    if (max_page >= 1)
+      plat::Log::Error(fmt::format("UISwapPage.OnEnable():: '{}' has no current/next holder", gameObject().name));
     return;
   }
   if (page_index < 0 || page_index >= max_page) page_index = 0;

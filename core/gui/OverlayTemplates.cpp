@@ -44,7 +44,8 @@ plat::GameObject* BuildNormalWin(plat::Builder& b) {
   plat::Animation* anim = b.add<plat::Animation>(root);
   anim->clip = b.anims().findClip("UINormalWin/Show");
   anim->playAutomatically = true;
-  plat::ui::image(b, root, "bg", {0, 0, 900, 220}, b.sprite("overlay/banner", {900, 220}, plat::Color{0.1f, 0.1f, 0.1f, 0.8f}, ""));
+  plat::ui::image(b, root, "bg", {0, 0, 900, 220},
+                  b.sprite("overlay/banner", {900, 220}, plat::Color{0.1f, 0.1f, 0.1f, 0.8f}, ""));
   banner->textWinChip = plat::ui::text(b, root, "txt_win", {0, 0, 860, 160}, "0", 90);
   return root;
 }

@@ -31,7 +31,8 @@ void SocialManager::LoadNameList() {
   const std::optional<plat::Json> list = plat::TryParseJson(asset->text, kNameList);
   if (!list) return;  // the parse error names the resource
   if (!list->is_array()) {
-    plat::Log::Error(fmt::format("SocialManager.Init():: {}: expected an array of {{\"name\": ...}} objects", kNameList));
+    plat::Log::Error(
+        fmt::format("SocialManager.Init():: {}: expected an array of {{\"name\": ...}} objects", kNameList));
     return;
   }
   for (size_t i = 0; i < list->size(); ++i) {

@@ -47,7 +47,13 @@ TEST_F(AdsManagerTest, RewardRunsOnlyForAFinishedView) {
   const Case cases[] = {
       {"finished", true, ShowResult::Finished, false, {"rewardedVideo"}, 1, "The ad was successfully shown."},
       {"finished in the shop", true, ShowResult::Finished, true, {"ShopReward"}, 1, "The ad was successfully shown."},
-      {"skipped", true, ShowResult::Skipped, false, {"rewardedVideo"}, 0, "The ad was skipped before reaching the end."},
+      {"skipped",
+       true,
+       ShowResult::Skipped,
+       false,
+       {"rewardedVideo"},
+       0,
+       "The ad was skipped before reaching the end."},
       {"failed", true, ShowResult::Failed, true, {"ShopReward"}, 0, "The ad failed to be shown."},
       {"not ready", false, ShowResult::Finished, false, {}, 0, "The ad was successfully shown.1"},
   };

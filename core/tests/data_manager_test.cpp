@@ -79,7 +79,8 @@ TEST_F(DataManagerTest, MissingOrMalformedTablesStopStartUpWithOneError) {
       {"Json/level_Info.json", "[", "\"Json/level_Info\" is not valid JSON"},
       {"Json/level_Info.json", "{}", "\"Json/level_Info\" is not a JSON array"},
       {"Json/level_Info.json", "[]", "\"Json/level_Info\" has no rows"},
-      {"Json/level_Info.json", R"([{"EXP":100,"BC":10},{"EXP":200}])", "\"Json/level_Info\" row 1: member \"BC\" is missing"},
+      {"Json/level_Info.json", R"([{"EXP":100,"BC":10},{"EXP":200}])",
+       "\"Json/level_Info\" row 1: member \"BC\" is missing"},
       {"Json/level_Info.json", R"([{"EXP":0,"BC":10}])", "\"Json/level_Info\" row 0: member \"EXP\" is 0, below 1"},
       {"Json/level_Info.json", R"([{"EXP":3000000000,"BC":10}])",
        "\"Json/level_Info\" row 0: member \"EXP\" is outside the 32-bit range"},
@@ -93,8 +94,10 @@ TEST_F(DataManagerTest, MissingOrMalformedTablesStopStartUpWithOneError) {
     shutdown();
     writeResource("Json/level_Info.json", core_test::kLevelTable);
     writeResource("Json/SlotList.json", "[]");
-    if (c.text) writeResource(c.file, c.text);
-    else std::filesystem::remove(resources / c.file);
+    if (c.text)
+      writeResource(c.file, c.text);
+    else
+      std::filesystem::remove(resources / c.file);
     log.clear();
 
     DataManager& dm = boot();

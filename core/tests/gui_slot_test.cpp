@@ -74,7 +74,8 @@ TEST_F(SlotEntryTest, LeavingShowsTheLobbyKeepsThePopupAndCancelsTheMachinesDela
 TEST_F(SlotEntryTest, OverlayCallbackIntoALeftMachineIsSkippedWithAWarning) {
   EnterMachine();
   int paid = 0;
-  gui->ShowWinPopup(WinType::BigWin, 500, "", [&] { ++paid; }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 500, "", [&] { ++paid; }, false);
   gui->DestroySlot();
   step();
   gui->arr_ui_win_popup[0]->OnClickCollect();

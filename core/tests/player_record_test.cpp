@@ -174,7 +174,8 @@ TEST_F(PlayerRecordTest, LevelUps) {
 
 TEST_F(PlayerRecordTest, StoredLevelBelowOneLoadsAsLevelOne) {
   for (int32_t stored : {0, -4}) {
-    storePrefs({{kKey, PlayerRecordText({"local_level"}, [&](plat::RecordWriter& w) { w.add("local_level", stored); })}});
+    storePrefs(
+        {{kKey, PlayerRecordText({"local_level"}, [&](plat::RecordWriter& w) { w.add("local_level", stored); })}});
     log.clear();
     MyInfo& info = boot();
     EXPECT_EQ(info.Level, 1) << stored;
@@ -202,9 +203,10 @@ TEST_F(PlayerRecordTest, UnreadableValuesAreKeptAsideAndReplacedByAFreshRecord) 
     storePrefs({{kKey, c.text}, {std::string(kKey) + ".unreadable", "an older backup"}});
     log.clear();
     MyInfo& info = boot();
-    EXPECT_EQ(log.count(plat::LogLevel::Warning,
-                        "PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: com.QZ.Marivell"),
-              1);
+    EXPECT_EQ(
+        log.count(plat::LogLevel::Warning,
+                  "PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: com.QZ.Marivell"),
+        1);
     EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kKey) + ".unreadable"), c.text);
     EXPECT_EQ(info.Chip, 1'000'000u);
     EXPECT_EQ(info.NickName(), "Guest");

@@ -117,12 +117,15 @@ TEST_F(PopupTest, BigWinCollectThatOpensLevelUpLeavesItShownAndItsBonusCredited)
   me().LevelUpBonusList = {5000};
   me().Chip = 100;
   bool bonusPaid = false;
-  gui->ShowWinPopup(WinType::BigWin, 1'000, "", [&] {
-    gui->ShowLevelUpPopup([&] {
-      me().Chip += me().LevelUpBonusList.back();
-      bonusPaid = true;
-    });
-  }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 1'000, "",
+      [&] {
+        gui->ShowLevelUpPopup([&] {
+          me().Chip += me().LevelUpBonusList.back();
+          bonusPaid = true;
+        });
+      },
+      false);
   step();
   gui->arr_ui_win_popup[0]->OnClickCollect();
   EXPECT_TRUE(gui->ui_levelUp_popup->gameObject().activeSelf());
@@ -137,7 +140,8 @@ TEST_F(PopupTest, BigWinCollectThatOpensLevelUpLeavesItShownAndItsBonusCredited)
 
 TEST_F(PopupTest, WinTypeBelowBigWinRunsTheFollowUpInsteadOfCrashing) {
   int runs = 0;
-  gui->ShowWinPopup(WinType::Win, 10, "", [&] { ++runs; }, false);
+  gui->ShowWinPopup(
+      WinType::Win, 10, "", [&] { ++runs; }, false);
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(gui->IsPopup());
   EXPECT_TRUE(log.contains("no big-win overlay for win type 1"));

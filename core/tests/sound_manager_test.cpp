@@ -90,7 +90,7 @@ TEST_F(SoundManagerTest, StopMatchesClipNamesThatEndTheName) {
   const std::vector<Case> cases = {
       {"se_win", {"se_bigwin"}},
       {"se_win.mp3", {"se_bigwin"}},
-      {"se_win.WAV", {"se_bigwin"}},   // the ending is compared in lower case
+      {"se_win.WAV", {"se_bigwin"}},                 // the ending is compared in lower case
       {"se_win.x", {"se_win", "win", "se_bigwin"}},  // not a sound ending: nothing ends that name
       {"bigwin", {"se_win", "se_bigwin"}},           // "win" is a tail of it
       {"se_bigwin", {"se_win"}},                     // both "win" and "se_bigwin" are tails

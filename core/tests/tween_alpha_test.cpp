@@ -88,8 +88,8 @@ TEST_F(TweenAlphaTest, ChildrenFadeFromTheirOwnAlphaLinearlyOverTheSameTime) {
   AddTween(parent, std::move(fade));
   ASSERT_NE(a->GetComponent<Tweener>(), nullptr) << "children start fading inside AddTween";
   step(8);
-  EXPECT_FLOAT_EQ(Seen(parent).a, 0.375f);   // easeInQuad: 0.5 - 0.5 * 0.25
-  EXPECT_FLOAT_EQ(Seen(a).a, 0.5f);          // linear from 1
+  EXPECT_FLOAT_EQ(Seen(parent).a, 0.375f);  // easeInQuad: 0.5 - 0.5 * 0.25
+  EXPECT_FLOAT_EQ(Seen(a).a, 0.5f);         // linear from 1
   EXPECT_FLOAT_EQ(Seen(grandchild).a, 0.125f);
   EXPECT_FLOAT_EQ(Seen(b).a, 0.5f) << "an inactive child stands still";
   b->SetActive(true);

@@ -181,11 +181,13 @@ TEST_F(UiBehavioursTest, WiggleSwingsOutToARandomPointAndBack) {
   std::vector<Vec3> seen;
   for (int frame = 1; frame <= 66; ++frame) {
     step();
-    if (frame == 17 || frame == 33 || frame == 49 || frame == 65 || frame == 66) seen.push_back(obj->transform().position());
+    if (frame == 17 || frame == 33 || frame == 49 || frame == 65 || frame == 66)
+      seen.push_back(obj->transform().position());
   }
   const Vec3 expected[] = {{105, -5, 0}, {110, -10, 0}, {105, -5, 0}, {100, 0, 0}, {100, 0, 0}};
   ASSERT_EQ(seen.size(), 5u);
-  for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(plat::Approximately(seen[i], expected[i])) << i << ": " << plat::ToString(seen[i]);
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_TRUE(plat::Approximately(seen[i], expected[i])) << i << ": " << plat::ToString(seen[i]);
   EXPECT_EQ(wiggle->toPos, Vec3(105, 10, 2)) << "a new point once the cycle is over";
   ASSERT_EQ(draws->tape().size(), 6u);
   EXPECT_EQ(draws->tape()[0].lo, -1);

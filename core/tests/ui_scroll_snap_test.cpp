@@ -84,13 +84,14 @@ TEST_F(ScrollSnapTest, ButtonSteps) {
     float target;
   };
   const Case cases[] = {
-      {0, false, true, 0.5f},  {0.5f, false, true, 1},  {1, false, true, 1},   {1, true, true, 0},
-      {0, false, false, 0},    {0, true, false, 1},     {0.5f, false, false, 0}, {0.4f, false, true, 1},
+      {0, false, true, 0.5f},  {0.5f, false, true, 1}, {1, false, true, 1},     {1, true, true, 0},
+      {0, false, false, 0},    {0, true, false, 1},    {0.5f, false, false, 0}, {0.4f, false, true, 1},
       {0.6f, false, false, 0}, {0.5f, true, true, 1},
   };
   ScrollRectSnap* snap = MakePager();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "from " << c.from << (c.wrap ? " wrapping" : "") << (c.next ? " next" : " previous"));
+    SCOPED_TRACE(testing::Message() << "from " << c.from << (c.wrap ? " wrapping" : "")
+                                    << (c.next ? " next" : " previous"));
     Rest(snap, c.from);
     snap->wrapAround = c.wrap;
     c.next ? snap->SnapToNext() : snap->SnapToPrevious();

@@ -104,9 +104,7 @@ float Tween::easeInSine(float s, float e, float t) {
 
 float Tween::easeOutSine(float s, float e, float t) { return (e - s) * std::sin(t * kHalfPi) + s; }
 
-float Tween::easeInOutSine(float s, float e, float t) {
-  return -(e - s) / 2.0f * (std::cos(kPi * t) - 1.0f) + s;
-}
+float Tween::easeInOutSine(float s, float e, float t) { return -(e - s) / 2.0f * (std::cos(kPi * t) - 1.0f) + s; }
 
 float Tween::easeInExpo(float s, float e, float t) { return (e - s) * Pow2(10.0f * (t - 1.0f)) + s; }
 
@@ -163,9 +161,7 @@ float Tween::easeInOutBounce(float s, float e, float t) {
   return easeOutBounce(0.0f, c, t * 2.0f - 1.0f) * 0.5f + c * 0.5f + s;
 }
 
-float Tween::easeInBack(float s, float e, float t) {
-  return (e - s) * t * t * ((kBack + 1.0f) * t - kBack) + s;
-}
+float Tween::easeInBack(float s, float e, float t) { return (e - s) * t * t * ((kBack + 1.0f) * t - kBack) + s; }
 
 float Tween::easeOutBack(float s, float e, float t) {
   const float u = t - 1.0f;

@@ -37,8 +37,7 @@ void TweenMoveTo::draw() {
   transform().localPosition = _current;
 }
 
-TweenParabola::TweenParabola(float px, float py, float pz, float duration)
-    : TweenT<plat::Vec3>(duration, nullptr) {
+TweenParabola::TweenParabola(float px, float py, float pz, float duration) : TweenT<plat::Vec3>(duration, nullptr) {
   _end = {px, py, pz};
 }
 

@@ -3,8 +3,7 @@
 #include "core/tween/Tweener.h"
 #include "plat/time.h"
 
-Tween::Tween(float duration, EasingFunction easing)
-    : ease(easing ? easing : &Tween::linear), _duration(duration) {}
+Tween::Tween(float duration, EasingFunction easing) : ease(easing ? easing : &Tween::linear), _duration(duration) {}
 
 Tween::~Tween() = default;
 

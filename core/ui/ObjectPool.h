@@ -29,8 +29,7 @@ class ObjectPool : public plat::Component {
     if (!go) go = MakeCopy();
     if (!go) return nullptr;
     T* t = go->GetComponent<T>();
-    if (!t)
-      plat::Log::Error(fmt::format("ObjectPool.Pop():: '{}' has no {}", go->name, plat::TypeName<T>()));
+    if (!t) plat::Log::Error(fmt::format("ObjectPool.Pop():: '{}' has no {}", go->name, plat::TypeName<T>()));
     return t;
   }
 

@@ -55,8 +55,9 @@ void ScreenRotation::Update() {
       }
     } else if (held == plat::DeviceOrientation::Portrait || held == plat::DeviceOrientation::PortraitUpsideDown) {
       SetReferenceResolution(1080, 1920);
-      plat::Screen::setOrientation(held == plat::DeviceOrientation::Portrait ? plat::ScreenOrientation::Portrait
-                                                                          : plat::ScreenOrientation::PortraitUpsideDown);
+      plat::Screen::setOrientation(held == plat::DeviceOrientation::Portrait
+                                       ? plat::ScreenOrientation::Portrait
+                                       : plat::ScreenOrientation::PortraitUpsideDown);
       state = State::End;
     }
   }

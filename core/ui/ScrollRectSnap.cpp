@@ -15,7 +15,8 @@ void ScrollRectSnap::Start() {
 
 void ScrollRectSnap::SetScreens(int num) {
   if (num < 1) {
-    plat::Log::Error(fmt::format("ScrollRectSnap.SetScreens():: '{}': {} pages; one page is used", gameObject().name, num));
+    plat::Log::Error(
+        fmt::format("ScrollRectSnap.SetScreens():: '{}': {} pages; one page is used", gameObject().name, num));
     num = 1;
   }
   screens = num;

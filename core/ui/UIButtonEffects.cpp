@@ -5,7 +5,9 @@
 #include "plat/log.h"
 
 void UIButtonAnimation::Awake() {
-  if (!ani) plat::Log::Error(fmt::format("UIButtonAnimation.Awake():: '{}' has no animator (ani); the press shows nothing", gameObject().name));
+  if (!ani)
+    plat::Log::Error(fmt::format("UIButtonAnimation.Awake():: '{}' has no animator (ani); the press shows nothing",
+                                 gameObject().name));
 }
 
 void UIButtonAnimation::OnPointerDown(plat::PointerEventData&) {
@@ -26,6 +28,8 @@ void UIButtonAnimation::OnPointerExit(plat::PointerEventData&) {
 
 void UIButtonAnimation::OnPointerUp(plat::PointerEventData&) { transform().localScale = plat::Vec3::one(); }
 
-void UIButtonScaler::OnPointerDown(plat::PointerEventData&) { transform().localScale = plat::Vec3(scale.x, scale.y, 0); }
+void UIButtonScaler::OnPointerDown(plat::PointerEventData&) {
+  transform().localScale = plat::Vec3(scale.x, scale.y, 0);
+}
 
 void UIButtonScaler::OnPointerUp(plat::PointerEventData&) { transform().localScale = plat::Vec3::one(); }

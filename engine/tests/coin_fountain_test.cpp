@@ -131,7 +131,7 @@ TEST_F(CoinFountainTest, ThreeCoinsLaunchApartFlyOneSecondAndLand) {
 TEST_F(CoinFountainTest, CoinFollowsTheCurveAndTurnsItsFrames) {
   ASSERT_TRUE(ready);
   step();
-  script.PushFloat(0.02f);                       // first gap: launch in frame 2
+  script.PushFloat(0.02f);                          // first gap: launch in frame 2
   script.PushFloat(0.05f), script.PushFloat(7.2f);  // first frame 7
   ASSERT_EQ(UICoinDirection::Insert(markers, 1), 0);
   step(2);
@@ -148,7 +148,8 @@ TEST_F(CoinFountainTest, CoinFollowsTheCurveAndTurnsItsFrames) {
     done = k.frames;
     const float t = static_cast<float>(k.frames) / 64.0f;
     const float u = 1 - t;
-    const plat::Vec3 want = kStart * (u * u * u) + kMid1 * (3 * u * u * t) + kMid2 * (3 * u * t * t) + kEnd * (t * t * t);
+    const plat::Vec3 want =
+        kStart * (u * u * u) + kMid1 * (3 * u * u * t) + kMid2 * (3 * u * t * t) + kEnd * (t * t * t);
     const plat::Vec3 got = C(0, 0).tf->localPosition;
     EXPECT_NEAR(got.x, want.x, 1e-3f) << k.frames;
     EXPECT_NEAR(got.y, want.y, 1e-3f) << k.frames;

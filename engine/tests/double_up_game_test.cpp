@@ -34,7 +34,7 @@ TEST_F(DoubleUpGameTest, RoundsWonAndLostPayWhatTheyShow) {
   struct Case {
     const char* what;
     std::string moves;
-    uint64_t chipsAfter;  // from 10,000 with a stake of 1,000
+    uint64_t chipsAfter;   // from 10,000 with a stake of 1,000
     std::string failText;  // "" when the game ends by collect
     std::string winText;   // the last right-guess message
   };
@@ -230,7 +230,8 @@ TEST_F(DoubleUpGameTest, BigWinOverlayHandsItsWinAndFollowUpToTheGame) {
   me().Chip = 50'000;  // the win was credited when the spin was evaluated
   int followUps = 0;
   const float opened = plat::Time::time();
-  gui->ShowWinPopup(WinType::BigWin, 7'000, "", [&] { ++followUps; }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 7'000, "", [&] { ++followUps; }, false);
   UIWin* win = gui->arr_ui_win_popup[0].get();
   while (plat::Time::time() - opened < 3.0f) step();
   win->WinCountSkip();

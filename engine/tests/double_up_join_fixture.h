@@ -54,10 +54,10 @@ inline void RegisterForJoinTests(plat::Registries& r) {
   r.templates.add("Prefab/900", &BuildEndingMachine);
 }
 
-inline const char* kOfferSounds[] = {"bgm_freespin_result", "se_roll_unfold", "se_freespin_win", "se_select_doubleup",
-                                     "doubleup_coin_stop", "se_roll_fold"};
+inline const char* kOfferSounds[] = {"bgm_freespin_result", "se_roll_unfold",     "se_freespin_win",
+                                     "se_select_doubleup",  "doubleup_coin_stop", "se_roll_fold"};
 inline const char* kQuizSounds[] = {"se_doubleup_start_end", "se_doubleup_15sec", "se_doubleup_yes",
-                                    "se_doubleup_no", "se_doubleup_win", "se_doubleup_lose"};
+                                    "se_doubleup_no",        "se_doubleup_win",   "se_doubleup_lose"};
 
 class JoinFixture : public core_test::CoreFixture {
  protected:
@@ -96,7 +96,8 @@ class JoinFixture : public core_test::CoreFixture {
   template <size_t N>
   static std::string Manifest(const char* const (&names)[N]) {
     std::string m = "[";
-    for (size_t i = 0; i < N; ++i) m += fmt::format(R"({}{{"name":"{}","length":20,"kind":"loop"}})", i ? "," : "", names[i]);
+    for (size_t i = 0; i < N; ++i)
+      m += fmt::format(R"({}{{"name":"{}","length":20,"kind":"loop"}})", i ? "," : "", names[i]);
     return m + "]";
   }
 

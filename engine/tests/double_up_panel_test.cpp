@@ -34,15 +34,15 @@ TEST_F(DoubleUpPanelTest, CardFacesFollowTheCardCodes) {
     const char* figure;
   };
   const std::vector<Case> cases = {
-      {0, false, "pattern_0", "suit_small_0", "number_black_0"},   // ace of the first black suit
-      {9, false, "pattern_0", "suit_small_0", "number_black_9"},   // ten
-      {10, true, "face_0_J", "suit_small_0", "number_black_10"},   // jack
-      {12, true, "face_0_K", "suit_small_0", "number_black_12"},   // king
-      {24, true, "face_1_Q", "suit_small_1", "number_black_11"},   // last suit below 26 is black
+      {0, false, "pattern_0", "suit_small_0", "number_black_0"},  // ace of the first black suit
+      {9, false, "pattern_0", "suit_small_0", "number_black_9"},  // ten
+      {10, true, "face_0_J", "suit_small_0", "number_black_10"},  // jack
+      {12, true, "face_0_K", "suit_small_0", "number_black_12"},  // king
+      {24, true, "face_1_Q", "suit_small_1", "number_black_11"},  // last suit below 26 is black
       {25, true, "face_1_K", "suit_small_1", "number_black_12"},
-      {26, false, "pattern_2", "suit_small_2", "number_red_0"},    // first red card
+      {26, false, "pattern_2", "suit_small_2", "number_red_0"},  // first red card
       {38, true, "face_2_K", "suit_small_2", "number_red_12"},
-      {51, true, "face_3_K", "suit_small_3", "number_red_12"},     // last card
+      {51, true, "face_3_K", "suit_small_3", "number_red_12"},  // last card
   };
   gui->ShowDoubleUp();
   auto* game = dynamic_cast<DoubleUp*>(gui->DoubleUpGame());

@@ -33,7 +33,8 @@ class PayLineFixture : public plat::testing::SceneFixture {
     plat::GameObject* machine = create("Reels");
     machine->transform().localPosition = kOffset;
     for (int i = 0; i < cols; ++i) {
-      const float x = xs.empty() ? kCellW * (static_cast<float>(i) - static_cast<float>(cols - 1) / 2) : xs[static_cast<size_t>(i)];
+      const float x =
+          xs.empty() ? kCellW * (static_cast<float>(i) - static_cast<float>(cols - 1) / 2) : xs[static_cast<size_t>(i)];
       plat::GameObject* obj = create("Reel", machine);
       Reel* reel = obj->AddComponent<Reel>();
       reel->Init(i, rows);
@@ -41,7 +42,8 @@ class PayLineFixture : public plat::testing::SceneFixture {
       // r is cell rows - r.
       for (int k = 0; k < rows + 2; ++k) {
         plat::GameObject* cellObj = create("Symbol", obj);
-        cellObj->transform().localPosition = {x, kCellH * (static_cast<float>(k) - static_cast<float>(rows + 1) / 2), 3};
+        cellObj->transform().localPosition = {x, kCellH * (static_cast<float>(k) - static_cast<float>(rows + 1) / 2),
+                                              3};
         reel->AddSymbol(cellObj->AddComponent<Symbol>());
       }
       // A spun reel: the pool must reset it to position 0 before reading the rows.

@@ -17,8 +17,8 @@ using plat::Vec3;
 struct RibbonCase {
   std::string name;
   int rows;
-  std::vector<int> shape;     // row of the line on each reel
-  std::vector<float> xs;      // local x of each reel; empty: centred columns 200 apart
+  std::vector<int> shape;                      // row of the line on each reel
+  std::vector<float> xs;                       // local x of each reel; empty: centred columns 200 apart
   std::vector<std::pair<int, Vec3>> vertices;  // vertex index -> expected position
 };
 
@@ -27,34 +27,87 @@ struct RibbonCase {
 // -40; four rows 210, 110, 10, -90.
 TEST_F(PayLineFixture, RibbonMeshesFollowTheLineShape) {
   const std::vector<RibbonCase> cases = {
-      {"straight middle line, 5x3", 3, {1, 1, 1, 1, 1}, {},
-       {{0, {-420, 56, 0}}, {1, {-390, 56, 0}}, {2, {-420, 64, 0}}, {3, {-390, 64, 0}},
-        {4, {-190, 56, 0}}, {5, {-190, 64, 0}}, {6, {10, 56, 0}}, {7, {10, 64, 0}},
-        {8, {210, 56, 0}}, {9, {210, 64, 0}}, {10, {410, 56, 0}}, {11, {410, 64, 0}},
-        {12, {440, 56, 0}}, {13, {440, 64, 0}}}},
-      {"V over three rows, 5x3", 3, {0, 1, 2, 1, 0}, {},
-       {{0, {-420, 156, 0}}, {1, {-394, 156, 0}}, {2, {-420, 164, 0}}, {3, {-390, 164, 0}},
-        {4, {-190, 56, 0}}, {5, {-190, 68, 0}},    // straight down
-        {6, {12, -44, 0}}, {7, {12, -32, 0}},      // bottom corner (1, 1)
-        {8, {210, 52, 0}}, {9, {210, 64, 0}},      // straight up
-        {10, {414, 156, 0}}, {11, {410, 164, 0}},  // up, then level
-        {12, {440, 156, 0}}, {13, {440, 164, 0}}}},
-      {"zigzag over four rows", 4, {0, 3, 0, 3, 0}, {},
-       {{1, {-394, 206, 0}}, {3, {-390, 214, 0}},
-        {4, {-190, -94, 0}}, {5, {-190, -72, 0}},  // bottom corner (3, 3)
-        {6, {10, 192, 0}}, {7, {10, 214, 0}},      // top corner (3, 3)
-        {8, {210, -94, 0}}, {9, {210, -72, 0}},
-        {10, {414, 206, 0}}, {11, {410, 214, 0}}, {12, {440, 206, 0}}, {13, {440, 214, 0}}}},
-      {"uneven slopes over four rows", 4, {0, 2, 0, 3, 1}, {},
-       {{4, {-190, 6, 0}}, {5, {-190, 22, 0}},     // bottom corner (2, 2)
-        {6, {10, 195, 0}}, {7, {10, 214, 0}},      // top corner (2, 3): drop of 3.75 h
-        {8, {210, -94, 0}}, {9, {210, -75, 0}},    // bottom corner (3, 2)
-        {10, {414, 106, 0}}, {11, {410, 114, 0}}, {12, {440, 106, 0}}, {13, {440, 114, 0}}}},
+      {"straight middle line, 5x3",
+       3,
+       {1, 1, 1, 1, 1},
+       {},
+       {{0, {-420, 56, 0}},
+        {1, {-390, 56, 0}},
+        {2, {-420, 64, 0}},
+        {3, {-390, 64, 0}},
+        {4, {-190, 56, 0}},
+        {5, {-190, 64, 0}},
+        {6, {10, 56, 0}},
+        {7, {10, 64, 0}},
+        {8, {210, 56, 0}},
+        {9, {210, 64, 0}},
+        {10, {410, 56, 0}},
+        {11, {410, 64, 0}},
+        {12, {440, 56, 0}},
+        {13, {440, 64, 0}}}},
+      {"V over three rows, 5x3",
+       3,
+       {0, 1, 2, 1, 0},
+       {},
+       {{0, {-420, 156, 0}},
+        {1, {-394, 156, 0}},
+        {2, {-420, 164, 0}},
+        {3, {-390, 164, 0}},
+        {4, {-190, 56, 0}},
+        {5, {-190, 68, 0}},  // straight down
+        {6, {12, -44, 0}},
+        {7, {12, -32, 0}},  // bottom corner (1, 1)
+        {8, {210, 52, 0}},
+        {9, {210, 64, 0}},  // straight up
+        {10, {414, 156, 0}},
+        {11, {410, 164, 0}},  // up, then level
+        {12, {440, 156, 0}},
+        {13, {440, 164, 0}}}},
+      {"zigzag over four rows",
+       4,
+       {0, 3, 0, 3, 0},
+       {},
+       {{1, {-394, 206, 0}},
+        {3, {-390, 214, 0}},
+        {4, {-190, -94, 0}},
+        {5, {-190, -72, 0}},  // bottom corner (3, 3)
+        {6, {10, 192, 0}},
+        {7, {10, 214, 0}},  // top corner (3, 3)
+        {8, {210, -94, 0}},
+        {9, {210, -72, 0}},
+        {10, {414, 206, 0}},
+        {11, {410, 214, 0}},
+        {12, {440, 206, 0}},
+        {13, {440, 214, 0}}}},
+      {"uneven slopes over four rows",
+       4,
+       {0, 2, 0, 3, 1},
+       {},
+       {{4, {-190, 6, 0}},
+        {5, {-190, 22, 0}},  // bottom corner (2, 2)
+        {6, {10, 195, 0}},
+        {7, {10, 214, 0}},  // top corner (2, 3): drop of 3.75 h
+        {8, {210, -94, 0}},
+        {9, {210, -75, 0}},  // bottom corner (3, 2)
+        {10, {414, 106, 0}},
+        {11, {410, 114, 0}},
+        {12, {440, 106, 0}},
+        {13, {440, 114, 0}}}},
       // The second reel sits at x = -100, the value the band's closing point carries: its bend
       // must still be mitred ("down, then level"), not cut square as a line end.
-      {"reel at x = -100, 4x3", 3, {0, 1, 1, 1}, {-310, -110, 90, 290},
-       {{1, {-304, 156, 0}}, {4, {-100, 56, 0}}, {5, {-96, 64, 0}}, {6, {100, 56, 0}}, {7, {100, 64, 0}},
-        {8, {300, 56, 0}}, {9, {300, 64, 0}}, {10, {330, 56, 0}}, {11, {330, 64, 0}}}},
+      {"reel at x = -100, 4x3",
+       3,
+       {0, 1, 1, 1},
+       {-310, -110, 90, 290},
+       {{1, {-304, 156, 0}},
+        {4, {-100, 56, 0}},
+        {5, {-96, 64, 0}},
+        {6, {100, 56, 0}},
+        {7, {100, 64, 0}},
+        {8, {300, 56, 0}},
+        {9, {300, 64, 0}},
+        {10, {330, 56, 0}},
+        {11, {330, 64, 0}}}},
   };
   for (const RibbonCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,12 +160,17 @@ TEST_F(PayLineFixture, BadTablesAreReportedAndSkipped) {
   };
   const std::vector<Case> cases = {
       {"three good lines", IntGrid{{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {2, 1, 0, 1, 2}}, 3, {14, 14, 14}, ""},
-      {"a row below the window", IntGrid{{1, 1, 1, 1, 1}, {0, 1, 3, 1, 0}}, 2, {14, 0},
+      {"a row below the window",
+       IntGrid{{1, 1, 1, 1, 1}, {0, 1, 3, 1, 0}},
+       2,
+       {14, 0},
        "line 1 has row 3 on reel 2, outside its 3 rows"},
-      {"more pool lines than the table", IntGrid{{1, 1, 1, 1, 1}}, 2, {14, 0},
+      {"more pool lines than the table",
+       IntGrid{{1, 1, 1, 1, 1}},
+       2,
+       {14, 0},
        "the pay-line table has 1 lines for a pool of 2; drawing 1"},
-      {"a table narrower than the reels", IntGrid{{1, 1, 1}}, 1, {0},
-       "the pay-line table has 3 reels for 5 reels"},
+      {"a table narrower than the reels", IntGrid{{1, 1, 1}}, 1, {0}, "the pay-line table has 3 reels for 5 reels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,8 @@ TEST_F(PayLineFixture, DotsAreSpacedAlongEachSegment) {
       {"length 1.5: its two ends", {{0, 0, 0}, {0, 1.5f, 0}}, {{0, 0, 0}, {0, 1.5f, 0}}},
       {"length 3: 2.5 rounds to 2", {{0, 0, 0}, {3, 0, 0}}, {{0, 0, 0}, {3, 0, 0}}},
       {"zero length: one dot", {{1, 1, 0}, {1, 1, 0}}, {{1, 1, 0}}},
-      {"two segments share a key point", {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+      {"two segments share a key point",
+       {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
        {{0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 2, 0}, {3, 4, 0}}},
       {"one key point: nothing", {{1, 1, 0}}, {}},
   };
@@ -122,10 +123,18 @@ TEST_F(PayLineFixture, SetUpMakesNamedHiddenLines) {
   for (const Case c : {Case{Ribbon, 12}, Case{OneColour, 3}, Case{Renderer, 4}, Case{Dots, 5}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     switch (c.kind) {
-      case Ribbon: pool->Init(c.lines, 4.0f); break;
-      case OneColour: pool->OneColorInit(c.lines, red, 4.0f); break;
-      case Renderer: pool->Init(c.lines, plat::Color::black(), 4.0f); break;
-      case Dots: pool->Init(c.lines, 20.0f, nullptr); break;
+      case Ribbon:
+        pool->Init(c.lines, 4.0f);
+        break;
+      case OneColour:
+        pool->OneColorInit(c.lines, red, 4.0f);
+        break;
+      case Renderer:
+        pool->Init(c.lines, plat::Color::black(), 4.0f);
+        break;
+      case Dots:
+        pool->Init(c.lines, 20.0f, nullptr);
+        break;
     }
     step(1);  // earlier lines are gone after the frame
     ASSERT_EQ(pool->transform().childCount(), c.lines);
@@ -178,19 +187,26 @@ TEST_F(PayLineFixture, OneLineCyclingHidesOnlyTheLastShownLine) {
       int oldIndex;
     };
     const std::vector<Step> steps = {
-        {One, 3, {3}, 3},       {One, 5, {5}, 5},          {One, 5, {5}, 5},
-        {Show, 1, {1, 5}, 5},   {Hide, 5, {1}, 5},         {One, 2, {1, 2}, 2},
-        {HideAll, 0, {}, -1},   {Show, 7, {7}, -1},        {One, 0, {0, 7}, 0},
-        {One, 9, {7}, -1},  // outside the pool: reported; the last shown line is hidden
-        {Show, -1, {7}, -1},    {Hide, 12, {7}, -1},
+        {One, 3, {3}, 3},    {One, 5, {5}, 5},    {One, 5, {5}, 5},     {Show, 1, {1, 5}, 5},
+        {Hide, 5, {1}, 5},   {One, 2, {1, 2}, 2}, {HideAll, 0, {}, -1}, {Show, 7, {7}, -1},
+        {One, 0, {0, 7}, 0}, {One, 9, {7}, -1},  // outside the pool: reported; the last shown line is hidden
+        {Show, -1, {7}, -1}, {Hide, 12, {7}, -1},
     };
     for (size_t s = 0; s < steps.size(); ++s) {
       const Step& st = steps[s];
       switch (st.op) {
-        case One: pool->ShowOneLine(st.index); break;
-        case Show: pool->Show(st.index); break;
-        case Hide: pool->Hide(st.index); break;
-        case HideAll: pool->HideAll(); break;
+        case One:
+          pool->ShowOneLine(st.index);
+          break;
+        case Show:
+          pool->Show(st.index);
+          break;
+        case Hide:
+          pool->Hide(st.index);
+          break;
+        case HideAll:
+          pool->HideAll();
+          break;
       }
       std::set<int> shown;
       for (int i = 0; i < 9; ++i)

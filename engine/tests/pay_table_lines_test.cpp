@@ -71,9 +71,8 @@ TEST_F(PayTableLines, EveryEvaluatorOnOneLine) {
       EXPECT_EQ(list[0].SameCount, c.listRun);
       EXPECT_EQ(list[0].Dividend, c.listPay);
       EXPECT_EQ(list[0].StartIndex, 0);
-      EXPECT_EQ(log.count(plat::LogLevel::Info,
-                          "PayLines.CheckPayout():: winLine=1, count=" + std::to_string(c.listRun)),
-                1);
+      EXPECT_EQ(
+          log.count(plat::LogLevel::Info, "PayLines.CheckPayout():: winLine=1, count=" + std::to_string(c.listRun)), 1);
     }
 
     ReelSetInfo reelSet;
@@ -190,10 +189,7 @@ TEST_F(PayTableLines, WaysEvaluatorFollowsEveryPath) {
        {{4, 2, 5, W, 1}, {0, 4, 6, 8, 2}, {1, 3, 4, 9, 3}},
        3 * 44 + 2 * 43,
        {{4, 4, 44}, {4, 4, 44}, {4, 4, 44}, {4, 3, 43}, {4, 3, 43}}},
-      {"a blank ends a path without pay",
-       {{4, 4, 4, -1, 1}, {0, 0, 0, -1, 2}, {1, 2, 3, -1, 3}},
-       0,
-       {}},
+      {"a blank ends a path without pay", {{4, 4, 4, -1, 1}, {0, 0, 0, -1, 2}, {1, 2, 3, -1, 3}}, 0, {}},
       {"leading wild takes the symbol of reel 1",
        {{W, 6, 6, 6, 6}, {-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}},
        65,
@@ -224,31 +220,63 @@ TEST_F(PayTableLines, SpecialSymbolScan) {
   const std::vector<Case> cases = {
       {"free and jackpot, no bonus kind",
        {{21, 1, 23, 2, 1}, {3, 21, 4, 5, 6}, {7, 8, 9, 23, 0}},
-       21, -1, 23, 4, true, false, true, {true, true, true, true, false}, {12, 20, 32}},
+       21,
+       -1,
+       23,
+       4,
+       true,
+       false,
+       true,
+       {true, true, true, true, false},
+       {12, 20, 32}},
       {"a blank counts as the kind passed as -1",
        {{21, -1, 2, 2, 1}, {3, 4, 4, 5, 6}, {7, 8, 9, 3, 0}},
-       21, -1, 23, 2, true, true, false, {true, true, false, false, false}, {11, 21, 30}},
+       21,
+       -1,
+       23,
+       2,
+       true,
+       true,
+       false,
+       {true, true, false, false, false},
+       {11, 21, 30}},
       {"a cell of two kinds sets only the first",
        {{21, 1, 2, 2, 1}, {3, 4, 4, 5, 6}, {7, 8, 9, 3, 0}},
-       21, 22, 21, 1, true, false, false, {true, false, false, false, false}, {11, 20, 30}},
-      {"nothing special", {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
-       21, 22, 23, 0, false, false, false, {false, false, false, false, false}, {10, 20, 30}},
+       21,
+       22,
+       21,
+       1,
+       true,
+       false,
+       false,
+       {true, false, false, false, false},
+       {11, 20, 30}},
+      {"nothing special",
+       {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+       21,
+       22,
+       23,
+       0,
+       false,
+       false,
+       false,
+       {false, false, false, false, false},
+       {10, 20, 30}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ReelSetInfo info;
     info.arrSpecialSymbol.assign(3, true);  // shorter than the window, left from an earlier spin
     info.HasFreeGameSymbol = info.HasBonusGameSymbol = info.HasJackpotSymbol = true;
-    EXPECT_EQ(PayTable::CheckAllSpecialSymbol(c.window, info, c.freeSymbol, c.bonusSymbol, c.jackpotSymbol),
-              c.count);
+    EXPECT_EQ(PayTable::CheckAllSpecialSymbol(c.window, info, c.freeSymbol, c.bonusSymbol, c.jackpotSymbol), c.count);
     EXPECT_EQ(info.HasFreeGameSymbol, c.hasFree);
     EXPECT_EQ(info.HasBonusGameSymbol, c.hasBonus);
     EXPECT_EQ(info.HasJackpotSymbol, c.hasJackpot);
     EXPECT_EQ(info.arrSpecialSymbol, c.reels);
 
     std::array<int, 3> counters = {10, 20, 30};
-    EXPECT_EQ(PayTable::CheckAllSpecialSymbol(c.window, info, c.freeSymbol, c.bonusSymbol, c.jackpotSymbol,
-                                              counters[0], counters[1], counters[2]),
+    EXPECT_EQ(PayTable::CheckAllSpecialSymbol(c.window, info, c.freeSymbol, c.bonusSymbol, c.jackpotSymbol, counters[0],
+                                              counters[1], counters[2]),
               c.count);
     EXPECT_EQ(counters, c.counters);
   }

@@ -51,9 +51,9 @@ TEST_F(PayTableLoad, LoadsOncePerMachineAndKeepsShapesWhenAskedTo) {
 TEST_F(PayTableLoad, MissingTableIsWarnedOnceAndLeftEmpty) {
   PayTable::SetPayTable(900, 3, 5, 9);
   PayTable::SetPayTable(977, 3, 5, 25);
-  EXPECT_EQ(log.count(plat::LogLevel::Warning,
-                      "PayTable.SetPayTable():: Not loaded or Not found the json. assetName=977"),
-            1);
+  EXPECT_EQ(
+      log.count(plat::LogLevel::Warning, "PayTable.SetPayTable():: Not loaded or Not found the json. assetName=977"),
+      1);
   EXPECT_TRUE(PayTable::GetDicPayTable().empty());
   EXPECT_EQ(PayTable::payLines, &PayTable::payLines25);
 
@@ -92,10 +92,7 @@ TEST_F(PayTableLoad, BadRowsAreNamedAndSkipped) {
        R"([{"SI": 1, "WL": 3, "WP": 5}, {"SI": 1, "WL": 3, "WP": 9}])",
        {{"1_3", 5}},
        {"SymbolWin_Info950 row 1: key 1_3 is listed again; the first pay is kept"}},
-      {"a row that is not an object",
-       R"([7, {"SI": 1, "WL": 3, "WP": 5}])",
-       {{"1_3", 5}},
-       {"SymbolWin_Info950 row 0"}},
+      {"a row that is not an object", R"([7, {"SI": 1, "WL": 3, "WP": 5}])", {{"1_3", 5}}, {"SymbolWin_Info950 row 0"}},
       {"not an array", R"({"SI": 1})", {}, {"SymbolWin_Info950: expected an array of pay rows"}},
       {"not JSON", R"([{"SI": 1,)", {}, {"Json/Slot_Win_Info/SymbolWin_Info950"}},
   };
@@ -208,8 +205,8 @@ TEST_F(PayTableLoad, AllWaysAsLines) {
   const IntGrid& ways = *PayTable::payLines;
   ASSERT_EQ(ways.GetLength(0), 243);
   ASSERT_EQ(ways.GetLength(1), 5);
-  const std::vector<std::pair<int, std::string>> spots = {
-      {0, "00000"}, {1, "00001"}, {2, "00002"}, {3, "00010"}, {121, "11111"}, {242, "22222"}};
+  const std::vector<std::pair<int, std::string>> spots = {{0, "00000"}, {1, "00001"},   {2, "00002"},
+                                                          {3, "00010"}, {121, "11111"}, {242, "22222"}};
   for (const auto& [line, rows] : spots) EXPECT_EQ(Row(ways, line), rows) << "line " << line;
   std::set<std::string> distinct;
   for (int l = 0; l < ways.rows(); ++l) distinct.insert(Row(ways, l));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int J1 = 52;     // jokers
+constexpr int J1 = 52;  // jokers
 constexpr int J2 = 53;
 constexpr int Blank = 54;
 
@@ -34,18 +34,21 @@ TEST(PokerHands, RanksEveryKindOfHand) {
   };
   const std::vector<Case> cases = {
       {"joker pairs with the highest card", {Spade(A), Spade(4), J2, Spade(2), Diamond(Queen)}, 0, {{2, 4}}},
-      {"royal straight flush", {Spade(Ten), Spade(Jack), Spade(Queen), Spade(King), Spade(A)}, 8,
-       {{4, 0, 1, 2, 3}}},
+      {"royal straight flush", {Spade(Ten), Spade(Jack), Spade(Queen), Spade(King), Spade(A)}, 8, {{4, 0, 1, 2, 3}}},
       {"royal with two jokers", {Heart(Ten), Heart(Jack), Heart(Queen), J1, J2}, 8, {{3, 4, 2, 0, 1, 2}}},
       {"straight flush", {Spade(1), Spade(2), Spade(3), Spade(4), Spade(5)}, 7, {{0, 1, 2, 3, 4}}},
       {"low straight with a joker", {Spade(A), Club(1), Heart(2), Diamond(3), J1}, 3, {{4, 3, 0, 1, 2, 3}}},
       {"straight of mixed suits", {Spade(4), Club(5), Heart(6), Diamond(7), Spade(8)}, 3, {{0, 1, 2, 3, 4}}},
-      {"ace-high straight of mixed suits", {Spade(A), Club(Ten), Heart(Jack), Diamond(Queen), Spade(King)}, 3,
+      {"ace-high straight of mixed suits",
+       {Spade(A), Club(Ten), Heart(Jack), Diamond(Queen), Spade(King)},
+       3,
        std::nullopt},
       {"no straight round the corner", {Spade(Jack), Club(Queen), Heart(King), Spade(A), Club(1)}, -1, {{}}},
       {"pair and joker make three", {Spade(A), Club(Queen), Spade(King), Heart(King), J2}, 1, {{4, 2, 3}}},
       {"three and joker make four", {Spade(King), Club(King), Heart(King), Spade(Queen), J1}, 5, {{4, 0, 1, 2}}},
-      {"two pairs and joker make a full house", {Spade(King), Club(King), Spade(Queen), Club(Queen), J1}, 6,
+      {"two pairs and joker make a full house",
+       {Spade(King), Club(King), Spade(Queen), Club(Queen), J1},
+       6,
        {{4, 2, 3, 0, 1}}},
       {"two jokers make three of the highest card", {Spade(1), Club(6), Heart(Jack), J1, J2}, 1, {{3, 4, 2}}},
       {"joker does not count for the suit", {Spade(1), Spade(3), Spade(5), Spade(7), J1}, 4, std::nullopt},
@@ -132,8 +135,8 @@ TEST_F(PokerLines, PaysEveryPlayedLineWithItsPositions) {
 }
 
 TEST_F(PokerLines, TopHandPaysByBetIndex) {
-  const std::vector<std::pair<int, float>> cases = {{0, 100},  {1, 100},  {2, 100},  {3, 500},  {4, 500},
-                                                    {5, 500},  {6, 1000}, {7, 1000}, {8, 1000}, {21, 1000}};
+  const std::vector<std::pair<int, float>> cases = {{0, 100}, {1, 100},  {2, 100},  {3, 500},  {4, 500},
+                                                    {5, 500}, {6, 1000}, {7, 1000}, {8, 1000}, {21, 1000}};
   slot->RealPaylines = 4;  // lines 0, 1 and 3 pay: 0.5 + 5 + the royal
   for (const auto& [betIndex, royal] : cases) {
     SCOPED_TRACE(betIndex);

@@ -73,7 +73,7 @@ TEST_F(ProbabilityFreeTest, PlanStaysInsideItsBand) {
     int low;
     int high;
   };
-  const std::vector<Band> bands = {{0, 10000, 2000000}, {5, 8001, 9999}, {15, 7001, 8000}, {25, 6001, 7000},
+  const std::vector<Band> bands = {{0, 10000, 2000000}, {5, 8001, 9999},  {15, 7001, 8000}, {25, 6001, 7000},
                                    {40, 5001, 6000},    {50, 4001, 5000}, {75, 3001, 4000}, {100, 2001, 3000},
                                    {200, 1001, 2000},   {500, 501, 1000}, {900, 150, 500},  {689, 501, 1000},
                                    {690, 150, 500}};
@@ -111,11 +111,12 @@ TEST_F(ProbabilityFreeTest, PlanThatCannotBeCompletedKeepsWhatItHas) {
     std::vector<int> plan;    // planned pays
   };
   const std::vector<Case> cases = {
-      {"the total reaches the band's top", R"([{"SI":1,"WL":4,"WP":100},{"SI":2,"WL":4,"WP":900}])",
-       {0, 500, 0, 1, 0, 1, 2}, {100, 900}},
+      {"the total reaches the band's top",
+       R"([{"SI":1,"WL":4,"WP":100},{"SI":2,"WL":4,"WP":900}])",
+       {0, 500, 0, 1, 0, 1, 2},
+       {100, 900}},
       {"the smallest row exceeds what is left", R"([{"SI":3,"WL":5,"WP":501}])", {0, 500, 0, 0, 1, 2}, {501}},
-      {"every row above the band", R"([{"SI":1,"WL":4,"WP":600},{"SI":2,"WL":4,"WP":700}])", {0, 900, 0, 1, 2},
-       {}},
+      {"every row above the band", R"([{"SI":1,"WL":4,"WP":600},{"SI":2,"WL":4,"WP":700}])", {0, 900, 0, 1, 2}, {}},
       {"an empty table", "[]", {0, 900, 0, 1, 2}, {}},
   };
   for (const Case& c : cases) {

@@ -19,12 +19,13 @@ struct Thresholds {
 };
 
 Thresholds Of(const ProbabilityManager& pm) {
-  return {pm.DIVIDEND_100, pm.DIVIDEND_200, pm.DIVIDEND_300, pm.DIVIDEND_400, pm.DIVIDEND_500,
-          pm.FREE_GAME_WIN_PROBABILITY, pm.WIN_PROBABILITY};
+  return {pm.DIVIDEND_100,   pm.DIVIDEND_200, pm.DIVIDEND_300,
+          pm.DIVIDEND_400,   pm.DIVIDEND_500, pm.FREE_GAME_WIN_PROBABILITY,
+          pm.WIN_PROBABILITY};
 }
 
 std::vector<int> Shares(const ProbabilityData& d) {
-  return {d.probability_100, d.probability_200, d.probability_300, d.probability_400,
+  return {d.probability_100, d.probability_200,       d.probability_300, d.probability_400,
           d.probability_500, d.probability_free_spin, d.probability_win};
 }
 
@@ -38,10 +39,11 @@ TEST_F(ProbabilityRecordTest, FirstRunIsStoredWithItsMembersInOrder) {
   const auto reader = plat::RecordReader::Parse(*bytes);
   ASSERT_TRUE(reader);
   const std::vector<std::string> names = {
-      "probability_100", "probability_200", "probability_300", "probability_400", "probability_500",
-      "probability_free_spin", "probability_win", "spin_count", "hit_count", "win_count", "free_spin_count",
-      "real_divided_50", "real_divided_100", "real_divided_200", "real_divided_300", "real_divided_400",
-      "real_divided_500", "totalbet", "totalwin", "free_totalwin", "free_totalbet"};
+      "probability_100",       "probability_200",  "probability_300",  "probability_400",  "probability_500",
+      "probability_free_spin", "probability_win",  "spin_count",       "hit_count",        "win_count",
+      "free_spin_count",       "real_divided_50",  "real_divided_100", "real_divided_200", "real_divided_300",
+      "real_divided_400",      "real_divided_500", "totalbet",         "totalwin",         "free_totalwin",
+      "free_totalbet"};
   EXPECT_EQ(reader->names(), names);
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(reader->tagOf(names[i]), i < 17 ? plat::RecordTag::I32 : plat::RecordTag::F64) << names[i];
@@ -58,7 +60,9 @@ TEST_F(ProbabilityRecordTest, ReloadDerivesTheThresholdsFromTheStoredShares) {
   };
   const std::vector<Case> cases = {
       {"first run", [](ProbabilityManager&) {}, {20, 11, 5, 3, 1, 15, 40}, {400, 200, 90, 40, 10, 150, 400}},
-      {"debug reset", [](ProbabilityManager& m) { m.DataReset(); }, {30, 10, 5, 3, 2, 10, 60},
+      {"debug reset",
+       [](ProbabilityManager& m) { m.DataReset(); },
+       {30, 10, 5, 3, 2, 10, 60},
        {500, 200, 100, 50, 20, 100, 600}},
       {"tuned shares",
        [](ProbabilityManager& m) {

@@ -47,8 +47,8 @@ TEST_F(ProbabilityTablesTest, GameDataLoadsWholeAndEveryBandCanBeMet) {
   }
   for (int top : tops) EXPECT_EQ(totals.count(top), 0u) << top;
   // Every band has a row that completes the plan in one pick.
-  const std::vector<std::pair<int, int>> bands = {{150, 500},   {501, 1000},  {1001, 2000}, {2001, 3000},
-                                                  {3001, 4000}, {4001, 5000}, {5001, 6000}, {6001, 7000},
+  const std::vector<std::pair<int, int>> bands = {{150, 500},   {501, 1000},  {1001, 2000},    {2001, 3000},
+                                                  {3001, 4000}, {4001, 5000}, {5001, 6000},    {6001, 7000},
                                                   {7001, 8000}, {8001, 9999}, {10000, 2000000}};
   for (const auto& [low, high] : bands) {
     const bool one = std::any_of(rows.begin(), rows.end(), [&](const auto& e) {
@@ -69,8 +69,7 @@ TEST_F(ProbabilityTablesTest, BadTablesAreReportedByResourceAndField) {
     size_t freeRows;
   };
   const std::vector<Case> cases = {
-      {"row without a field", "Probability_Info.json",
-       R"([[{"SI":0,"WL":3,"COUT":1},{"SI":1,"WL":3}],[],[],[],[],[]])",
+      {"row without a field", "Probability_Info.json", R"([[{"SI":0,"WL":3,"COUT":1},{"SI":1,"WL":3}],[],[],[],[],[]])",
        "Json/Probability_Info tier 0 row 1: field 'COUT' is missing", 1, 36},
       {"run of no reels", "Probability_Info.json", R"([[{"SI":0,"WL":0,"COUT":1},{"SI":2,"WL":3,"COUT":1}]])",
        "Json/Probability_Info tier 0 row 0: field 'WL' is out of range (0)", 1, 36},
@@ -79,11 +78,10 @@ TEST_F(ProbabilityTablesTest, BadTablesAreReportedByResourceAndField) {
       {"tier table missing", "Probability_Info.json", nullptr, "resource Json/Probability_Info is missing", 0, 36},
       {"free table not an array", "Free_Probability_Info.json", R"({"SI":1})",
        "Json/Free_Probability_Info: expected an array", 8, 0},
-      {"negative planned pay", "Free_Probability_Info.json",
-       R"([{"SI":1,"WL":4,"WP":200},{"SI":1,"WL":4,"WP":-5}])",
+      {"negative planned pay", "Free_Probability_Info.json", R"([{"SI":1,"WL":4,"WP":200},{"SI":1,"WL":4,"WP":-5}])",
        "Json/Free_Probability_Info row 1: field 'WP' is out of range (-5)", 8, 1},
-      {"free table missing", "Free_Probability_Info.json", nullptr, "resource Json/Free_Probability_Info is missing",
-       8, 0},
+      {"free table missing", "Free_Probability_Info.json", nullptr, "resource Json/Free_Probability_Info is missing", 8,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

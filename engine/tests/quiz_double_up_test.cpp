@@ -141,7 +141,7 @@ TEST_F(QuizTest, RightAnswersDoubleTheStakeAndAWrongOneLosesIt) {
   struct Case {
     const char* what;
     std::string moves;
-    uint64_t prize;     // in the result box at the end
+    uint64_t prize;       // in the result box at the end
     uint64_t chipsAfter;  // from 10,000 with a stake of 1,000
   };
   const std::vector<Case> cases = {

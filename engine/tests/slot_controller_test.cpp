@@ -188,10 +188,8 @@ TEST_F(SlotControllerTest, LineSteppingStaysWithinOneAndTheMachinesLines) {
   };
   // A 9-line machine.
   const std::vector<Case> cases{
-      {"up from 4", 4, true, 5, true},
-      {"up at the machine's lines", 9, true, 9, false},
-      {"down from 4", 4, false, 3, true},
-      {"down at 1", 1, false, 1, false},
+      {"up from 4", 4, true, 5, true},    {"up at the machine's lines", 9, true, 9, false},
+      {"down from 4", 4, false, 3, true}, {"down at 1", 1, false, 1, false},
       {"up from 1", 1, true, 2, true},
   };
   for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST_F(MachineInSceneTest, ScreenButtonsOpenTheirPopupsOnlyWhenAllowed) {
     const char* name;
     void (Slot::*press)();
     bool ready;
-    bool holding;  // the spin button is held for auto play
+    bool holding;       // the spin button is held for auto play
     const char* popup;  // nullptr: none opens
     std::vector<std::string> sounds;
   };

@@ -38,21 +38,25 @@ class ReelMachineTest : public MachineFixture {
     return out;
   }
 
-  const std::vector<int> window{0, 1, 2, 3, 4,  //
-                                20, 21, 0, 1, 2,  //
-                                4, 3, 21, 20, 0};
+  const std::vector<int> window{0,  1,  2,  3,  4,  //
+                                20, 21, 0,  1,  2,  //
+                                4,  3,  21, 20, 0};
 };
 
 TEST_F(ReelMachineTest, WinTierCountsTheThresholdsExceeded) {
   const std::vector<std::pair<int64_t, WinType>> cases{
-      {8, WinType::Win},         {9, WinType::BigWin},      {14, WinType::BigWin},     {15, WinType::MegaBigWin},
-      {20, WinType::MegaBigWin}, {21, WinType::SuperBigWin}, {0, WinType::Win},         {-5, WinType::Win},
+      {8, WinType::Win},         {9, WinType::BigWin},       {14, WinType::BigWin}, {15, WinType::MegaBigWin},
+      {20, WinType::MegaBigWin}, {21, WinType::SuperBigWin}, {0, WinType::Win},     {-5, WinType::Win},
   };
   for (const auto& [dividend, type] : cases) EXPECT_EQ(reels->GetWinType(dividend), type) << dividend;
 
   const std::vector<std::pair<WinType, std::string>> sounds{
-      {WinType::BigWin, "se_bigwin"}, {WinType::MegaBigWin, "se_megawin"}, {WinType::SuperBigWin, "se_superwin"},
-      {WinType::Win, ""},             {WinType::Jackpot, ""},              {WinType::None, ""},
+      {WinType::BigWin, "se_bigwin"},
+      {WinType::MegaBigWin, "se_megawin"},
+      {WinType::SuperBigWin, "se_superwin"},
+      {WinType::Win, ""},
+      {WinType::Jackpot, ""},
+      {WinType::None, ""},
   };
   for (const auto& [type, sound] : sounds) EXPECT_EQ(reels->GetBigWinSound(type), sound);
 }
@@ -83,7 +87,8 @@ TEST_F(ReelMachineTest, TheGridIsCentredAndBuiltFromTheStrips) {
       int shown = 0;
       for (const auto& pic : cell->arrGoSymbols) shown += pic->activeSelf() ? 1 : 0;
       EXPECT_EQ(shown, 1);
-      EXPECT_EQ(cell->ShownPicture(), cell->arrGoSymbols[static_cast<size_t>(Slot::GetClientSymbolIndex(cell->Index))].get());
+      EXPECT_EQ(cell->ShownPicture(),
+                cell->arrGoSymbols[static_cast<size_t>(Slot::GetClientSymbolIndex(cell->Index))].get());
     }
   }
 }
@@ -159,9 +164,10 @@ TEST_F(ReelMachineTest, AStripTooShortForTheGridIsRejectedAtSetUp) {
     EXPECT_EQ(other->reels.size(), c.built ? 5u : 0u);
     EXPECT_EQ(log.errors(), c.built ? 0 : 1);
     if (!c.built) {
-      EXPECT_TRUE(log.contains(fmt::format("ReelMachine.CreateReelAndSymbol():: 'Other' field 'reelStripsLength' is {}, "
-                                           "shorter than reelCols + reelRows and reelRows + 2 allow (8); no reels built",
-                                           c.length)));
+      EXPECT_TRUE(
+          log.contains(fmt::format("ReelMachine.CreateReelAndSymbol():: 'Other' field 'reelStripsLength' is {}, "
+                                   "shorter than reelCols + reelRows and reelRows + 2 allow (8); no reels built",
+                                   c.length)));
     }
   }
 }

@@ -20,10 +20,10 @@ constexpr int kFps = 60;
 
 // What each reel did, frame by frame, until every reel stood.
 struct Trace {
-  std::vector<int> decelFrame;  // first frame its speed fell: its stop began
-  std::vector<int> standFrame;  // frame it stopped spinning
-  std::vector<float> maxDepth;  // deepest overshoot below the slots
-  std::vector<float> speeds0;   // reel 0's speed per frame
+  std::vector<int> decelFrame;   // first frame its speed fell: its stop began
+  std::vector<int> standFrame;   // frame it stopped spinning
+  std::vector<float> maxDepth;   // deepest overshoot below the slots
+  std::vector<float> speeds0;    // reel 0's speed per frame
   bool movedBeforeStand = true;  // the cells moved in every frame while spinning up
 };
 
@@ -31,9 +31,9 @@ class ReelMotionTest : public MachineFixture {
  protected:
   ReelMotionTest() : MachineFixture(1.0f / kFps) {}
 
-  const std::vector<int> window{0, 1, 2, 3, 4,  //
-                                20, 21, 0, 1, 2,  //
-                                4, 3, 21, 20, 0};
+  const std::vector<int> window{0,  1,  2,  3,  4,  //
+                                20, 21, 0,  1,  2,  //
+                                4,  3,  21, 20, 0};
 
   std::vector<int> Shown() const {
     std::vector<int> out;

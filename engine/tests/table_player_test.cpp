@@ -57,7 +57,9 @@ class TablePlayerTest : public core_test::CoreFixture {
   }
   static std::string Balance(uint64_t chip) { return Util::Long_ShortFormatNumber(chip, 7, false, true, true); }
   static std::string State(UISocialUserInfo* card) { return std::string(card->ani->CurrentState()); }
-  static bool FrameShown(UISocialUserInfo* card) { return card->face_img->transform().parent()->gameObject().activeSelf(); }
+  static bool FrameShown(UISocialUserInfo* card) {
+    return card->face_img->transform().parent()->gameObject().activeSelf();
+  }
 
   plat::ScriptedSource script{plat::ScriptedSource::Fallback::Fail};
   DataManager* data = nullptr;
@@ -143,7 +145,7 @@ TEST_F(TablePlayerTest, SpinsAndCelebrations) {
 TEST_F(TablePlayerTest, BrokePlayerLeavesAndANewOneSitsDownLater) {
   UISocialUserInfo* card = SeatedCard();
   SocialUserInfoState* s = card->infoState.get();
-  s->chip = 180;  // one stake left
+  s->chip = 180;                       // one stake left
   script.PushInts({10, 50, 100, 30});  // a loss, then 30 s of empty seat
   s->Step();
   EXPECT_EQ(s->chip, 0u);
@@ -246,9 +248,9 @@ TEST_F(TablePlayerTest, ShowEventPlaysTheEventsState) {
     int value;
     const char* state;
   };
-  const Case cases[] = {{3, "profile_bigwin"}, {4, "profile_megawin"}, {5, "profile_superwin"},
-                        {6, "profile_Freegame"}, {7, "profile_megawin"}, {8, "profile_doubleUP"},
-                        {9, "profile_Jackpotwin"}, {1, "profile_appear"}, {2, "profile_On"},
+  const Case cases[] = {{3, "profile_bigwin"},     {4, "profile_megawin"}, {5, "profile_superwin"},
+                        {6, "profile_Freegame"},   {7, "profile_megawin"}, {8, "profile_doubleUP"},
+                        {9, "profile_Jackpotwin"}, {1, "profile_appear"},  {2, "profile_On"},
                         {42, "profile_On"} /* unknown: nothing changes */};
   for (const Case& c : cases) {
     card->ShowEvent(static_cast<EventType>(c.value));
@@ -270,7 +272,9 @@ TEST_F(TablePlayerTest, BadgeShowsLevelAndExperience) {
     const char* text;
     float fill;
   };
-  const Case cases[] = {{7, 50, 200, "07", 0.25f}, {12, 0, 100, "12", 0.0f}, {1, 99, 100, "01", 0.99f},
+  const Case cases[] = {{7, 50, 200, "07", 0.25f},
+                        {12, 0, 100, "12", 0.0f},
+                        {1, 99, 100, "01", 0.99f},
                         {5, 1234, 0, "05", 1.0f} /* top level: full, no division by zero */,
                         {105, 0, 0, "105", 1.0f}};
   const plat::Template* t = plat::Resources::Load<plat::Template>(kUserInfoBadgeTemplate);

@@ -23,8 +23,8 @@ struct Look {
 };
 
 std::ostream& operator<<(std::ostream& os, const Look& l) {
-  return os << "shown spin/auto/stop " << l.spinShown << l.autoShown << l.stopShown << ", interactable "
-            << l.spinOn << l.autoOn << l.stopOn << ", info " << l.infoOn;
+  return os << "shown spin/auto/stop " << l.spinShown << l.autoShown << l.stopShown << ", interactable " << l.spinOn
+            << l.autoOn << l.stopOn << ", info " << l.infoOn;
 }
 
 class UIButtonTest : public SlotFixture {

@@ -115,9 +115,12 @@ TEST_F(InformationFixture, TheLightsPlayTheirStateByWinTier) {
     const char* state;  // nullptr: what played before stays
   };
   const std::vector<Case> cases{
-      {WinType::Win, "reel_win"},           {WinType::BigWin, "reel_bigwin"},
-      {WinType::MegaBigWin, "reel_superwin"}, {WinType::SuperBigWin, "reel_megawin"},
-      {WinType::None, nullptr},             {WinType::BonusWin, nullptr},
+      {WinType::Win, "reel_win"},
+      {WinType::BigWin, "reel_bigwin"},
+      {WinType::MegaBigWin, "reel_superwin"},
+      {WinType::SuperBigWin, "reel_megawin"},
+      {WinType::None, nullptr},
+      {WinType::BonusWin, nullptr},
       {WinType::Jackpot, nullptr},
   };
   plat::LogCapture cap;
@@ -206,9 +209,9 @@ TEST_F(UIPayTableTest, TheArrowsFollowThePages) {
     const char* arrows;
   };
   const std::vector<Case> cases{
-      {"to the middle page", true, 1, "LR"},   {"to the last page", true, 2, "L-"},
+      {"to the middle page", true, 1, "LR"},          {"to the last page", true, 2, "L-"},
       {"past the last page: nothing", true, 2, "L-"}, {"back to the middle", false, 1, "LR"},
-      {"back to the first", false, 0, "-R"},   {"before the first page: nothing", false, 0, "-R"},
+      {"back to the first", false, 0, "-R"},          {"before the first page: nothing", false, 0, "-R"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,7 +51,8 @@ TEST_F(WinOverlayTest, TimelineOfCountSkipOfferAndAutomaticCollect) {
     slotInfo().IsRemainFreeGames = c.freeGamesPending;
     int collected = 0;
     const float start = plat::Time::time();
-    gui->ShowWinPopup(c.type, 1'000'000, "", [&] { ++collected; }, false);
+    gui->ShowWinPopup(
+        c.type, 1'000'000, "", [&] { ++collected; }, false);
     UIWin* win = Overlay(c.type);
     ASSERT_TRUE(Shown(c.type));
     if (c.skipAt) {
@@ -82,10 +83,8 @@ TEST_F(WinOverlayTest, SkipUnlocksAfterTheFirstDelayPlusTheTiersDelay) {
     WinType type;
     float unlock;
   };
-  const std::vector<Case> cases = {{WinType::BigWin, 2.5f},
-                                   {WinType::MegaBigWin, 2.8f},
-                                   {WinType::SuperBigWin, 3.7f},
-                                   {WinType::Jackpot, 1.1f}};
+  const std::vector<Case> cases = {
+      {WinType::BigWin, 2.5f}, {WinType::MegaBigWin, 2.8f}, {WinType::SuperBigWin, 3.7f}, {WinType::Jackpot, 1.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     const float start = plat::Time::time();
@@ -122,7 +121,8 @@ TEST_F(WinOverlayTest, CountRisesLinearlyAndSkipButtonReturnsForTheNextWin) {
 TEST_F(WinOverlayTest, CollectBeforeTheAutomaticOneRunsTheCallbackOnce) {
   int collected = 0;
   const float start = plat::Time::time();
-  gui->ShowWinPopup(WinType::BigWin, 100, "", [&] { ++collected; }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 100, "", [&] { ++collected; }, false);
   RunTo(start, 3.0f);
   Overlay(WinType::BigWin)->WinCountSkip();
   Overlay(WinType::BigWin)->OnClickCollect();
@@ -135,7 +135,8 @@ TEST_F(WinOverlayTest, DoubleUpPassesTheCallbackOnUntilTheGameIsLeft) {
   auto* game = gui->doubleUp_obj->AddComponent<FakeDoubleUp>();
   int collected = 0;
   const float start = plat::Time::time();
-  gui->ShowWinPopup(WinType::BigWin, 7'000, "", [&] { ++collected; }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 7'000, "", [&] { ++collected; }, false);
   RunTo(start, 3.0f);
   UIWin* win = Overlay(WinType::BigWin);
   win->WinCountSkip();
@@ -153,7 +154,8 @@ TEST_F(WinOverlayTest, DoubleUpPassesTheCallbackOnUntilTheGameIsLeft) {
 TEST_F(WinOverlayTest, DoubleUpWithoutAGameCollectsTheWin) {
   int collected = 0;
   const float start = plat::Time::time();
-  gui->ShowWinPopup(WinType::BigWin, 7'000, "", [&] { ++collected; }, false);
+  gui->ShowWinPopup(
+      WinType::BigWin, 7'000, "", [&] { ++collected; }, false);
   RunTo(start, 3.0f);
   Overlay(WinType::BigWin)->OnClickDoubleUp();
   EXPECT_EQ(collected, 1);

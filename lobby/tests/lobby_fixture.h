@@ -21,7 +21,9 @@ inline constexpr const char* kCatalogue =
 inline plat::GameObject* BuildAdBonus(plat::Builder& b) { return gui_test::BuildRecordingPopup(b, "AD_Bonus_Popup"); }
 inline plat::GameObject* BuildWheel(plat::Builder& b) { return gui_test::BuildRecordingPopup(b, "BonusWheel"); }
 inline plat::GameObject* BuildDummy(plat::Builder& b) { return gui_test::BuildRecordingPopup(b, "Dummy_Popup"); }
-inline plat::GameObject* BuildLogIn(plat::Builder& b) { return gui_test::BuildRecordingPopup(b, "Facebook_LogIn_Popup"); }
+inline plat::GameObject* BuildLogIn(plat::Builder& b) {
+  return gui_test::BuildRecordingPopup(b, "Facebook_LogIn_Popup");
+}
 
 inline void RegisterLobbyForTests(plat::Registries& r) {
   RegisterDoubleUp(r);

@@ -18,7 +18,9 @@ namespace {
 
 bool Shown(plat::Transform* tile, const char* mark) { return tile->Find(mark)->gameObject().activeSelf(); }
 
-plat::DateTimeUtc At(int hour, int minute, int second) { return *plat::DateTimeUtc::FromParts(2025, 3, 1, hour, minute, second); }
+plat::DateTimeUtc At(int hour, int minute, int second) {
+  return *plat::DateTimeUtc::FromParts(2025, 3, 1, hour, minute, second);
+}
 
 TEST_F(LobbyFixture, TileLockMarksFollowTheUnlockRuleAtEachShow) {
   struct Case {

@@ -30,7 +30,8 @@ class CarouselTest : public LobbyFixture {
       for (int i = 0; i < pages; ++i) b.child(holder, fmt::format("page_{}", i), {}, {400, 200}, false);
       plat::GameObject* toggles = b.child(banner, "Toggles", {}, {120, 24});
       plat::ToggleGroup* group = b.add<plat::ToggleGroup>(toggles);
-      for (int i = 0; i < pages; ++i) plat::ui::toggle(b, toggles, fmt::format("toggle_{}", i), {0, 0, 24, 24}, false, group);
+      for (int i = 0; i < pages; ++i)
+        plat::ui::toggle(b, toggles, fmt::format("toggle_{}", i), {0, 0, 24, 24}, false, group);
     }
     return banner->GetComponent<UISwapPage>();
   }

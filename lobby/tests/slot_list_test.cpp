@@ -26,9 +26,9 @@ TEST(SlotListCatalogue, UnlockRule) {
     bool open;
   };
   const std::vector<Case> cases = {
-      {5, 5, true},  {7, 5, false}, {7, 9, false}, {7, 10, true},
-      {9, 1, false}, {9, 99, false},  // locked by its flag at any level
-      {3, 5, false},                  // no entry for that machine
+      {5, 5, true},  {7, 5, false}, {7, 9, false},
+      {7, 10, true}, {9, 1, false}, {9, 99, false},  // locked by its flag at any level
+      {3, 5, false},                                 // no entry for that machine
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "machine " << c.machine << " level " << c.level);
@@ -72,7 +72,8 @@ TEST(SlotListCatalogue, MalformedTablesNameTheElement) {
       {R"([{"SI":1,"J":0,"L":0}])", "\"Json/SlotList\" element 0: member \"LL\" is missing"},
       {R"([{"SI":"1","J":0,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"SI\" is not a 32-bit integer"},
       {R"([{"SI":1,"J":0.5,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"J\" is not a 32-bit integer"},
-      {R"([{"SI":1,"J":0,"L":0,"LL":4294967296}])", "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},
+      {R"([{"SI":1,"J":0,"L":0,"LL":4294967296}])",
+       "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

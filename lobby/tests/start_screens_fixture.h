@@ -150,7 +150,9 @@ class StartScreensTest : public ::testing::Test {
     return ::testing::AssertionFailure() << "the click at '" << path << "' hit '" << r.hitPath << "'";
   }
   // Runs the logo until its first-run choice is offered.
-  void WaitForChoice() { ASSERT_TRUE(d().waitUntil([&] { return d().active(kGuest); }, 10.0f)); }
+  void WaitForChoice() {
+    ASSERT_TRUE(d().waitUntil([&] { return d().active(kGuest); }, 10.0f));
+  }
 
   std::shared_ptr<plat::testing::FakeSocialSdk> social = std::make_shared<plat::testing::FakeSocialSdk>();
   std::unique_ptr<plat::testing::GameDriver> driver;

@@ -92,7 +92,8 @@ class PictureProbe : public plat::Component {
   void OnDestroy() override {
     bool none = true;
     for (plat::Image* i : gameObject().GetComponents<plat::Image>()) none = none && i->sprite == nullptr;
-    for (plat::SpriteRenderer* r : gameObject().GetComponents<plat::SpriteRenderer>()) none = none && r->sprite == nullptr;
+    for (plat::SpriteRenderer* r : gameObject().GetComponents<plat::SpriteRenderer>())
+      none = none && r->sprite == nullptr;
     cleared->push_back(none);
   }
 };
@@ -124,9 +125,7 @@ TEST_F(TitleTest, DestroyedStartScreensLetTheirPicturesGo) {
 }
 
 // The intro scene alone, the lobby scene it hands over to, and the start screens' clips.
-void RegisterIntro(plat::Registries& r) {
-  RegisterGui(r);
-}
+void RegisterIntro(plat::Registries& r) { RegisterGui(r); }
 
 TEST(IntroSceneTest, HandsOverToTheLobbySceneOnItsAnimationsEvent) {
   plat::testing::GameDriver d(&RegisterIntro, plat::testing::HeadlessDefaults, std::string(kIntroScene));

@@ -38,8 +38,10 @@ plat::GameObject* BuildBroken(plat::Builder& b) {
 
 void RegisterTitleTemplates(plat::Registries& r) {
   RegisterTitleSlot(r);
-  r.templates.add(kTwoReels, +[](plat::Builder& b) { return BuildTitleSlot(b, 2); });
-  r.templates.add(kOneReel, +[](plat::Builder& b) { return BuildTitleSlot(b, 1); });
+  r.templates.add(
+      kTwoReels, +[](plat::Builder& b) { return BuildTitleSlot(b, 2); });
+  r.templates.add(
+      kOneReel, +[](plat::Builder& b) { return BuildTitleSlot(b, 1); });
   r.templates.add(kBroken, &BuildBroken);
 }
 

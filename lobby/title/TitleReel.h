@@ -9,7 +9,7 @@ class TitleReelMachine;
 
 class TitleReel : public Reel {
  public:
-  static constexpr float kStartDelay = 0.7f;     // between the starts of neighbouring reels
+  static constexpr float kStartDelay = 0.7f;  // between the starts of neighbouring reels
   static constexpr float kBounceDownTime = 0.1f;
   static constexpr float kBounceUpTime = 0.15f;
 

@@ -28,15 +28,17 @@ void TitleReelMachine::Init(Slot* owner, int index, int payLines) {
 void TitleReelMachine::CreateReelAndSymbol() {
   const std::string& name = gameObject().name;
   if (reelCols < 1 || reelRows < 1) {
-    plat::Log::Error(fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' has reelCols {} and reelRows {}; "
-                                 "no reels built",
-                                 name, reelCols, reelRows));
+    plat::Log::Error(
+        fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' has reelCols {} and reelRows {}; "
+                    "no reels built",
+                    name, reelCols, reelRows));
     return;
   }
   if (reelStripsLength < reelRows + 2) {
-    plat::Log::Error(fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' reelStripsLength {} is shorter than "
-                                 "reelRows + 2 ({}); no reels built",
-                                 name, reelStripsLength, reelRows + 2));
+    plat::Log::Error(
+        fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' reelStripsLength {} is shorter than "
+                    "reelRows + 2 ({}); no reels built",
+                    name, reelStripsLength, reelRows + 2));
     return;
   }
   // The reels and cells come from the template; check them all before anything changes.
@@ -47,9 +49,10 @@ void TitleReelMachine::CreateReelAndSymbol() {
     plat::Transform* child = i < transform().childCount() ? transform().GetChild(i) : nullptr;
     TitleReel* reel = child ? child->gameObject().GetComponent<TitleReel>() : nullptr;
     if (!reel) {
-      plat::Log::Error(fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' child {} is not a reel "
-                                   "(reelCols {}); no reels built",
-                                   name, i, reelCols));
+      plat::Log::Error(
+          fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' child {} is not a reel "
+                      "(reelCols {}); no reels built",
+                      name, i, reelCols));
       return;
     }
     std::vector<Symbol*> list;
@@ -57,9 +60,10 @@ void TitleReelMachine::CreateReelAndSymbol() {
       plat::Transform* c = j < reel->transform().childCount() ? reel->transform().GetChild(j) : nullptr;
       Symbol* cell = c ? c->gameObject().GetComponent<Symbol>() : nullptr;
       if (!cell) {
-        plat::Log::Error(fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' reel {} child {} is not a symbol "
-                                     "(reelRows {} need {} cells); no reels built",
-                                     name, i, j, reelRows, cells));
+        plat::Log::Error(
+            fmt::format("TitleReelMachine.CreateReelAndSymbol():: '{}' reel {} child {} is not a symbol "
+                        "(reelRows {} need {} cells); no reels built",
+                        name, i, j, reelRows, cells));
         return;
       }
       list.push_back(cell);

@@ -13,8 +13,8 @@ void TitleSlot::Init() {
   AddNormalSymbol(kNormalSymbols);
   TitleReelMachine* machine = reelMachine.get();
   if (!machine) {
-    plat::Log::Error(fmt::format("TitleSlot.Init():: '{}' has no reelMachine; the title machine cannot spin",
-                                 gameObject().name));
+    plat::Log::Error(
+        fmt::format("TitleSlot.Init():: '{}' has no reelMachine; the title machine cannot spin", gameObject().name));
     return;
   }
   machine->Init(this, kReelSetIndex, kPayLines);

@@ -37,8 +37,9 @@ plat::GameObject* BuildTitleSlot(plat::Builder& b, int reelCols) {
   const float windowHeight = kCell.y * static_cast<float>(kRows);
   const plat::Vec3 machinePos{0, -40, 0};
 
-  plat::ui::image(b, root, "frame", {machinePos.x, machinePos.y, windowWidth + 48, windowHeight + 48},
-                  b.sprite("Title/reel_frame", {windowWidth + 48, windowHeight + 48}, plat::Color{0.08f, 0.12f, 0.22f}));
+  plat::ui::image(
+      b, root, "frame", {machinePos.x, machinePos.y, windowWidth + 48, windowHeight + 48},
+      b.sprite("Title/reel_frame", {windowWidth + 48, windowHeight + 48}, plat::Color{0.08f, 0.12f, 0.22f}));
 
   // The reels are the machine's only children, in reel order; the mask hides the hidden slots.
   plat::GameObject* machineObj = b.child(root, "ReelMachine", machinePos, {windowWidth, windowHeight});
@@ -69,7 +70,8 @@ plat::GameObject* BuildTitleSlot(plat::Builder& b, int reelCols) {
       for (int s = 0; s < TitleSlot::kNormalSymbols; ++s) {
         const plat::Sprite* sprite =
             b.sprite(fmt::format("Title/symbol_{}", s), kCell, kSymbolColours[s], kSymbolLabels[s]);
-        plat::Image* picture = plat::ui::image(b, cellObj, fmt::format("Symbol_{}", s), {0, 0, kCell.x, kCell.y}, sprite);
+        plat::Image* picture =
+            plat::ui::image(b, cellObj, fmt::format("Symbol_{}", s), {0, 0, kCell.x, kCell.y}, sprite);
         cell->arrGoSymbols.emplace_back(&picture->gameObject());
       }
     }
@@ -77,7 +79,8 @@ plat::GameObject* BuildTitleSlot(plat::Builder& b, int reelCols) {
 
   // A glow over each reel while it turns, over the reels and under the logo.
   plat::GameObject* effects = b.child(root, "ReelLineEffects", machinePos);
-  const plat::Sprite* glow = b.sprite("Title/reel_line_effect", {kCell.x, windowHeight}, plat::Color{1, 1, 0.8f, 0.35f});
+  const plat::Sprite* glow =
+      b.sprite("Title/reel_line_effect", {kCell.x, windowHeight}, plat::Color{1, 1, 0.8f, 0.35f});
   for (int i = 0; i < reelCols; ++i) {
     const float x = -windowWidth * 0.5f + kCell.x * 0.5f + pitchX * static_cast<float>(i);
     plat::Image* effect =
@@ -86,8 +89,9 @@ plat::GameObject* BuildTitleSlot(plat::Builder& b, int reelCols) {
     machine->arr_reelLine_effect.emplace_back(&effect->gameObject());
   }
 
-  plat::Image* logo = plat::ui::image(b, root, "gamelogo_obj", {0, 390, 900, 200},
-                                      b.sprite("Title/gamelogo", {900, 200}, plat::Color{0.10f, 0.30f, 0.60f}, "TIDECROWN"));
+  plat::Image* logo =
+      plat::ui::image(b, root, "gamelogo_obj", {0, 390, 900, 200},
+                      b.sprite("Title/gamelogo", {900, 200}, plat::Color{0.10f, 0.30f, 0.60f}, "TIDECROWN"));
   logo->gameObject().SetActive(false);
   machine->gamelogo_obj = &logo->gameObject();
 

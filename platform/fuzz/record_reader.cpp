@@ -27,20 +27,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto tag = r->tagOf(name);
     Check(tag.has_value());
     switch (*tag) {
-      case RecordTag::Bool: w.add(name, *r->get<bool>(name)); break;
-      case RecordTag::I32: w.add(name, *r->get<int32_t>(name)); break;
-      case RecordTag::U32: w.add(name, *r->get<uint32_t>(name)); break;
-      case RecordTag::I64: w.add(name, *r->get<int64_t>(name)); break;
-      case RecordTag::U64: w.add(name, *r->get<uint64_t>(name)); break;
-      case RecordTag::F64: w.add(name, *r->get<double>(name)); break;
-      case RecordTag::F32: w.add(name, *r->get<float>(name)); break;
-      case RecordTag::String: w.add(name, *r->get<std::string>(name)); break;
+      case RecordTag::Bool:
+        w.add(name, *r->get<bool>(name));
+        break;
+      case RecordTag::I32:
+        w.add(name, *r->get<int32_t>(name));
+        break;
+      case RecordTag::U32:
+        w.add(name, *r->get<uint32_t>(name));
+        break;
+      case RecordTag::I64:
+        w.add(name, *r->get<int64_t>(name));
+        break;
+      case RecordTag::U64:
+        w.add(name, *r->get<uint64_t>(name));
+        break;
+      case RecordTag::F64:
+        w.add(name, *r->get<double>(name));
+        break;
+      case RecordTag::F32:
+        w.add(name, *r->get<float>(name));
+        break;
+      case RecordTag::String:
+        w.add(name, *r->get<std::string>(name));
+        break;
       case RecordTag::NullString:
         Check(r->isNull(name));
         Check(!r->get<std::string>(name).has_value());
         w.add(name, NullString{});
         break;
-      case RecordTag::DateTime: w.add(name, *r->get<DateTimeUtc>(name)); break;
+      case RecordTag::DateTime:
+        w.add(name, *r->get<DateTimeUtc>(name));
+        break;
     }
   }
   const std::vector<uint8_t> again = w.bytes();

@@ -15,27 +15,42 @@ namespace plat {
 
 std::string_view ToString(AnimProp prop) {
   switch (prop) {
-    case AnimProp::PosX: return "PosX";
-    case AnimProp::PosY: return "PosY";
-    case AnimProp::PosZ: return "PosZ";
-    case AnimProp::ScaleX: return "ScaleX";
-    case AnimProp::ScaleY: return "ScaleY";
-    case AnimProp::RotZ: return "RotZ";
-    case AnimProp::Alpha: return "Alpha";
-    case AnimProp::Active: return "Active";
-    case AnimProp::Enabled: return "Enabled";
-    case AnimProp::SpriteIndex: return "SpriteIndex";
-    case AnimProp::FillAmount: return "FillAmount";
+    case AnimProp::PosX:
+      return "PosX";
+    case AnimProp::PosY:
+      return "PosY";
+    case AnimProp::PosZ:
+      return "PosZ";
+    case AnimProp::ScaleX:
+      return "ScaleX";
+    case AnimProp::ScaleY:
+      return "ScaleY";
+    case AnimProp::RotZ:
+      return "RotZ";
+    case AnimProp::Alpha:
+      return "Alpha";
+    case AnimProp::Active:
+      return "Active";
+    case AnimProp::Enabled:
+      return "Enabled";
+    case AnimProp::SpriteIndex:
+      return "SpriteIndex";
+    case AnimProp::FillAmount:
+      return "FillAmount";
   }
   return "?";
 }
 
 std::string_view ToString(AnimParamType type) {
   switch (type) {
-    case AnimParamType::Trigger: return "Trigger";
-    case AnimParamType::Bool: return "Bool";
-    case AnimParamType::Int: return "Int";
-    case AnimParamType::Float: return "Float";
+    case AnimParamType::Trigger:
+      return "Trigger";
+    case AnimParamType::Bool:
+      return "Bool";
+    case AnimParamType::Int:
+      return "Int";
+    case AnimParamType::Float:
+      return "Float";
   }
   return "?";
 }
@@ -52,9 +67,13 @@ float AnimCurve::Evaluate(float t) const {
   const AnimKey& a = *(it - 1);
   float u = (t - a.t) / (b.t - a.t);
   switch (interp) {
-    case Interp::Constant: return a.v;
-    case Interp::Linear: break;
-    case Interp::Smooth: u = u * u * (3.0f - 2.0f * u); break;
+    case Interp::Constant:
+      return a.v;
+    case Interp::Linear:
+      break;
+    case Interp::Smooth:
+      u = u * u * (3.0f - 2.0f * u);
+      break;
   }
   return a.v + (b.v - a.v) * u;
 }
@@ -70,9 +89,7 @@ std::vector<WriterEntry>& Writers() {
   static std::vector<WriterEntry> writers;
   return writers;
 }
-bool TakesWriter(AnimProp p) {
-  return p == AnimProp::Alpha || p == AnimProp::SpriteIndex || p == AnimProp::FillAmount;
-}
+bool TakesWriter(AnimProp p) { return p == AnimProp::Alpha || p == AnimProp::SpriteIndex || p == AnimProp::FillAmount; }
 }  // namespace
 
 void AnimPropertyWriters::Register(AnimProp prop, AnimPropertyWriter writer) {
@@ -102,7 +119,9 @@ AnimCondition IfNot(std::string param) { return {std::move(param), AnimCondition
 AnimCondition Greater(std::string param, float threshold) {
   return {std::move(param), AnimCondition::Mode::Greater, threshold};
 }
-AnimCondition Less(std::string param, float threshold) { return {std::move(param), AnimCondition::Mode::Less, threshold}; }
+AnimCondition Less(std::string param, float threshold) {
+  return {std::move(param), AnimCondition::Mode::Less, threshold};
+}
 AnimCondition Equals(std::string param, float threshold) {
   return {std::move(param), AnimCondition::Mode::Equals, threshold};
 }
@@ -247,11 +266,21 @@ void AnimPlayer::Sample(const ClipCursor& c) {
     Transform& t = *target;
     GameObject& go = t.gameObject();
     switch (tr.prop) {
-      case AnimProp::PosX: t.localPosition.x = v; break;
-      case AnimProp::PosY: t.localPosition.y = v; break;
-      case AnimProp::PosZ: t.localPosition.z = v; break;
-      case AnimProp::ScaleX: t.localScale.x = v; break;
-      case AnimProp::ScaleY: t.localScale.y = v; break;
+      case AnimProp::PosX:
+        t.localPosition.x = v;
+        break;
+      case AnimProp::PosY:
+        t.localPosition.y = v;
+        break;
+      case AnimProp::PosZ:
+        t.localPosition.z = v;
+        break;
+      case AnimProp::ScaleX:
+        t.localScale.x = v;
+        break;
+      case AnimProp::ScaleY:
+        t.localScale.y = v;
+        break;
       case AnimProp::RotZ:
         if (t.localRotation.x == 0 && t.localRotation.y == 0) {
           t.localRotation = Quat::Euler(0, 0, v);  // the usual case: no read-back drift
@@ -316,10 +345,14 @@ void AnimPlayer::Fire(const AnimClip& clip, const AnimEvent& e) {
 
 std::string_view ToString(AnimArgKind kind) {
   switch (kind) {
-    case AnimArgKind::None: return "no argument";
-    case AnimArgKind::String: return "a string";
-    case AnimArgKind::Int: return "an int";
-    case AnimArgKind::Float: return "a float";
+    case AnimArgKind::None:
+      return "no argument";
+    case AnimArgKind::String:
+      return "a string";
+    case AnimArgKind::Int:
+      return "an int";
+    case AnimArgKind::Float:
+      return "a float";
   }
   return "?";
 }
@@ -375,9 +408,9 @@ const AnimEventTable* ProbeAnimationEvents(Component& c) {
 }
 
 void WarnArgMismatch(const Component& self, std::string_view function, const EventArg& arg, AnimArgKind wanted) {
-  Log::Warning(fmt::format("{}.{}():: AnimationEvent '{}' on '{}' passes {} but the receiver takes {}; the default is used",
-                           TypeNameOf(self), function, function, self.gameObject().name, ToString(KindOf(arg)),
-                           ToString(wanted)));
+  Log::Warning(fmt::format(
+      "{}.{}():: AnimationEvent '{}' on '{}' passes {} but the receiver takes {}; the default is used",
+      TypeNameOf(self), function, function, self.gameObject().name, ToString(KindOf(arg)), ToString(wanted)));
 }
 
 }  // namespace detail
@@ -446,7 +479,8 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 int Animator::ParamFor(std::string_view method, std::string_view name,
                        std::initializer_list<AnimParamType> types) const {
   if (!controller) {
-    Log::Warning(fmt::format("Animator.{}():: '{}' has no controller (parameter '{}')", method, gameObject().name, name));
+    Log::Warning(
+        fmt::format("Animator.{}():: '{}' has no controller (parameter '{}')", method, gameObject().name, name));
     return -1;
   }
   const int i = controller->ParamIndex(name);
@@ -527,11 +561,16 @@ bool Animator::Holds(const AnimCondition& c) const {
   const bool flag = type == AnimParamType::Trigger || type == AnimParamType::Bool;
   const double th = c.threshold;
   switch (c.mode) {
-    case AnimCondition::Mode::If: return flag && v != 0;
-    case AnimCondition::Mode::IfNot: return flag && v == 0;
-    case AnimCondition::Mode::Greater: return !flag && v > th;
-    case AnimCondition::Mode::Less: return !flag && v < th;
-    case AnimCondition::Mode::Equals: return !flag && v == th;
+    case AnimCondition::Mode::If:
+      return flag && v != 0;
+    case AnimCondition::Mode::IfNot:
+      return flag && v == 0;
+    case AnimCondition::Mode::Greater:
+      return !flag && v > th;
+    case AnimCondition::Mode::Less:
+      return !flag && v < th;
+    case AnimCondition::Mode::Equals:
+      return !flag && v == th;
   }
   return false;
 }

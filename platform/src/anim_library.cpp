@@ -18,11 +18,16 @@ bool IsFlagType(AnimParamType t) { return t == AnimParamType::Trigger || t == An
 
 std::string_view ModeName(AnimCondition::Mode m) {
   switch (m) {
-    case AnimCondition::Mode::If: return "If";
-    case AnimCondition::Mode::IfNot: return "IfNot";
-    case AnimCondition::Mode::Greater: return "Greater";
-    case AnimCondition::Mode::Less: return "Less";
-    case AnimCondition::Mode::Equals: return "Equals";
+    case AnimCondition::Mode::If:
+      return "If";
+    case AnimCondition::Mode::IfNot:
+      return "IfNot";
+    case AnimCondition::Mode::Greater:
+      return "Greater";
+    case AnimCondition::Mode::Less:
+      return "Less";
+    case AnimCondition::Mode::Equals:
+      return "Equals";
   }
   return "?";
 }
@@ -125,8 +130,8 @@ ClipBuilder& ClipBuilder::track(AnimTrack t) {
     for (const AnimKey& k : t.curve.keys) {
       const int idx = Mathf::RoundToInt(k.v);
       if (idx < 0 || idx >= count) {
-        ClipError(*clip_, fmt::format("track '{}' SpriteIndex: index {} at {}s is outside the clip's {} sprites", t.path,
-                                      idx, k.t, count));
+        ClipError(*clip_, fmt::format("track '{}' SpriteIndex: index {} at {}s is outside the clip's {} sprites",
+                                      t.path, idx, k.t, count));
       }
     }
   }
@@ -134,14 +139,30 @@ ClipBuilder& ClipBuilder::track(AnimTrack t) {
   return *this;
 }
 
-ClipBuilder& ClipBuilder::posX(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::PosX, std::move(k), i)); }
-ClipBuilder& ClipBuilder::posY(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::PosY, std::move(k), i)); }
-ClipBuilder& ClipBuilder::posZ(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::PosZ, std::move(k), i)); }
-ClipBuilder& ClipBuilder::scaleX(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::ScaleX, std::move(k), i)); }
-ClipBuilder& ClipBuilder::scaleY(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::ScaleY, std::move(k), i)); }
-ClipBuilder& ClipBuilder::rotZ(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::RotZ, std::move(k), i)); }
-ClipBuilder& ClipBuilder::alpha(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::Alpha, std::move(k), i)); }
-ClipBuilder& ClipBuilder::fill(std::string p, Keys k, Interp i) { return track(MakeTrack(std::move(p), AnimProp::FillAmount, std::move(k), i)); }
+ClipBuilder& ClipBuilder::posX(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::PosX, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::posY(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::PosY, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::posZ(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::PosZ, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::scaleX(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::ScaleX, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::scaleY(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::ScaleY, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::rotZ(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::RotZ, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::alpha(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::Alpha, std::move(k), i));
+}
+ClipBuilder& ClipBuilder::fill(std::string p, Keys k, Interp i) {
+  return track(MakeTrack(std::move(p), AnimProp::FillAmount, std::move(k), i));
+}
 
 ClipBuilder& ClipBuilder::scale(std::string p, Keys k, Interp i) {
   scaleX(p, k, i);
@@ -174,8 +195,8 @@ ClipBuilder& ClipBuilder::event(float time, std::string function, EventArg arg) 
   }
   if (!std::isfinite(time) || time < 0 || time > clip_->length) {
     const float clamped = std::isfinite(time) ? std::clamp(time, 0.0f, clip_->length) : 0.0f;
-    ClipError(*clip_, fmt::format("event '{}' at {}s is outside 0..{}s; moved to {}s", function, time, clip_->length,
-                                  clamped));
+    ClipError(*clip_,
+              fmt::format("event '{}' at {}s is outside 0..{}s; moved to {}s", function, time, clip_->length, clamped));
     time = clamped;
   }
   auto at = std::upper_bound(clip_->events.begin(), clip_->events.end(), time,
@@ -211,9 +232,10 @@ ControllerBuilder& ControllerBuilder::real(std::string name, float defaultValue)
 ControllerBuilder& ControllerBuilder::state(std::string name, std::string_view clipName, float speed) {
   const AnimClip* clip = lib_->lookupClip(clipName);
   if (!clip)
-    Log::Error(fmt::format("AnimLibrary.controller():: controller '{}' state '{}': no clip '{}' (define clips before "
-                           "the controllers using them)",
-                           ctrl_->name, name, clipName));
+    Log::Error(
+        fmt::format("AnimLibrary.controller():: controller '{}' state '{}': no clip '{}' (define clips before "
+                    "the controllers using them)",
+                    ctrl_->name, name, clipName));
   ctrl_->states.push_back({std::move(name), clip, speed});
   return *this;
 }
@@ -248,9 +270,10 @@ ClipBuilder AnimLibrary::clip(std::string name, float length) {
   }
   raw->length = length;
   if (raw->name.empty() || clipByName_.count(raw->name)) {
-    Log::Error(raw->name.empty()
-                   ? std::string("AnimLibrary.clip():: a clip needs a name; not registered")
-                   : fmt::format("AnimLibrary.clip():: clip '{}' is defined twice; the first definition stays", raw->name));
+    Log::Error(
+        raw->name.empty()
+            ? std::string("AnimLibrary.clip():: a clip needs a name; not registered")
+            : fmt::format("AnimLibrary.clip():: clip '{}' is defined twice; the first definition stays", raw->name));
     discardedClips_.push_back(std::move(c));
   } else {
     clipByName_.emplace(raw->name, raw);

@@ -94,7 +94,8 @@ std::vector<std::string> LintTemplate(const Template& t) {
             continue;
           }
           where = fmt::format("'{}' object '{}' Animator '{}'", t.path, PathOf(go, *root), animator->controller->name);
-          for (const std::string& p : CheckController(*animator->controller)) out.push_back(fmt::format("{}: {}", where, p));
+          for (const std::string& p : CheckController(*animator->controller))
+            out.push_back(fmt::format("{}: {}", where, p));
           for (const AnimatorController::State& s : animator->controller->states) AddOnce(clips, s.clip);
         } else {
           where = fmt::format("'{}' object '{}' Animation", t.path, PathOf(go, *root));

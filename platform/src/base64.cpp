@@ -80,8 +80,8 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
   out.reserve(sextets.size() / 4 * 3 + 2);
   size_t i = 0;
   for (; i + 4 <= sextets.size(); i += 4) {
-    const uint32_t n = uint32_t{sextets[i]} << 18 | uint32_t{sextets[i + 1]} << 12 | uint32_t{sextets[i + 2]} << 6 |
-                       sextets[i + 3];
+    const uint32_t n =
+        uint32_t{sextets[i]} << 18 | uint32_t{sextets[i + 1]} << 12 | uint32_t{sextets[i + 2]} << 6 | sextets[i + 3];
     out.push_back(static_cast<uint8_t>(n >> 16));
     out.push_back(static_cast<uint8_t>(n >> 8));
     out.push_back(static_cast<uint8_t>(n));

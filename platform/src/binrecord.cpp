@@ -30,16 +30,26 @@ U BitsOf(F f) {
 
 RecordTag TagOf(const detail::RecordValue& v) {
   switch (v.index()) {
-    case 0: return RecordTag::Bool;
-    case 1: return RecordTag::I32;
-    case 2: return RecordTag::U32;
-    case 3: return RecordTag::I64;
-    case 4: return RecordTag::U64;
-    case 5: return RecordTag::F64;
-    case 6: return RecordTag::String;
-    case 7: return RecordTag::NullString;
-    case 8: return RecordTag::DateTime;
-    default: return RecordTag::F32;
+    case 0:
+      return RecordTag::Bool;
+    case 1:
+      return RecordTag::I32;
+    case 2:
+      return RecordTag::U32;
+    case 3:
+      return RecordTag::I64;
+    case 4:
+      return RecordTag::U64;
+    case 5:
+      return RecordTag::F64;
+    case 6:
+      return RecordTag::String;
+    case 7:
+      return RecordTag::NullString;
+    case 8:
+      return RecordTag::DateTime;
+    default:
+      return RecordTag::F32;
   }
 }
 
@@ -115,14 +125,22 @@ std::vector<uint8_t> RecordWriter::bytes() const {
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, bool>) out.push_back(v ? 1 : 0);
-          else if constexpr (std::is_same_v<T, int32_t>) PutLe(out, static_cast<uint32_t>(v));
-          else if constexpr (std::is_same_v<T, uint32_t>) PutLe(out, v);
-          else if constexpr (std::is_same_v<T, int64_t>) PutLe(out, static_cast<uint64_t>(v));
-          else if constexpr (std::is_same_v<T, uint64_t>) PutLe(out, v);
-          else if constexpr (std::is_same_v<T, double>) PutLe(out, BitsOf<double, uint64_t>(v));
-          else if constexpr (std::is_same_v<T, float>) PutLe(out, BitsOf<float, uint32_t>(v));
-          else if constexpr (std::is_same_v<T, DateTimeUtc>) PutLe(out, static_cast<uint64_t>(v.ticks));
+          if constexpr (std::is_same_v<T, bool>)
+            out.push_back(v ? 1 : 0);
+          else if constexpr (std::is_same_v<T, int32_t>)
+            PutLe(out, static_cast<uint32_t>(v));
+          else if constexpr (std::is_same_v<T, uint32_t>)
+            PutLe(out, v);
+          else if constexpr (std::is_same_v<T, int64_t>)
+            PutLe(out, static_cast<uint64_t>(v));
+          else if constexpr (std::is_same_v<T, uint64_t>)
+            PutLe(out, v);
+          else if constexpr (std::is_same_v<T, double>)
+            PutLe(out, BitsOf<double, uint64_t>(v));
+          else if constexpr (std::is_same_v<T, float>)
+            PutLe(out, BitsOf<float, uint32_t>(v));
+          else if constexpr (std::is_same_v<T, DateTimeUtc>)
+            PutLe(out, static_cast<uint64_t>(v.ticks));
           else if constexpr (std::is_same_v<T, std::string>) {
             PutLe(out, static_cast<uint32_t>(v.size()));
             out.insert(out.end(), v.begin(), v.end());

@@ -37,8 +37,7 @@ Builder::~Builder() = default;
 GameObject* Builder::Make(std::string name, Transform* parent) { return GameObject::Create(std::move(name), parent); }
 
 GameObject* Builder::root(std::string name, Vec2 size) {
-  if (root_)
-    Log::Error(fmt::format("Builder.root():: '{}': this build already has the root '{}'", name, root_->name));
+  if (root_) Log::Error(fmt::format("Builder.root():: '{}': this build already has the root '{}'", name, root_->name));
   GameObject* go = Make(std::move(name), parent_);
   go->transform().sizeDelta = size;
   if (!root_) root_ = go;

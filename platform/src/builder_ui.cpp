@@ -20,9 +20,7 @@ std::string KeyPart(std::string_view s) {
   return out.empty() ? std::string("blank") : out;
 }
 
-std::string SizeKey(Rect r) {
-  return fmt::format("{}x{}", static_cast<int>(r.width), static_cast<int>(r.height));
-}
+std::string SizeKey(Rect r) { return fmt::format("{}x{}", static_cast<int>(r.width), static_cast<int>(r.height)); }
 
 }  // namespace
 
@@ -58,7 +56,8 @@ Button* button(Builder& b, GameObject* parent, std::string name, Rect r, std::st
 }
 
 Toggle* toggle(Builder& b, GameObject* parent, std::string name, Rect r, bool isOn, ToggleGroup* group) {
-  const Sprite* bg = b.sprite(fmt::format("ui/toggle_{}", SizeKey(r)), {r.width, r.height}, Color{0.85f, 0.85f, 0.85f, 1});
+  const Sprite* bg =
+      b.sprite(fmt::format("ui/toggle_{}", SizeKey(r)), {r.width, r.height}, Color{0.85f, 0.85f, 0.85f, 1});
   Image* img = image(b, parent, std::move(name), r, bg);
   if (!img) return nullptr;
   const Rect inner{0, 0, r.width * 0.7f, r.height * 0.7f};

@@ -95,8 +95,7 @@ int64_t DateTimeUtc::ToUnixSeconds() const {
 }
 
 std::chrono::year_month_day DateTimeUtc::Date() const {
-  return std::chrono::year_month_day{
-      std::chrono::sys_days{std::chrono::days{DayNumber(*this) - kDaysToUnixEpoch}}};
+  return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{DayNumber(*this) - kDaysToUnixEpoch}}};
 }
 
 int DateTimeUtc::Year() const { return static_cast<int>(Date().year()); }
@@ -122,9 +121,9 @@ DateTimeUtc DateTimeUtc::AddTicks(int64_t delta) const {
 
 std::string DateTimeUtc::ToIso() const {
   auto ymd = Date();
-  std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
-                                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), Hour(),
-                                Minute(), Second());
+  std::string out =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), Hour(), Minute(), Second());
   int64_t fraction = ticks % kTicksPerSecond;
   if (fraction != 0) out += fmt::format(".{:07}", fraction);
   out += 'Z';
@@ -134,8 +133,7 @@ std::string DateTimeUtc::ToIso() const {
 std::string DateTimeUtc::ToCompactIso() const {
   auto ymd = Date();
   return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", static_cast<int>(ymd.year()),
-                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), Hour(), Minute(),
-                     Second());
+                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), Hour(), Minute(), Second());
 }
 
 void Clock::SetCurrent(Clock* clock) { currentClock() = clock; }
@@ -149,8 +147,7 @@ Clock* Clock::Current() {
 DateTimeUtc Clock::Now() { return Current()->UtcNow(); }
 
 DateTimeUtc SystemClock::UtcNow() {
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
   return DateTimeUtc{DateTimeUtc::kUnixEpochTicks + ns.count() / 100};
 }
 

@@ -110,9 +110,12 @@ Number ToNumber(const Arg& a) {
         } else if constexpr (std::is_same_v<T, uint64_t>) {
           n.dec = FromUnsigned(v, false);
         } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
-          if (std::isnan(v)) n.special = "NaN";
-          else if (std::isinf(v)) n.special = v < 0 ? "-Infinity" : "Infinity";
-          else n.dec = FromFloating(double{v}, std::is_same_v<T, double> ? 15 : 7);
+          if (std::isnan(v))
+            n.special = "NaN";
+          else if (std::isinf(v))
+            n.special = v < 0 ? "-Infinity" : "Infinity";
+          else
+            n.dec = FromFloating(double{v}, std::is_same_v<T, double> ? 15 : 7);
         }
       },
       a.v);
@@ -142,10 +145,14 @@ std::string Plain(const Arg& a) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-        else if constexpr (std::is_same_v<T, std::string_view>) return std::string(v);
-        else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) return Floating(fmt::format("{}", v));
-        else return std::to_string(v);
+        if constexpr (std::is_same_v<T, bool>)
+          return v ? "True" : "False";
+        else if constexpr (std::is_same_v<T, std::string_view>)
+          return std::string(v);
+        else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
+          return Floating(fmt::format("{}", v));
+        else
+          return std::to_string(v);
       },
       a.v);
 }

@@ -44,7 +44,8 @@ DeviceState& StateOf(Engine& e) {
   if (!s.ready) {
     s.ready = true;
     const EngineConfig& cfg = e.config();
-    s.orientation = cfg.logicalWidth >= cfg.logicalHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    s.orientation =
+        cfg.logicalWidth >= cfg.logicalHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
   }
   return s;
 }
@@ -72,8 +73,10 @@ std::string Printable(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size() && out.size() < 200; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7F) out += fmt::format("\\x{:02x}", c);
-    else out.push_back(static_cast<char>(c));
+    if (c < 0x20 || c >= 0x7F)
+      out += fmt::format("\\x{:02x}", c);
+    else
+      out.push_back(static_cast<char>(c));
   }
   if (out.size() >= 200) out += "...";
   return out;
@@ -167,10 +170,14 @@ void Handheld::Vibrate() { DeviceLog::Current().record(DeviceEventKind::Vibrate,
 
 const char* ToString(ScreenOrientation o) {
   switch (o) {
-    case ScreenOrientation::Portrait: return "Portrait";
-    case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-    case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-    case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+    case ScreenOrientation::Portrait:
+      return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+      return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft:
+      return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight:
+      return "LandscapeRight";
   }
   return "Unknown";
 }
@@ -196,7 +203,8 @@ float Camera::unitsPerPixel() const {
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const Vec3 local = Quat::Inverse(transform().rotation()) * (world - transform().position());
   const float k = 1.0f / unitsPerPixel();
-  return {local.x * k + static_cast<float>(Screen::width()) * 0.5f, local.y * k + static_cast<float>(Screen::height()) * 0.5f};
+  return {local.x * k + static_cast<float>(Screen::width()) * 0.5f,
+          local.y * k + static_cast<float>(Screen::height()) * 0.5f};
 }
 
 void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const {
@@ -217,7 +225,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 // ---- DeviceLog ----
 
 int DeviceLog::count(DeviceEventKind kind) const {
-  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [kind](const DeviceEvent& e) { return e.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(events_.begin(), events_.end(), [kind](const DeviceEvent& e) { return e.kind == kind; }));
 }
 
 std::vector<std::string> DeviceLog::urls() const {
@@ -262,7 +271,8 @@ bool IsOpenableUrl(std::string_view url, std::string* why) {
   const size_t sep = url.find("://");
   if (sep == std::string_view::npos) return fail("not an absolute http or https address");
   std::string scheme(url.substr(0, sep));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (scheme != "http" && scheme != "https") return fail(fmt::format("scheme '{}' is not http or https", scheme));
   const std::string_view rest = url.substr(sep + 3);
   const size_t authEnd = rest.find_first_of("/?#");
@@ -303,7 +313,7 @@ bool ProgramOnPath(std::string_view program) {
     std::string dir(dirs.substr(start, end - start));
     if (dir.empty()) dir = ".";
     const std::string full = dir + "/" + std::string(program);
-    struct stat st{};
+    struct stat st {};
     if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0) return true;
     start = end + 1;
     if (end == dirs.size()) break;

@@ -55,8 +55,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   world_->persistent = KernelAccess::NewScene(*world_, "DontDestroyOnLoad");
   world_->active = KernelAccess::NewScene(*world_, "Untitled");
 
-  clock_ = config_.clock ? std::move(config_.clock)
-                         : std::make_unique<SimClock>(config_.simClockBase, [] { return Time::unscaledTimeAsDouble(); });
+  clock_ = config_.clock
+               ? std::move(config_.clock)
+               : std::make_unique<SimClock>(config_.simClockBase, [] { return Time::unscaledTimeAsDouble(); });
   random_ = config_.random ? std::move(config_.random) : std::make_unique<Mt19937Source>(config_.seed);
   std::shared_ptr<PrefsStore> store = config_.prefs ? config_.prefs : std::make_shared<MemoryPrefsStore>();
   prefs_ = std::make_unique<Prefs>(std::move(store));
@@ -106,8 +107,7 @@ std::filesystem::path Engine::dataDir() {
 
 void Engine::Quit() {
   quitRequested_ = true;
-  if (!inFrame_ && world_->dispatchDepth == 0 && !world_->flushing && world_->suspensionDepth == 0)
-    RunQuitSequence();
+  if (!inFrame_ && world_->dispatchDepth == 0 && !world_->flushing && world_->suspensionDepth == 0) RunQuitSequence();
 }
 
 void Engine::RunQuitSequence() {

@@ -194,9 +194,9 @@ void Press(PointerTrack& tr, GameObject* hit) {
   }
   tr.press = pressed;
   tr.drag = GetEventHandler<IDragHandler>(hit);
-  Execute<IInitializePotentialDragHandler>(tr.drag.get(), tr, [](IInitializePotentialDragHandler& h, PointerEventData& d) {
-    h.OnInitializePotentialDrag(d);
-  });
+  Execute<IInitializePotentialDragHandler>(
+      tr.drag.get(), tr,
+      [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); });
   Record(tr, PointerEventKind::Press, pressed, acted);
 }
 

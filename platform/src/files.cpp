@@ -125,8 +125,8 @@ fs::path MoveAside(const fs::path& path) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     if (::rename(path.c_str(), target.c_str()) != 0) {
-      Log::Error(fmt::format("Files.MoveAside():: cannot rename '{}' to '{}': {}", path.string(), target.string(),
-                             Errno()));
+      Log::Error(
+          fmt::format("Files.MoveAside():: cannot rename '{}' to '{}': {}", path.string(), target.string(), Errno()));
       return {};
     }
     FsyncDir(DirOf(path));

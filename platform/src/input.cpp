@@ -25,8 +25,8 @@ InputSystem& SystemOf(Engine& engine) {
   if (!s.hooked) {
     s.hooked = true;
     const EngineConfig& cfg = engine.config();
-    s.state.orientation = cfg.logicalWidth >= cfg.logicalHeight ? DeviceOrientation::LandscapeLeft
-                                                                 : DeviceOrientation::Portrait;
+    s.state.orientation =
+        cfg.logicalWidth >= cfg.logicalHeight ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
     Engine* e = &engine;
     engine.addPhaseHook(Phase::Input, [e] {
       InputSystem& sys = e->service<InputSystem>();

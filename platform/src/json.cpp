@@ -41,11 +41,16 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 
 template <class T>
 constexpr const char* Expected() {
-  if constexpr (std::is_same_v<T, bool>) return "a boolean";
-  else if constexpr (std::is_integral_v<T>) return "an integer";
-  else if constexpr (std::is_floating_point_v<T>) return "a number";
-  else if constexpr (std::is_same_v<T, std::string>) return "a string";
-  else return "a value";
+  if constexpr (std::is_same_v<T, bool>)
+    return "a boolean";
+  else if constexpr (std::is_integral_v<T>)
+    return "an integer";
+  else if constexpr (std::is_floating_point_v<T>)
+    return "a number";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "a string";
+  else
+    return "a value";
 }
 
 template <class T>
@@ -122,8 +127,8 @@ std::optional<T> JsonAs(const Json& v, std::string_view what, std::string_view r
   return Convert<T>(v, what, resourceName);
 }
 
-#define PLAT_JSON_INSTANTIATE(T)                                                                      \
-  template std::optional<T> JsonField<T>(const Json&, std::string_view, std::string_view);            \
+#define PLAT_JSON_INSTANTIATE(T)                                                           \
+  template std::optional<T> JsonField<T>(const Json&, std::string_view, std::string_view); \
   template std::optional<T> JsonAs<T>(const Json&, std::string_view, std::string_view);
 PLAT_JSON_INSTANTIATE(bool)
 PLAT_JSON_INSTANTIATE(int)

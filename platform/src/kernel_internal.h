@@ -40,7 +40,7 @@ struct Engine::World {
   std::vector<Component*> components;                // creation order
   bool objectHoles = false;
   bool componentHoles = false;
-  std::vector<Component*> pendingStart;              // creation order
+  std::vector<Component*> pendingStart;  // creation order
   std::vector<Object*> destroyQueue;
   bool flushing = false;
 
@@ -79,8 +79,8 @@ struct KernelAccess {
   };
 
   // Lifecycle.
-  static void Enable(Component& c);    // Awake if needed, then OnEnable if enabled and active
-  static void Disable(Component& c);   // OnDisable if OnEnable ran
+  static void Enable(Component& c);            // Awake if needed, then OnEnable if enabled and active
+  static void Disable(Component& c);           // OnDisable if OnEnable ran
   static void UpdateActivity(GameObject& go);  // after activeSelf or parent changed
   static void RefreshPending(GameObject& go);  // pendingDestroy of the subtree from its ancestors
   static void Destroy(Object* o);

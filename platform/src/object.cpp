@@ -34,16 +34,19 @@ std::string DemangleUnqualified(const char* mangled) {
   size_t cut = 0;
   for (size_t i = 0; i < full.size(); ++i) {
     char ch = full[i];
-    if (ch == '<' || ch == '(') ++depth;
-    else if (ch == '>' || ch == ')') --depth;
-    else if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2, ++i;
+    if (ch == '<' || ch == '(')
+      ++depth;
+    else if (ch == '>' || ch == ')')
+      --depth;
+    else if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':')
+      cut = i + 2, ++i;
   }
   return full.substr(cut);
 }
 
 [[noreturn]] void DeadRefAccess(const char* mangledType) {
-  Log::Error(fmt::format("Ref<{}>:: access through a reference to a destroyed object",
-                         DemangleUnqualified(mangledType)));
+  Log::Error(
+      fmt::format("Ref<{}>:: access through a reference to a destroyed object", DemangleUnqualified(mangledType)));
   std::abort();
 }
 
@@ -250,8 +253,7 @@ void KernelAccess::RefreshPending(GameObject& go) {
   Transform* p = go.transform_.parent_;
   bool pending = go.destroyRequested_ || go.destroying_ || (p && p->gameObject_->token_->pendingDestroy);
   go.token_->pendingDestroy = pending;
-  for (auto& c : go.components_)
-    c->token_->pendingDestroy = pending || c->destroyRequested_ || c->destroying_;
+  for (auto& c : go.components_) c->token_->pendingDestroy = pending || c->destroyRequested_ || c->destroying_;
   for (Transform* child : go.transform_.children_) RefreshPending(*child->gameObject_);
 }
 

@@ -58,9 +58,10 @@ PrefsMap FilePrefsStore::load() {
   const fs::path aside = MoveAside(file_);
   if (aside.empty()) {
     blocked_ = true;
-    Log::Error(fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}) and could not be moved aside; "
-                           "starting empty, and saving is disabled so that the file is not overwritten",
-                           file_.string(), why));
+    Log::Error(
+        fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}) and could not be moved aside; "
+                    "starting empty, and saving is disabled so that the file is not overwritten",
+                    file_.string(), why));
     return {};
   }
   Log::Warning(fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}); kept as '{}', starting empty",
@@ -70,8 +71,8 @@ PrefsMap FilePrefsStore::load() {
 
 bool FilePrefsStore::save(const PrefsMap& values) {
   if (blocked_) {
-    Log::Error(fmt::format("FilePrefsStore.save():: not saving: '{}' could not be read or moved aside",
-                           file_.string()));
+    Log::Error(
+        fmt::format("FilePrefsStore.save():: not saving: '{}' could not be read or moved aside", file_.string()));
     return false;
   }
   const fs::path dir = file_.parent_path();

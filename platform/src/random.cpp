@@ -56,8 +56,8 @@ int ScriptedSource::RangeInt(int lo, int hiExcl) {
         tape_.push_back({Kind::Int, double(lo), double(hiExcl), double(*v), true});
         return *v;
       }
-      Log::Error(fmt::format("ScriptedSource.RangeInt():: scripted result {} is outside Range({}, {})", *v, lo,
-                             hiExcl));
+      Log::Error(
+          fmt::format("ScriptedSource.RangeInt():: scripted result {} is outside Range({}, {})", *v, lo, hiExcl));
     } else {
       Log::Error(fmt::format("ScriptedSource.RangeInt():: scripted float {} given to the int draw Range({}, {})",
                              std::get<float>(next), lo, hiExcl));
@@ -80,8 +80,8 @@ float ScriptedSource::RangeFloat(float lo, float hiIncl) {
         tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(*v), true});
         return *v;
       }
-      Log::Error(fmt::format("ScriptedSource.RangeFloat():: scripted result {} is outside Range({}, {})", *v, lo,
-                             hiIncl));
+      Log::Error(
+          fmt::format("ScriptedSource.RangeFloat():: scripted result {} is outside Range({}, {})", *v, lo, hiIncl));
     } else {
       Log::Error(fmt::format("ScriptedSource.RangeFloat():: scripted int {} given to the float draw Range({}, {})",
                              std::get<int>(next), lo, hiIncl));

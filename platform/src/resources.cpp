@@ -106,12 +106,17 @@ Asset* ResourceStore::Load(std::string_view path, AssetKind kind) {
     return nullptr;
   }
   switch (kind) {
-    case AssetKind::Text: return LoadText(path);
-    case AssetKind::Template: return const_cast<Template*>(LoadTemplate(path));
-    case AssetKind::Sprite: return LoadSprite(path);
+    case AssetKind::Text:
+      return LoadText(path);
+    case AssetKind::Template:
+      return const_cast<Template*>(LoadTemplate(path));
+    case AssetKind::Sprite:
+      return LoadSprite(path);
     case AssetKind::Audio:
-    case AssetKind::Video: return LoadClip(path, kind);
-    case AssetKind::Any: break;
+    case AssetKind::Video:
+      return LoadClip(path, kind);
+    case AssetKind::Any:
+      break;
   }
   if (Asset* a = LoadText(path)) return a;
   if (const Template* t = LoadTemplate(path)) return const_cast<Template*>(t);
@@ -138,9 +143,7 @@ TextAsset* ResourceStore::LoadText(std::string_view path) {
 
 const Template* ResourceStore::LoadTemplate(std::string_view path) const { return templates_->find(path); }
 
-Sprite* ResourceStore::LoadSprite(std::string_view path) const {
-  return const_cast<Sprite*>(sprites_->find(path));
-}
+Sprite* ResourceStore::LoadSprite(std::string_view path) const { return const_cast<Sprite*>(sprites_->find(path)); }
 
 bool ResourceStore::IsClipFolder(std::string_view folder, AssetKind kind) const {
   return ClipKindOfFolder(folder) == kind;
@@ -189,28 +192,41 @@ ResourceStore::ClipFolder* ResourceStore::Manifest(std::string_view folder) {
     const Json& e = (*doc)[i];
     std::string name;
     if (e.is_object() && e.contains("name") && e["name"].is_string()) name = e["name"].get<std::string>();
-    const auto bad = [&](std::string_view why) {
-      fail(fmt::format("entry {} ('{}'): {}; skipped", i, name, why));
-    };
-    if (!e.is_object()) { bad("not an object"); continue; }
-    if (name.empty()) { bad("field 'name' must be a non-empty string"); continue; }
+    const auto bad = [&](std::string_view why) { fail(fmt::format("entry {} ('{}'): {}; skipped", i, name, why)); };
+    if (!e.is_object()) {
+      bad("not an object");
+      continue;
+    }
+    if (name.empty()) {
+      bad("field 'name' must be a non-empty string");
+      continue;
+    }
     if (name.find('/') != std::string::npos || !respath::IsValidPath(name)) {
       bad("field 'name' is not a valid clip name");
       continue;
     }
-    if (!e.contains("length") || !e["length"].is_number()) { bad("field 'length' must be a number"); continue; }
+    if (!e.contains("length") || !e["length"].is_number()) {
+      bad("field 'length' must be a number");
+      continue;
+    }
     const double length = e["length"].get<double>();
     if (!std::isfinite(length) || length <= 0 || length > synth::kMaxLengthSeconds) {
       bad(fmt::format("field 'length' must be in (0, {}] seconds", synth::kMaxLengthSeconds));
       continue;
     }
-    if (f->byName.count(name)) { bad("duplicate name (the first entry stays)"); continue; }
+    if (f->byName.count(name)) {
+      bad("duplicate name (the first entry stays)");
+      continue;
+    }
 
     std::unique_ptr<Asset> clip;
     if (kind == AssetKind::Audio) {
       std::optional<synth::Kind> k;
       if (e.contains("kind") && e["kind"].is_string()) k = synth::ParseKind(e["kind"].get<std::string>());
-      if (!k) { bad("field 'kind' must be \"blip\", \"loop\" or \"tick\""); continue; }
+      if (!k) {
+        bad("field 'kind' must be \"blip\", \"loop\" or \"tick\"");
+        continue;
+      }
       clip = std::make_unique<AudioClip>(name, static_cast<float>(length), *k);
     } else {
       clip = std::make_unique<VideoClip>(name, length);

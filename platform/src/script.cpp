@@ -110,8 +110,9 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
   const int args = static_cast<int>(w.size()) - 1;
   if (args < syn->minArgs || args > syn->maxArgs)
     return fmt::format("{} takes {} (usage: {})", syn->name,
-                       syn->minArgs == syn->maxArgs ? fmt::format("{} argument{}", syn->minArgs, syn->minArgs == 1 ? "" : "s")
-                                                    : fmt::format("{} to {} arguments", syn->minArgs, syn->maxArgs),
+                       syn->minArgs == syn->maxArgs
+                           ? fmt::format("{} argument{}", syn->minArgs, syn->minArgs == 1 ? "" : "s")
+                           : fmt::format("{} to {} arguments", syn->minArgs, syn->maxArgs),
                        syn->usage);
   cmd.op = syn->op;
   switch (syn->op) {
@@ -127,10 +128,12 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
   }
   switch (syn->op) {
     case Op::Hold:
-      if (!ParseSeconds(w[2], cmd.seconds)) return fmt::format("hold: '{}' is not a number of seconds (0 to 86400)", w[2]);
+      if (!ParseSeconds(w[2], cmd.seconds))
+        return fmt::format("hold: '{}' is not a number of seconds (0 to 86400)", w[2]);
       break;
     case Op::Wait:
-      if (!ParseSeconds(w[1], cmd.seconds)) return fmt::format("wait: '{}' is not a number of seconds (0 to 86400)", w[1]);
+      if (!ParseSeconds(w[1], cmd.seconds))
+        return fmt::format("wait: '{}' is not a number of seconds (0 to 86400)", w[1]);
       break;
     case Op::Frames:
       if (!ParseWhole(w[1], cmd.count) || cmd.count < 0 || cmd.count > 1'000'000)
@@ -156,7 +159,8 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
       }
       break;
     case Op::Seed:
-      if (!ParseWhole(w[1], cmd.seed)) return fmt::format("seed: '{}' is not a whole number from 0 to 4294967295", w[1]);
+      if (!ParseWhole(w[1], cmd.seed))
+        return fmt::format("seed: '{}' is not a whole number from 0 to 4294967295", w[1]);
       break;
     case Op::Clock: {
       auto t = DateTimeUtc::ParseIso(w[1]);
@@ -166,7 +170,8 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
     }
     case Op::Shot:
       if (!IsValidShotName(w[1]))
-        return fmt::format("shot: '{}' is not a valid name (letters, digits, '_', '-', '.'; not starting with '.')", w[1]);
+        return fmt::format("shot: '{}' is not a valid name (letters, digits, '_', '-', '.'; not starting with '.')",
+                           w[1]);
       cmd.text = w[1];
       break;
     default:
@@ -494,7 +499,9 @@ bool AnswerSdkDialog(std::string_view path, bool& handled) {
   return true;
 }
 
-DateTimeUtc ScriptClock::UtcNow() { return base_.AddSeconds(Engine::currentOrNull() ? Time::unscaledTimeAsDouble() : 0.0); }
+DateTimeUtc ScriptClock::UtcNow() {
+  return base_.AddSeconds(Engine::currentOrNull() ? Time::unscaledTimeAsDouble() : 0.0);
+}
 
 void ScriptClock::SetNow(DateTimeUtc now) {
   base_ = now.AddSeconds(-(Engine::currentOrNull() ? Time::unscaledTimeAsDouble() : 0.0));

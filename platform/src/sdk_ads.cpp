@@ -18,7 +18,7 @@ struct LocalAds::State {
 
   bool showing = false;
   std::string placement;
-  double startedAt = 0;  // unscaled seconds
+  double startedAt = 0;      // unscaled seconds
   std::uint64_t serial = 0;  // tells this showing from later ones
   std::function<void(ShowResult)> callback;
 
@@ -53,9 +53,7 @@ void Watch(std::weak_ptr<LocalAds::State> weak, std::uint64_t serial) {
 
 }  // namespace
 
-LocalAds::LocalAds(LocalAdsSettings settings) : state_(std::make_shared<State>()) {
-  state_->settings = settings;
-}
+LocalAds::LocalAds(LocalAdsSettings settings) : state_(std::make_shared<State>()) { state_->settings = settings; }
 
 LocalAds::~LocalAds() = default;
 

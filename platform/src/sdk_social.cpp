@@ -66,8 +66,7 @@ std::string LoginNameOfAccount() {
   struct passwd pw {};
   struct passwd* found = nullptr;
   std::vector<char> buf(16384);
-  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name) return found->pw_name;
   return {};
 }
 
@@ -142,7 +141,8 @@ struct LocalSocialSdk::State {
         const bool head = hx * hx + hy * hy <= 0.18f * 0.18f;
         const bool shoulders = sx * sx + sy * sy <= 1.0f;
         const Color c = head || shoulders ? fg : bg;
-        std::uint8_t* px = &picture->rgba[(static_cast<std::size_t>(y) * kPictureSize + static_cast<std::size_t>(x)) * 4];
+        std::uint8_t* px =
+            &picture->rgba[(static_cast<std::size_t>(y) * kPictureSize + static_cast<std::size_t>(x)) * 4];
         px[0] = static_cast<std::uint8_t>(std::lround(c.r * 255.0f));
         px[1] = static_cast<std::uint8_t>(std::lround(c.g * 255.0f));
         px[2] = static_cast<std::uint8_t>(std::lround(c.b * 255.0f));

@@ -16,9 +16,10 @@ namespace {
 
 bool CheckKey(std::string_view key, std::string_view method) {
   if (SecureStore::IsValidKey(key)) return true;
-  Log::Error(fmt::format("SecureStore.{}():: rejected key '{}': use 1-128 characters of A-Z a-z 0-9 . _ -, "
-                         "not starting with '.'",
-                         method, key.substr(0, 160)));
+  Log::Error(
+      fmt::format("SecureStore.{}():: rejected key '{}': use 1-128 characters of A-Z a-z 0-9 . _ -, "
+                  "not starting with '.'",
+                  method, key.substr(0, 160)));
   return false;
 }
 
@@ -29,8 +30,8 @@ bool SecureStore::IsValidKey(std::string_view key) {
   // Keeps keys apart from the temp files an interrupted atomic write leaves behind.
   if (key.find(".tmp-") != std::string_view::npos) return false;
   for (char c : key) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;

@@ -68,9 +68,12 @@ std::optional<Kind> ParseKind(std::string_view text) {
 
 std::string_view KindName(Kind kind) {
   switch (kind) {
-    case Kind::Blip: return "blip";
-    case Kind::Loop: return "loop";
-    case Kind::Tick: return "tick";
+    case Kind::Blip:
+      return "blip";
+    case Kind::Loop:
+      return "loop";
+    case Kind::Tick:
+      return "tick";
   }
   return "blip";
 }
@@ -96,9 +99,15 @@ std::vector<std::int16_t> Synthesize(Kind kind, std::string_view name, float len
   std::vector<std::int16_t> out(SampleCount(lengthSeconds, rate));
   if (out.empty()) return out;
   switch (kind) {
-    case Kind::Blip: FillBlip(out, name, rate); break;
-    case Kind::Loop: FillLoop(out, name, rate); break;
-    case Kind::Tick: FillTick(out, rate); break;
+    case Kind::Blip:
+      FillBlip(out, name, rate);
+      break;
+    case Kind::Loop:
+      FillLoop(out, name, rate);
+      break;
+    case Kind::Tick:
+      FillTick(out, rate);
+      break;
   }
   return out;
 }

@@ -24,17 +24,13 @@ void Transform::setRotation(Quat world) {
   localRotation = parent_ ? Quat::Inverse(parent_->rotation()) * world : world;
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
 
 void Transform::Rotate(Vec3 axis, float degrees) {
   localRotation = (localRotation * Quat::AngleAxis(degrees, axis)).normalized();
 }
 
-Rect Transform::rect() const {
-  return Rect(-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y);
-}
+Rect Transform::rect() const { return Rect(-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y); }
 
 Matrix4x4 Transform::localToWorld() const {
   Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
@@ -63,13 +59,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   GameObject& go = *gameObject_;
   if (go.destroying_ || (parent && parent->gameObject_->destroying_)) {
-    Log::Error(fmt::format("Transform.SetParent():: cannot move '{}' under '{}': an object is being destroyed",
-                           go.name, parent ? parent->name() : std::string("(root)")));
+    Log::Error(fmt::format("Transform.SetParent():: cannot move '{}' under '{}': an object is being destroyed", go.name,
+                           parent ? parent->name() : std::string("(root)")));
     return;
   }
   if (parent && parent->IsChildOf(this)) {
-    Log::Error(fmt::format("Transform.SetParent():: cannot move '{}' under its own descendant '{}'", go.name,
-                           parent->name()));
+    Log::Error(
+        fmt::format("Transform.SetParent():: cannot move '{}' under its own descendant '{}'", go.name, parent->name()));
     return;
   }
   Vec3 worldPos{}, worldScale{};
@@ -161,8 +157,6 @@ void Transform::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() {
-  SetSiblingIndex(static_cast<int>(KernelAccess::Siblings(*this).size()));
-}
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(KernelAccess::Siblings(*this).size())); }
 
 }  // namespace plat

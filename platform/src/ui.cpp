@@ -267,10 +267,17 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 const Sprite* Selectable::currentSprite() const {
   const Sprite* state = nullptr;
   switch (currentSelectionState()) {
-    case SelectionState::Disabled: state = spriteState.disabledSprite; break;
-    case SelectionState::Pressed: state = spriteState.pressedSprite; break;
-    case SelectionState::Highlighted: state = spriteState.highlightedSprite; break;
-    case SelectionState::Normal: break;
+    case SelectionState::Disabled:
+      state = spriteState.disabledSprite;
+      break;
+    case SelectionState::Pressed:
+      state = spriteState.pressedSprite;
+      break;
+    case SelectionState::Highlighted:
+      state = spriteState.highlightedSprite;
+      break;
+    case SelectionState::Normal:
+      break;
   }
   if (state) return state;
   const Image* img = image();
@@ -397,9 +404,12 @@ void InputField::LateUpdate() {
     for (size_t i = 0; i < typed.size() && !submit;) {
       const auto b = static_cast<unsigned char>(typed[i]);
       size_t len = 1;
-      if (b >= 0xF0) len = 4;
-      else if (b >= 0xE0) len = 3;
-      else if (b >= 0xC0) len = 2;
+      if (b >= 0xF0)
+        len = 4;
+      else if (b >= 0xE0)
+        len = 3;
+      else if (b >= 0xC0)
+        len = 2;
       len = std::min(len, typed.size() - i);
       if (typed[i] == '\n') {
         submit = true;
@@ -445,7 +455,8 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   if (!c) return {};
   const Transform& view = viewRect();
   const Rect r = c->rect();
-  const Vec3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+  const Vec3 corners[4] = {
+      {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
   const Matrix4x4 toView = view.worldToLocal() * c->localToWorld();
   Vec2 mn{Mathf::Infinity, Mathf::Infinity}, mx{-Mathf::Infinity, -Mathf::Infinity};
   for (const Vec3& p : corners) {
@@ -477,16 +488,20 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     c.max.x += delta.x;
     const float maxOffset = view.max.x - c.max.x;
     const float minOffset = view.min.x - c.min.x;
-    if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    if (minOffset < -0.001f)
+      offset.x = minOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     c.min.y += delta.y;
     c.max.y += delta.y;
     const float maxOffset = view.max.y - c.max.y;
     const float minOffset = view.min.y - c.min.y;
-    if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    if (maxOffset > 0.001f)
+      offset.y = maxOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }

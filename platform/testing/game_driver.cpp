@@ -125,7 +125,8 @@ void GameDriver::OnPointerRecord(const PointerRecord& r) {
   }
   if (r.kind == PointerEventKind::Click && r.acted) {
     GameObject* target = r.target.get();
-    if (target && (target == watched || watched->transform().IsChildOf(&target->transform()))) clickSeen_.invoked = true;
+    if (target && (target == watched || watched->transform().IsChildOf(&target->transform())))
+      clickSeen_.invoked = true;
   }
 }
 

@@ -67,9 +67,9 @@ class FakeAds : public AdsService {
 
   // Script.
   bool supported = true;
-  bool ready = true;                          // for placements not in readyByPlacement
+  bool ready = true;  // for placements not in readyByPlacement
   std::map<std::string, bool> readyByPlacement;
-  ShowResult result = ShowResult::Finished;   // what a shown video reports
+  ShowResult result = ShowResult::Finished;  // what a shown video reports
   int delayFrames = 0;
 
   // Record.

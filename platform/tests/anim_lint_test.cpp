@@ -122,18 +122,33 @@ TEST(AnimLibraryTest, BadDefinitionsAreLoggedNamingTheClipOrController) {
     return std::move(L.controller("C").integer("Count").trigger("Go").state("Idle", "X/A").state("Run", "X/A"));
   };
   const std::vector<Row> rows = {
-      {"the design's example", [](AnimLibrary& L) {
+      {"the design's example",
+       [](AnimLibrary& L) {
          L.clip("UINormalWin/Show", 2.0f).alpha("", {{0, 0}, {0.2f, 1}, {1.8f, 1}, {2.0f, 0}}).event(2.0f, "Hide");
          L.clip("UIWin/Idle", 1.0f).loop();
          L.clip("UIWin/Vertical", 1.0f);
-         L.controller("UIWin").trigger("IsVertical").boolean("IsShow").state("Idle", "UIWin/Idle")
-             .state("Vertical", "UIWin/Vertical").any("Vertical", If("IsVertical"))
-             .from("Idle", "Vertical", If("IsShow")).exit("Vertical", "Idle", 1.0f).defaultState("Idle");
-       }, ""},
-      {"a clip defined twice", [](AnimLibrary& L) { L.clip("X/A", 1); L.clip("X/A", 3); },
+         L.controller("UIWin")
+             .trigger("IsVertical")
+             .boolean("IsShow")
+             .state("Idle", "UIWin/Idle")
+             .state("Vertical", "UIWin/Vertical")
+             .any("Vertical", If("IsVertical"))
+             .from("Idle", "Vertical", If("IsShow"))
+             .exit("Vertical", "Idle", 1.0f)
+             .defaultState("Idle");
+       },
+       ""},
+      {"a clip defined twice",
+       [](AnimLibrary& L) {
+         L.clip("X/A", 1);
+         L.clip("X/A", 3);
+       },
        "clip 'X/A' is defined twice; the first definition stays"},
       {"a negative length", [](AnimLibrary& L) { L.clip("X/A", -1); }, "clip 'X/A': length -1 is not a finite number"},
-      {"keys out of order", [](AnimLibrary& L) { L.clip("X/A", 1).posX("Panel", {{0.5f, 1}, {0, 0}}); },
+      {"keys out of order",
+       [](AnimLibrary& L) {
+         L.clip("X/A", 1).posX("Panel", {{0.5f, 1}, {0, 0}});
+       },
        "clip 'X/A': track 'Panel' PosX: keys are not in time order"},
       {"a track without keys", [](AnimLibrary& L) { L.clip("X/A", 1).alpha("", {}); }, "track '' Alpha has no keys"},
       {"an event past the end", [](AnimLibrary& L) { L.clip("X/A", 2).event(3, "End"); },
@@ -141,9 +156,13 @@ TEST(AnimLibraryTest, BadDefinitionsAreLoggedNamingTheClipOrController) {
       {"an event without a function", [](AnimLibrary& L) { L.clip("X/A", 2).event(1, ""); },
        "clip 'X/A': the event at 1s names no function"},
       {"a loop of length 0", [](AnimLibrary& L) { L.clip("X/A", 0).loop(); }, "clip 'X/A': a loop needs a length > 0"},
-      {"Enabled without a class", [](AnimLibrary& L) { L.clip("X/A", 1).enabled("Btn", "", {{0, 1}}); },
+      {"Enabled without a class",
+       [](AnimLibrary& L) {
+         L.clip("X/A", 1).enabled("Btn", "", {{0, 1}});
+       },
        "track 'Btn' Enabled names no component class"},
-      {"a sprite index past the list", [](AnimLibrary& L) {
+      {"a sprite index past the list",
+       [](AnimLibrary& L) {
          static const Sprite one;
          L.clip("X/A", 1).sprites("", {&one}, {{0, 0}, {0.5f, 1}});
        },
@@ -166,7 +185,11 @@ TEST(AnimLibraryTest, BadDefinitionsAreLoggedNamingTheClipOrController) {
        "controller 'C': default state 'Zed' is not one of its states"},
       {"a state declared twice", [&](AnimLibrary& L) { base(L).state("Idle", "X/A"); },
        "controller 'C': state 'Idle' is declared twice"},
-      {"a controller defined twice", [](AnimLibrary& L) { L.controller("D").empty("A"); L.controller("D").empty("B"); },
+      {"a controller defined twice",
+       [](AnimLibrary& L) {
+         L.controller("D").empty("A");
+         L.controller("D").empty("B");
+       },
        "controller 'D' is defined twice"},
   };
   for (const Row& r : rows) {
@@ -247,8 +270,12 @@ void RegisterLintFixtures(Registries& r) {
   AnimLibrary& L = r.anims;
   L.clip("Banner/Show", 1.0f).event(1.0f, "Hide");
   L.clip("Banner/Idle", 1.0f).loop();
-  L.controller("Banner").trigger("IsShow").state("Idle", "Banner/Idle").state("Show", "Banner/Show")
-      .any("Show", If("IsShow")).exit("Show", "Idle", 1.0f);
+  L.controller("Banner")
+      .trigger("IsShow")
+      .state("Idle", "Banner/Idle")
+      .state("Show", "Banner/Show")
+      .any("Show", If("IsShow"))
+      .exit("Show", "Idle", 1.0f);
   L.clip("Fx/Play", 0.5f).event(0, "SoundPlay", "se_fx").event(0.5f, "Step", 2);
   L.clip("Fx/BadArg", 0.5f).event(0, "SoundPlay", 3).event(0.25f, "Step");
   L.clip("Win/End", 1.0f).event(0, "Show").event(0.5f, "Free", 1.5f).event(1.0f, "End");
@@ -302,8 +329,9 @@ TEST(AnimLintTest, StatesTheGamePlaysMustExist) {
   lib.controller("Door").state("Open", "Door/Open").empty("Closed");
   LogCapture cap;
   EXPECT_TRUE(LintStates("Door", {"Open", "Closed"}).empty());
-  EXPECT_EQ(LintStates("Door", {"Open", "Shut", "Ajar"}),
-            (std::vector<std::string>{"controller 'Door' has no state 'Shut'", "controller 'Door' has no state 'Ajar'"}));
+  EXPECT_EQ(
+      LintStates("Door", {"Open", "Shut", "Ajar"}),
+      (std::vector<std::string>{"controller 'Door' has no state 'Shut'", "controller 'Door' has no state 'Ajar'"}));
   EXPECT_EQ(LintStates("Window", {"Open"}), (std::vector<std::string>{"no controller 'Window'"}));
   EXPECT_EQ(cap.errors(), 3);
 }

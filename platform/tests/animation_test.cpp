@@ -63,7 +63,10 @@ class AnimationTest : public testing::SceneFixture {
   void fresh() {
     restart();
     lib = &AnimLibrary::Of(engine());
-    lib->clip("S/On", 0.25f).event(0, "Mark", "on-start").event(0.125f, "Mark", "on-mid").event(0.25f, "Mark", "on-end");
+    lib->clip("S/On", 0.25f)
+        .event(0, "Mark", "on-start")
+        .event(0.125f, "Mark", "on-mid")
+        .event(0.25f, "Mark", "on-end");
     lib->clip("S/Win", 0.25f).loop().event(0.125f, "Mark", "win-mid");
     trace.clear();
     log.clear();
@@ -101,7 +104,10 @@ TEST_F(AnimationTest, PlayStopAndEvents) {
        {play("On"), playing, frames(15), playing, frames(1), playing, frames(10)},
        {"play(On)=1", "playing=S/On@0", "on-start@1", "on-mid@8", "playing=S/On@15", "on-end@16", "playing=-@16"}},
       {"the full name plays too", {play("S/On"), playing}, {"play(S/On)=1", "playing=S/On@0"}},
-      {"an unknown clip is refused", {play("Off"), playing, frames(2)}, {"play(Off)=0", "playing=-@0"}, "no clip 'Off' on 'obj'"},
+      {"an unknown clip is refused",
+       {play("Off"), playing, frames(2)},
+       {"play(Off)=0", "playing=-@0"},
+       "no clip 'Off' on 'obj'"},
       {"a loop fires on every pass until stopped",
        {play("Win"), frames(30), stop, playing, frames(20)},
        {"play(Win)=1", "win-mid@8", "win-mid@24", "playing=-@30"}},
@@ -124,10 +130,18 @@ TEST_F(AnimationTest, PlayStopAndEvents) {
     Animation* a = makeAnimation("obj");
     for (const Op& op : c.ops) {
       switch (op.kind) {
-        case Op::Play: trace.push_back(fmt::format("play({})={}", op.name, a->Play(op.name) ? 1 : 0)); break;
-        case Op::Stop: a->Stop(); break;
-        case Op::Step: step(op.n); break;
-        case Op::TimeScale: Time::setTimeScale(static_cast<float>(op.n)); break;
+        case Op::Play:
+          trace.push_back(fmt::format("play({})={}", op.name, a->Play(op.name) ? 1 : 0));
+          break;
+        case Op::Stop:
+          a->Stop();
+          break;
+        case Op::Step:
+          step(op.n);
+          break;
+        case Op::TimeScale:
+          Time::setTimeScale(static_cast<float>(op.n));
+          break;
         case Op::Playing: {
           std::string what = "-";
           for (const AnimClip* clip : a->clips)

@@ -27,7 +27,10 @@ class Recorder : public Component {
 
 void DefineClips(AnimLibrary& lib) {
   lib.clip("T/Idle", 0.5f).loop();
-  lib.clip("T/Show", 0.25f).event(0, "Mark", "show-start").event(0.125f, "Mark", "show-mid").event(0.25f, "Mark", "show-end");
+  lib.clip("T/Show", 0.25f)
+      .event(0, "Mark", "show-start")
+      .event(0.125f, "Mark", "show-mid")
+      .event(0.25f, "Mark", "show-end");
   lib.clip("T/Spin", 0.25f).loop().event(0.125f, "Mark", "spin-mid");
   lib.clip("T/Vertical", 0.25f).event(0.25f, "Mark", "vert-end");
   lib.clip("T/Free", 0.5f).loop().event(0, "Mark", "free-start");
@@ -108,17 +111,21 @@ TEST_F(AnimatorTest, ScriptedScenarios) {
        {"state=Show@1", "show-start@2", "show-mid@9", "state=Show@16", "show-end@17", "state=Idle@17",
         "state=Idle@21"}},
       {"a trigger no transition uses stays set until one does",
-       {setBool("IsSpin", true), frames(1), trig("IsShow"), frames(3), state(), setBool("IsSpin", false), frames(1), state(),
-        frames(1), state()},
+       {setBool("IsSpin", true), frames(1), trig("IsShow"), frames(3), state(), setBool("IsSpin", false), frames(1),
+        state(), frames(1), state()},
        {"state=Spin@4", "state=Idle@5", "state=Show@6"}},
-      {"ResetTrigger clears a pending trigger", {trig("IsShow"), untrig("IsShow"), frames(2), state()}, {"state=Idle@2"}},
+      {"ResetTrigger clears a pending trigger",
+       {trig("IsShow"), untrig("IsShow"), frames(2), state()},
+       {"state=Idle@2"}},
       {"any-state transitions come first; a Once clip fires its end once and holds",
        {trig("IsShow"), trig("IsVertical"), frames(1), state(), frames(16), state(), frames(20), state(), norm()},
        {"state=Vertical@1", "vert-end@17", "state=Vertical@17", "state=Vertical@37", "norm=1@37"}},
       {"an any-state bool does not restart the state it leads to; loop start events fire per pass",
        {setBool("IsFree", true), frames(40), state(), norm()},
        {"free-start@2", "free-start@34", "state=Free@40", "norm=1.21875@40"}},
-      {"a loop fires its middle event on every pass", {setBool("IsSpin", true), frames(30)}, {"spin-mid@9", "spin-mid@25"}},
+      {"a loop fires its middle event on every pass",
+       {setBool("IsSpin", true), frames(30)},
+       {"spin-mid@9", "spin-mid@25"}},
       {"an exit time waits even when the conditions already hold",
        {setBool("IsSpin", true), frames(1), trig("IsShow"), frames(15), state(), frames(1), state()},
        {"spin-mid@9", "state=Spin@16", "state=Show@17"}},
@@ -133,8 +140,8 @@ TEST_F(AnimatorTest, ScriptedScenarios) {
        {setBool("IsSpin", true), frames(1), active(false), frames(2), active(true), state(), frames(1), state()},
        {"state=Idle@3", "state=Idle@4"}},
       {"keepStateOnDisable keeps state, time and parameters",
-       {keepState(), setBool("IsSpin", true), frames(5), active(false), frames(3), active(true), state(), norm(), frames(1),
-        norm()},
+       {keepState(), setBool("IsSpin", true), frames(5), active(false), frames(3), active(true), state(), norm(),
+        frames(1), norm()},
        {"state=Spin@8", "norm=0.25@8", "norm=0.3125@9"}},
       {"time scale 0 freezes time and events",
        {play("Show"), frames(4), timeScale(0), frames(10), state(), norm(), timeScale(1), frames(4)},
@@ -149,16 +156,36 @@ TEST_F(AnimatorTest, ScriptedScenarios) {
     Animator* a = makeAnimator("obj");
     for (const Op& op : c.ops) {
       switch (op.kind) {
-        case Op::Trigger: a->SetTrigger(op.name); break;
-        case Op::ResetTrigger: a->ResetTrigger(op.name); break;
-        case Op::Bool: a->SetBool(op.name, op.value != 0); break;
-        case Op::Play: a->Play(op.name, op.value); break;
-        case Op::Step: step(static_cast<int>(op.value)); break;
-        case Op::State: trace.push_back(fmt::format("state={}@{}", a->CurrentState(), Time::frameCount())); break;
-        case Op::Norm: trace.push_back(fmt::format("norm={}@{}", a->NormalizedTime(), Time::frameCount())); break;
-        case Op::Active: a->gameObject().SetActive(op.value != 0); break;
-        case Op::TimeScale: Time::setTimeScale(op.value); break;
-        case Op::Keep: a->keepStateOnDisable = true; break;
+        case Op::Trigger:
+          a->SetTrigger(op.name);
+          break;
+        case Op::ResetTrigger:
+          a->ResetTrigger(op.name);
+          break;
+        case Op::Bool:
+          a->SetBool(op.name, op.value != 0);
+          break;
+        case Op::Play:
+          a->Play(op.name, op.value);
+          break;
+        case Op::Step:
+          step(static_cast<int>(op.value));
+          break;
+        case Op::State:
+          trace.push_back(fmt::format("state={}@{}", a->CurrentState(), Time::frameCount()));
+          break;
+        case Op::Norm:
+          trace.push_back(fmt::format("norm={}@{}", a->NormalizedTime(), Time::frameCount()));
+          break;
+        case Op::Active:
+          a->gameObject().SetActive(op.value != 0);
+          break;
+        case Op::TimeScale:
+          Time::setTimeScale(op.value);
+          break;
+        case Op::Keep:
+          a->keepStateOnDisable = true;
+          break;
       }
     }
     EXPECT_EQ(trace, c.expected);
@@ -170,7 +197,6 @@ TEST_F(AnimatorTest, ScriptedScenarios) {
     }
   }
 }
-
 
 TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
   struct Row {
@@ -195,7 +221,7 @@ TEST_F(AnimatorTest, ConditionsCompareTheirParameter) {
     SCOPED_TRACE(fmt::format("row {}", i));
     const std::string name = fmt::format("C{}", i);
     lib->controller(name).integer("Count").real("Power").boolean("Flag").empty("Off").empty("On").from("Off", "On",
-                                                                                                      rows[i].when);
+                                                                                                       rows[i].when);
     Animator* a = makeAnimator(name, name);
     rows[i].set(*a);
     step(1);

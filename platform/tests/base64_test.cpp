@@ -9,8 +9,13 @@ std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(Base64, Rfc4648Vectors) {
   const std::vector<std::pair<std::string, std::string>> vectors = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(Base64Encode(plain), encoded);
@@ -26,8 +31,7 @@ TEST(Base64, EveryByteValueRoundTripsAndWhitespaceIsSkipped) {
     const std::string text = Base64Encode(part);
     EXPECT_EQ(Base64Decode(text), std::vector<uint8_t>(part.begin(), part.end()));
   }
-  EXPECT_EQ(Base64Encode(all).find_first_not_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+  EXPECT_EQ(Base64Encode(all).find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
             std::string::npos);
   EXPECT_EQ(Base64Decode(" Zm9v\r\nYmFy\t"), Bytes("foobar"));
   EXPECT_EQ(Base64Decode("Zm 8\n="), Bytes("fo"));
@@ -49,7 +53,9 @@ TEST(Base64, RejectsMalformedInput) {
       {"Zm9v!A==", "bad character"},
       {"Zm9v-_==", "URL-safe alphabet"},
       {std::string("Zm9v\0AAA", 8), "NUL byte"},
-      {"\xC3\xA9" "AA", "non-ASCII byte"},
+      {"\xC3\xA9"
+       "AA",
+       "non-ASCII byte"},
       {"Zm9vYmFy=", "padding after a full quad"},
   };
   for (const auto& [text, why] : bad) {

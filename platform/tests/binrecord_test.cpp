@@ -84,10 +84,10 @@ TEST(BinaryRecord, ExactLayout) {
   w.add("a", int32_t{0x01020304});
   w.add("s", "hi");
   w.add("n", NullString{});
-  const std::vector<uint8_t> expected = {'P', 'B', 'R', '1', 1, 0, 'T', 3, 0,           //
-                                         1, 0, 'a', 2, 4, 3, 2, 1,                      // i32, little-endian
-                                         1, 0, 's', 7, 2, 0, 0, 0, 'h', 'i',            // string, u32 length
-                                         1, 0, 'n', 8};                                 // null string: tag only
+  const std::vector<uint8_t> expected = {'P', 'B', 'R', '1', 1, 0, 'T', 3, 0,         //
+                                         1,   0,   'a', 2,   4, 3, 2,   1,            // i32, little-endian
+                                         1,   0,   's', 7,   2, 0, 0,   0, 'h', 'i',  // string, u32 length
+                                         1,   0,   'n', 8};                           // null string: tag only
   EXPECT_EQ(w.bytes(), expected);
 }
 
@@ -151,12 +151,12 @@ TEST(BinaryRecord, WriterRefusesMembersTheReaderWouldReject) {
   LogCapture cap;
   RecordWriter w("W");
   w.add("a", 1);
-  w.add("a", 2);                                        // duplicate
-  w.add("\xFF", 3);                                     // name not UTF-8
-  w.add("b", std::string("\xE2\x82"));                  // truncated UTF-8 sequence
-  w.add("c", DateTimeUtc{-5});                          // before year 1
-  w.add(std::string(70000, 'n'), 4);                    // name longer than u16
-  w.add("d", static_cast<const char*>(nullptr));        // null text is a null string
+  w.add("a", 2);                                  // duplicate
+  w.add("\xFF", 3);                               // name not UTF-8
+  w.add("b", std::string("\xE2\x82"));            // truncated UTF-8 sequence
+  w.add("c", DateTimeUtc{-5});                    // before year 1
+  w.add(std::string(70000, 'n'), 4);              // name longer than u16
+  w.add("d", static_cast<const char*>(nullptr));  // null text is a null string
   EXPECT_EQ(cap.count(LogLevel::Error, "RecordWriter.add():: W: member"), 5);
   auto r = RecordReader::Parse(w.bytes());
   ASSERT_TRUE(r.has_value());

@@ -86,8 +86,8 @@ TEST(CsFormat, NumberFormats) {
 }
 
 TEST(CsFormat, BadFormatsReturnTheFormatTextAndLog) {
-  for (const char* bad : {"{0", "x {1}", "{0:X4}", "{a}", "}", "{0,5}", "{0:0.0.0}", "{}", "{0:N123}", "{0:00x}",
-                          "{ 0}", "{0{1}}"}) {
+  for (const char* bad :
+       {"{0", "x {1}", "{0:X4}", "{a}", "}", "{0,5}", "{0:0.0.0}", "{}", "{0:N123}", "{0:00x}", "{ 0}", "{0{1}}"}) {
     LogCapture cap;
     EXPECT_EQ(cs::Format(bad, 7), bad);
     EXPECT_EQ(cap.count(LogLevel::Error, "cs.Format():: "), 1) << bad;

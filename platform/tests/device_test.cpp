@@ -190,8 +190,10 @@ TEST_F(DeviceTest, CameraMapsScreenAndWorldBothWays) {
     Vec2 screen;
   };
   const std::vector<Case> cases = {
-      {{0, 0, -10}, 0, 540, {960, 540}},   {{0, 0, -10}, 0, 540, {0, 0}},
-      {{100, 50, -10}, 90, 540, {1200, 300}}, {{0, 0, 0}, 37, 270, {10, 1070}},
+      {{0, 0, -10}, 0, 540, {960, 540}},
+      {{0, 0, -10}, 0, 540, {0, 0}},
+      {{100, 50, -10}, 90, 540, {1200, 300}},
+      {{0, 0, 0}, 37, 270, {10, 1070}},
   };
   for (const Case& c : cases) {
     go->transform().localPosition = c.position;

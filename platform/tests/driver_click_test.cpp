@@ -86,7 +86,12 @@ void RegisterScreen(Registries& r) {
   AnimLibrary& L = r.anims;
   L.clip("Panel/Idle", 1.0f).loop();
   L.clip("Panel/Hide", 0.5f).alpha("", {{0, 1}, {0.5f, 0}}).event(0.5f, "Hidden");
-  L.controller("Panel").trigger("IsHide").state("Idle", "Panel/Idle").state("Hide", "Panel/Hide").any("Hide", If("IsHide")).defaultState("Idle");
+  L.controller("Panel")
+      .trigger("IsHide")
+      .state("Idle", "Panel/Idle")
+      .state("Hide", "Panel/Hide")
+      .any("Hide", If("IsHide"))
+      .defaultState("Idle");
   r.scenes.add("Screen", &BuildScreen);
 }
 
@@ -100,10 +105,9 @@ TEST(GameDriverClicks, APlayerClosesThePopupThenPlaysThePanelOut) {
     const char* hit;
   };
   const std::vector<Click> first = {
-      {"Canvas/btn_play", false, "Canvas/Popup"},          // the backdrop takes it
-      {"Canvas/btn_locked", false, "Canvas/Popup"},
-      {"Canvas/Popup/btn_close", true, "Canvas/Popup/btn_close"},
-      {"Canvas/btn_locked", false, "Canvas/btn_locked"},   // reached, but not interactable
+      {"Canvas/btn_play", false, "Canvas/Popup"},  // the backdrop takes it
+      {"Canvas/btn_locked", false, "Canvas/Popup"},      {"Canvas/Popup/btn_close", true, "Canvas/Popup/btn_close"},
+      {"Canvas/btn_locked", false, "Canvas/btn_locked"},  // reached, but not interactable
       {"Canvas/btn_play", true, "Canvas/btn_play"},
   };
   for (const Click& c : first) {
@@ -141,7 +145,7 @@ TEST(GameDriverClicks, HoldTypeBackSwipeAndOrientationReachTheGame) {
   EXPECT_EQ(probe->upFrame - probe->downFrame, 60);  // a second at 60 frames per second
 
   EXPECT_TRUE(d.type("Canvas/nick", "Ada Lovelace"));
-  EXPECT_EQ(d.text("Canvas/nick"), "Ada Love");  // the field's limit is 8
+  EXPECT_EQ(d.text("Canvas/nick"), "Ada Love");                       // the field's limit is 8
   EXPECT_FALSE(d.component<InputField>("Canvas/nick")->isFocused());  // Return ended the edit
 
   auto* in = d.component<InputProbe>();

@@ -64,9 +64,8 @@ class EngineTest : public testing::SceneFixture {
 };
 
 TEST_F(EngineTest, OneFrameRunsThePhasesInOrder) {
-  const char* names[] = {"Time",       "MainQueue",   "Input",   "Async",      "Start",
-                         "Update",     "Routines",    "Animate", "LateUpdate", "MediaClocks",
-                         "Destroy",    "PrefsFlush",  "Render"};
+  const char* names[] = {"Time",    "MainQueue",  "Input",       "Async",   "Start",      "Update", "Routines",
+                         "Animate", "LateUpdate", "MediaClocks", "Destroy", "PrefsFlush", "Render"};
   for (int p = 1; p <= kPhaseCount; ++p)
     engine().addPhaseHook(static_cast<Phase>(p), [name = names[p - 1]] { Note(name); });
   Phased* c = add<Phased>("phased");
@@ -75,9 +74,9 @@ TEST_F(EngineTest, OneFrameRunsThePhasesInOrder) {
   engine().StartAsync(std::make_unique<CountingOp>(5));
   journal.clear();
   step();
-  EXPECT_EQ(journal, (Journal{"Time", "post", "MainQueue", "Input", "async", "Async", "start", "Start", "update",
-                              "Update", "routine", "Routines", "Animate", "late", "LateUpdate", "MediaClocks",
-                              "destroy", "Destroy", "PrefsFlush", "Render"}));
+  EXPECT_EQ(journal, (Journal{"Time",       "post",        "MainQueue", "Input",   "async",      "Async",   "start",
+                              "Start",      "update",      "Update",    "routine", "Routines",   "Animate", "late",
+                              "LateUpdate", "MediaClocks", "destroy",   "Destroy", "PrefsFlush", "Render"}));
 }
 
 TEST_F(EngineTest, FrameTimeClampsThenScales) {
@@ -86,8 +85,7 @@ TEST_F(EngineTest, FrameTimeClampsThenScales) {
     float delta, unscaled;
   };
   const Row rows[] = {
-      {1.0f / 3, 1, 0.25f, 0.25f, 0.25f},
-      {1.0f / 3, 1, 1.0f, 1.0f / 3, 1.0f},  // a long frame is clamped
+      {1.0f / 3, 1, 0.25f, 0.25f, 0.25f},  {1.0f / 3, 1, 1.0f, 1.0f / 3, 1.0f},  // a long frame is clamped
       {1.0f / 3, 0, 0.25f, 0, 0.25f},       // time scale 0 freezes scaled time only
       {1.0f / 3, 2, 0.5f, 2.0f / 3, 0.5f},  // clamp first, then scale
       {0.1f, 0.5f, 0.05f, 0.025f, 0.05f},

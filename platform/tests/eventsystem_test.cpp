@@ -88,16 +88,30 @@ TEST_F(EventSystemTest, RaycastHitsTheTopmostTargetAndWhatItHitsBlocks) {
       {.label = "plain button", .expectHit = "btn", .expectClicked = "btn"},
       {.label = "backdrop at 0.7 blocks", .backdropAlpha = 0.7f, .expectHit = "Backdrop", .expectClicked = ""},
       {.label = "backdrop at alpha 0 lets through", .backdropAlpha = 0, .expectHit = "btn", .expectClicked = "btn"},
-      {.label = "backdrop not a raycast target", .backdropAlpha = 0.7f, .backdropRaycast = false, .expectHit = "btn",
+      {.label = "backdrop not a raycast target",
+       .backdropAlpha = 0.7f,
+       .backdropRaycast = false,
+       .expectHit = "btn",
        .expectClicked = "btn"},
-      {.label = "inactive backdrop", .backdropAlpha = 0.7f, .backdropActive = false, .expectHit = "btn",
+      {.label = "inactive backdrop",
+       .backdropAlpha = 0.7f,
+       .backdropActive = false,
+       .expectHit = "btn",
        .expectClicked = "btn"},
       {.label = "non-interactable button blocks", .buttonInteractable = false, .expectHit = "btn", .expectClicked = ""},
       {.label = "inactive button is not hit", .buttonActive = false, .expectHit = "under", .expectClicked = "under"},
-      {.label = "rotated layer hit where drawn", .layerRotation = 90, .buttonLocal = {300, 0},
-       .clickAt = {960, 840}, .expectHit = "btn", .expectClicked = "btn"},
-      {.label = "rotated layer missed where not drawn", .layerRotation = 90, .buttonLocal = {300, 0},
-       .clickAt = {1260, 540}, .expectHit = "under", .expectClicked = "under"},
+      {.label = "rotated layer hit where drawn",
+       .layerRotation = 90,
+       .buttonLocal = {300, 0},
+       .clickAt = {960, 840},
+       .expectHit = "btn",
+       .expectClicked = "btn"},
+      {.label = "rotated layer missed where not drawn",
+       .layerRotation = 90,
+       .buttonLocal = {300, 0},
+       .clickAt = {1260, 540},
+       .expectHit = "under",
+       .expectClicked = "under"},
       {.label = "edge of the rect counts", .clickAt = {1060, 590}, .expectHit = "btn", .expectClicked = "btn"},
       {.label = "just outside the rect", .clickAt = {1061, 540}, .expectHit = "under", .expectClicked = "under"},
       {.label = "no event system, no events", .eventSystem = false, .expectHit = "(no press)", .expectClicked = ""},
@@ -178,7 +192,7 @@ TEST_F(EventSystemTest, CameraCanvasFollowsTheCameraSoItsButtonsStayWhereTheyAre
 struct DragCase {
   const char* label;
   bool inScroll;
-  Vec2 moveBy;   // applied in one step between press and release
+  Vec2 moveBy;  // applied in one step between press and release
   bool expectClick;
   bool expectDrag;
   int expectUps;  // ups the button received

@@ -126,15 +126,21 @@ TEST(Files, DefaultDataDirFollowsXdg) {
       {"relative/dir", "/home/p", "/home/p/.local/share/tidecrown"},  // relative XDG paths are ignored
   };
   for (const auto& c : cases) {
-    if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (c.xdg)
+      ::setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", c.home, 1);
     EXPECT_EQ(DefaultDataDir(), fs::path(c.expected));
   }
-  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
-  else ::unsetenv("HOME");
+  if (oldXdg)
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST(Files, EnsureDir) {
@@ -180,9 +186,17 @@ TEST(SecureStore, BadKeysAreRejected) {
   TempDir dir;
   FileSecureStore file(dir / "secure");
   MemorySecureStore memory;
-  const std::vector<std::string> bad = {"",      ".hidden", "..",         "../escape", "a/b",
-                                        "a b",   "a\\b",    "x.tmp-abcdef", std::string(129, 'k'),
-                                        "\xC3\xA9", std::string("a\0b", 3)};
+  const std::vector<std::string> bad = {"",
+                                        ".hidden",
+                                        "..",
+                                        "../escape",
+                                        "a/b",
+                                        "a b",
+                                        "a\\b",
+                                        "x.tmp-abcdef",
+                                        std::string(129, 'k'),
+                                        "\xC3\xA9",
+                                        std::string("a\0b", 3)};
   for (SecureStore* store : std::vector<SecureStore*>{&file, &memory}) {
     for (const auto& key : bad) {
       LogCapture cap;

@@ -38,8 +38,8 @@ void BuildTiny(Scene&) {
   b.add<Marker>(b.child(panel, "btn"));
   GameObject* popup = b.child(canvas, "Popup", {}, {}, false);
   b.child(popup, "btn_yes");
-  b.child(popup, "dup");       // inactive, first in creation order
-  b.child(panel, "dup");       // active
+  b.child(popup, "dup");  // inactive, first in creation order
+  b.child(panel, "dup");  // active
   b.add<LaunchCounter>(b.child(canvas, "Launch"));
 
   GameObject* managers = GameObject::Create("Managers");
@@ -69,7 +69,12 @@ TEST_F(GameDriverTest, BootsTheFirstSceneAndFindsByPath) {
   EXPECT_NE(Resources::Load<Sprite>("Tiny/button"), nullptr);
   d.frames(2);
 
-  struct Case { const char* path; const char* parent; bool found; bool active; };
+  struct Case {
+    const char* path;
+    const char* parent;
+    bool found;
+    bool active;
+  };
   const Case cases[] = {
       {"Canvas", nullptr, true, true},
       {"Canvas/Panel/btn", "Panel", true, true},
@@ -78,9 +83,9 @@ TEST_F(GameDriverTest, BootsTheFirstSceneAndFindsByPath) {
       {"**/Panel/btn", "Panel", true, true},
       {"Canvas/Popup/btn_yes", "Popup", true, false},  // inactive objects are found when named
       {"**/btn_yes", "Popup", true, false},
-      {"**/dup", "Panel", true, true},                 // the active one of two namesakes
+      {"**/dup", "Panel", true, true},  // the active one of two namesakes
       {"Canvas/Popup/dup", "Popup", true, false},
-      {"Managers", nullptr, true, true},               // kept across loads, in its own scene
+      {"Managers", nullptr, true, true},  // kept across loads, in its own scene
       {"Canvas/btn", nullptr, false, false},
       {"btn", nullptr, false, false},
       {"**/nope", nullptr, false, false},
@@ -126,11 +131,14 @@ TEST_F(GameDriverTest, RestartRebuildsTheGameAndKeepsPrefsClockAndScript) {
 }
 
 TEST_F(GameDriverTest, StepsTimeAndWaits) {
-  GameDriver d(&RegisterTiny, [] {
-    EngineConfig cfg = testing::HeadlessDefaults();
-    cfg.fixedDelta = 1.0f / 64;
-    return cfg;
-  }, "Other");
+  GameDriver d(
+      &RegisterTiny,
+      [] {
+        EngineConfig cfg = testing::HeadlessDefaults();
+        cfg.fixedDelta = 1.0f / 64;
+        return cfg;
+      },
+      "Other");
   EXPECT_NE(d.find("OtherRoot"), nullptr);
   EXPECT_EQ(d.find("Canvas"), nullptr);
   d.seconds(0.5f);

@@ -27,9 +27,15 @@ TEST_F(InputTest, KeysChangeAtMostOncePerFrameAndNothingIsLost) {
     std::vector<KeyFrame> frames;
   };
   const std::vector<Case> cases = {
-      {"press and release", {{{true}, true, true, false}, {{}, true, false, false}, {{false}, false, false, true}, {{}, false, false, false}}},
-      {"tapped within one frame", {{{true, false}, true, true, false}, {{}, false, false, true}, {{}, false, false, false}}},
-      {"down, up, down queued together", {{{true, false, true}, true, true, false}, {{}, false, false, true}, {{}, true, true, false}}},
+      {"press and release",
+       {{{true}, true, true, false},
+        {{}, true, false, false},
+        {{false}, false, false, true},
+        {{}, false, false, false}}},
+      {"tapped within one frame",
+       {{{true, false}, true, true, false}, {{}, false, false, true}, {{}, false, false, false}}},
+      {"down, up, down queued together",
+       {{{true, false, true}, true, true, false}, {{}, false, false, true}, {{}, true, true, false}}},
       {"a repeated down is no new press", {{{true}, true, true, false}, {{true}, true, false, false}}},
       {"a release without a press is nothing", {{{false}, false, false, false}}},
   };
@@ -58,15 +64,59 @@ TEST_F(InputTest, TouchPhasesFollowThePointerAndTheMouseIsTouchZero) {
     bool mouseButton;
   };
   const std::vector<Frame> frames = {
-      {[](InputQueue& q) { q.PointerDown({100, 100}); }, 1, TouchPhase::Began, {100, 100}, {0, 0}, true},
+      {[](InputQueue& q) {
+         q.PointerDown({100, 100});
+       },
+       1,
+       TouchPhase::Began,
+       {100, 100},
+       {0, 0},
+       true},
       {[](InputQueue&) {}, 1, TouchPhase::Stationary, {100, 100}, {0, 0}, true},
-      {[](InputQueue& q) { q.PointerMove({110, 100}); q.PointerMove({130, 90}); }, 1, TouchPhase::Moved, {130, 90}, {30, -10}, true},
-      {[](InputQueue& q) { q.PointerMove({130, 90}); }, 1, TouchPhase::Stationary, {130, 90}, {0, 0}, true},
-      {[](InputQueue& q) { q.PointerUp({140, 90}); }, 1, TouchPhase::Ended, {140, 90}, {10, 0}, false},
+      {[](InputQueue& q) {
+         q.PointerMove({110, 100});
+         q.PointerMove({130, 90});
+       },
+       1,
+       TouchPhase::Moved,
+       {130, 90},
+       {30, -10},
+       true},
+      {[](InputQueue& q) {
+         q.PointerMove({130, 90});
+       },
+       1,
+       TouchPhase::Stationary,
+       {130, 90},
+       {0, 0},
+       true},
+      {[](InputQueue& q) {
+         q.PointerUp({140, 90});
+       },
+       1,
+       TouchPhase::Ended,
+       {140, 90},
+       {10, 0},
+       false},
       {[](InputQueue&) {}, 0, TouchPhase::Began, {}, {}, false},
-      {[](InputQueue& q) { q.PointerDown({5, 5}); q.PointerUp({5, 5}); }, 1, TouchPhase::Began, {5, 5}, {0, 0}, true},
+      {[](InputQueue& q) {
+         q.PointerDown({5, 5});
+         q.PointerUp({5, 5});
+       },
+       1,
+       TouchPhase::Began,
+       {5, 5},
+       {0, 0},
+       true},
       {[](InputQueue&) {}, 1, TouchPhase::Ended, {5, 5}, {0, 0}, false},
-      {[](InputQueue& q) { q.PointerMove({50, 60}); }, 0, TouchPhase::Began, {}, {}, false},  // hover only
+      {[](InputQueue& q) {
+         q.PointerMove({50, 60});
+       },
+       0,
+       TouchPhase::Began,
+       {},
+       {},
+       false},  // hover only
   };
   int n = 0;
   for (const Frame& f : frames) {
@@ -117,7 +167,9 @@ TEST_F(InputTest, TypedTextIsPerFrameAndSanitized) {
       {"back\b", "back\b"},
       {"caf\xc3\xa9", "caf\xc3\xa9"},
       {"\xf0\x9f\x8e\xb0 slot", "\xf0\x9f\x8e\xb0 slot"},
-      {"bad\xff" "byte", "badbyte"},
+      {"bad\xff"
+       "byte",
+       "badbyte"},
       {"cut\xc3", "cut"},
       {"overlong\xc0\xaf", "overlong"},
       {"surrogate\xed\xa0\x80", "surrogate"},

@@ -43,7 +43,8 @@ TEST(Json, TypedFieldsNameResourceAndField) {
       {"bool", [&] { return JsonField<bool>(j, "b", R) == true; }, nullptr},
       {"any value", [&] { return JsonField<Json>(j, "arr", R) == Json::array({1}); }, nullptr},
       {"missing", [&] { return !JsonField<int>(j, "nope", R); }, "Json/Test: field 'nope' is missing"},
-      {"int out of range", [&] { return !JsonField<int>(j, "big", R); }, "field 'big' value 3000000000 is out of range"},
+      {"int out of range", [&] { return !JsonField<int>(j, "big", R); },
+       "field 'big' value 3000000000 is out of range"},
       {"unsigned from negative", [&] { return !JsonField<uint32_t>(j, "neg", R); }, "field 'neg' value -1"},
       {"float out of range", [&] { return !JsonField<float>(j, "huge", R); }, "field 'huge' value"},
       {"int from fraction", [&] { return !JsonField<int>(j, "f", R); }, "field 'f' is number, expected an integer"},
@@ -70,12 +71,15 @@ TEST(Json, Utf8Validation) {
     EXPECT_TRUE(IsValidUtf8(good)) << good;
     EXPECT_EQ(SanitizeUtf8(good), good);
   }
-  for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xFF",
-                          "a\xC3"}) {
+  for (const char* bad :
+       {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xFF", "a\xC3"}) {
     EXPECT_FALSE(IsValidUtf8(bad)) << bad;
     EXPECT_TRUE(IsValidUtf8(SanitizeUtf8(bad)));
   }
-  EXPECT_EQ(SanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(SanitizeUtf8("a\xFF"
+                         "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

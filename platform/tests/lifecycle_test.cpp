@@ -140,8 +140,8 @@ const Scenario kScenarios[] = {
        T(f).frames(1);
        a->setEnabled(false);
      },
-     {"a.Awake", "F1", "a.OnEnable", "F2", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable",
-      "a.OnApplicationQuit", "a.OnDestroy"}},
+     {"a.Awake", "F1", "a.OnEnable", "F2", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnApplicationQuit",
+      "a.OnDestroy"}},
 
     {"ComponentCreatedInUpdateFirstUpdatesNextFrame",
      [](Fx f) {
@@ -152,9 +152,8 @@ const Scenario kScenarios[] = {
        };
        T(f).frames(2);
      },
-     {"a.Awake", "a.OnEnable", "F1", "a.Start", "b.Awake", "b.OnEnable", "F2", "b.Start", "b.Update",
-      "b.LateUpdate", "a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable", "b.OnDisable", "a.OnDestroy",
-      "b.OnDestroy"}},
+     {"a.Awake", "a.OnEnable", "F1", "a.Start", "b.Awake", "b.OnEnable", "F2", "b.Start", "b.Update", "b.LateUpdate",
+      "a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
 
     {"DestroyMidFrameLetsTheFrameFinishThenFlushes",
      [](Fx f) {
@@ -164,9 +163,10 @@ const Scenario kScenarios[] = {
        a->onUpdate = [rb = Ref<GameObject>(&b->gameObject())](Rec&) { Destroy(rb); };
        T(f).frames(2);
      },
-     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
-      "a.LateUpdate", "b.LateUpdate", "F2", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable",
-      "b.OnDestroy", "F3", "a.Update", "a.LateUpdate", "a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}},
+     {"a.Awake",  "a.OnEnable", "b.Awake",      "b.OnEnable",          "F1",           "a.Start",
+      "b.Start",  "a.Update",   "b.Update",     "a.LateUpdate",        "b.LateUpdate", "F2",
+      "a.Update", "b.Update",   "a.LateUpdate", "b.LateUpdate",        "b.OnDisable",  "b.OnDestroy",
+      "F3",       "a.Update",   "a.LateUpdate", "a.OnApplicationQuit", "a.OnDisable",  "a.OnDestroy"}},
 
     {"DestroyingAParentDisablesTheSubtreeThenDestroysIt",
      [](Fx f) {

@@ -39,8 +39,8 @@ TEST(MathTest, EulerAppliesZThenXThenYAndRoundTrips) {
 }
 
 TEST(MathTest, RoundToIntIsHalfToEven) {
-  const std::pair<float, int> rows[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2},
-                                        {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
+  const std::pair<float, int> rows[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},  {-0.5f, 0},
+                                        {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
   for (auto [in, want] : rows) EXPECT_EQ(Mathf::RoundToInt(in), want) << in;
 }
 

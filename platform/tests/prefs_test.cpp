@@ -70,14 +70,10 @@ TEST(Prefs, SavesOnlyRealChanges) {
     int saves;  // store's save count after FlushIfDirty
   };
   const std::vector<Step> steps = {
-      {[&] { prefs.SetString("a", "1"); }, 1},
-      {[&] { prefs.SetString("a", "1"); }, 1},  // same value
-      {[&] { prefs.DeleteKey("nope"); }, 1},
-      {[&] { prefs.SetString("a", "2"); }, 2},
-      {[&] {}, 2},
-      {[&] { prefs.DeleteAll(); }, 3},
-      {[&] { prefs.DeleteAll(); }, 3},  // already empty
-      {[&] { prefs.SetString("", ""); }, 4},  // an empty key is still a key
+      {[&] { prefs.SetString("a", "1"); }, 1}, {[&] { prefs.SetString("a", "1"); }, 1},  // same value
+      {[&] { prefs.DeleteKey("nope"); }, 1},   {[&] { prefs.SetString("a", "2"); }, 2}, {[&] {}, 2},
+      {[&] { prefs.DeleteAll(); }, 3},         {[&] { prefs.DeleteAll(); }, 3},  // already empty
+      {[&] { prefs.SetString("", ""); }, 4},                        // an empty key is still a key
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].act();
@@ -127,11 +123,9 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
   ManualClock clock(*DateTimeUtc::FromParts(2026, 12, 18, 13, 15, 0));
   Clock::SetCurrent(&clock);
   const std::vector<std::pair<std::string, const char*>> cases = {
-      {"not json at all", "not JSON"},
-      {"", "not JSON"},
+      {"not json at all", "not JSON"},        {"", "not JSON"},
       {"{\"a\":\"b\"", "not JSON"},  // cut short
-      {"[\"a\",\"b\"]", "not a JSON object"},
-      {"{\"a\": 5}", "value of 'a' is not a string"},
+      {"[\"a\",\"b\"]", "not a JSON object"}, {"{\"a\": 5}", "value of 'a' is not a string"},
       {"{\"a\": \"\xFF\"}", "not JSON"},
   };
   for (const auto& [content, why] : cases) {

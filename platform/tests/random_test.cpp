@@ -170,15 +170,17 @@ TEST(ScriptedSource, RejectsResultsOutsideTheCallsRange) {
     for (auto fallback : {ScriptedSource::Fallback::Fail, ScriptedSource::Fallback::Seeded}) {
       ScriptedSource src(fallback, 77);
       Mt19937Source same(77);
-      if (c.pushInt) src.PushInt(int(c.pushed));
-      else src.PushFloat(float(c.pushed));
+      if (c.pushInt)
+        src.PushInt(int(c.pushed));
+      else
+        src.PushFloat(float(c.pushed));
       LogCapture cap;
-      const double got = c.call == K::Int ? src.RangeInt(int(c.lo), int(c.hi))
-                                          : src.RangeFloat(float(c.lo), float(c.hi));
+      const double got =
+          c.call == K::Int ? src.RangeInt(int(c.lo), int(c.hi)) : src.RangeFloat(float(c.lo), float(c.hi));
       EXPECT_EQ(cap.count(LogLevel::Error, c.error), 1) << cap.dump();
       const double want = fallback == ScriptedSource::Fallback::Fail ? c.lo
-                          : c.call == K::Int ? same.RangeInt(int(c.lo), int(c.hi))
-                                             : same.RangeFloat(float(c.lo), float(c.hi));
+                          : c.call == K::Int                         ? same.RangeInt(int(c.lo), int(c.hi))
+                                                                     : same.RangeFloat(float(c.lo), float(c.hi));
       EXPECT_EQ(got, want);
       ASSERT_EQ(src.tape().size(), 1u);
       EXPECT_FALSE(src.tape()[0].scripted);

@@ -18,8 +18,8 @@ TEST(ShaderTest, FindGivesStablePointersForKnownNamesOnly) {
     bool known;
   };
   const std::vector<Case> cases = {
-      {"Sprites/Default", true}, {"UI/Default", true},   {"Unlit/Color", true}, {"Unlit/Texture", true},
-      {"sprites/default", false}, {"Sprites/Default ", false}, {"", false},      {"Nope", false},
+      {"Sprites/Default", true},  {"UI/Default", true},        {"Unlit/Color", true}, {"Unlit/Texture", true},
+      {"sprites/default", false}, {"Sprites/Default ", false}, {"", false},           {"Nope", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -45,9 +45,8 @@ TEST(MaterialTest, HasPropertyFollowsTheShader) {
     bool has;
   };
   const std::vector<Case> cases = {
-      {"Sprites/Default", "_Color", true}, {"Sprites/Default", "_MainTex", true},
-      {"Sprites/Default", "_color", false}, {"Unlit/Texture", "_Color", false},
-      {"Unlit/Color", "_Color", true},     {nullptr, "_Color", false},
+      {"Sprites/Default", "_Color", true}, {"Sprites/Default", "_MainTex", true}, {"Sprites/Default", "_color", false},
+      {"Unlit/Texture", "_Color", false},  {"Unlit/Color", "_Color", true},       {nullptr, "_Color", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shader ? c.shader : "(none)") + " " + c.property);

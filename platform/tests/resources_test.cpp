@@ -39,7 +39,10 @@ class ResourceFiles : public ::testing::Test {
 
 TEST_F(ResourceFiles, TextTablesByPath) {
   ResourceStore store(dir.path());
-  struct Case { const char* path; const char* text; };
+  struct Case {
+    const char* path;
+    const char* text;
+  };
   const Case cases[] = {
       {"Json/level_Info", R"({"levels":[1,2,3]})"},
       {"Json/notes", "plain text"},
@@ -79,7 +82,11 @@ TEST_F(ResourceFiles, UnsafePathsAreRejected) {
 
 TEST_F(ResourceFiles, SoundsComeFromTheFolderManifest) {
   ResourceStore store(dir.path());
-  struct Case { const char* path; float length; synth::Kind kind; };
+  struct Case {
+    const char* path;
+    float length;
+    synth::Kind kind;
+  };
   const Case cases[] = {
       {"Sounds/local/se_button", 0.25f, synth::Kind::Blip},
       {"Sounds/local/bgm_lobby", 12.0f, synth::Kind::Loop},
@@ -113,13 +120,19 @@ TEST_F(ResourceFiles, SoundsComeFromTheFolderManifest) {
 TEST_F(ResourceFiles, MissCountCountsRequestsForNamesMissingFromAManifest) {
   ResourceStore store(dir.path());
   const char* requests[] = {
-      "Sounds/local/se_missing", "Sounds/local/se_missing", "Sounds/017/se_gone", "Sounds/local/se_button",
+      "Sounds/local/se_missing",
+      "Sounds/local/se_missing",
+      "Sounds/017/se_gone",
+      "Sounds/local/se_button",
       "Sounds/-001/se_missing",  // no manifest: holds nothing, counts nothing
       "Video/intro",
   };
   for (const char* path : requests) store.Load(path, AssetKind::Any);
-  struct Case { const char* prefix; int misses; };
-  const Case cases[] = {{"", 4}, {"Sounds/", 3}, {"Sounds/local/", 2}, {"Sounds/017/", 1}, {"Sounds/-001/", 0},
+  struct Case {
+    const char* prefix;
+    int misses;
+  };
+  const Case cases[] = {{"", 4},      {"Sounds/", 3}, {"Sounds/local/", 2}, {"Sounds/017/", 1}, {"Sounds/-001/", 0},
                         {"Video/", 1}};
   for (const Case& c : cases) EXPECT_EQ(store.MissCount(c.prefix), c.misses) << c.prefix;
   const std::vector<std::string> missed = {"Sounds/local/se_missing", "Sounds/017/se_gone"};
@@ -145,7 +158,10 @@ TEST_F(ResourceFiles, MalformedManifestEntriesAreReportedAndSkipped) {
   ASSERT_NE(good, nullptr);
   EXPECT_FLOAT_EQ(good->length, 0.5f) << "a duplicate does not replace the first entry";
   const std::string file = (dir.path() / "Sounds/bad/clips.json").string();
-  struct Case { const char* entry; const char* problem; };
+  struct Case {
+    const char* entry;
+    const char* problem;
+  };
   const Case cases[] = {
       {"entry 1 ('no_length')", "'length' must be a number"},
       {"entry 2 ('text_length')", "'length' must be a number"},
@@ -174,7 +190,11 @@ TEST_F(ResourceFiles, MalformedManifestEntriesAreReportedAndSkipped) {
 }
 
 TEST_F(ResourceFiles, UnreadableManifestNamesTheFileAndHoldsNothing) {
-  struct Case { const char* folder; const char* content; const char* message; };
+  struct Case {
+    const char* folder;
+    const char* content;
+    const char* message;
+  };
   const Case cases[] = {
       {"Sounds/broken", "[{\"name\": \"se_a\", ", "Json.Parse()"},
       {"Sounds/object", R"({"name": "se_a", "length": 1, "kind": "blip"})", "expected an array of clips"},
@@ -210,7 +230,11 @@ TEST_F(ResourceFiles, ProvidersInOrderAndFolders) {
   EXPECT_EQ(store.Load("coin/coin_01", AssetKind::Text), nullptr);
   EXPECT_EQ(store.Load("coin/coin_02", AssetKind::Sprite), c1);
 
-  struct Case { const char* folder; AssetKind kind; std::vector<std::string> names; };
+  struct Case {
+    const char* folder;
+    AssetKind kind;
+    std::vector<std::string> names;
+  };
   const Case cases[] = {
       {"coin/", AssetKind::Sprite, {"coin_02", "coin_01"}},  // registration order
       {"coin", AssetKind::Any, {"readme", "coin_02", "coin_01"}},

@@ -90,8 +90,8 @@ TEST_F(SceneTest, SceneChangeFlushesTheOldSceneBeforeTheNewAwakeAndKeepsSurvivor
   AsyncOperation* op = SceneManager::LoadSceneAsync("Next");
   step(6);
   EXPECT_TRUE(op->isDone());
-  EXPECT_EQ(journal, (std::vector<std::string>{"manager.Awake", "old.Awake", "old.OnDestroy", "build Next",
-                                               "next.Awake"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"manager.Awake", "old.Awake", "old.OnDestroy", "build Next", "next.Awake"}));
   EXPECT_NE(rManager.get(), nullptr);
   EXPECT_EQ(rOld.get(), nullptr);
   EXPECT_EQ(rChild.get(), nullptr);
@@ -187,13 +187,13 @@ TEST_F(FindTest, ByNameAndPath) {
     bool path;  // Transform::Find from canvas, else GameObject::Find
   };
   const Row rows[] = {
-      {"panel", &FindTest::panel, false},      // first in creation order
-      {"label", &FindTest::label, false},      // the inactive one is skipped
-      {"hidden", nullptr, false},              // inactive
+      {"panel", &FindTest::panel, false},  // first in creation order
+      {"label", &FindTest::label, false},  // the inactive one is skipped
+      {"hidden", nullptr, false},          // inactive
       {"lonely", nullptr, false},
       {"panel/btn/label", &FindTest::label, true},
       {"panel/hidden/label", &FindTest::hiddenLabel, true},  // paths include inactive
-      {"panel/deep", &FindTest::deep, true},  // the second "panel" matches
+      {"panel/deep", &FindTest::deep, true},                 // the second "panel" matches
       {"panel/nope", nullptr, true},
       {"", &FindTest::canvas, true},
   };
@@ -211,16 +211,17 @@ TEST_F(FindTest, ByNameAndPath) {
   }
   EXPECT_EQ(&canvas->transform().FindDeep("deep")->gameObject(), deep);
   EXPECT_EQ(&canvas->transform().FindDeep("label")->gameObject(), shallowLabel);  // breadth-first
-  EXPECT_EQ(canvas->transform().FindDeep("canvas"), nullptr);                    // not itself
+  EXPECT_EQ(canvas->transform().FindDeep("canvas"), nullptr);                     // not itself
 }
 
 TEST_F(FindTest, ByType) {
   EXPECT_EQ(FindObjectOfType<Other>(), panel->GetComponent<Other>());
-  EXPECT_EQ(FindObjectsOfType<Other>(), (std::vector<Other*>{panel->GetComponent<Other>(), btn->GetComponent<Other>()}));
+  EXPECT_EQ(FindObjectsOfType<Other>(),
+            (std::vector<Other*>{panel->GetComponent<Other>(), btn->GetComponent<Other>()}));
   EXPECT_EQ(canvas->GetComponentsInChildren<Other>().size(), 2u);
-  EXPECT_EQ(canvas->GetComponentsInChildren<Other>(true),
-            (std::vector<Other*>{panel->GetComponent<Other>(), btn->GetComponent<Other>(),
-                                 hidden->GetComponent<Other>()}));
+  EXPECT_EQ(
+      canvas->GetComponentsInChildren<Other>(true),
+      (std::vector<Other*>{panel->GetComponent<Other>(), btn->GetComponent<Other>(), hidden->GetComponent<Other>()}));
   EXPECT_EQ(hidden->GetComponentInChildren<Other>(), nullptr);
   EXPECT_EQ(hidden->GetComponentInChildren<Other>(true), hidden->GetComponent<Other>());
   EXPECT_EQ(canvas->GetComponent<Transform>(), &canvas->transform());

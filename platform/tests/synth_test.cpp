@@ -21,14 +21,16 @@ double MeasuredFrequency(const std::vector<std::int16_t>& s, double seconds) {
 }
 
 TEST(Synth, SameClipGivesSameSamplesAndTheDeclaredLength) {
-  struct Case { Kind kind; const char* name; float length; std::size_t samples; };
+  struct Case {
+    Kind kind;
+    const char* name;
+    float length;
+    std::size_t samples;
+  };
   const Case cases[] = {
       {Kind::Blip, "se_button", 0.25f, 5513},  // 5512.5 rounds up
-      {Kind::Loop, "bgm_lobby", 12.0f, 264600},
-      {Kind::Tick, "se_count", 1.0f, 22050},
-      {Kind::Blip, "zero", 0.0f, 0},
-      {Kind::Blip, "negative", -1.0f, 0},
-      {Kind::Blip, "nan", std::nanf(""), 0},
+      {Kind::Loop, "bgm_lobby", 12.0f, 264600}, {Kind::Tick, "se_count", 1.0f, 22050}, {Kind::Blip, "zero", 0.0f, 0},
+      {Kind::Blip, "negative", -1.0f, 0},       {Kind::Blip, "nan", std::nanf(""), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,15 +82,16 @@ TEST(Synth, TickClicksTwelveTimesASecond) {
   for (auto v : s) {
     const bool loud = std::abs(static_cast<int>(v)) > 200;
     if (loud && !inClick) ++onsets;
-    if (loud) inClick = true;
-    else if (v == 0) inClick = false;
+    if (loud)
+      inClick = true;
+    else if (v == 0)
+      inClick = false;
   }
   EXPECT_EQ(onsets, 24);
 }
 
 TEST(Synth, KindNamesRoundTrip) {
-  for (Kind k : {Kind::Blip, Kind::Loop, Kind::Tick})
-    EXPECT_EQ(plat::synth::ParseKind(plat::synth::KindName(k)), k);
+  for (Kind k : {Kind::Blip, Kind::Loop, Kind::Tick}) EXPECT_EQ(plat::synth::ParseKind(plat::synth::KindName(k)), k);
   EXPECT_FALSE(plat::synth::ParseKind("Blip").has_value());
   EXPECT_FALSE(plat::synth::ParseKind("").has_value());
 }

@@ -100,7 +100,10 @@ class TemplateTest : public testing::SceneFixture {
 };
 
 TEST_F(TemplateTest, BuilderWiringIsInPlaceBeforeAwake) {
-  struct Case { const char* name; bool parentActive; };
+  struct Case {
+    const char* name;
+    bool parentActive;
+  };
   for (const Case& c : {Case{"under an active parent", true}, Case{"under an inactive parent", false}}) {
     SCOPED_TRACE(c.name);
     GameObject* parent = create(std::string("Parent ") + c.name, nullptr, c.parentActive);
@@ -208,17 +211,16 @@ TEST_F(TemplateTest, FailuresGiveNullAndAnError) {
 }
 
 TEST_F(TemplateTest, LookupByPathWithTheLocalizedFallback) {
-  struct Case { const char* path; const char* root; };
+  struct Case {
+    const char* path;
+    const char* root;
+  };
   const Case cases[] = {
-      {"Prefab/Panel", "Panel"},
-      {"Prefab/kr/Panel", "Panel"},   // no localized variant: the plain one
-      {"Prefab/kr/Shop", "KrPanel"},  // a localized variant wins over "Prefab/Shop"
-      {"Prefab/Shop", "Panel"},
-      {"Prefab/Missing", nullptr},
-      {"Prefab/kr/Missing", nullptr},
-      {"prefab/Panel", nullptr},      // case-sensitive
-      {"Prefab/Panel.prefab", nullptr},
-      {"Prefab/../Prefab/Panel", nullptr},
+      {"Prefab/Panel", "Panel"},        {"Prefab/kr/Panel", "Panel"},  // no localized variant: the plain one
+      {"Prefab/kr/Shop", "KrPanel"},                                   // a localized variant wins over "Prefab/Shop"
+      {"Prefab/Shop", "Panel"},         {"Prefab/Missing", nullptr},
+      {"Prefab/kr/Missing", nullptr},   {"prefab/Panel", nullptr},  // case-sensitive
+      {"Prefab/Panel.prefab", nullptr}, {"Prefab/../Prefab/Panel", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -239,7 +241,7 @@ TEST_F(TemplateTest, RegistryKeepsTheFirstRegistrationAndItsOrder) {
   EXPECT_EQ(reg.add("Prefab//Bad", &BuildKr), nullptr);
   EXPECT_EQ(log.errors(), 3) << log.dump();
   EXPECT_EQ(reg.find("Prefab/Panel"), panel);
-  const std::vector<std::string> expected = {"Prefab/Panel", "Prefab/Symbol", "Prefab/Reel", "Prefab/Nothing",
+  const std::vector<std::string> expected = {"Prefab/Panel", "Prefab/Symbol",  "Prefab/Reel", "Prefab/Nothing",
                                              "Prefab/Loop",  "Prefab/kr/Shop", "Prefab/Shop"};
   EXPECT_EQ(reg.paths(), expected);
 }
@@ -255,8 +257,13 @@ class Poller : public Component {
 };
 
 TEST_F(TemplateTest, AsyncLoadProgressesOverTheConfiguredFrames) {
-  struct Case { int frames; const char* path; bool found; };
-  for (const Case& c : {Case{6, "Prefab/Reel", true}, Case{3, "Prefab/kr/Panel", true}, Case{2, "Prefab/None", false}}) {
+  struct Case {
+    int frames;
+    const char* path;
+    bool found;
+  };
+  for (const Case& c :
+       {Case{6, "Prefab/Reel", true}, Case{3, "Prefab/kr/Panel", true}, Case{2, "Prefab/None", false}}) {
     SCOPED_TRACE(c.frames);
     EngineConfig cfg = DefaultConfig();
     cfg.asyncLoadFrames = c.frames;

@@ -98,8 +98,8 @@ TEST_F(UiTest, CanvasScaleFactorBlendsWidthAndHeightInLogSpaceAndPlacesTheCanvas
 
 TEST_F(UiTest, ImageFillAmountIsClampedToTheUnitRange) {
   Image* img = add<Image>("fill");
-  const std::vector<std::pair<float, float>> cases = {
-      {0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {1.0f, 1.0f}, {NAN, 0.0f}, {INFINITY, 1.0f}, {-INFINITY, 0.0f}};
+  const std::vector<std::pair<float, float>> cases = {{0.25f, 0.25f}, {-0.5f, 0.0f},    {1.5f, 1.0f},     {1.0f, 1.0f},
+                                                      {NAN, 0.0f},    {INFINITY, 1.0f}, {-INFINITY, 0.0f}};
   for (auto [in, out] : cases) {
     img->setFillAmount(in);
     EXPECT_EQ(img->fillAmount(), out) << in;
@@ -117,8 +117,8 @@ TEST_F(UiTest, AnimationTracksWriteGraphicAlphaSpriteAndFill) {
     bool handled;
   };
   const std::vector<Case> cases = {
-      {AnimProp::FillAmount, &img->gameObject(), 1.5f, true}, {AnimProp::Alpha, &img->gameObject(), 0.25f, true},
-      {AnimProp::SpriteIndex, &img->gameObject(), 0, true},   {AnimProp::Alpha, &label->gameObject(), 0.5f, true},
+      {AnimProp::FillAmount, &img->gameObject(), 1.5f, true},    {AnimProp::Alpha, &img->gameObject(), 0.25f, true},
+      {AnimProp::SpriteIndex, &img->gameObject(), 0, true},      {AnimProp::Alpha, &label->gameObject(), 0.5f, true},
       {AnimProp::FillAmount, &label->gameObject(), 0.5f, false},
   };
   for (const Case& c : cases)
@@ -200,9 +200,8 @@ TEST_F(UiTest, TogglesFireOnlyOnChangeAndGroupsKeepOneOn) {
         const std::string name(1, static_cast<char>('a' + i));
         Toggle* t = ui::toggle(b, canvas, name, {-300.0f + 300.0f * static_cast<float>(i), 0, 100, 100},
                                c.initiallyOn.find(name) != std::string::npos, group);
-        t->onValueChanged.AddListener([&events, name](bool on) {
-          events += (events.empty() ? "" : " ") + name + (on ? "+" : "-");
-        });
+        t->onValueChanged.AddListener(
+            [&events, name](bool on) { events += (events.empty() ? "" : " ") + name + (on ? "+" : "-"); });
         toggles.push_back(t);
       }
       eventSystem();
@@ -344,9 +343,9 @@ TEST_F(ScrollTest, NormalizedPositionRoundTripsAndPlacesTheContent) {
     float expectContent;  // the content's local x (horizontal) or y (vertical)
   };
   const std::vector<Case> cases = {
-      {"vertical top", false, 1.0f, 300},      {"vertical bottom", false, 0.0f, 1700},
-      {"vertical middle", false, 0.5f, 1000},  {"vertical quarter", false, 0.25f, 1350},
-      {"horizontal left", true, 0.0f, -400},   {"horizontal right", true, 1.0f, -2600},
+      {"vertical top", false, 1.0f, 300},     {"vertical bottom", false, 0.0f, 1700},
+      {"vertical middle", false, 0.5f, 1000}, {"vertical quarter", false, 0.25f, 1350},
+      {"horizontal left", true, 0.0f, -400},  {"horizontal right", true, 1.0f, -2600},
       {"horizontal 0.3", true, 0.3f, -1060},
   };
   for (const Case& c : cases) {

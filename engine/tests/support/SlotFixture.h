@@ -20,11 +20,13 @@ namespace slot_test {
 class SlotFixture : public core_test::CoreFixture {
  protected:
   using RegisterFn = void (*)(plat::Registries&);
-  explicit SlotFixture(float frameSeconds = 1.0f / 64.0f, RegisterFn registerGame = &test_machine::RegisterTestMachine) {
+  explicit SlotFixture(float frameSeconds = 1.0f / 64.0f,
+                       RegisterFn registerGame = &test_machine::RegisterTestMachine) {
     // The bet steps come from the shared folder only, the button and count sounds from the
     // machine's own: a sound asked from the wrong folder plays nothing.
     std::string local = "[";
-    for (int i = 0; i < 10; ++i) local += fmt::format(R"({}{{"name":"se_bet{}","length":0.2,"kind":"blip"}})", i ? "," : "", i);
+    for (int i = 0; i < 10; ++i)
+      local += fmt::format(R"({}{{"name":"se_bet{}","length":0.2,"kind":"blip"}})", i ? "," : "", i);
     local += R"(,{"name":"se_chipcount","length":1,"kind":"tick"},{"name":"se_credits","length":0.6,"kind":"blip"}])";
     writeResource("Sounds/local/clips.json", local);
     writeResource("Sounds/900/clips.json", R"([{"name":"se_button","length":0.25,"kind":"blip"},)"

@@ -75,8 +75,11 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     const char* name;
     const char* label;
     float x;
-  } info[] = {{"btn_info", "INFO", -800}, {"btn_bet_down", "BET DOWN", -560}, {"btn_bet_up", "BET UP", -320},
-              {"btn_max_bet", "MAX BET", -80}, {"btn_lobby", "LOBBY", 160}};
+  } info[] = {{"btn_info", "INFO", -800},
+              {"btn_bet_down", "BET DOWN", -560},
+              {"btn_bet_up", "BET UP", -320},
+              {"btn_max_bet", "MAX BET", -80},
+              {"btn_lobby", "LOBBY", 160}};
   for (const auto& i : info) {
     plat::Button* button = plat::ui::button(b, buttons, i.name, {i.x, 0, 200, 90}, i.label);
     uiButton->arrInfoButton.emplace_back(button);
@@ -162,7 +165,8 @@ void TestMachine::Init() {
     reels->spinInfo = DataManager::Instance()->GetFirstSpinInfo();
     reels->Init(this, 0, payLines);
     // The win lines are drawn when the game has the drawer's template.
-    if (plat::ResourceStore* store = plat::ResourceStore::Current(); store && store->templates().find(paylines::kPoolPath))
+    if (plat::ResourceStore* store = plat::ResourceStore::Current();
+        store && store->templates().find(paylines::kPoolPath))
       reels->CreatePayLinesPool(25, -5, 3);
   }
   if (UIInformation* bar = information.get()) bar->InitFreeGames();

@@ -114,7 +114,7 @@ struct AnimClip {
   float length = 0;  // seconds
   AnimWrap wrap = AnimWrap::Once;
   std::vector<AnimTrack> tracks;
-  std::vector<AnimEvent> events;  // in time order
+  std::vector<AnimEvent> events;       // in time order
   std::vector<const Sprite*> sprites;  // for SpriteIndex tracks
 };
 
@@ -479,31 +479,31 @@ T AnimArg(const Component& self, std::string_view function, const EventArg& arg)
 
 }  // namespace plat
 
-#define PLAT_EVENTS_IMPL_(Class, baseTable, ...)                                                    \
- public:                                                                                           \
-  static const ::plat::detail::AnimEventTable& AnimationEventTable() {                             \
-    using PlatEventSelf_ = Class;                                                                  \
+#define PLAT_EVENTS_IMPL_(Class, baseTable, ...)                                                                   \
+ public:                                                                                                           \
+  static const ::plat::detail::AnimEventTable& AnimationEventTable() {                                             \
+    using PlatEventSelf_ = Class;                                                                                  \
     static const ::plat::detail::AnimEventTable table = ::plat::detail::JoinEventTables({__VA_ARGS__}, baseTable); \
-    return table;                                                                                  \
-  }                                                                                                \
-  bool InvokeAnimationEvent(::std::string_view function, const ::plat::EventArg& arg) override {     \
-    return ::plat::detail::DispatchAnimationEvent(*this, AnimationEventTable(), function, arg);     \
+    return table;                                                                                                  \
+  }                                                                                                                \
+  bool InvokeAnimationEvent(::std::string_view function, const ::plat::EventArg& arg) override {                   \
+    return ::plat::detail::DispatchAnimationEvent(*this, AnimationEventTable(), function, arg);                    \
   }
 
 #define PLAT_EVENTS(Class, ...) PLAT_EVENTS_IMPL_(Class, nullptr, __VA_ARGS__)
 #define PLAT_EVENTS_EXTENDS(Class, Base, ...) PLAT_EVENTS_IMPL_(Class, &Base::AnimationEventTable(), __VA_ARGS__)
 
-#define PLAT_EV(fn)                                                                                \
-  ::plat::detail::AnimEventEntry {                                                                 \
-    #fn, ::plat::detail::AnimArgKind::None, [](::plat::Component& self_, const ::plat::EventArg&) { \
-      static_cast<PlatEventSelf_&>(self_).fn();                                                    \
-    }                                                                                              \
+#define PLAT_EV(fn)                                                                                          \
+  ::plat::detail::AnimEventEntry {                                                                           \
+#fn, ::plat::detail::AnimArgKind::None,                                                                  \
+        [](::plat::Component & self_, const ::plat::EventArg&) { static_cast<PlatEventSelf_&>(self_).fn(); } \
   }
-#define PLAT_EV_ARG_(fn, kind, Type)                                                               \
-  ::plat::detail::AnimEventEntry {                                                                 \
-    #fn, ::plat::detail::AnimArgKind::kind, [](::plat::Component& self_, const ::plat::EventArg& arg_) { \
-      static_cast<PlatEventSelf_&>(self_).fn(::plat::detail::AnimArg<Type>(self_, #fn, arg_));     \
-    }                                                                                              \
+#define PLAT_EV_ARG_(fn, kind, Type)                                                                              \
+  ::plat::detail::AnimEventEntry {                                                                                \
+#fn, ::plat::detail::AnimArgKind::kind,                                                                       \
+        [](::plat::Component & self_,                                                                             \
+           const ::plat::EventArg&                                                                                \
+               arg_) { static_cast<PlatEventSelf_&>(self_).fn(::plat::detail::AnimArg<Type>(self_, #fn, arg_)); } \
   }
 #define PLAT_EV_STR(fn) PLAT_EV_ARG_(fn, String, std::string)
 #define PLAT_EV_INT(fn) PLAT_EV_ARG_(fn, Int, int)

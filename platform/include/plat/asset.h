@@ -46,12 +46,12 @@ class Sprite : public Asset {
   Sprite(std::string assetName, Vec2 spriteSize, Color colour, std::string text)
       : Asset(std::move(assetName)), size(spriteSize), placeholderColor(colour), label(std::move(text)) {}
 
-  Vec2 size{};                     // in pixels
-  Vec2 pivot{0.5f, 0.5f};          // normalized
+  Vec2 size{};             // in pixels
+  Vec2 pivot{0.5f, 0.5f};  // normalized
   Color placeholderColor{1, 1, 1, 1};
   std::string label;
-  Texture2D* texture = nullptr;    // null for placeholders
-  Rect textureRect{};              // the part of the texture shown (pixels)
+  Texture2D* texture = nullptr;  // null for placeholders
+  Rect textureRect{};            // the part of the texture shown (pixels)
 
   // A sprite over part of a texture (the social photo). Owned by the running engine's resource
   // store; nullptr (logged) for a null texture or when no engine is running.

@@ -69,8 +69,10 @@ class RecordWriter {
     } else if constexpr (std::is_same_v<T, NullString>) {
       put(name, detail::RecordValue(NullString{}));
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-      if (v) put(name, detail::RecordValue(*v));
-      else put(name, detail::RecordValue(NullString{}));
+      if (v)
+        put(name, detail::RecordValue(*v));
+      else
+        put(name, detail::RecordValue(NullString{}));
     } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
       put(name, detail::RecordValue(std::string(std::string_view(v))));
     } else {
@@ -79,8 +81,10 @@ class RecordWriter {
   }
   // A null const char* is a null string.
   void add(std::string_view name, const char* text) {
-    if (text) put(name, detail::RecordValue(std::string(text)));
-    else put(name, detail::RecordValue(NullString{}));
+    if (text)
+      put(name, detail::RecordValue(std::string(text)));
+    else
+      put(name, detail::RecordValue(NullString{}));
   }
 
   // False once the type name or the member count could not be written (logged). bytes() is then

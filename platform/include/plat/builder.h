@@ -35,8 +35,7 @@ class Builder {
   GameObject* root(std::string name, Vec2 size = {});
   // A child placed at localPos, with a rect of `size`, active or not. A null parent logs an error
   // and the object is made where a root would be.
-  GameObject* child(GameObject* parent, std::string name, Vec3 localPos = {}, Vec2 size = {},
-                    bool active = true);
+  GameObject* child(GameObject* parent, std::string name, Vec3 localPos = {}, Vec2 size = {}, bool active = true);
   // AddComponent, with hooks suspended. A null object logs an error and gives nullptr.
   template <class T, class... A>
   T* add(GameObject* go, A&&... args) {
@@ -53,8 +52,7 @@ class Builder {
 
   // A placeholder sprite (registered once per key; see SpriteRegistry). nullptr (logged) when no
   // engine runs.
-  const Sprite* sprite(std::string key, Vec2 size, std::optional<Color> colour = std::nullopt,
-                       std::string label = {});
+  const Sprite* sprite(std::string key, Vec2 size, std::optional<Color> colour = std::nullopt, std::string label = {});
   // The running engine's animation clips and controllers.
   AnimLibrary& anims() const;
   TemplateRegistry* templates() const;

@@ -28,8 +28,8 @@ struct DateTimeUtc {
   // Out-of-range inputs are clamped to [MinValue, MaxValue] with a logged error.
   static DateTimeUtc FromUnixSeconds(int64_t seconds);
   // A calendar date and time of day; nullopt (and a logged error) for an invalid date or time.
-  static std::optional<DateTimeUtc> FromParts(int year, unsigned month, unsigned day, int hour = 0,
-                                              int minute = 0, int second = 0);
+  static std::optional<DateTimeUtc> FromParts(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
+                                              int second = 0);
   // "YYYY-MM-DDTHH:MM:SS[.fffffff]Z" (1 to 7 fraction digits). nullopt for anything else.
   static std::optional<DateTimeUtc> ParseIso(std::string_view text);
 

@@ -28,10 +28,11 @@ struct Arg {
 
   Arg(bool b) : v(b) {}
   template <std::integral I>
-    requires(!std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-  Arg(I i) {
-    if constexpr (std::is_signed_v<I>) v = static_cast<int64_t>(i);
-    else v = static_cast<uint64_t>(i);
+  requires(!std::is_same_v<I, bool> && !std::is_same_v<I, char>) Arg(I i) {
+    if constexpr (std::is_signed_v<I>)
+      v = static_cast<int64_t>(i);
+    else
+      v = static_cast<uint64_t>(i);
   }
   Arg(double d) : v(d) {}
   Arg(float f) : v(f) {}

@@ -34,8 +34,8 @@ class Engine;
 
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position;        // screen pixels, origin bottom-left
-  Vec2 delta;           // movement since the previous frame
+  Vec2 position;  // screen pixels, origin bottom-left
+  Vec2 delta;     // movement since the previous frame
   Vec2 pressPosition;
   bool dragging = false;
   bool eligibleForClick = false;

@@ -49,8 +49,8 @@ enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeL
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;        // screen pixels, origin bottom-left
-  Vec2 deltaPosition;   // since the previous frame
+  Vec2 position;       // screen pixels, origin bottom-left
+  Vec2 deltaPosition;  // since the previous frame
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -134,8 +134,8 @@ struct InputState {
   std::vector<PointerState> pointers;  // sorted by id; includes the ones ended this frame
   std::string text;
   Vec2 mousePosition;
-  bool mouseSeen = false;     // pointer 0 has reported a position (hover is tracked from then on)
-  bool mouseMoved = false;    // pointer 0 moved this frame
+  bool mouseSeen = false;   // pointer 0 has reported a position (hover is tracked from then on)
+  bool mouseMoved = false;  // pointer 0 moved this frame
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   bool orientationSet = false;
 

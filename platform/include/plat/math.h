@@ -41,9 +41,7 @@ struct Mathf {
     return to * t + from * (1.0f - t);
   }
   // Relative tolerance 1e-6 of the larger magnitude, with a floor near zero.
-  static bool Approximately(float a, float b) {
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
-  }
+  static bool Approximately(float a, float b) { return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f); }
   // Round half to even, as the engine does (2.5 -> 2, 3.5 -> 4).
   static float Round(float v) { return std::nearbyint(v); }
   static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
@@ -248,9 +246,9 @@ struct Matrix4x4 {
   float& at(int row, int col) { return m[col][row]; }
   float at(int row, int col) const { return m[col][row]; }
   Matrix4x4 operator*(const Matrix4x4& o) const;
-  Vec3 MultiplyPoint(Vec3 p) const;        // with projective divide
-  Vec3 MultiplyPoint3x4(Vec3 p) const;     // affine
-  Vec3 MultiplyVector(Vec3 v) const;       // no translation
+  Vec3 MultiplyPoint(Vec3 p) const;     // with projective divide
+  Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine
+  Vec3 MultiplyVector(Vec3 v) const;    // no translation
   Vec4 operator*(Vec4 v) const;
   // General inverse; a singular matrix gives the zero matrix.
   Matrix4x4 inverse() const;

@@ -62,7 +62,7 @@ using EventArg = std::variant<std::monostate, int, float, std::string>;
 
 // Shared between an object and every Ref to it.
 struct LifeToken {
-  bool alive = true;           // false once destruction has taken effect
+  bool alive = true;            // false once destruction has taken effect
   bool pendingDestroy = false;  // Destroy was called; the flush has not run yet
 };
 
@@ -101,8 +101,7 @@ class Ref {
     if (p) token_ = p->lifeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : ptr_(o.ptr_), token_(o.token_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.ptr_), token_(o.token_) {}
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
   operator T*() const { return get(); }
@@ -203,14 +202,14 @@ class Component : public Object {
   friend class GameObject;
 
   GameObject* gameObject_ = nullptr;
-  size_t globalIndex_ = 0;   // slot in the engine's creation-ordered list
-  int routineCount_ = 0;     // live routines owned by this component
+  size_t globalIndex_ = 0;  // slot in the engine's creation-ordered list
+  int routineCount_ = 0;    // live routines owned by this component
   bool enabled_ = true;
   bool awakened_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool started_ = false;
-  bool suspended_ = false;     // created inside a LifecycleSuspension not yet closed
-  bool destroying_ = false;    // inside the destroy flush
+  bool suspended_ = false;   // created inside a LifecycleSuspension not yet closed
+  bool destroying_ = false;  // inside the destroy flush
 };
 
 class GameObject final : public Object {
@@ -321,7 +320,7 @@ std::vector<T*> FindObjectsOfType() {
 // "Bind():: skipped a call to destroyed <Class>" (returning a default value for non-void methods).
 // Bind(this, callable) guards any callable the same way (use it for lambdas capturing `this`).
 template <class T, class C, class R, class... Args>
-  requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 auto Bind(T* target, R (C::*method)(Args...)) {
   return [ref = Ref<T>(target), method](Args... args) -> R {
     if (T* t = ref.get()) return (t->*method)(std::forward<Args>(args)...);
@@ -330,7 +329,7 @@ auto Bind(T* target, R (C::*method)(Args...)) {
   };
 }
 template <class T, class C, class R, class... Args>
-  requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 auto Bind(T* target, R (C::*method)(Args...) const) {
   return [ref = Ref<T>(target), method](Args... args) -> R {
     if (T* t = ref.get()) return (t->*method)(std::forward<Args>(args)...);
@@ -339,8 +338,7 @@ auto Bind(T* target, R (C::*method)(Args...) const) {
   };
 }
 template <class T, class F>
-  requires(!std::is_member_function_pointer_v<F>)
-auto Bind(T* target, F fn) {
+requires(!std::is_member_function_pointer_v<F>) auto Bind(T* target, F fn) {
   return [ref = Ref<T>(target), fn = std::move(fn)](auto&&... args) mutable {
     using Result = decltype(fn(std::forward<decltype(args)>(args)...));
     if (ref.get()) return fn(std::forward<decltype(args)>(args)...);

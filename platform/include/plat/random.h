@@ -53,8 +53,7 @@ class ScriptedSource : public RandomSource {
     bool operator==(const Draw&) const = default;
   };
 
-  explicit ScriptedSource(Fallback fallback = Fallback::Fail, uint32_t seed = 1)
-      : fallback_(fallback), seeded_(seed) {}
+  explicit ScriptedSource(Fallback fallback = Fallback::Fail, uint32_t seed = 1) : fallback_(fallback), seeded_(seed) {}
 
   void PushInt(int v) { queue_.emplace_back(v); }
   void PushInts(std::initializer_list<int> vs) {

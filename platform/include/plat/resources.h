@@ -36,12 +36,30 @@ class SpriteRegistry;
 
 enum class AssetKind { Any, Text, Template, Sprite, Audio, Video };
 
-template <class T> struct AssetKindOf { static constexpr AssetKind value = AssetKind::Any; };
-template <> struct AssetKindOf<TextAsset> { static constexpr AssetKind value = AssetKind::Text; };
-template <> struct AssetKindOf<Template> { static constexpr AssetKind value = AssetKind::Template; };
-template <> struct AssetKindOf<Sprite> { static constexpr AssetKind value = AssetKind::Sprite; };
-template <> struct AssetKindOf<AudioClip> { static constexpr AssetKind value = AssetKind::Audio; };
-template <> struct AssetKindOf<VideoClip> { static constexpr AssetKind value = AssetKind::Video; };
+template <class T>
+struct AssetKindOf {
+  static constexpr AssetKind value = AssetKind::Any;
+};
+template <>
+struct AssetKindOf<TextAsset> {
+  static constexpr AssetKind value = AssetKind::Text;
+};
+template <>
+struct AssetKindOf<Template> {
+  static constexpr AssetKind value = AssetKind::Template;
+};
+template <>
+struct AssetKindOf<Sprite> {
+  static constexpr AssetKind value = AssetKind::Sprite;
+};
+template <>
+struct AssetKindOf<AudioClip> {
+  static constexpr AssetKind value = AssetKind::Audio;
+};
+template <>
+struct AssetKindOf<VideoClip> {
+  static constexpr AssetKind value = AssetKind::Video;
+};
 
 // Path rules, shared by the providers.
 namespace respath {
@@ -129,7 +147,9 @@ class ResourceRequest {
   // The loaded asset (nullptr before completion, or when the path holds nothing).
   Asset* asset() const;
   template <class T>
-  T* asset() const { return dynamic_cast<T*>(asset()); }
+  T* asset() const {
+    return dynamic_cast<T*>(asset());
+  }
 
   struct State;
   explicit ResourceRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}

@@ -73,12 +73,12 @@ class Routine {
 
   struct promise_type {
     Wait wait = Wait::None;
-    int waitFrame = 0;       // frame in which the wait began; resumes only in a later frame
+    int waitFrame = 0;  // frame in which the wait began; resumes only in a later frame
     float waitSeconds = 0;
     float elapsed = 0;
     std::function<bool()> until;
-    Handle parent{};         // the routine awaiting this one
-    Handle child{};          // the nested routine this one awaits (owned: destroyed with this frame)
+    Handle parent{};  // the routine awaiting this one
+    Handle child{};   // the nested routine this one awaits (owned: destroyed with this frame)
 
     promise_type() = default;
     promise_type(const promise_type&) = delete;

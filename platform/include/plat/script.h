@@ -38,14 +38,14 @@ enum class Op { Click, Hold, Wait, Frames, ExpectText, ExpectActive, Back, Seed,
 
 struct Command {
   Op op = Op::Frames;
-  int line = 0;          // 1-based line in the file
-  std::string path;      // click, hold, expect-*
-  std::string text;      // expect-text: the text wanted; shot: the name
-  float seconds = 0;     // hold, wait
-  int count = 0;         // frames; back: frames held
-  bool active = true;    // expect-active
-  uint32_t seed = 0;     // seed
-  DateTimeUtc time{};    // clock
+  int line = 0;        // 1-based line in the file
+  std::string path;    // click, hold, expect-*
+  std::string text;    // expect-text: the text wanted; shot: the name
+  float seconds = 0;   // hold, wait
+  int count = 0;       // frames; back: frames held
+  bool active = true;  // expect-active
+  uint32_t seed = 0;   // seed
+  DateTimeUtc time{};  // clock
 };
 
 struct Script {
@@ -54,8 +54,8 @@ struct Script {
 };
 
 struct ParseResult {
-  std::optional<Script> script;      // set when every line parsed
-  std::vector<std::string> errors;   // "FILE:LINE: what is wrong", one per bad line
+  std::optional<Script> script;     // set when every line parsed
+  std::vector<std::string> errors;  // "FILE:LINE: what is wrong", one per bad line
 };
 
 ParseResult Parse(std::string_view text, std::string_view sourceName);

@@ -37,9 +37,9 @@ struct LoginResult {
 enum class HttpMethod { Get, Post, Delete };
 
 struct GraphResult {
-  std::string error;              // empty on success
-  Json result = Json::object();   // the answer's fields ("name", "id")
-  Texture2D* texture = nullptr;   // the picture, for picture queries
+  std::string error;             // empty on success
+  Json result = Json::object();  // the answer's fields ("name", "id")
+  Texture2D* texture = nullptr;  // the picture, for picture queries
 };
 
 class SocialSdk {

@@ -35,7 +35,6 @@ int BlipFrequency(std::string_view name);
 std::size_t SampleCount(float lengthSeconds, int rate = kSampleRate);
 
 // The clip's samples.
-std::vector<std::int16_t> Synthesize(Kind kind, std::string_view name, float lengthSeconds,
-                                     int rate = kSampleRate);
+std::vector<std::int16_t> Synthesize(Kind kind, std::string_view name, float lengthSeconds, int rate = kSampleRate);
 
 }  // namespace plat::synth

@@ -130,8 +130,7 @@ T* Instantiate(Prefab<T> prefab, Transform* parent = nullptr) {
 
 // Copies the object of `componentOfOriginal` and returns the matching component of the copy.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* componentOfOriginal, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* componentOfOriginal, Transform* parent = nullptr) {
   if (!componentOfOriginal) {
     detail::LogMissingComponent("a null component", TypeName<T>());
     return nullptr;

@@ -311,7 +311,16 @@ class ScrollRect : public Component,
   bool hasPrev_ = false;
 };
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class EventTriggerType {
+  PointerEnter,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  BeginDrag,
+  Drag,
+  EndDrag
+};
 
 // Calls its entries for the pointer events of its object (each entry whose eventID matches, in
 // order). Having every handler, it is also the drag target of the graphics under it.

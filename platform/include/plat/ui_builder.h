@@ -32,7 +32,7 @@ InputField* input(Builder& b, GameObject* parent, std::string name, Rect r, std:
                   int characterLimit = 0);
 // A translucent Image that takes drags, a ScrollRect, a child "Viewport" of the same rect and
 // under it "Content" of contentSize with its top-left corner at the viewport's.
-ScrollRect* scroll(Builder& b, GameObject* parent, std::string name, Rect r, Vec2 contentSize,
-                   bool horizontal = true, bool vertical = true);
+ScrollRect* scroll(Builder& b, GameObject* parent, std::string name, Rect r, Vec2 contentSize, bool horizontal = true,
+                   bool vertical = true);
 
 }  // namespace plat::ui

@@ -126,14 +126,17 @@ UvRect SpriteUv(const Sprite* s) {
   return uv;
 }
 
-Vec2 UvAt(const UvRect& uv, float u, float v) { return {uv.u0 + (uv.u1 - uv.u0) * u, uv.v0 + (uv.v1 - uv.v0) * (1 - v)}; }
+Vec2 UvAt(const UvRect& uv, float u, float v) {
+  return {uv.u0 + (uv.u1 - uv.u0) * u, uv.v0 + (uv.v1 - uv.v0) * (1 - v)};
+}
 
 void AddPoint(DrawListItem& item, const Vec2 c[4], const UvRect& uv, float u, float v, Color col) {
   item.vertices.push_back({At(c, u, v), col, UvAt(uv, u, v)});
 }
 
 // The quad's part from (u0, v0) to (u1, v1) as two triangles.
-void AddSubQuad(DrawListItem& item, const Vec2 c[4], const UvRect& uv, float u0, float v0, float u1, float v1, Color col) {
+void AddSubQuad(DrawListItem& item, const Vec2 c[4], const UvRect& uv, float u0, float v0, float u1, float v1,
+                Color col) {
   const int base = static_cast<int>(item.vertices.size());
   item.vertices.reserve(item.vertices.size() + 4);
   item.indices.reserve(item.indices.size() + 6);
@@ -309,8 +312,8 @@ void BuildMesh(const MeshRenderer& mr, const Space& sp, DrawListItem& item) {
                                   [&](const std::weak_ptr<Mesh>& w) { return w.lock() == mf->mesh; });
     if (!told) {
       reported.push_back(mf->mesh);
-      Log::Warning(fmt::format("Renderer.BuildMesh():: skipped the mesh '{}' of {}: {}", mesh.name,
-                               script::PathOf(go), problem));
+      Log::Warning(fmt::format("Renderer.BuildMesh():: skipped the mesh '{}' of {}: {}", mesh.name, script::PathOf(go),
+                               problem));
     }
     return;
   }
@@ -411,7 +414,8 @@ void AddVideoPanel(DrawList& list, const VideoPlayer& vp, const DrawListItem& ta
   const double len = vp.length();
   const float progress = len > 0 ? static_cast<float>(std::clamp(vp.time / len, 0.0, 1.0)) : 0.0f;
   AddSubQuad(panel, c, UvRect{}, 0.05f, 0.08f, 0.95f, 0.12f, Color{0.3f, 0.3f, 0.35f, 1});
-  if (progress > 0) AddSubQuad(panel, c, UvRect{}, 0.05f, 0.08f, 0.05f + 0.9f * progress, 0.12f, Color{0.9f, 0.75f, 0.2f, 1});
+  if (progress > 0)
+    AddSubQuad(panel, c, UvRect{}, 0.05f, 0.08f, 0.05f + 0.9f * progress, 0.12f, Color{0.9f, 0.75f, 0.2f, 1});
   panel.clipped = target.clipped;
   panel.clip = target.clip;
   FinishBounds(panel);
@@ -472,13 +476,20 @@ std::string Join(const std::vector<std::string>& v) {
 
 const char* ToString(ItemKind k) {
   switch (k) {
-    case ItemKind::Image: return "image";
-    case ItemKind::Text: return "text";
-    case ItemKind::Sprite: return "sprite";
-    case ItemKind::Mesh: return "mesh";
-    case ItemKind::Line: return "line";
-    case ItemKind::Video: return "video";
-    case ItemKind::Dialog: return "dialog";
+    case ItemKind::Image:
+      return "image";
+    case ItemKind::Text:
+      return "text";
+    case ItemKind::Sprite:
+      return "sprite";
+    case ItemKind::Mesh:
+      return "mesh";
+    case ItemKind::Line:
+      return "line";
+    case ItemKind::Video:
+      return "video";
+    case ItemKind::Dialog:
+      return "dialog";
   }
   return "?";
 }
@@ -567,7 +578,8 @@ void AppendSdkDialogs(DrawList& list) {
     for (const DialogButton& b : buttons) {
       const bool login = b.path == script::SdkPaths::kLogin;
       if (!login && b.path != script::SdkPaths::kCancel) continue;
-      AddSolid(list, ItemKind::Dialog, b.path, b.rect, login ? Color{0.2f, 0.6f, 0.3f, 1} : Color{0.4f, 0.4f, 0.45f, 1});
+      AddSolid(list, ItemKind::Dialog, b.path, b.rect,
+               login ? Color{0.2f, 0.6f, 0.3f, 1} : Color{0.4f, 0.4f, 0.45f, 1});
       AddLabel(list, ItemKind::Dialog, b.path + "/Label", b.rect, login ? "Log in" : "Cancel", 40, Color::white());
     }
   }
@@ -577,12 +589,15 @@ void AppendSdkDialogs(DrawList& list) {
     AddLabel(list, ItemKind::Dialog, "SdkAdvert/Title", l.title, "Advert", 48, Color::white());
     const double left = ads->secondsLeft();
     AddLabel(list, ItemKind::Dialog, "SdkAdvert/Body", l.body,
-             fmt::format("{}\n{:.0f} s left", ads->showingPlacement(), std::ceil(left)), 34, Color{0.9f, 0.85f, 0.95f, 1});
+             fmt::format("{}\n{:.0f} s left", ads->showingPlacement(), std::ceil(left)), 34,
+             Color{0.9f, 0.85f, 0.95f, 1});
     const double total = ads->settings().watchSeconds;
     const float done = total > 0 ? static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0)) : 1.0f;
     const Rect bar{l.panel.x + 40, l.panel.y + 175, l.panel.width - 80, 12};
     AddSolid(list, ItemKind::Dialog, "SdkAdvert/Progress", bar, Color{0.2f, 0.2f, 0.25f, 1});
-    if (done > 0) AddSolid(list, ItemKind::Dialog, "SdkAdvert/Progress/Fill", {bar.x, bar.y, bar.width * done, bar.height}, Color{0.95f, 0.7f, 0.2f, 1});
+    if (done > 0)
+      AddSolid(list, ItemKind::Dialog, "SdkAdvert/Progress/Fill", {bar.x, bar.y, bar.width * done, bar.height},
+               Color{0.95f, 0.7f, 0.2f, 1});
     for (const DialogButton& b : buttons) {
       if (b.path != script::SdkPaths::kSkip) continue;
       AddSolid(list, ItemKind::Dialog, b.path, b.rect, Color{0.5f, 0.45f, 0.5f, 1});

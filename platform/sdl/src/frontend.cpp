@@ -116,14 +116,22 @@ struct Frontend::Impl {
   static KeyCode Mapped(SDL_Keycode k) {
     switch (k) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: return KeyCode::Return;
-      case SDLK_SPACE: return KeyCode::Space;
-      case SDLK_TAB: return KeyCode::Tab;
-      case SDLK_UP: return KeyCode::UpArrow;
-      case SDLK_DOWN: return KeyCode::DownArrow;
-      case SDLK_LEFT: return KeyCode::LeftArrow;
-      case SDLK_RIGHT: return KeyCode::RightArrow;
-      default: return KeyCode::None;
+      case SDLK_KP_ENTER:
+        return KeyCode::Return;
+      case SDLK_SPACE:
+        return KeyCode::Space;
+      case SDLK_TAB:
+        return KeyCode::Tab;
+      case SDLK_UP:
+        return KeyCode::UpArrow;
+      case SDLK_DOWN:
+        return KeyCode::DownArrow;
+      case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+      case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+      default:
+        return KeyCode::None;
     }
   }
 
@@ -257,7 +265,8 @@ struct Frontend::Impl {
     }
     const std::string lines[] = {
         fmt::format("fps {:.1f}   frame {}   timeScale {:.2f}", fps, Time::frameCount(), Time::timeScale()),
-        fmt::format("screen {}x{}   window {}x{}", Screen::width(), Screen::height(), box.windowWidth, box.windowHeight),
+        fmt::format("screen {}x{}   window {}x{}", Screen::width(), Screen::height(), box.windowWidth,
+                    box.windowHeight),
         fmt::format("under the mouse: {}", under),
     };
     float y = 8;
@@ -272,7 +281,8 @@ struct Frontend::Impl {
     std::string base = fmt::format("shot-{:06d}", Time::frameCount());
     std::string name = base;
     std::error_code ec;
-    for (int i = 2; std::filesystem::exists(dir / (name + ".png"), ec) && i < 1000; ++i) name = fmt::format("{}-{}", base, i);
+    for (int i = 2; std::filesystem::exists(dir / (name + ".png"), ec) && i < 1000; ++i)
+      name = fmt::format("{}-{}", base, i);
     return name;
   }
 
@@ -290,7 +300,8 @@ struct Frontend::Impl {
     float dt = 0;
     const bool stepping = options.simTime || scriptMode || focused || Application::runInBackground;
     if (stepping) {
-      dt = options.simTime ? fixed : static_cast<float>(std::min(real, static_cast<double>(engine.config().maximumDeltaTime)));
+      dt = options.simTime ? fixed
+                           : static_cast<float>(std::min(real, static_cast<double>(engine.config().maximumDeltaTime)));
       engine.Step(dt);
     }
     if (engine.hasQuit()) return dt;

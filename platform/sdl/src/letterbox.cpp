@@ -36,7 +36,8 @@ std::optional<Vec2> Letterbox::ToLogical(Vec2 window) const {
 Vec2 Letterbox::ToLogicalClamped(Vec2 window) const {
   const float x = (window.x - offsetX) / scale;
   const float y = static_cast<float>(logicalHeight) - (window.y - offsetY) / scale;
-  return {std::clamp(x, 0.0f, static_cast<float>(logicalWidth)), std::clamp(y, 0.0f, static_cast<float>(logicalHeight))};
+  return {std::clamp(x, 0.0f, static_cast<float>(logicalWidth)),
+          std::clamp(y, 0.0f, static_cast<float>(logicalHeight))};
 }
 
 Rect Letterbox::canvasRect() const {

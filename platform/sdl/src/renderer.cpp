@@ -122,7 +122,8 @@ const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, int dr
     auto entry = NewEntry(*sprite);
     const size_t need = static_cast<size_t>(std::max(0, t->width)) * static_cast<size_t>(std::max(0, t->height)) * 4;
     if (t->width > 0 && t->height > 0 && t->rgba.size() >= need) {
-      entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+      entry->texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
       if (entry->texture) {
         std::vector<Uint8> argb(need);
         SDL_ConvertPixels(t->width, t->height, SDL_PIXELFORMAT_RGBA32, t->rgba.data(), t->width * 4,
@@ -302,7 +303,7 @@ bool Renderer::CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Let
   const Vec2 p0 = box.ToWindow(bl.pos), p1 = box.ToWindow(tl.pos), p3 = box.ToWindow(br.pos);
   const Vec2 across = p3 - p0, up = p1 - p0;
   const float w = across.magnitude(), h = up.magnitude();
-  if (!(w > 0.5f) || !(h > 0.5f)) return true;  // nothing to see
+  if (!(w > 0.5f) || !(h > 0.5f)) return true;                         // nothing to see
   if (std::fabs(Vec2::Dot(across, up)) > 1e-3f * w * h) return false;  // skewed
   if (bl.color != tl.color || bl.color != tr.color || bl.color != br.color) return false;
   const SDL_Color c = ToSdl(bl.color);
@@ -311,7 +312,8 @@ bool Renderer::CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Let
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   const float u0 = std::min(bl.uv.x, br.uv.x), u1 = std::max(bl.uv.x, br.uv.x);
   const float v0 = std::min(tl.uv.y, bl.uv.y), v1 = std::max(tl.uv.y, bl.uv.y);
-  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))),
                      std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
                      std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
   int flip = SDL_FLIP_NONE;
@@ -371,8 +373,10 @@ void Renderer::Draw(const DrawList& list, const Letterbox& box) {
   // Black bars where the canvas does not reach, the background on it: each pixel once.
   const Rect canvas = box.canvasRect();
   const float W = static_cast<float>(box.windowWidth), H = static_cast<float>(box.windowHeight);
-  const SDL_FRect bars[] = {{0, 0, W, canvas.yMin()}, {0, canvas.yMax(), W, H - canvas.yMax()},
-                            {0, 0, canvas.xMin(), H}, {canvas.xMax(), 0, W - canvas.xMax(), H}};
+  const SDL_FRect bars[] = {{0, 0, W, canvas.yMin()},
+                            {0, canvas.yMax(), W, H - canvas.yMax()},
+                            {0, 0, canvas.xMin(), H},
+                            {canvas.xMax(), 0, W - canvas.xMax(), H}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   for (const SDL_FRect& r : bars)
     if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
@@ -412,7 +416,8 @@ void Renderer::DrawOverlayText(const std::string& text, Vec2 topLeft, int pixelS
   const SDL_Color bg = ToSdl(background);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  const SDL_FRect back{topLeft.x - 6, topLeft.y - 4, static_cast<float>(e->width) + 12, static_cast<float>(e->height) + 8};
+  const SDL_FRect back{topLeft.x - 6, topLeft.y - 4, static_cast<float>(e->width) + 12,
+                       static_cast<float>(e->height) + 8};
   SDL_RenderFillRectF(renderer_, &back);
   const SDL_Color c = ToSdl(colour);
   SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);

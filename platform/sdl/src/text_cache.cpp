@@ -8,7 +8,8 @@
 
 namespace plat::sdl {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer), fontPath_(std::move(fontPath)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(fmt::format("TextCache.TextCache():: SDL_ttf did not start: {}", TTF_GetError()));
 }
@@ -27,8 +28,8 @@ TTF_Font* TextCache::Font(int pixelSize) {
   TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
   if (!f && !reportedFont_) {
     reportedFont_ = true;
-    Log::Warning(fmt::format("TextCache.Font():: cannot open the font {}: {} (texts are not drawn)", fontPath_,
-                             TTF_GetError()));
+    Log::Warning(
+        fmt::format("TextCache.Font():: cannot open the font {}: {} (texts are not drawn)", fontPath_, TTF_GetError()));
   }
   fonts_.emplace(pixelSize, f);
   return f;
@@ -46,11 +47,12 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
   e.lastUsed = frame_;
   if (TTF_Font* font = Font(pixelSize)) {
     ++rasterizations_;
-    TTF_SetFontWrappedAlign(font, align == Text::Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_SetFontWrappedAlign(font, align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
     if (s) {
       e.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.width = s->w;

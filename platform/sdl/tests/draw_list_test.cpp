@@ -74,11 +74,11 @@ TEST_F(DrawListTest, ScreenRectsOfFillsMasksAndWorldObjects) {
   };
   const std::vector<Case> cases = {
       {"Canvas/Background", ItemKind::Image, {0, 0, 1920, 1080}},
-      {"Canvas/Bar", ItemKind::Image, {1410, 340, 200, 40}},      // half of a horizontal fill, from the left
-      {"Canvas/Gauge", ItemKind::Image, {1530, 440, 80, 80}},     // a quarter turn clockwise from the bottom
+      {"Canvas/Bar", ItemKind::Image, {1410, 340, 200, 40}},   // half of a horizontal fill, from the left
+      {"Canvas/Gauge", ItemKind::Image, {1530, 440, 80, 80}},  // a quarter turn clockwise from the bottom
       {"Canvas/btn_spin", ItemKind::Image, {1010, 220, 300, 140}},
       {"Canvas/Spins", ItemKind::Text, {1460, 700, 500, 80}},
-      {"Coin", ItemKind::Sprite, {1720, 810, 120, 120}},          // world (820, 330) through the camera
+      {"Coin", ItemKind::Sprite, {1720, 810, 120, 120}},  // world (820, 330) through the camera
       {"Triangle", ItemKind::Mesh, {1720, 550, 120, 110}},
   };
   const DrawList list = BuildDrawList();

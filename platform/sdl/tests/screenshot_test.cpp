@@ -35,7 +35,8 @@ Picture Load(const std::filesystem::path& dir, const std::string& name) {
 
 bool Uniform(const RgbaImage& img) {
   for (size_t i = 4; i < img.pixels.size(); i += 4)
-    if (!std::equal(img.pixels.begin(), img.pixels.begin() + 4, img.pixels.begin() + static_cast<long>(i))) return false;
+    if (!std::equal(img.pixels.begin(), img.pixels.begin() + 4, img.pixels.begin() + static_cast<long>(i)))
+      return false;
   return true;
 }
 

@@ -163,8 +163,8 @@ TEST(ScriptRun, ScriptsPlayTheScreenAndStopAtTheFirstFailure) {
        "click Canvas/btn_info\nback 2\nexpect-active Canvas/Popup false\nclick Canvas/btn_spin\n"
        "expect-text Canvas/Spins \"Spins: 1\"",
        true, 0, "", "Spins: 1"},
-      {"a held button clicks on release", "hold Canvas/btn_spin 0.5\nexpect-text Canvas/Spins \"Spins: 1\"", true, 0, "",
-       "Spins: 1"},
+      {"a held button clicks on release", "hold Canvas/btn_spin 0.5\nexpect-text Canvas/Spins \"Spins: 1\"", true, 0,
+       "", "Spins: 1"},
       {"a wrong text", "expect-text Canvas/Spins \"Spins: 9\"\nclick Canvas/btn_spin", false, 1,
        "s.play:1: 'Canvas/Spins' shows \"Spins: 0\", expected \"Spins: 9\"", "Spins: 0"},
       {"a missing object", "click Canvas/Nope", false, 1, "no object at 'Canvas/Nope'", "Spins: 0"},

@@ -33,12 +33,12 @@ class AudioMixer {
     std::uint64_t source = 0;  // AudioSource::instanceId()
     int channel = -1;
     const AudioClip* clip = nullptr;
-    int pitchKey = 100;         // pitch in hundredths
+    int pitchKey = 100;  // pitch in hundredths
     std::uint64_t playCount = 0;
     bool loop = false;
-    bool loopAfterTail = false; // started mid-clip: the whole clip loops once the tail ends
-    Mix_Chunk* tail = nullptr;  // the part from the start point, over the cached buffer
-    int volume = 0;             // 0..128 as given to the mixer
+    bool loopAfterTail = false;  // started mid-clip: the whole clip loops once the tail ends
+    Mix_Chunk* tail = nullptr;   // the part from the start point, over the cached buffer
+    int volume = 0;              // 0..128 as given to the mixer
     bool paused = false;
   };
   // Sounding sources in creation order of their first sound.

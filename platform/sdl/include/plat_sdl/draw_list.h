@@ -18,9 +18,9 @@ enum class ItemKind { Image, Text, Sprite, Mesh, Line, Video, Dialog };
 const char* ToString(ItemKind k);
 
 struct Vertex {
-  Vec2 pos;    // logical screen pixels, origin bottom-left
+  Vec2 pos;  // logical screen pixels, origin bottom-left
   Color color;
-  Vec2 uv;     // texture coordinates, origin top-left
+  Vec2 uv;  // texture coordinates, origin top-left
 };
 
 struct DrawListItem {
@@ -32,8 +32,8 @@ struct DrawListItem {
   // Solid or textured triangles (three indices each) for everything but text.
   std::vector<Vertex> vertices;
   std::vector<int> indices;
-  const Sprite* sprite = nullptr;      // the picture (placeholder or texture), null for solid fills
-  bool axisAligned = false;            // one unrotated quad: vertices are BL, TL, TR, BR
+  const Sprite* sprite = nullptr;  // the picture (placeholder or texture), null for solid fills
+  bool axisAligned = false;        // one unrotated quad: vertices are BL, TL, TR, BR
 
   // Text: the rect's screen corners (BL, TL, TR, BR) and how many screen pixels one local unit is.
   Vec2 corners[4];
@@ -42,8 +42,8 @@ struct DrawListItem {
   Text::Align align = Text::Align::Center;
   float unitsToPixels = 1;
 
-  Rect bounds;            // axis-aligned screen bounds of what is drawn (logical pixels)
-  bool clipped = false;   // drawn only inside clip (a mask above it)
+  Rect bounds;           // axis-aligned screen bounds of what is drawn (logical pixels)
+  bool clipped = false;  // drawn only inside clip (a mask above it)
   Rect clip;
 };
 

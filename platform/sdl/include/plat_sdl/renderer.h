@@ -32,8 +32,8 @@ class Renderer {
 
   struct Stats {
     int items = 0;
-    int copies = 0;      // unrotated quads
-    int geometry = 0;    // SDL_RenderGeometry calls
+    int copies = 0;    // unrotated quads
+    int geometry = 0;  // SDL_RenderGeometry calls
     int texts = 0;
   };
   const Stats& lastFrame() const { return stats_; }
