@@ -86,6 +86,17 @@ class Util {
     return __builtin_add_overflow(a, b, &r) ? UINT64_MAX : r;
   }
 
+  // Seconds left of a cooldown that started at `lastTime` (UTC seconds), clamped to [0, cooldown]
+  // and computed without overflow, so a damaged or future stamp can neither wrap nor lock a bonus
+  // for longer than one cooldown.
+  static int64_t CooldownRemaining(int64_t lastTime, int64_t now, int64_t cooldown) {
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(now, lastTime, &elapsed)) elapsed = now < lastTime ? INT64_MIN : INT64_MAX;
+    if (elapsed <= 0) return cooldown;
+    if (elapsed >= cooldown) return 0;
+    return cooldown - elapsed;
+  }
+
  private:
   static uint64_t NegativeToZero(double value);
   static uint64_t RoundToUInt64(double value);

@@ -70,7 +70,7 @@ void UILobby::Refresh() {
   sound->PlayLocalBGM("bgm_lobby", true);
 
   const int64_t now = Util::GetUnixEpochTime();
-  const int64_t remaining = me->time_bonus_last_time - now + kTimeBonusSeconds;
+  const int64_t remaining = Util::CooldownRemaining(me->time_bonus_last_time, now, kTimeBonusSeconds);
   time_bonus_timer = static_cast<float>(remaining);
   SetTimeBonusReady(remaining <= 0);
 

@@ -112,4 +112,25 @@ TEST(UtilClock, UnixSecondsFromThePlatformClock) {
   plat::Clock::SetCurrent(nullptr);
 }
 
+struct CooldownCase {
+  const char* name;
+  int64_t lastTime;
+  int64_t expected;
+};
+
+// A stored stamp may be anything: the remaining time stays within one cooldown and never wraps.
+TEST(UtilClock, CooldownRemainingStaysWithinOneCooldown) {
+  constexpr int64_t kNow = 1'700'000'000;
+  const CooldownCase cases[] = {
+      {"just claimed", kNow, 1200},
+      {"claimed 100 s ago", kNow - 100, 1100},
+      {"claimed exactly one cooldown ago", kNow - 1200, 0},
+      {"claimed long ago", kNow - 1'000'000, 0},
+      {"stamp in the future", kNow + 1'000'000'000, 1200},
+      {"smallest stamp", INT64_MIN, 0},
+      {"largest stamp", INT64_MAX, 1200},
+  };
+  for (const CooldownCase& c : cases) EXPECT_EQ(Util::CooldownRemaining(c.lastTime, kNow, 1200), c.expected) << c.name;
+}
+
 }  // namespace
