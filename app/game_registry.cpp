@@ -1,7 +1,7 @@
 #include "game_registry.h"
 
 #include "core/CoreBoot.h"
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "engine/DoubleUpJoinTemplates.h"
 #include "engine/DoubleUpPanel.h"
 #include "engine/PayLineTemplates.h"

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/GUIManager.h"
-#include "engine/Slot.h"
 #include "plat/json.h"
 #include "plat/resources.h"
 
@@ -62,9 +61,9 @@ void CheatManager::Init() {
     btn->onClick.AddListener(plat::Bind(this, &CheatManager::OnClickJackpotGameCheat));
 }
 
-Slot* CheatManager::OpenSlot() {
+IMachine* CheatManager::OpenSlot() {
   if (!GUIManager::HasInstance()) return nullptr;
-  return GUIManager::Instance()->CurrentSlot();
+  return GUIManager::Instance()->CurrentMachine();
 }
 
 void CheatManager::HidePanel() {
@@ -84,28 +83,28 @@ void CheatManager::Show(int slotindex) {
 }
 
 void CheatManager::OnClickWinCheat(WinType winType) {
-  Slot* slot = OpenSlot();
+  IMachine* slot = OpenSlot();
   if (!slot) return;
   slot->WinCheat(winType);
   HidePanel();
 }
 
 void CheatManager::OnClickFreeGameCheat() {
-  Slot* slot = OpenSlot();
+  IMachine* slot = OpenSlot();
   if (!slot) return;
   slot->FreeCheat();
   HidePanel();
 }
 
 void CheatManager::OnClickBonusGameCheat() {
-  Slot* slot = OpenSlot();
+  IMachine* slot = OpenSlot();
   if (!slot) return;
   slot->BonusCheat();
   HidePanel();
 }
 
 void CheatManager::OnClickJackpotGameCheat() {
-  Slot* slot = OpenSlot();
+  IMachine* slot = OpenSlot();
   if (!slot) return;
   slot->JackpotCheat();
   HidePanel();

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "core/MonoSingleton.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "plat/ui.h"
 
-class Slot;
+class IMachine;
 
 class CheatManager : public MonoSingleton<CheatManager> {
  public:
@@ -43,6 +43,6 @@ class CheatManager : public MonoSingleton<CheatManager> {
 
  private:
   // The open machine's controller, or nullptr in the lobby.
-  static Slot* OpenSlot();
+  static IMachine* OpenSlot();
   void HidePanel();
 };

@@ -11,9 +11,9 @@
 
 #include "core/MonoSingleton.h"
 #include "core/MyInfo.h"
-#include "engine/SlotInfo.h"
-#include "engine/SpinInfo.h"
-#include "lobby/SlotList.h"
+#include "core/SlotInfo.h"
+#include "core/SpinInfo.h"
+#include "core/SlotList.h"
 #include "plat/json.h"
 
 class DataManager : public MonoSingleton<DataManager> {

@@ -6,22 +6,15 @@
 
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
-#include "core/gui/OverlayTemplates.h"
-#include "engine/Slot.h"
-#include "engine/UICoinDirection.h"
-#include "engine/UILevelUp.h"
-#include "engine/UINormalWin.h"
-#include "engine/UIWin.h"
-#include "lobby/UILoading.h"
-#include "lobby/UILobby.h"
-#include "lobby/UITitle.h"
+#include "core/gui/OverlayPaths.h"
 #include "plat/resources.h"
 
 namespace {
 std::string SlotTemplatePath(int index) { return fmt::format("Prefab/{:03}", index); }
 
-void ShowComponentObject(plat::Component* c, bool on) {
-  if (c) c->gameObject().SetActive(on);
+template <class T>
+void ShowComponentObject(const plat::Ref<T>& ref, bool on) {
+  if (plat::GameObject* go = GameObjectOf(ref)) go->SetActive(on);
 }
 }  // namespace
 
@@ -29,9 +22,13 @@ void GUIManager::SetActive(const plat::Ref<plat::GameObject>& obj, bool on) {
   if (plat::GameObject* go = obj.get()) go->SetActive(on);
 }
 
-void GUIManager::Init() { UICoinDirection::Init(); }
+void GUIManager::Init() {
+  if (coin_fountain_.init) coin_fountain_.init();
+}
 
-void GUIManager::Update() { UICoinDirection::Process(); }
+void GUIManager::Update() {
+  if (coin_fountain_.process) coin_fountain_.process();
+}
 
 // ---- state queries ----
 
@@ -41,15 +38,22 @@ bool GUIManager::IsPopup() const {
 }
 
 bool GUIManager::IsLobby() const {
-  const UILobby* lobby = ui_lobby.get();
-  return lobby && lobby->gameObject().activeSelf();
+  const plat::GameObject* lobby = GameObjectOf(ui_lobby);
+  return lobby && lobby->activeSelf();
 }
 
 bool GUIManager::IsInGame() const { return slot_obj.get() != nullptr && !slot_obj.isPendingDestroy(); }
 
-Slot* GUIManager::CurrentSlot() const {
+IMachine* GUIManager::CurrentMachine() const {
   if (!IsInGame()) return nullptr;
-  return slot_obj->GetComponent<Slot>();
+  for (plat::Component* c : slot_obj->components())
+    if (auto* machine = dynamic_cast<IMachine*>(c)) return machine;
+  return nullptr;
+}
+
+Slot* GUIManager::CurrentSlot() const {
+  IMachine* machine = CurrentMachine();
+  return machine ? machine->AsSlot() : nullptr;
 }
 
 IDoubleUpStarter* GUIManager::DoubleUpGame() const {
@@ -76,12 +80,18 @@ void GUIManager::MountDoubleUpGame() {
 
 // ---- popups ----
 
+namespace {
+template <class T>
+bool Shown(const plat::Ref<T>& ref) {
+  const plat::GameObject* go = GameObjectOf(ref);
+  return go && go->activeSelf();
+}
+}  // namespace
+
 bool GUIManager::AnyOverlayShown() const {
   for (const auto& overlay : arr_ui_win_popup)
-    if (overlay && overlay->gameObject().activeSelf()) return true;
-  if (ui_normal_win_popup && ui_normal_win_popup->gameObject().activeSelf()) return true;
-  if (ui_levelUp_popup && ui_levelUp_popup->gameObject().activeSelf()) return true;
-  return false;
+    if (Shown(overlay)) return true;
+  return Shown(ui_normal_win_popup) || Shown(ui_levelUp_popup);
 }
 
 void GUIManager::RefreshPopupPanel() {
@@ -163,7 +173,8 @@ plat::Action GuardForMachine(plat::GameObject* machine, plat::Action callback) {
 void GUIManager::ShowWinPopup(WinType winType, uint64_t winChip, std::string countingSound, plat::Action callback,
                               bool virtical) {
   const int slot = static_cast<int>(winType) - static_cast<int>(WinType::BigWin);
-  UIWin* overlay = slot >= 0 && slot < 4 ? arr_ui_win_popup[static_cast<size_t>(slot)].get() : nullptr;
+  const plat::Ref<UIWin>* ref = slot >= 0 && slot < 4 ? &arr_ui_win_popup[static_cast<size_t>(slot)] : nullptr;
+  IBigWinOverlay* overlay = ref ? ScreenOf<IBigWinOverlay>(*ref) : nullptr;
   if (!overlay) {
     // Smaller wins belong to the banner. The follow-up still runs, so no win is lost.
     plat::Log::Error(
@@ -175,16 +186,16 @@ void GUIManager::ShowWinPopup(WinType winType, uint64_t winChip, std::string cou
   SetActive(panel_popup_obj, true);
   overlay->ShowVirticalWin(winType, winChip, std::move(countingSound),
                            GuardForMachine(slot_obj.get(), std::move(callback)), virtical);
-  overlay->gameObject().SetActive(true);
+  ShowComponentObject(*ref, true);
 }
 
 void GUIManager::HideWinPopup() {
-  for (const auto& overlay : arr_ui_win_popup) ShowComponentObject(overlay.get(), false);
+  for (const auto& overlay : arr_ui_win_popup) ShowComponentObject(overlay, false);
   RefreshPopupPanel();
 }
 
 void GUIManager::ShowNormalWinPopup(uint64_t winChip, int length) {
-  UINormalWin* banner = ui_normal_win_popup.get();
+  IWinBanner* banner = ScreenOf<IWinBanner>(ui_normal_win_popup);
   if (!banner) {
     plat::Log::Error("GUIManager.ShowNormalWinPopup():: the scene has no win banner");
     return;
@@ -193,17 +204,17 @@ void GUIManager::ShowNormalWinPopup(uint64_t winChip, int length) {
   SetActive(panel_popup_obj, true);
   banner->ShowWin(winChip, length);
   // Shown afresh, so its clip starts again for a new win.
-  banner->gameObject().SetActive(false);
-  banner->gameObject().SetActive(true);
+  ShowComponentObject(ui_normal_win_popup, false);
+  ShowComponentObject(ui_normal_win_popup, true);
 }
 
 void GUIManager::HideNormalWinPopup() {
-  ShowComponentObject(ui_normal_win_popup.get(), false);
+  ShowComponentObject(ui_normal_win_popup, false);
   RefreshPopupPanel();
 }
 
 void GUIManager::ShowLevelUpPopup(plat::Action callback) {
-  UILevelUp* overlay = ui_levelUp_popup.get();
+  ILevelUpOverlay* overlay = ScreenOf<ILevelUpOverlay>(ui_levelUp_popup);
   if (!overlay) {
     plat::Log::Error("GUIManager.ShowLevelUpPopup():: the scene has no level-up overlay");
     if (callback) callback();
@@ -212,11 +223,11 @@ void GUIManager::ShowLevelUpPopup(plat::Action callback) {
   SetPanelBGAlpha(kBackdropAlpha);
   SetActive(panel_popup_obj, true);
   overlay->Set(GuardForMachine(slot_obj.get(), std::move(callback)));
-  overlay->gameObject().SetActive(true);
+  ShowComponentObject(ui_levelUp_popup, true);
 }
 
 void GUIManager::HideLevelUpPopup() {
-  ShowComponentObject(ui_levelUp_popup.get(), false);
+  ShowComponentObject(ui_levelUp_popup, false);
   RefreshPopupPanel();
 }
 
@@ -227,7 +238,7 @@ void GUIManager::CreateSlot(int index) {
     plat::Log::Error(fmt::format("GUIManager.CreateSlot():: machine {} requested while a machine is open", index));
     return;
   }
-  UILoading* loading = ui_loading.get();
+  ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading);
   if (!loading) {
     plat::Log::Error("GUIManager.CreateSlot():: the scene has no loading screen");
     return;
@@ -241,7 +252,7 @@ void GUIManager::CreateSlot(int index) {
   }
   loading->ShowLoading(index, plat::Bind(this, [this, index] { EnterLoadedSlot(index); }));
   if (cached) {
-    loading->is_loading = false;
+    loading->SetTemplateLoaded();
   } else {
     StartRoutine(LoadSlotTemplate(index), "LoadSlotTemplate");
   }
@@ -249,9 +260,8 @@ void GUIManager::CreateSlot(int index) {
 
 plat::Routine GUIManager::LoadSlotTemplate(int index) {
   plat::ResourceRequest request = plat::Resources::LoadAsync(SlotTemplatePath(index));
-  plat::Ref<UILoading> loading = ui_loading;
   while (!request.isDone()) {
-    if (loading) loading->SetProgress(request.progress());
+    if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading)) loading->SetProgress(request.progress());
     co_await plat::NextFrame{};
   }
   if (const plat::Template* t = request.asset<plat::Template>()) {
@@ -259,7 +269,7 @@ plat::Routine GUIManager::LoadSlotTemplate(int index) {
   } else {
     plat::Log::Error(fmt::format("GUIManager.LoadSlotTemplate():: '{}' did not load", SlotTemplatePath(index)));
   }
-  if (loading) loading->is_loading = false;
+  if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading)) loading->SetTemplateLoaded();
 }
 
 void GUIManager::EnterLoadedSlot(int index) {
@@ -270,19 +280,19 @@ void GUIManager::EnterLoadedSlot(int index) {
     plat::Log::Error(
         fmt::format("GUIManager.EnterLoadedSlot():: machine {} cannot be opened; back to the lobby", index));
     if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
-    ShowComponentObject(ui_lobby.get(), true);
+    ShowComponentObject(ui_lobby, true);
     return;
   }
   plat::GameObject* machine = plat::Instantiate(*it->second, &panel->transform());
   if (!machine) {
     if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
-    ShowComponentObject(ui_lobby.get(), true);
+    ShowComponentObject(ui_lobby, true);
     return;
   }
   machine->transform().localPosition = {0, 0, 0};
   machine->transform().localScale = {1, 1, 1};
   slot_obj = machine;
-  ShowComponentObject(ui_lobby.get(), false);
+  ShowComponentObject(ui_lobby, false);
 }
 
 void GUIManager::DestroySlot() {
@@ -294,19 +304,20 @@ void GUIManager::DestroySlot() {
   }
   slot_obj.reset();
   if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
-  ShowComponentObject(ui_lobby.get(), true);
+  ShowComponentObject(ui_lobby, true);
 }
 
 void GUIManager::ShowLoading(int index, plat::Action func) {
-  if (UILoading* loading = ui_loading.get()) loading->ShowLoading(index, std::move(func));
+  if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading)) loading->ShowLoading(index, std::move(func));
 }
 
 void GUIManager::ShowTimeLoading(int index, float duration, plat::Action func) {
-  if (UILoading* loading = ui_loading.get()) loading->ShowTimeLoading(index, duration, std::move(func));
+  if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading))
+    loading->ShowTimeLoading(index, duration, std::move(func));
 }
 
 void GUIManager::ShowDeepLobby(int index) {
-  if (UILoading* loading = ui_loading.get()) loading->ShowSwapLoading(index);
+  if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading)) loading->ShowSwapLoading(index);
 }
 
 void GUIManager::ShowDoubleUp() {
@@ -316,22 +327,22 @@ void GUIManager::ShowDoubleUp() {
 }
 
 void GUIManager::HideDoubleUp() {
-  if (!IsInGame()) ShowComponentObject(ui_lobby.get(), true);
+  if (!IsInGame()) ShowComponentObject(ui_lobby, true);
   SetActive(doubleUp_obj, false);
 }
 
 void GUIManager::StartTitle() {
-  UITitle* title = ui_title.get();
+  ITitleScreen* title = ScreenOf<ITitleScreen>(ui_title);
   if (!title) return;
-  title->gameObject().SetActive(true);
+  ShowComponentObject(ui_title, true);
   title->StartTitleVideo();
 }
 
 void GUIManager::HideTitle() {
-  ShowComponentObject(ui_title.get(), false);
-  ShowComponentObject(ui_lobby.get(), true);
+  ShowComponentObject(ui_title, false);
+  ShowComponentObject(ui_lobby, true);
 }
 
 void GUIManager::BackKeyCashOut() {
-  if (Slot* slot = CurrentSlot()) slot->OnClickCashOutButton();
+  if (IMachine* machine = CurrentMachine()) machine->OnClickCashOutButton();
 }

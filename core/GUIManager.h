@@ -2,7 +2,8 @@
 // What is on screen: the lobby, title and loading screens, the machine layer, the popup panel with
 // its dimming backdrop, the win overlays, the level-up overlay and the double-up panel. Opens one
 // popup at a time by resource name and chains follow-ups, shows and hides the overlays, and enters
-// and leaves a machine through the loading screen with a template cache.
+// and leaves a machine through the loading screen with a template cache. The screens, overlays
+// and machines are built by higher layers; it drives them through core/GuiScreens.h.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -11,8 +12,9 @@
 
 #include "core/BackKeyScreens.h"
 #include "core/CustomPopup.h"
+#include "core/GuiScreens.h"
 #include "core/MonoSingleton.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/template.h"
@@ -94,6 +96,9 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   IDoubleUpStarter* DoubleUpGame() const;
   // The open machine's controller, or nullptr.
   class Slot* CurrentSlot() const;
+  IMachine* CurrentMachine() const;
+  // Set by the engine when it registers its content; without it there is no coin fountain.
+  static void SetCoinFountain(CoinFountainHooks hooks) { coin_fountain_ = hooks; }
 
   // ---- back key ----
   bool BackKeyBlocked() override { return IsPopup(); }
@@ -121,4 +126,5 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   // the panel has none yet and the template is registered.
   void MountDoubleUpGame();
   static void SetActive(const plat::Ref<plat::GameObject>& obj, bool on);
+  static inline CoinFountainHooks coin_fountain_;
 };

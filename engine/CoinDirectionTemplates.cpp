@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/GUIManager.h"
+#include "engine/UICoinDirection.h"
 #include "plat/builder.h"
 #include "plat/log.h"
 #include "plat/resources.h"
@@ -46,6 +48,8 @@ void RegisterCoinDirection(plat::Registries& registries) {
   registries.sprites.add(std::string(kCoinSprite), kCoinSize, kGold, "$");
   registries.templates.add(std::string(kCoinTemplate), &BuildCoin);
   registries.templates.add(std::string(kEffectTemplate), &BuildEffect);
+  // The GUI manager builds the fountain when it starts and advances it every frame.
+  GUIManager::SetCoinFountain({[] { UICoinDirection::Init(); }, &UICoinDirection::Process});
 }
 
 void BuildCoinDirectionHolders(plat::Builder& b, plat::GameObject* panel) {

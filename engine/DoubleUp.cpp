@@ -8,8 +8,7 @@
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
-#include "engine/SlotTypes.h"
-#include "lobby/UILoading.h"
+#include "core/SlotTypes.h"
 #include "plat/random.h"
 #include "plat/time.h"
 

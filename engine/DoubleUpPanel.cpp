@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/gui/OverlayTemplates.h"
+#include "engine/gui/OverlayTemplates.h"
 #include "engine/DoubleUp.h"
 #include "plat/anim.h"
 #include "plat/builder.h"

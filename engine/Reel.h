@@ -13,7 +13,7 @@
 
 #include "core/MonoState.h"
 #include "engine/ReelSetInfo.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "engine/Symbol.h"
 #include "plat/object.h"
 #include "plat/routine.h"

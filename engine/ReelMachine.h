@@ -18,7 +18,7 @@
 #include "engine/IntGrid.h"
 #include "engine/Reel.h"
 #include "engine/ReelSetInfo.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "engine/Symbol.h"
 #include "engine/WinLine.h"
 #include "plat/math.h"

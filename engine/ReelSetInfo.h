@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "engine/WinLine.h"
 #include "plat/math.h"
 

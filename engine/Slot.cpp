@@ -12,7 +12,7 @@
 #include "core/MyInfo.h"
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "plat/application.h"
 #include "plat/csformat.h"
 #include "plat/engine.h"

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/GuiScreens.h"
 #include "core/MonoState.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "plat/object.h"
 
 class MyInfo;
@@ -29,7 +30,7 @@ class IButton {
   virtual void OnClickBetButton() = 0;
 };
 
-class Slot : public MonoState, public IButton {
+class Slot : public MonoState, public IButton, public IMachine {
  public:
   Slot();
   ~Slot() override;
@@ -87,10 +88,11 @@ class Slot : public MonoState, public IButton {
   virtual void ChangeBetIndex(bool plus);
   // Steps the lines played within 1 .. PayLines, then refreshes through ChangeBetting.
   virtual void ChangePayLines(bool plus);
-  virtual void WinCheat(WinType winType);
-  virtual void FreeCheat() { is_free_cheat = true; }
-  virtual void BonusCheat() { is_bonus_cheat = true; }
-  virtual void JackpotCheat() { is_jackpot_cheat = true; }
+  Slot* AsSlot() override { return this; }
+  void WinCheat(WinType winType) override;
+  void FreeCheat() override { is_free_cheat = true; }
+  void BonusCheat() override { is_bonus_cheat = true; }
+  void JackpotCheat() override { is_jackpot_cheat = true; }
   // The result step; the base hands an analytics entry to the tracking manager.
   virtual void OnSpinResponseSuccess();
   virtual void OnSpinResponseError() {}
@@ -115,7 +117,7 @@ class Slot : public MonoState, public IButton {
   void OnClickAutoButton() override {}
   void OnClickStopButton() override {}
   virtual void OnClickSkipButton() {}
-  virtual void OnClickCashOutButton() {}
+  void OnClickCashOutButton() override {}
   virtual void OnClickCheatButton();
   virtual void OnClickSettingButton() {}
   virtual void OnClickInboxButton();

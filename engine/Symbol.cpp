@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Slot.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "plat/anim.h"
 
 void Symbol::Awake() {

@@ -4,7 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/social/SocialManager.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/time.h"

@@ -3,7 +3,7 @@
 #include "core/ApplicationManager.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 
 void UIButton::Awake() {
   if (DataManager* data = DataManager::Instance()) myInfo = data->myInfo.get();

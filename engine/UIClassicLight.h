@@ -1,6 +1,6 @@
 #pragma once
 // The reel-frame lights of the three-reel cabinets: an animator whose states are played by name.
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 

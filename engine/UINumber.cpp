@@ -8,7 +8,7 @@
 #include "core/MyInfo.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "plat/time.h"
 #include "plat/transform.h"
 

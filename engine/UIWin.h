@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SlotTypes.h"
+#include "core/GuiScreens.h"
+#include "core/SlotTypes.h"
 #include "plat/anim.h"
 #include "plat/event.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 
-class UIWin : public plat::Component {
+class UIWin : public plat::Component, public IBigWinOverlay {
  public:
   static constexpr float kFirstDelay = 0.1f;
   static constexpr float kCollectWait = 1.0f;
@@ -46,7 +47,7 @@ class UIWin : public plat::Component {
   virtual void OnClickCollect();
 
   // Opens the overlay (the GUI manager calls it just before activating the object).
-  void ShowVirticalWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, bool vertical);
+  void ShowVirticalWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, bool vertical) override;
   // The double-up offer check, run when the count ends or is skipped.
   void ShowDoubleUpButton();
   void OnClickDoubleUp();

@@ -7,7 +7,7 @@
 
 #include "core/DataManager.h"
 #include "lobby/LobbyScreens.h"
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 #include "lobby/UILoading.h"
 #include "plat/builder.h"
 #include "plat/log.h"

@@ -1,6 +1,6 @@
 #include "lobby/UIIntroScenes.h"
 
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "plat/log.h"
 #include "plat/scene.h"
 

@@ -14,7 +14,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tweener.h"
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 #include "plat/json.h"
 #include "plat/log.h"
 #include "plat/time.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "core/GuiScreens.h"
 #include "plat/event.h"
 #include "plat/object.h"
 #include "plat/routine.h"
@@ -14,7 +15,7 @@
 
 class SlotList;
 
-class UILoading : public plat::Component {
+class UILoading : public plat::Component, public ILoadingScreen {
  public:
   static constexpr float kMinimumLoadSeconds = 3.0f;
   static constexpr float kHideDelay = 0.3f;
@@ -41,7 +42,7 @@ class UILoading : public plat::Component {
   int page_index = 0;
 
   // Opens the pager at a catalogue position (logged and refused outside the catalogue).
-  void ShowSwapLoading(int position);
+  void ShowSwapLoading(int position) override;
   // Lays out the previous, current and next pages around a catalogue position.
   void SetPage(int position);
   // The pager's buttons. None acts while a slide runs.
@@ -53,9 +54,10 @@ class UILoading : public plat::Component {
   // Ends a slide: the page after (next) or before the current one becomes current.
   void MoveEnd(bool next);
   void SwapImageReset();
-  void ShowLoading(int index, plat::Action action);
-  void ShowTimeLoading(int index, float loadDuration, plat::Action action);
-  void SetProgress(float progress);
+  void ShowLoading(int index, plat::Action action) override;
+  void ShowTimeLoading(int index, float loadDuration, plat::Action action) override;
+  void SetProgress(float progress) override;
+  void SetTemplateLoaded() override { is_loading = false; }
   // The bar's fill (0 to 1).
   float Progress() const;
 

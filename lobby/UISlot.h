@@ -3,7 +3,7 @@
 // has a jackpot text, a jackpot ticker that climbs for four hours of shown time.
 #include <cstdint>
 
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 

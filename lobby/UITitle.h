@@ -1,12 +1,13 @@
 #pragma once
 // The title screen: plays the title video, then fades to the decorative title machine, whose
 // start button opens the lobby once its reels have stopped.
+#include "core/GuiScreens.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 #include "plat/video.h"
 
-class UITitle : public plat::Component {
+class UITitle : public plat::Component, public ITitleScreen {
  public:
   plat::Ref<plat::VideoPlayer> videoPlayer;
   plat::Ref<plat::Text> version_text;
@@ -16,7 +17,7 @@ class UITitle : public plat::Component {
   float timer = 0;  // seconds of video left
   bool is_play = false;
 
-  void StartTitleVideo();
+  void StartTitleVideo() override;
   // Buttons.
   void OnClickSkipButton();
   void OnClickStartButton();

@@ -11,7 +11,7 @@
 #include "core/MyInfo.h"
 #include "engine/DoubleUp.h"
 #include "engine/PayLinesPool.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "engine/UIButton.h"
 #include "engine/UIWin.h"
 #include "game_fixture.h"

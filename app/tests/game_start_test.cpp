@@ -9,7 +9,7 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "engine/UIButton.h"
 #include "game_fixture.h"
 #include "lobby/UILoading.h"

@@ -10,7 +10,7 @@
 #include "core/CustomPopup.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "core/tests/core_fixture.h"
 #include "engine/Slot.h"
 #include "engine/UILevelUp.h"

@@ -10,7 +10,7 @@
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "core/SoundManager.h"
 #include "core/tests/core_fixture.h"
 #include "engine/DoubleUpJoinTemplates.h"

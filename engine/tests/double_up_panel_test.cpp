@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gui/OverlayTemplates.h"
+#include "engine/gui/OverlayTemplates.h"
 #include "double_up_fixture.h"
 #include "plat/anim.h"
 #include "plat/resources.h"

@@ -27,8 +27,8 @@
 #include "engine/PayTable.h"
 #include "engine/ProbabilityManager.h"
 #include "engine/Slot.h"
-#include "engine/SlotInfo.h"
-#include "engine/SpinInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SpinInfo.h"
 #include "plat/prefs.h"
 #include "plat/random.h"
 

@@ -7,7 +7,7 @@
 #include "core/CheatManager.h"
 #include "core/CustomPopup.h"
 #include "core/GUIManager.h"
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "engine/UIButton.h"
 #include "engine/UILevelUp.h"
 #include "engine/UIWin.h"

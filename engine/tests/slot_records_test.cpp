@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/ReelSetInfo.h"
-#include "engine/SlotInfo.h"
-#include "engine/SpinInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SpinInfo.h"
 #include "plat/log.h"
 
 namespace {

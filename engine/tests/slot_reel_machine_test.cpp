@@ -10,7 +10,7 @@
 #include "engine/IntGrid.h"
 #include "engine/Reel.h"
 #include "engine/ReelMachine.h"
-#include "engine/SpinInfo.h"
+#include "core/SpinInfo.h"
 #include "engine/Symbol.h"
 #include "plat/time.h"
 #include "support/MachineFixture.h"

@@ -8,7 +8,7 @@
 
 #include "engine/Reel.h"
 #include "engine/ReelMachine.h"
-#include "engine/SpinInfo.h"
+#include "core/SpinInfo.h"
 #include "engine/Symbol.h"
 #include "support/MachineFixture.h"
 

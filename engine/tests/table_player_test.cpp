@@ -10,7 +10,7 @@
 #include "core/Util.h"
 #include "core/social/SocialManager.h"
 #include "core/tests/core_fixture.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "engine/TablePlayerState.h"
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UITablePlayer.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/gui_fixture.h"
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 #include "lobby/UILoading.h"
 
 namespace gui_test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 #include "plat/log.h"
 #include "scene_fixture.h"
 #include "temp_dir.h"

@@ -13,7 +13,7 @@
 #include "core/CustomPopup.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 #include "core/LocalData.h"
 #include "core/MyInfo.h"
 #include "core/PlayerPrefsSerializer.h"

@@ -58,7 +58,7 @@ std::string TypeNameOf(const Object& o) { return detail::DemangleUnqualified(typ
 
 // ---- Object ----
 
-Object::Object() : token_(std::make_shared<LifeToken>()), serial_(g_nextSerial++) {}
+Object::Object() : token_(std::make_shared<LifeToken>()), serial_(g_nextSerial++) { token_->owner = this; }
 Object::~Object() { token_->alive = false; }
 
 // ---- Component ----

@@ -11,7 +11,7 @@
 #include "core/MyInfo.h"
 #include "core/SoundManager.h"
 #include "core/tests/core_fixture.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "plat/audio.h"
 #include "support/TestMachine.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/ReelMachine.h"
 #include "engine/Slot.h"
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 #include "engine/UIInformation.h"
 #include "engine/WinLine.h"
 

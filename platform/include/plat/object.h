@@ -61,9 +61,11 @@ class Template;  // plat/template.h
 using EventArg = std::variant<std::monostate, int, float, std::string>;
 
 // Shared between an object and every Ref to it.
+class Object;
 struct LifeToken {
   bool alive = true;            // false once destruction has taken effect
   bool pendingDestroy = false;  // Destroy was called; the flush has not run yet
+  Object* owner = nullptr;      // the object whose life this is (a transform shares its game object's)
 };
 
 // Base of GameObject and Component: identity and liveness.
@@ -104,6 +106,10 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.ptr_), token_(o.token_) {}
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+  // The live object behind the reference as its Object base, without needing T's definition: a
+  // layer that only forward-declares T can still reach the object's interfaces with dynamic_cast.
+  // For a transform this is its game object.
+  Object* object() const { return token_ && token_->alive ? token_->owner : nullptr; }
   operator T*() const { return get(); }
   T* operator->() const { return checked(); }
   T& operator*() const { return *checked(); }

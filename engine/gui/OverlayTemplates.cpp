@@ -1,4 +1,4 @@
-#include "core/gui/OverlayTemplates.h"
+#include "engine/gui/OverlayTemplates.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 
 #include <cmath>
 #include <limits>

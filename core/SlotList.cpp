@@ -1,4 +1,4 @@
-#include "lobby/SlotList.h"
+#include "core/SlotList.h"
 
 #include <limits>
 

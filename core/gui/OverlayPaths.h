@@ -1,9 +1,6 @@
 #pragma once
+// Template paths of the overlays the GUI manager shows; the engine registers the templates.
 #include <string_view>
-
-namespace plat {
-struct Registries;
-}
 
 namespace gui {
 // Templates of the win overlays, by tier, and of the banner and the level-up overlay.
@@ -13,6 +10,4 @@ inline constexpr std::string_view kNormalWinTemplate = "Prefab/ui/NormalWin";
 inline constexpr std::string_view kLevelUpTemplate = "Prefab/ui/LevelUp";
 // The card double-up game's panel, mounted on the double-up layer when it is first shown.
 inline constexpr std::string_view kDoubleUpTemplate = "Prefab/ui/DoubleUp";
-
-void RegisterOverlayTemplates(plat::Registries& registries);
 }  // namespace gui

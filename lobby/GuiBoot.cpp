@@ -1,4 +1,4 @@
-#include "core/GuiBoot.h"
+#include "lobby/GuiBoot.h"
 
 #include <string>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "core/CheatManager.h"
 #include "core/CoreBoot.h"
 #include "core/GUIManager.h"
-#include "core/gui/GuiAnims.h"
-#include "core/gui/OverlayTemplates.h"
+#include "engine/gui/GuiAnims.h"
+#include "engine/gui/OverlayTemplates.h"
 #include "core/social/SocialManager.h"
 #include "engine/CoinDirectionTemplates.h"
 #include "engine/TablePlayerTemplates.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/SlotTypes.h"
+#include "core/SlotTypes.h"
 
 class SpinInfo {
  public:

@@ -1,4 +1,4 @@
-#include "core/gui/GuiAnims.h"
+#include "engine/gui/GuiAnims.h"
 
 #include "plat/anim.h"
 

@@ -1,4 +1,4 @@
-#include "engine/SpinInfo.h"
+#include "core/SpinInfo.h"
 
 #include "plat/engine.h"
 
