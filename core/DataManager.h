@@ -14,6 +14,7 @@
 #include "core/SlotInfo.h"
 #include "core/SpinInfo.h"
 #include "core/SlotList.h"
+#include "core/SpinLedger.h"
 #include "plat/json.h"
 
 class DataManager : public MonoSingleton<DataManager> {
@@ -33,6 +34,8 @@ class DataManager : public MonoSingleton<DataManager> {
   std::unique_ptr<SlotInfo> slotInfo;
   std::vector<std::unique_ptr<SpinInfo>> spinInfoList;
   std::unique_ptr<SlotList> slotList;
+  // What each spin of this run took and credited (see core/SpinLedger.h).
+  SpinLedger spinLedger;
 
   // Builds, in order: the player record, the statistics, the level table, the slot record, the
   // spin result list, the catalogue and the default bet table. A missing or malformed table

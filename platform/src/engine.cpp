@@ -59,16 +59,25 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
                ? std::move(config_.clock)
                : std::make_unique<SimClock>(config_.simClockBase, [] { return Time::unscaledTimeAsDouble(); });
   random_ = config_.random ? std::move(config_.random) : std::make_unique<Mt19937Source>(config_.seed);
+  resultRandom_ = config_.resultRandom ? std::move(config_.resultRandom)
+                                       : std::make_unique<Mt19937Source>(StreamSeed(config_.seed, 0));
   std::shared_ptr<PrefsStore> store = config_.prefs ? config_.prefs : std::make_shared<MemoryPrefsStore>();
   prefs_ = std::make_unique<Prefs>(std::move(store));
   secure_ = config_.secure ? config_.secure : std::make_shared<MemorySecureStore>();
   Clock::SetCurrent(clock_.get());
   Random::SetSource(random_.get());
+  ResultRandom::SetSource(resultRandom_.get());
   Prefs::SetCurrent(prefs_.get());
 
   if (config_.registerGame) {
     RunRegisterGame(*this, config_.registerGame);
   }
+}
+
+void Engine::ReseedResultStream(uint32_t seed) {
+  const bool installed = &ResultRandom::Source() == resultRandom_.get();
+  resultRandom_ = std::make_unique<Mt19937Source>(StreamSeed(seed, 0));
+  if (installed) ResultRandom::SetSource(resultRandom_.get());
 }
 
 Engine::~Engine() {
@@ -78,6 +87,7 @@ Engine::~Engine() {
 
   if (Clock::Current() == clock_.get()) Clock::SetCurrent(nullptr);
   if (&Random::Source() == random_.get()) Random::SetSource(nullptr);
+  if (&ResultRandom::Source() == resultRandom_.get()) ResultRandom::SetSource(nullptr);
   if (Prefs::Current() == prefs_.get()) Prefs::SetCurrent(nullptr);
   prefs_.reset();
   GlobalTime() = TimeState{};

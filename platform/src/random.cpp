@@ -17,6 +17,17 @@ RandomSource*& installedSource() {
   return s;
 }
 
+RandomSource*& installedResultSource() {
+  static RandomSource* s = nullptr;
+  return s;
+}
+
+uint64_t Mix64(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 }  // namespace
 
 uint32_t Mt19937Source::Below(uint64_t span) {
@@ -112,6 +123,21 @@ RandomSource& Random::Source() {
   // Used only when no source is installed; a fixed seed keeps even that deterministic.
   static Mt19937Source fallback(20261218u);
   return installedSource() ? *installedSource() : fallback;
+}
+
+int ResultRandom::Range(int lo, int hiExcl) { return Source().RangeInt(lo, hiExcl); }
+
+float ResultRandom::Range(float lo, float hiIncl) { return Source().RangeFloat(lo, hiIncl); }
+
+void ResultRandom::SetSource(RandomSource* source) { installedResultSource() = source; }
+
+RandomSource& ResultRandom::Source() {
+  static Mt19937Source fallback(StreamSeed(20261218u, 0));
+  return installedResultSource() ? *installedResultSource() : fallback;
+}
+
+uint32_t StreamSeed(uint64_t seed, uint64_t stream) {
+  return static_cast<uint32_t>(Mix64(Mix64(seed + 0x9E3779B97F4A7C15ull) ^ (stream * 0xD1B54A32D192ED03ull)) >> 32);
 }
 
 uint64_t SeededRandom::Step() {

@@ -355,6 +355,7 @@ struct Runner {
       }
       case Op::Seed:
         if (!host.Reseed(c.seed, err)) return fmt::format("seed: {}", err);
+        host.engine().ReseedResultStream(c.seed);
         return {};
       case Op::Clock:
         if (!host.SetClock(c.time, err)) return fmt::format("clock: {}", err);

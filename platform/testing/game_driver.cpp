@@ -61,6 +61,7 @@ void GameDriver::Boot() {
   if (!random_) {
     clock_.Set(cfg.simClockBase);
     random_ = std::make_unique<ScriptedSource>(ScriptedSource::Fallback::Seeded, cfg.seed);
+    resultRandom_ = std::make_unique<ScriptedSource>(ScriptedSource::Fallback::Seeded, StreamSeed(cfg.seed, 0));
   }
   if (cfg.dataDir.empty()) {
     if (!tempData_) tempData_.emplace("tidecrown-driver");
@@ -69,6 +70,7 @@ void GameDriver::Boot() {
   dataDir_ = cfg.dataDir;
   cfg.clock = std::make_unique<ForwardingClock>(clock_);
   cfg.random = std::make_unique<ForwardingRandom>(*random_);
+  cfg.resultRandom = std::make_unique<ForwardingRandom>(*resultRandom_);
   cfg.prefs = prefs_;
   if (registerGame_) cfg.registerGame = registerGame_;
   engine_ = std::make_unique<Engine>(std::move(cfg));

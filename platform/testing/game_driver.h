@@ -118,6 +118,8 @@ class GameDriver {
   LogCapture& log() { return log_; }
   ManualClock& clock() { return clock_; }
   ScriptedSource& random() { return *random_; }
+  // The result stream (plat::ResultRandom): what decides spins' outcomes.
+  ScriptedSource& resultRandom() { return *resultRandom_; }
   MemoryPrefsStore& prefs() { return *prefs_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -134,6 +136,7 @@ class GameDriver {
   std::filesystem::path dataDir_;
   ManualClock clock_;
   std::unique_ptr<ScriptedSource> random_;
+  std::unique_ptr<ScriptedSource> resultRandom_;
   std::shared_ptr<MemoryPrefsStore> prefs_;
   // The click being watched: the object it is meant for, and what happened.
   Ref<GameObject> clickWatch_;

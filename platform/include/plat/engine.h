@@ -92,6 +92,8 @@ struct EngineConfig {
   // keep one across two engines ("restart the app").
   std::unique_ptr<Clock> clock{};
   std::unique_ptr<RandomSource> random{};
+  // The result stream (plat/random.h ResultRandom); left null: Mt19937Source(StreamSeed(seed, 0)).
+  std::unique_ptr<RandomSource> resultRandom{};
   std::shared_ptr<PrefsStore> prefs{};
   std::shared_ptr<SecureStore> secure{};
   // The SDKs (plat/sdk.h). Left null, Sdks:: gives the engine's offline stand-ins (LocalSocialSdk,
@@ -130,6 +132,9 @@ class Engine {
   SceneRegistry& scenes() { return scenes_; }
   Clock& clock() { return *clock_; }
   RandomSource& random() { return *random_; }
+  RandomSource& resultRandom() { return *resultRandom_; }
+  // A fresh result stream for a run reseeded with `seed` (a script's seed line).
+  void ReseedResultStream(uint32_t seed);
   Prefs& prefs() { return *prefs_; }
   SecureStore& secureStore() { return *secure_; }
 
@@ -229,6 +234,7 @@ class Engine {
   SceneRegistry scenes_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<RandomSource> resultRandom_;
   std::unique_ptr<Prefs> prefs_;
   std::shared_ptr<SecureStore> secure_;
   std::unique_ptr<World> world_;

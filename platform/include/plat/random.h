@@ -86,6 +86,23 @@ struct Random {
   static RandomSource& Source();
 };
 
+// The result stream: the draws that decide a spin's outcome (strip positions, weight tables, dealt
+// cards, a player's choice as a test makes it), apart from the shared source that presentation
+// draws from (filler symbols, table players, effects), so that a seed fixes the sequence of
+// outcomes however the presentation runs. The engine installs a Mt19937Source seeded with
+// StreamSeed(seed, 0); a machine's maths run gives each block of spins a source of its own.
+struct ResultRandom {
+  static int Range(int lo, int hiExcl);
+  static float Range(float lo, float hiIncl);
+  // nullptr restores the process default (an Mt19937Source with a fixed seed).
+  static void SetSource(RandomSource* source);
+  static RandomSource& Source();
+};
+
+// The seed of stream `stream` of a run seeded with `seed`: both mixed by the SplitMix64
+// finaliser, so neighbouring streams and seeds give unrelated sequences.
+uint32_t StreamSeed(uint64_t seed, uint64_t stream);
+
 // A small deterministic generator owned by the code that makes it (e.g. the fixed-order shuffle,
 // which makes a new one with seed 1 at each call). Algorithm: SplitMix64 over a 64-bit state
 // started at the seed (sign-extended); each step adds 0x9E3779B97F4A7C15 and mixes the state with

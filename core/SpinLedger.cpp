@@ -1,0 +1,46 @@
+#include "core/SpinLedger.h"
+
+void SpinOutcome::Credit(std::string_view source, uint64_t amount) {
+  if (amount == 0) return;
+  won += amount;
+  auto it = wonBy.find(source);
+  if (it == wonBy.end()) it = wonBy.emplace(std::string(source), 0).first;
+  it->second += amount;
+}
+
+void SpinOutcome::Feature(std::string_view name) {
+  auto it = features.find(name);
+  if (it == features.end()) it = features.emplace(std::string(name), 0).first;
+  ++it->second;
+}
+
+void SpinLedger::BeginSpin(uint64_t stake) {
+  kept_.emplace_back().stake = stake;
+  ++count_;
+  while (kept_.size() > kKept) kept_.pop_front();
+}
+
+SpinOutcome* SpinLedger::Open() { return kept_.empty() ? nullptr : &kept_.back(); }
+
+void SpinLedger::Credit(std::string_view source, uint64_t amount) {
+  if (SpinOutcome* spin = Open()) spin->Credit(source, amount);
+}
+
+void SpinLedger::Feature(std::string_view name) {
+  if (SpinOutcome* spin = Open()) spin->Feature(name);
+}
+
+void SpinLedger::LevelUpBonus(uint64_t amount) {
+  if (SpinOutcome* spin = Open()) spin->levelUpBonus += amount;
+}
+
+const SpinOutcome* SpinLedger::Spin(int64_t number) const {
+  const int64_t first = count_ - static_cast<int64_t>(kept_.size());
+  if (number < first || number >= count_) return nullptr;
+  return &kept_[static_cast<size_t>(number - first)];
+}
+
+void SpinLedger::Clear() {
+  kept_.clear();
+  count_ = 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What each paid spin took and credited, booked by the machine as it settles: the stake at the
+// press, then every credit the spin drew, however late it arrives (a count-up, the free games it
+// started, a bonus total), and the level-up bonuses paid meanwhile. The every-machine test and the
+// presented maths run read it to check that chips are conserved and that the presented game drew
+// what the machine's maths entry draws. Only the most recent spins are kept.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct SpinOutcome {
+  uint64_t stake = 0;
+  // Credits drawn by the spin and everything it started; the sum of wonBy.
+  uint64_t won = 0;
+  std::map<std::string, uint64_t, std::less<>> wonBy;
+  // Features the spin started, by name, with how often.
+  std::map<std::string, int, std::less<>> features;
+  // Level-up bonuses paid while the spin ran; not part of the machine's maths.
+  uint64_t levelUpBonus = 0;
+
+  void Credit(std::string_view source, uint64_t amount);
+  void Feature(std::string_view name);
+  bool operator==(const SpinOutcome&) const = default;
+};
+
+class SpinLedger {
+ public:
+  static constexpr std::string_view kBase = "base";
+  static constexpr size_t kKept = 4096;
+
+  // Opens the next spin with its stake; the previous one is complete from here on.
+  void BeginSpin(uint64_t stake);
+  // Books into the open spin; before the first spin there is none, and nothing is booked.
+  void Credit(std::string_view source, uint64_t amount);
+  void Feature(std::string_view name);
+  void LevelUpBonus(uint64_t amount);
+
+  // Spins opened so far in this run (numbered from 0).
+  int64_t SpinCount() const { return count_; }
+  // Spin `number`, or nullptr when it was never opened or is no longer kept.
+  const SpinOutcome* Spin(int64_t number) const;
+  void Clear();
+
+ private:
+  SpinOutcome* Open();
+  std::deque<SpinOutcome> kept_;
+  int64_t count_ = 0;
+};
