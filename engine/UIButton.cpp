@@ -128,7 +128,11 @@ void UIButton::CheckLevelUp(std::function<void()> callback, const std::string& c
   (void)callback;
   (void)countingSound;
   if (myInfo && !myInfo->LevelUpBonusList.empty()) {
-    for (uint64_t bonus : myInfo->LevelUpBonusList) myInfo->Chip += bonus;
+    SpinLedger* ledger = DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr;
+    for (uint64_t bonus : myInfo->LevelUpBonusList) {
+      myInfo->Chip += bonus;
+      if (ledger) ledger->LevelUpBonus(bonus);
+    }
     myInfo->LevelUpBonusList.clear();
     // Saved at once: a bonus credited only in memory would be lost if the game ended now.
     myInfo->LocalDataSave();

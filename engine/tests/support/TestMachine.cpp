@@ -217,6 +217,7 @@ void TestMachine::OnClickSpinButton() {
     return;
   }
   info->InitSpin();
+  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
   uiButton->ChangeState(UIButton::State::Start);
   uiNumber->UpdateBettingCredits();
   if (TestReelMachine* reels = reelMachine.get()) reels->Spin();
@@ -242,6 +243,7 @@ void TestMachine::OnSpinResponseSuccess() {
   if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(nextWinLines);
   nextWinLines.clear();
   me->Chip = me->OldChip + info->WinTotalPayout;
+  DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, info->WinTotalPayout);
   me->LocalDataSave();
   if (reels) reels->SetReadyToStopReels();
   if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);

@@ -1,0 +1,133 @@
+#include "every_machine.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "engine/Slot.h"
+#include "engine/UINumber.h"
+#include "game_driver.h"
+#include "machine_player.h"
+#include "plat/json.h"
+
+namespace every_machine {
+namespace {
+
+using machine_play::MachinePlayer;
+
+uint64_t Chips() { return DataManager::Player()->Chip; }
+const SpinLedger& Ledger() { return DataManager::Instance()->spinLedger; }
+
+// Errors the game logs today on the way to a machine that are not the machine's (popups whose
+// templates are not built yet).
+bool Expected(const std::string& line) { return line.find("no popup template") != std::string::npos; }
+
+void CheckLog(plat::testing::GameDriver& d, const std::string& step, std::vector<std::string>& failures) {
+  for (const plat::LogEntry& line : d.log().entries()) {
+    if (line.level != plat::LogLevel::Error || Expected(line.text)) continue;
+    failures.push_back(fmt::format("{}: error logged: {}", step, line.text));
+  }
+  d.log().clear();
+}
+
+// Leaves the machine in the middle of something and checks that nothing is lost: the chips stay
+// what the ledger says the spin settled, before and after the leave, and once more after a
+// restart (the record was saved).
+void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vector<std::string>& failures) {
+  const SpinLedger& ledger = Ledger();
+  const int64_t last = ledger.SpinCount() - 1;
+  const SpinOutcome booked = last >= 0 ? *ledger.Spin(last) : SpinOutcome{};
+  const uint64_t settled = Chips();
+  GUIManager::Instance()->DestroySlot();
+  player.driver().seconds(5.0f);
+  if (Chips() != settled)
+    failures.push_back(
+        fmt::format("leaving mid-{}: chips {} became {} after the machine was gone", what, settled, Chips()));
+  if (last >= 0 && !(*ledger.Spin(last) == booked))
+    failures.push_back(fmt::format("leaving mid-{}: a credit was booked after the machine was gone", what));
+  player.Restart();
+  if (Chips() != settled)
+    failures.push_back(fmt::format("leaving mid-{}: {} chips saved, {} shown before", what, Chips(), settled));
+}
+
+// A win is on show: an overlay, or the credits counting up on the slot screen.
+bool WinOnShow(const MachinePlayer& player) {
+  const SpinLedger& ledger = Ledger();
+  const SpinOutcome* spin = ledger.Spin(ledger.SpinCount() - 1);
+  const Slot* slot = player.machine();
+  if (!spin || spin->won == 0 || !slot) return false;
+  const UINumber* numbers = slot->uiNumber.get();
+  return GUIManager::Instance()->IsPopup() || (numbers && (numbers->isShowWinCredits || numbers->HasTimedCountUp()));
+}
+
+}  // namespace
+
+std::vector<int> Machines() {
+  std::vector<int> machines{900};
+  std::ifstream in(std::string(SLOT_RESOURCES_DIR) + "/Json/SlotList.json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::optional<plat::Json> list = plat::TryParseJson(text.str(), "Json/SlotList");
+  if (!list || !list->is_array()) return machines;
+  for (const plat::Json& entry : *list)
+    if (entry.value("L", 1) == 0) machines.push_back(entry.value("SI", -1));
+  return machines;
+}
+
+std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan) {
+  std::vector<std::string> failures;
+  MachinePlayer player(registerGame, {.machine = plan.machine, .seed = plan.seed});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) return {fmt::format("entering: {}", why)};
+  CheckLog(player.driver(), "entering", failures);
+
+  int longest = 0;
+  for (int i = 0; i < plan.spins; ++i) {
+    const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+    if (!spin) {
+      failures.push_back(fmt::format("spin {}: {}", i, why));
+      return failures;
+    }
+    longest = std::max(longest, spin->frames);
+  }
+  CheckLog(player.driver(), fmt::format("{} spins", plan.spins), failures);
+
+  // Left, restarted and entered again: the record holds the balance shown before.
+  const uint64_t shown = Chips();
+  if (!player.Leave(why)) failures.push_back(fmt::format("leaving: {}", why));
+  player.Restart();
+  if (Chips() != shown) failures.push_back(fmt::format("after a restart: {} chips saved, {} shown", Chips(), shown));
+  if (!player.Enter(why)) return failures.push_back(fmt::format("entering again: {}", why)), failures;
+  CheckLog(player.driver(), "restart", failures);
+
+  // Mid-spin: a few frames after the press.
+  if (!player.PressSpin(why)) return failures.push_back(fmt::format("mid-spin press: {}", why)), failures;
+  player.driver().frames(10);
+  CheckLeaveMidway(player, "spin", failures);
+  CheckLog(player.driver(), "leaving mid-spin", failures);
+
+  // Mid-count-up: the first spin that wins, caught while its win is still being shown.
+  if (!player.Enter(why)) return failures.push_back(fmt::format("entering for a count-up: {}", why)), failures;
+  bool caught = false;
+  for (int i = 0; i < plan.spins && !caught; ++i) {
+    if (!player.PressSpin(why)) return failures.push_back(fmt::format("count-up press: {}", why)), failures;
+    const bool idleOrShown = player.driver().waitUntil(
+        [&] {
+          caught = WinOnShow(player);
+          if (!caught) player.AnswerOnce();
+          return caught || player.Idle();
+        },
+        60.0f);
+    if (!idleOrShown) return failures.push_back("a spin before the count-up did not end"), failures;
+  }
+  if (caught) CheckLeaveMidway(player, "count-up", failures);
+  CheckLog(player.driver(), "leaving mid-count-up", failures);
+  if (longest == 0) failures.push_back("no spin took a frame: the spins were not played");
+  return failures;
+}
+
+}  // namespace every_machine
