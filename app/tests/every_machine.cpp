@@ -64,6 +64,48 @@ bool WinOnShow(const MachinePlayer& player) {
   return GUIManager::Instance()->IsPopup() || (numbers && (numbers->isShowWinCredits || numbers->HasTimedCountUp()));
 }
 
+// A feature the current spin started is still running.
+bool FeatureRunning(const MachinePlayer& player) {
+  const SpinLedger& ledger = Ledger();
+  const SpinOutcome* spin = ledger.Spin(ledger.SpinCount() - 1);
+  return spin && !spin->features.empty() && !player.Idle();
+}
+
+// Spins (up to `spins` times) until `caught` holds before the machine is idle again, then leaves
+// there. A machine whose spins never show it (no feature) is left alone.
+void LeaveWhen(MachinePlayer& player, const std::string& what, bool (*caught)(const MachinePlayer&), int spins,
+               std::vector<std::string>& failures) {
+  std::string why;
+  if (!player.Enter(why)) {
+    failures.push_back(fmt::format("entering to leave mid-{}: {}", what, why));
+    return;
+  }
+  bool seen = false;
+  for (int i = 0; i < spins && !seen; ++i) {
+    if (!player.PressSpin(why)) {
+      failures.push_back(fmt::format("a press before leaving mid-{}: {}", what, why));
+      return;
+    }
+    const bool ended = player.driver().waitUntil(
+        [&] {
+          seen = caught(player);
+          if (!seen) player.AnswerOnce();
+          return seen || player.Idle();
+        },
+        900.0f);
+    if (!ended) {
+      failures.push_back(fmt::format("a spin before leaving mid-{} did not end", what));
+      return;
+    }
+  }
+  if (seen) {
+    CheckLeaveMidway(player, what, failures);
+  } else if (!player.Leave(why)) {
+    failures.push_back(fmt::format("leaving after looking for a {}: {}", what, why));
+  }
+  CheckLog(player.driver(), "leaving mid-" + what, failures);
+}
+
 }  // namespace
 
 std::vector<int> Machines() {
@@ -110,22 +152,10 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   CheckLeaveMidway(player, "spin", failures);
   CheckLog(player.driver(), "leaving mid-spin", failures);
 
-  // Mid-count-up: the first spin that wins, caught while its win is still being shown.
-  if (!player.Enter(why)) return failures.push_back(fmt::format("entering for a count-up: {}", why)), failures;
-  bool caught = false;
-  for (int i = 0; i < plan.spins && !caught; ++i) {
-    if (!player.PressSpin(why)) return failures.push_back(fmt::format("count-up press: {}", why)), failures;
-    const bool idleOrShown = player.driver().waitUntil(
-        [&] {
-          caught = WinOnShow(player);
-          if (!caught) player.AnswerOnce();
-          return caught || player.Idle();
-        },
-        60.0f);
-    if (!idleOrShown) return failures.push_back("a spin before the count-up did not end"), failures;
-  }
-  if (caught) CheckLeaveMidway(player, "count-up", failures);
-  CheckLog(player.driver(), "leaving mid-count-up", failures);
+  // Mid-count-up: the first spin that wins, caught while its win is still being shown; then
+  // mid-feature: the first spin that starts a feature, caught before it has ended.
+  LeaveWhen(player, "count-up", &WinOnShow, plan.spins, failures);
+  LeaveWhen(player, "feature", &FeatureRunning, plan.spins, failures);
   if (longest == 0) failures.push_back("no spin took a frame: the spins were not played");
   return failures;
 }
