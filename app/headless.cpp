@@ -53,11 +53,13 @@ class HeadlessHost : public plat::script::Host {
     setup_.clock->SetNow(now);
     return true;
   }
-  bool Shot(const std::string& name, std::string& error) override {
+  bool Shot(const std::string& name, plat::script::ShotResult& result, std::string& error) override {
 #ifdef SLOT_HAVE_SDL
-    return plat::sdl::WriteOffscreenShot(options_.windowWidth, options_.windowHeight, setup_.shotsDir, name, error);
+    return plat::sdl::WriteOffscreenShot(options_.windowWidth, options_.windowHeight, setup_.shotsDir, name, error,
+                                         &result);
 #else
-    // Built without SDL: the draw list only.
+    // Built without SDL: the draw list only, so there is no picture to judge.
+    (void)result;
     if (!plat::EnsureDir(setup_.shotsDir)) {
       error = "cannot make " + setup_.shotsDir.string();
       return false;

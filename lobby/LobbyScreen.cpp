@@ -36,6 +36,8 @@ void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
       plat::ui::scroll(b, parent, "SlotScroll", {kLeftColumn / 2, -40, kScreenWidth - kLeftColumn, UILobby::kRowHeight},
                        rowSize, true, false);
   scroll->movementType = plat::ScrollRect::MovementType::Elastic;
+  // Tiles dragged past the row's edges are clipped there, in the picture and for clicks.
+  b.add<plat::Mask>(&scroll->viewport->gameObject());
   lobby->tfContent = scroll->content;
   scroll->onValueChanged.AddListener(plat::Bind(lobby, &UILobby::ChangeScroll));
   plat::GameObject* content = &scroll->content->gameObject();

@@ -73,6 +73,13 @@ bool ParseSeconds(const std::string& s, float& out) {
   return ec == std::errc() && p == end && std::isfinite(out) && out >= 0 && out <= 86400.0f;
 }
 
+// A distance in screen pixels, either way.
+bool ParsePixels(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out) && std::fabs(out) <= 100000.0f;
+}
+
 template <class T>
 bool ParseWhole(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
@@ -91,6 +98,7 @@ struct Syntax {
 constexpr Syntax kSyntax[] = {
     {"click", Op::Click, 1, 1, "click PATH"},
     {"hold", Op::Hold, 2, 2, "hold PATH SECONDS"},
+    {"drag", Op::Drag, 3, 4, "drag PATH DX DY [SECONDS]"},
     {"wait", Op::Wait, 1, 1, "wait SECONDS"},
     {"frames", Op::Frames, 1, 1, "frames COUNT"},
     {"expect-text", Op::ExpectText, 2, 2, "expect-text PATH TEXT"},
@@ -98,8 +106,20 @@ constexpr Syntax kSyntax[] = {
     {"back", Op::Back, 0, 1, "back [FRAMES]"},
     {"seed", Op::Seed, 1, 1, "seed N"},
     {"clock", Op::Clock, 1, 1, "clock YYYY-MM-DDTHH:MM:SSZ"},
-    {"shot", Op::Shot, 1, 1, "shot NAME"},
+    {"shot", Op::Shot, 1, 2, "shot NAME [blank-ok]"},
 };
+
+constexpr float kDefaultDragSeconds = 0.25f;
+
+// drag PATH DX DY [SECONDS]: empty string on success, else what is wrong.
+std::string ParseDrag(const std::vector<std::string>& w, Command& cmd) {
+  if (!ParsePixels(w[2], cmd.dx)) return fmt::format("drag: '{}' is not a distance in pixels (DX)", w[2]);
+  if (!ParsePixels(w[3], cmd.dy)) return fmt::format("drag: '{}' is not a distance in pixels (DY)", w[3]);
+  cmd.seconds = kDefaultDragSeconds;
+  if (w.size() == 5 && !ParseSeconds(w[4], cmd.seconds))
+    return fmt::format("drag: '{}' is not a number of seconds (0 to 86400)", w[4]);
+  return {};
+}
 
 // One command from its words; empty string on success, else what is wrong.
 std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
@@ -120,6 +140,7 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
     case Op::ExpectText:
     case Op::ExpectActive:
     case Op::Hold:
+    case Op::Drag:
       if (w[1].empty()) return fmt::format("{} needs a non-empty path", syn->name);
       cmd.path = w[1];
       break;
@@ -130,6 +151,9 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
     case Op::Hold:
       if (!ParseSeconds(w[2], cmd.seconds))
         return fmt::format("hold: '{}' is not a number of seconds (0 to 86400)", w[2]);
+      break;
+    case Op::Drag:
+      if (std::string why = ParseDrag(w, cmd); !why.empty()) return why;
       break;
     case Op::Wait:
       if (!ParseSeconds(w[1], cmd.seconds))
@@ -173,6 +197,10 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
         return fmt::format("shot: '{}' is not a valid name (letters, digits, '_', '-', '.'; not starting with '.')",
                            w[1]);
       cmd.text = w[1];
+      if (args == 2) {
+        if (w[2] != "blank-ok") return fmt::format("shot: '{}' is not blank-ok (usage: shot NAME [blank-ok])", w[2]);
+        cmd.blankOk = true;
+      }
       break;
     default:
       break;
@@ -284,29 +312,79 @@ struct Runner {
     return false;
   }
 
+  // Why a player could not press anything of the game now, or empty: an SDK dialog covers it.
+  static std::string CoveredBySdkDialog(const Command& c) {
+    const std::string_view dialog = OpenSdkDialog();
+    if (dialog.empty()) return {};
+    if (dialog == SdkPaths::kLoginDialog)
+      return fmt::format(
+          "'{}' cannot be pressed: the social login dialog covers the game (answer it first: click {} or {})", c.path,
+          SdkPaths::kLogin, SdkPaths::kCancel);
+    return fmt::format("'{}' cannot be pressed: an advert covers the game (wait for its end or click {})", c.path,
+                       SdkPaths::kSkip);
+  }
+
+  // Presses at `at` for one frame; empty when the press reached the target, else why not.
+  std::string Press(const GameObject& target, Vec2 at) {
+    log->records.clear();
+    InputQueue::Of(host.engine()).PointerDown(at);
+    host.StepFrame();
+    const auto press = std::find_if(log->records.begin(), log->records.end(),
+                                    [](const PointerRecord& r) { return r.kind == PointerEventKind::Press; });
+    if (press == log->records.end())
+      return fmt::format("the press at ({:.0f}, {:.0f}) reached no event system", at.x, at.y);
+    if (Reached(*press, target)) return {};
+    GameObject* hit = press->hit.get();
+    return hit ? fmt::format("the press at ({:.0f}, {:.0f}) hit '{}' instead", at.x, at.y, PathOf(*hit))
+               : fmt::format("nothing to hit at ({:.0f}, {:.0f})", at.x, at.y);
+  }
+
   std::string Pointer(const Command& c, float holdSeconds, bool isClick) {
     std::string why;
     GameObject* go = Target(c, why);
     if (!go) return why;
+    if (std::string covered = CoveredBySdkDialog(c); !covered.empty()) return covered;
     const Vec2 at = ScreenCenterOf(*go);
-    log->records.clear();
-    InputQueue& q = InputQueue::Of(host.engine());
-    q.PointerDown(at);
-    host.StepFrame();
-    const auto press = std::find_if(log->records.begin(), log->records.end(),
-                                    [](const PointerRecord& r) { return r.kind == PointerEventKind::Press; });
-    std::string blocked;
-    if (press == log->records.end()) {
-      blocked = fmt::format("the press at ({:.0f}, {:.0f}) reached no event system", at.x, at.y);
-    } else if (!Reached(*press, *go)) {
-      GameObject* hit = press->hit.get();
-      blocked = hit ? fmt::format("the press at ({:.0f}, {:.0f}) hit '{}' instead", at.x, at.y, PathOf(*hit))
-                    : fmt::format("nothing to hit at ({:.0f}, {:.0f})", at.x, at.y);
-    }
+    const std::string blocked = Press(*go, at);
     if (!isClick) Seconds(holdSeconds);
-    q.PointerUp(at);
+    InputQueue::Of(host.engine()).PointerUp(at);
     host.StepFrame();
     return blocked;
+  }
+
+  // Press at the object's centre, move by (dx, dy) in even steps, one a frame, over the
+  // command's seconds, release where the move ended.
+  std::string Drag(const Command& c) {
+    std::string why;
+    GameObject* go = Target(c, why);
+    if (!go) return why;
+    if (std::string covered = CoveredBySdkDialog(c); !covered.empty()) return covered;
+    const Vec2 from = ScreenCenterOf(*go);
+    const Vec2 to = from + Vec2{c.dx, c.dy};
+    const std::string blocked = Press(*go, from);
+    const double frame = host.engine().config().fixedDelta > 0 ? host.engine().config().fixedDelta : 1.0 / 60;
+    const int steps = std::max(1, static_cast<int>(std::ceil(static_cast<double>(c.seconds) / frame - 1e-6)));
+    InputQueue& q = InputQueue::Of(host.engine());
+    for (int i = 1; i <= steps && !host.engine().hasQuit(); ++i) {
+      q.PointerMove(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+      host.StepFrame();
+    }
+    q.PointerUp(to);
+    host.StepFrame();
+    return blocked;
+  }
+
+  // A shot, and the check that its picture shows something.
+  std::string Shot(const Command& c) {
+    std::string err;
+    ShotResult result;
+    if (!host.Shot(c.text, result, err)) return fmt::format("shot {}: {}", c.text, err);
+    if (result.picture && result.flatShare >= kFlatShare && !c.blankOk)
+      return fmt::format(
+          "shot {}: the picture is one flat colour (#{:06x} over {:.1f} % of it), which shows nothing to check; "
+          "write 'shot {} blank-ok' where a blank screen is meant",
+          c.text, result.flatColour, result.flatShare * 100.0, c.text);
+    return {};
   }
 
   std::string Execute(const Command& c) {
@@ -330,6 +408,8 @@ struct Runner {
       }
       case Op::Hold:
         return Pointer(c, c.seconds, false);
+      case Op::Drag:
+        return Drag(c);
       case Op::Back: {
         InputQueue& q = InputQueue::Of(engine);
         q.KeyDown(KeyCode::Escape);
@@ -361,8 +441,7 @@ struct Runner {
         if (!host.SetClock(c.time, err)) return fmt::format("clock: {}", err);
         return {};
       case Op::Shot:
-        if (!host.Shot(c.text, err)) return fmt::format("shot {}: {}", c.text, err);
-        return {};
+        return Shot(c);
     }
     return "unknown command";
   }
@@ -374,6 +453,9 @@ ParseResult Parse(std::string_view text, std::string_view sourceName) {
   ParseResult result;
   Script s;
   s.source = std::string(sourceName);
+  // Editors may start a UTF-8 file with a byte-order mark; it is not part of the first command.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
   int lineNo = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -398,11 +480,20 @@ ParseResult Parse(std::string_view text, std::string_view sourceName) {
     }
     s.commands.push_back(std::move(cmd));
   }
+  // A script that does nothing would pass without testing anything.
+  if (result.errors.empty() && s.commands.empty())
+    result.errors.push_back(fmt::format("{}: holds no command (an empty script tests nothing)", sourceName));
   if (result.errors.empty()) result.script = std::move(s);
   return result;
 }
 
 ParseResult ParseFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    ParseResult r;
+    r.errors.push_back(fmt::format("{}: is a folder, not a script", file.string()));
+    return r;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     ParseResult r;
@@ -477,6 +568,16 @@ std::optional<std::string> TextOf(const GameObject& go) {
   if (const Text* t = go.GetComponent<Text>()) return t->text;
   if (const Text* t = go.GetComponentInChildren<Text>()) return t->text;
   return std::nullopt;
+}
+
+std::string_view OpenSdkDialog() {
+  if (!Engine::currentOrNull()) return {};
+  if (auto* social = dynamic_cast<LocalSocialSdk*>(&Sdks::social())) {
+    const std::shared_ptr<PendingLogin> pending = social->pendingLogin();
+    if (pending && !pending->answered()) return SdkPaths::kLoginDialog;
+  }
+  if (auto* ads = dynamic_cast<LocalAds*>(&Sdks::ads()); ads && ads->showing()) return SdkPaths::kAdvertDialog;
+  return {};
 }
 
 bool AnswerSdkDialog(std::string_view path, bool& handled) {

@@ -246,7 +246,15 @@ bool Graphic::RaycastHit(Vec2 screen) const {
   Vec3 origin, dir;
   cv->ScreenRay(screen, origin, dir);
   Vec2 local;
-  return RayToLocalPlane(transform(), origin, dir, local) && r.Contains(local);
+  if (!RayToLocalPlane(transform(), origin, dir, local) || !r.Contains(local)) return false;
+  // What a mask above clips away is not there to be hit either.
+  for (const Transform* t = transform().parent(); t; t = t->parent()) {
+    const Mask* mask = t->gameObject().GetComponent<Mask>();
+    if (!mask || !mask->enabled()) continue;
+    Vec2 inMask;
+    if (!RayToLocalPlane(*t, origin, dir, inMask) || !t->rect().Contains(inMask)) return false;
+  }
+  return true;
 }
 
 void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }

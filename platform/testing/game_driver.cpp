@@ -135,6 +135,10 @@ void GameDriver::OnPointerRecord(const PointerRecord& r) {
 ClickResult GameDriver::PressAt(GameObject* go, int holdFrames) {
   if (!EventSystem::current()) ADD_FAILURE() << "GameDriver: no EventSystem is enabled, so pointers reach nothing";
   const Vec2 at = ScreenCenterOf(*go);
+  if (const std::string_view dialog = script::OpenSdkDialog(); !dialog.empty()) {
+    frames(std::max(1, holdFrames) + 1);
+    return ClickResult{false, std::string(dialog)};
+  }
   clickWatch_ = go;
   clickSeen_ = {};
   pressSeen_ = false;
@@ -196,8 +200,12 @@ bool GameDriver::clickDirect(std::string_view path) {
   return acted;
 }
 
-void GameDriver::drag(Vec2 from, Vec2 to, int steps) {
+bool GameDriver::drag(Vec2 from, Vec2 to, int steps) {
   steps = std::max(1, steps);
+  if (!script::OpenSdkDialog().empty()) {
+    frames(steps + 2);
+    return false;
+  }
   input().PointerDown(from);
   frames(1);
   for (int i = 1; i <= steps; ++i) {
@@ -206,6 +214,17 @@ void GameDriver::drag(Vec2 from, Vec2 to, int steps) {
   }
   input().PointerUp(to);
   frames(1);
+  return true;
+}
+
+bool GameDriver::drag(std::string_view path, Vec2 by, int steps) {
+  GameObject* go = find(path);
+  if (!go) {
+    ADD_FAILURE() << "GameDriver::drag: nothing at '" << path << "'";
+    return false;
+  }
+  const Vec2 from = ScreenCenterOf(*go);
+  return drag(from, from + by, steps);
 }
 
 void GameDriver::swipe(float dy) {

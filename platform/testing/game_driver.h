@@ -78,6 +78,10 @@ class GameDriver {
   }
 
   // ---- playing like a player: input goes through the queue and the event system ----
+  // While an SDK dialog covers the game (plat::script::OpenSdkDialog) a press reaches nothing, as
+  // the player's would: the frames still pass, nothing is pressed, and a click reports the
+  // dialog ("SdkAdvert", "SdkLogin") as what it hit.
+  //
   // Pointer down at the centre of the object's rect (one frame), up there on the next frame.
   // A path that finds nothing fails the test.
   ClickResult click(std::string_view path);
@@ -89,8 +93,10 @@ class GameDriver {
   // as a short press would).
   ClickResult hold(std::string_view path, float seconds);
   // Pointer down at `from`, moved to `to` in `frames` even steps (one per frame), then released.
-  // Screen pixels, origin bottom-left.
-  void drag(Vec2 from, Vec2 to, int frames = 10);
+  // Screen pixels, origin bottom-left. False when an SDK dialog held the press back.
+  bool drag(Vec2 from, Vec2 to, int frames = 10);
+  // The same from the centre of the object at the path, by `by`.
+  bool drag(std::string_view path, Vec2 by, int frames = 10);
   // A vertical drag from the screen centre by dy pixels (positive: upwards), over 10 frames.
   void swipe(float dy);
   // Taps the input field at the path, types `text` and presses Return (ending the edit). False

@@ -76,6 +76,7 @@ struct BlockCase {
   bool buttonActive = true;
   bool buttonInteractable = true;
   float layerRotation = 0;  // degrees about the view axis, of the layer holding the button
+  Rect layerMask{};         // non-empty: the layer has this rect (in the canvas) and a Mask
   Vec2 buttonLocal{0, 0};
   Vec2 clickAt = kCentre;
   bool eventSystem = true;
@@ -112,6 +113,23 @@ TEST_F(EventSystemTest, RaycastHitsTheTopmostTargetAndWhatItHitsBlocks) {
        .clickAt = {1260, 540},
        .expectHit = "under",
        .expectClicked = "under"},
+      {.label = "masked out where the mask clips the button away",
+       .layerMask = {-600, 0, 400, 400},
+       .buttonLocal = {600, 0},
+       .expectHit = "under",
+       .expectClicked = "under"},
+      {.label = "half-masked button hit on its shown half",
+       .layerMask = {-600, 0, 400, 400},
+       .buttonLocal = {200, 0},
+       .clickAt = {510, 540},
+       .expectHit = "btn",
+       .expectClicked = "btn"},
+      {.label = "half-masked button missed on its clipped half",
+       .layerMask = {-600, 0, 400, 400},
+       .buttonLocal = {200, 0},
+       .clickAt = {610, 540},
+       .expectHit = "under",
+       .expectClicked = "under"},
       {.label = "edge of the rect counts", .clickAt = {1060, 590}, .expectHit = "btn", .expectClicked = "btn"},
       {.label = "just outside the rect", .clickAt = {1061, 540}, .expectHit = "under", .expectClicked = "under"},
       {.label = "no event system, no events", .eventSystem = false, .expectHit = "(no press)", .expectClicked = ""},
@@ -126,7 +144,9 @@ TEST_F(EventSystemTest, RaycastHitsTheTopmostTargetAndWhatItHitsBlocks) {
       Builder b;
       GameObject* canvas = makeCanvas("Canvas");
       ui::button(b, canvas, "under", {0, 0, 1920, 1080}, "UNDER")->onClick.AddListener([&] { clicked += "under"; });
-      GameObject* layer = b.child(canvas, "Layer");
+      GameObject* layer =
+          b.child(canvas, "Layer", {c.layerMask.x, c.layerMask.y, 0}, {c.layerMask.width, c.layerMask.height});
+      if (c.layerMask.width > 0) b.add<Mask>(layer);
       layer->transform().setLocalEulerAngles({0, 0, c.layerRotation});
       Button* btn = ui::button(b, layer, "btn", {c.buttonLocal.x, c.buttonLocal.y, 200, 100}, "OK");
       btn->onClick.AddListener([&] { clicked += "btn"; });

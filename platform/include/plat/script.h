@@ -9,14 +9,19 @@
 //   wait 1.5                        run frames until 1.5 s of unscaled time have passed
 //   click Canvas/Lobby/btn_play     press and release at the object's centre (two frames)
 //   hold Canvas/btn_spin 2          press, keep it down for 2 s, release
+//   drag Canvas/Row/tile_3 -600 0   press at the object's centre, move by (-600, 0) screen pixels
+//        [SECONDS]                  (y upwards) over 0.25 s or SECONDS of frames, release there
 //   back [frames]                   the back key, held for that many frames (default 1)
 //   expect-text Canvas/credits "1,000,000"
 //   expect-active Canvas/Popup [true|false]
-//   shot lobby                      lobby.png (where a renderer exists) and lobby.json
+//   shot lobby [blank-ok]           lobby.png (where a renderer exists) and lobby.json; a picture
+//                                   of one flat colour fails unless blank-ok says it is meant
 //
 // Paths name a root and the children below it; "**" stands for any number of levels
-// ("**/btn_yes"). The SDK dialogs the front end shows answer to the paths in kSdkPaths.
-// The first failing line stops the run.
+// ("**/btn_yes"). The SDK dialogs the front end shows answer to the paths in kSdkPaths; while one
+// is open it covers the game, and a click, hold or drag on anything else fails, as a player's
+// press would reach nothing. The first failing line stops the run. A file that holds no command
+// (empty, only comments, a folder) is refused; a UTF-8 byte-order mark at its start is skipped.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,18 +39,21 @@ class GameObject;
 
 namespace script {
 
-enum class Op { Click, Hold, Wait, Frames, ExpectText, ExpectActive, Back, Seed, Clock, Shot };
+enum class Op { Click, Hold, Drag, Wait, Frames, ExpectText, ExpectActive, Back, Seed, Clock, Shot };
 
 struct Command {
   Op op = Op::Frames;
-  int line = 0;        // 1-based line in the file
-  std::string path;    // click, hold, expect-*
-  std::string text;    // expect-text: the text wanted; shot: the name
-  float seconds = 0;   // hold, wait
-  int count = 0;       // frames; back: frames held
-  bool active = true;  // expect-active
-  uint32_t seed = 0;   // seed
-  DateTimeUtc time{};  // clock
+  int line = 0;          // 1-based line in the file
+  std::string path;      // click, hold, drag, expect-*
+  std::string text;      // expect-text: the text wanted; shot: the name
+  float seconds = 0;     // hold, wait, drag
+  float dx = 0;          // drag: screen pixels to the right
+  float dy = 0;          // drag: screen pixels upwards
+  bool blankOk = false;  // shot: a flat picture is meant
+  int count = 0;         // frames; back: frames held
+  bool active = true;    // expect-active
+  uint32_t seed = 0;     // seed
+  DateTimeUtc time{};    // clock
 };
 
 struct Script {
@@ -71,7 +79,24 @@ struct SdkPaths {
   static constexpr std::string_view kLogin = "SdkLogin/LogIn";
   static constexpr std::string_view kCancel = "SdkLogin/Cancel";
   static constexpr std::string_view kSkip = "SdkAdvert/Skip";
+  // The dialogs themselves.
+  static constexpr std::string_view kLoginDialog = "SdkLogin";
+  static constexpr std::string_view kAdvertDialog = "SdkAdvert";
 };
+
+// The SDK dialog covering the game now (SdkPaths::kLoginDialog or kAdvertDialog), empty when none.
+// While one is open a press answers it or does nothing: the window's mouse, scripts and the test
+// driver all hold presses for the game back here.
+std::string_view OpenSdkDialog();
+
+// What a shot wrote, for the check of its picture.
+struct ShotResult {
+  bool picture = false;     // a picture was written (without a renderer only the draw list is)
+  double flatShare = 0;     // share of the pixels in the picture's most common colour, 0 to 1
+  uint32_t flatColour = 0;  // that colour, 0xRRGGBB
+};
+// A picture this much of one colour shows nothing to check (a black screen with a frame's edge).
+inline constexpr double kFlatShare = 0.99;
 
 // What a script runs on. The headless program and the window implement it; StepFrame is one
 // whole frame of theirs (events, Engine::Step, drawing).
@@ -84,7 +109,7 @@ class Host {
   // False (with why) when the host cannot do it.
   virtual bool Reseed(uint32_t seed, std::string& error) = 0;
   virtual bool SetClock(DateTimeUtc now, std::string& error) = 0;
-  virtual bool Shot(const std::string& name, std::string& error) = 0;
+  virtual bool Shot(const std::string& name, ShotResult& result, std::string& error) = 0;
 };
 
 struct Outcome {

@@ -83,7 +83,8 @@ class Graphic : public Component {
   // World corners of the rect: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec3 out[4]) const;
   // The hit test of the event system at a screen point: active and enabled, raycastTarget,
-  // alpha above 0, inside a canvas, rect of non-zero area containing the point.
+  // alpha above 0, inside a canvas, rect of non-zero area containing the point, and the point
+  // inside the rect of every enabled Mask above it.
   bool RaycastHit(Vec2 screen) const;
 };
 
@@ -354,8 +355,8 @@ class EventTrigger : public Component,
 };
 
 // Clips the drawing of everything below it to the axis-aligned screen bounds of its rect (the
-// window's renderer does the clipping; raycasts do not look at it). showMaskGraphic false hides
-// the object's own graphic while it still clips.
+// window's renderer does the clipping), and raycasts alike: a graphic below it is hit only inside
+// its rect. showMaskGraphic false hides the object's own graphic while it still clips.
 class Mask : public Component {
  public:
   bool showMaskGraphic = true;

@@ -76,11 +76,10 @@ struct Frontend::Impl {
     const Letterbox box = Box();
     InputQueue& q = InputQueue::Of(engine);
     if (action == 1) {
-      const std::vector<DialogButton> dialog = SdkDialogButtons(box.logicalWidth, box.logicalHeight);
-      if (!dialog.empty()) {
+      if (!script::OpenSdkDialog().empty()) {
         swallowedPress = true;
         const std::optional<Vec2> at = box.ToLogical(px);
-        for (const DialogButton& b : dialog) {
+        for (const DialogButton& b : SdkDialogButtons(box.logicalWidth, box.logicalHeight)) {
           bool handled = false;
           if (at && b.rect.Contains(*at)) script::AnswerSdkDialog(b.path, handled);
         }
@@ -244,13 +243,14 @@ struct Frontend::Impl {
     return options.shotsDir.empty() ? engine.dataDir() / "screenshots" : options.shotsDir;
   }
 
-  bool DrawAndShoot(Engine& engine, const std::string* shotName, std::string& error) {
+  bool DrawAndShoot(Engine& engine, const std::string* shotName, std::string& error,
+                    script::ShotResult* result = nullptr) {
     DrawList list = BuildDrawList();
     AppendSdkDialogs(list);
     const Letterbox box = Box();
     renderer->Draw(list, box);
     bool ok = true;
-    if (shotName) ok = WriteShot(sdl, list, box, ShotsDir(engine), *shotName, error);
+    if (shotName) ok = WriteShot(sdl, list, box, ShotsDir(engine), *shotName, error, result);
     return ok;
   }
 
@@ -370,12 +370,12 @@ void Frontend::Run(Engine& engine) {
   while (!done(engine)) Frame(engine);
 }
 
-bool Frontend::Shot(Engine& engine, const std::string& name, std::string& error) {
+bool Frontend::Shot(Engine& engine, const std::string& name, std::string& error, script::ShotResult* result) {
   if (!script::IsValidShotName(name)) {
     error = fmt::format("'{}' is not a valid screenshot name", name);
     return false;
   }
-  return impl_->DrawAndShoot(engine, &name, error);
+  return impl_->DrawAndShoot(engine, &name, error, result);
 }
 
 void Frontend::InjectMouse(Engine& engine, int x, int y, bool down) {
@@ -408,7 +408,9 @@ class WindowHost : public script::Host {
     controls_.clock->SetNow(now);
     return true;
   }
-  bool Shot(const std::string& name, std::string& error) override { return frontend_.Shot(engine_, name, error); }
+  bool Shot(const std::string& name, script::ShotResult& result, std::string& error) override {
+    return frontend_.Shot(engine_, name, error, &result);
+  }
 
  private:
   Frontend& frontend_;

@@ -1,5 +1,6 @@
 #include "plat_sdl/png.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -115,6 +116,34 @@ bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& e
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
+}
+
+}  // namespace plat::sdl
+
+namespace plat::sdl {
+
+DominantColour MostCommonColour(const RgbaImage& image) {
+  const size_t n = image.pixels.size() / 4;
+  if (n == 0) return {};
+  std::vector<std::uint32_t> colours(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::uint8_t* p = &image.pixels[i * 4];
+    colours[i] = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+  }
+  std::sort(colours.begin(), colours.end());
+  DominantColour best;
+  size_t bestRun = 0;
+  for (size_t i = 0; i < n;) {
+    size_t j = i;
+    while (j < n && colours[j] == colours[i]) ++j;
+    if (j - i > bestRun) {
+      bestRun = j - i;
+      best.rgb = colours[i];
+    }
+    i = j;
+  }
+  best.share = static_cast<double>(bestRun) / static_cast<double>(n);
+  return best;
 }
 
 }  // namespace plat::sdl

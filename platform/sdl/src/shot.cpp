@@ -9,7 +9,7 @@
 namespace plat::sdl {
 
 bool WriteShot(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box, const std::filesystem::path& dir,
-               const std::string& name, std::string& error) {
+               const std::string& name, std::string& error, script::ShotResult* result) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
     error = fmt::format("the renderer has no picture: {}", SDL_GetError());
@@ -30,6 +30,12 @@ bool WriteShot(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
     return false;
   }
   if (!WritePng(dir / (name + ".png"), image, error)) return false;
+  if (result) {
+    const DominantColour dominant = MostCommonColour(image);
+    result->picture = true;
+    result->flatShare = dominant.share;
+    result->flatColour = dominant.rgb;
+  }
   const std::string json = ToJson(list, box).dump(1);
   if (!WriteFileAtomic(dir / (name + ".json"), json)) {
     error = fmt::format("cannot write {}", (dir / (name + ".json")).string());
@@ -39,7 +45,7 @@ bool WriteShot(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
 }
 
 bool WriteOffscreenShot(int width, int height, const std::filesystem::path& dir, const std::string& name,
-                        std::string& error) {
+                        std::string& error, script::ShotResult* result) {
   if (width <= 0 || height <= 0) {
     error = fmt::format("the picture size {}x{} is not valid", width, height);
     return false;
@@ -63,7 +69,7 @@ bool WriteOffscreenShot(int width, int height, const std::filesystem::path& dir,
     AppendSdkDialogs(list);
     const Letterbox box = Letterbox::Fit(width, height, list.logicalWidth, list.logicalHeight);
     r.Draw(list, box);
-    ok = WriteShot(sw, list, box, dir, name, error);
+    ok = WriteShot(sw, list, box, dir, name, error, result);
   }
   SDL_DestroyRenderer(sw);
   SDL_FreeSurface(surface);

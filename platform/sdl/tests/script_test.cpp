@@ -122,14 +122,16 @@ class DriverHost : public script::Host {
     d_.clock().Set(now);
     return true;
   }
-  bool Shot(const std::string& name, std::string& error) override {
+  bool Shot(const std::string& name, script::ShotResult& result, std::string& error) override {
     if (name == "broken") {
       error = "the disk is full";
       return false;
     }
     shots.push_back(name);
+    result = nextShot;
     return true;
   }
+  script::ShotResult nextShot;  // what the next shots report of their picture
   std::vector<uint32_t> seeds;
   std::vector<std::string> shots;
 

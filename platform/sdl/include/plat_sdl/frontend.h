@@ -55,8 +55,8 @@ class Frontend {
   void Run(Engine& engine);
 
   // Draws the current state (without the debug overlay) and writes NAME.png and NAME.json into
-  // the shots folder.
-  bool Shot(Engine& engine, const std::string& name, std::string& error);
+  // the shots folder. `result`, when given, learns how flat the picture is.
+  bool Shot(Engine& engine, const std::string& name, std::string& error, script::ShotResult* result = nullptr);
   // Runs a script on the engine in this window; input from the user is ignored meanwhile.
   script::Outcome RunScript(Engine& engine, const script::Script& script, ScriptControls controls);
 

@@ -19,4 +19,11 @@ bool WritePng(const std::filesystem::path& file, const RgbaImage& image, std::st
 // False (with why) when the file is missing or not a PNG.
 bool ReadPng(const std::filesystem::path& file, RgbaImage& image, std::string& error);
 
+// The picture's most common colour (alpha ignored) and the share of the pixels that have it.
+struct DominantColour {
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+  double share = 0;       // 0 to 1; 0 for an empty picture
+};
+DominantColour MostCommonColour(const RgbaImage& image);
+
 }  // namespace plat::sdl
