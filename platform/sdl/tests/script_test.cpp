@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "game_driver.h"
+#include "plat/builder.h"
 #include "plat/script.h"
 #include "plat/sdk.h"
 #include "plat/time.h"
+#include "plat/ui_builder.h"
+#include "temp_dir.h"
 #include "test_screen.h"
 
 namespace plat {
@@ -57,6 +60,54 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
   EXPECT_EQ(seeded.script->commands[0].seed, 4294967295u);
   EXPECT_EQ(seeded.script->commands[1].time.ToIso(), "2025-03-01T12:30:00Z");
   EXPECT_EQ(seeded.script->commands[1].line, 2);
+
+  const script::ParseResult moves = script::Parse(
+      "drag Canvas/Row -600 20.5\ndrag **/tile 0 -40 1.5\n"
+      "shot empty blank-ok\nshot lobby",
+      "t.play");
+  ASSERT_TRUE(moves.script) << (moves.errors.empty() ? "" : moves.errors[0]);
+  const std::vector<script::Command>& m = moves.script->commands;
+  EXPECT_EQ(m[0].op, Op::Drag);
+  EXPECT_EQ(m[0].path, "Canvas/Row");
+  EXPECT_FLOAT_EQ(m[0].dx, -600);
+  EXPECT_FLOAT_EQ(m[0].dy, 20.5f);
+  EXPECT_FLOAT_EQ(m[0].seconds, 0.25f) << "the default length of a drag";
+  EXPECT_FLOAT_EQ(m[1].dy, -40);
+  EXPECT_FLOAT_EQ(m[1].seconds, 1.5f);
+  EXPECT_TRUE(m[2].blankOk);
+  EXPECT_EQ(m[2].text, "empty");
+  EXPECT_FALSE(m[3].blankOk);
+}
+
+TEST(ScriptParse, AByteOrderMarkIsSkippedAndAScriptWithoutCommandsIsRefused) {
+  const script::ParseResult bom = script::Parse("\xEF\xBB\xBFseed 7\nframes 2\n", "bom.play");
+  ASSERT_TRUE(bom.script) << (bom.errors.empty() ? "" : bom.errors[0]);
+  ASSERT_EQ(bom.script->commands.size(), 2u);
+  EXPECT_EQ(bom.script->commands[0].op, Op::Seed);
+
+  testing::TempDir dir("tidecrown-scripts");
+  dir.write("empty.play", "");
+  dir.write("notes.play", "\xEF\xBB\xBF# only a comment\n\n   \n");
+  dir.write("folder/inside.play", "frames 1\n");
+  struct Case {
+    std::filesystem::path file;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {dir.path() / "empty.play", "holds no command"},
+      {dir.path() / "notes.play", "holds no command"},
+      {dir.path() / "folder", "is a folder, not a script"},
+      {dir.path() / "missing.play", "cannot read the script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const script::ParseResult r = script::ParseFile(c.file);
+    EXPECT_FALSE(r.script);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].rfind(c.file.string() + ": ", 0), 0u) << r.errors[0];
+    EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+  }
+  EXPECT_TRUE(script::ParseFile(dir.path() / "folder/inside.play").script);
 }
 
 TEST(ScriptParse, BadLinesAreRefusedWithTheirLineAndReason) {
@@ -86,6 +137,12 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineAndReason) {
       {"shot ../outside", "'../outside' is not a valid name"},
       {"shot .hidden", "'.hidden' is not a valid name"},
       {"shot a/b", "'a/b' is not a valid name"},
+      {"shot a maybe", "'maybe' is not blank-ok"},
+      {"drag Canvas/Row 10", "drag takes 3 to 4 arguments"},
+      {"drag Canvas/Row left 0", "'left' is not a distance in pixels (DX)"},
+      {"drag Canvas/Row 0 1e9", "'1e9' is not a distance in pixels (DY)"},
+      {"drag Canvas/Row 10 0 -1", "'-1' is not a number of seconds"},
+      {"drag \"\" 10 0", "needs a non-empty path"},
       {"expect-text Canvas/Spins \"open", "unterminated quote"},
       {"expect-text Canvas/Spins \"a\"b", "text right after a closing quote"},
   };
@@ -243,6 +300,101 @@ TEST(ScriptRun, TheSdkDialogsAnswerToTheirPaths) {
   const script::Outcome again = RunText(d, host, "click SdkAdvert/Skip");
   EXPECT_FALSE(again.ok);
   EXPECT_NE(again.message.find("no SDK dialog is open"), std::string::npos);
+}
+
+TEST(ScriptRun, WhileAnSdkDialogCoversTheGameAPressFailsWithTheReasonAndReachesNothing) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  DriverHost host(d);
+  Sdks::ads().Initialize("test-game", true);
+  d.frames(1);
+  Sdks::ads().Show("rewardedVideo", [](ShowResult) {});
+  d.frames(1);
+  ASSERT_EQ(script::OpenSdkDialog(), script::SdkPaths::kAdvertDialog);
+  for (const char* press : {"click Canvas/btn_spin", "hold Canvas/btn_spin 0.5", "drag Canvas/btn_spin 0 50"}) {
+    SCOPED_TRACE(press);
+    const script::Outcome out = RunText(d, host, press);
+    EXPECT_FALSE(out.ok);
+    EXPECT_NE(out.message.find("'Canvas/btn_spin' cannot be pressed: an advert covers the game"), std::string::npos)
+        << out.message;
+  }
+  // The test driver is held back the same way.
+  const testing::ClickResult driven = d.click("Canvas/btn_spin");
+  EXPECT_FALSE(driven.invoked);
+  EXPECT_EQ(driven.hitPath, "SdkAdvert");
+  EXPECT_EQ(d.text("Canvas/Spins"), "Spins: 0");
+
+  // Once the advert is over, the same click plays.
+  ASSERT_TRUE(RunText(d, host, "wait 3.5\nclick Canvas/btn_spin\nexpect-text Canvas/Spins \"Spins: 1\"").ok);
+
+  Sdks::social().Init([] {}, [](bool) {});
+  d.frames(2);
+  Sdks::social().LogInWithReadPermissions({"public_profile"}, [](const LoginResult&) {});
+  d.frames(1);
+  const script::Outcome login = RunText(d, host, "click Canvas/btn_spin");
+  EXPECT_NE(login.message.find("the social login dialog covers the game (answer it first: click SdkLogin/LogIn"),
+            std::string::npos)
+      << login.message;
+  ASSERT_TRUE(RunText(d, host, "click SdkLogin/Cancel\nframes 2\nclick Canvas/btn_spin").ok);
+  EXPECT_EQ(d.text("Canvas/Spins"), "Spins: 2");
+}
+
+TEST(ScriptRun, ADragMovesAScrollAreaOverItsFramesAndIsBlockedLikeAClick) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  ScrollRect* row = nullptr;
+  {
+    Builder b;
+    row = ui::scroll(b, d.find("Canvas"), "Row", {0, -420, 600, 120}, {1800, 120}, true, false);
+    row->inertia = false;
+    row->movementType = ScrollRect::MovementType::Unrestricted;
+  }
+  d.frames(1);
+  DriverHost host(d);
+  const float start = row->content->localPosition.x;
+  const int before = Time::frameCount();
+  const script::Outcome out = RunText(d, host, "drag Canvas/Row -300 0 0.5");
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(Time::frameCount() - before, 1 + 30 + 1) << "press, 30 frames of moves, release";
+  const float moved = row->content->localPosition.x - start;
+  // The move beyond the drag threshold carries the content.
+  EXPECT_LT(moved, -250);
+  EXPECT_GE(moved, -300.5f);
+
+  const script::Outcome blocked = RunText(d, host, "click Canvas/btn_info\ndrag Canvas/Row -300 0");
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_EQ(blocked.failedLine, 2);
+  EXPECT_NE(blocked.message.find("hit 'Canvas/Popup' instead"), std::string::npos) << blocked.message;
+}
+
+TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeant) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  DriverHost host(d);
+  struct Case {
+    const char* line;
+    script::ShotResult picture;
+    const char* failure;  // "" when it passes
+  };
+  const std::vector<Case> cases = {
+      {"shot black",
+       {true, 0.995, 0x000000},
+       "shot black: the picture is one flat colour (#000000 over 99.5 % of it), which shows nothing to check; "
+       "write 'shot black blank-ok'"},
+      {"shot blue", {true, 1.0, 0x1a2b3c}, "(#1a2b3c over 100.0 % of it)"},
+      {"shot black blank-ok", {true, 1.0, 0x000000}, ""},
+      {"shot lobby", {true, 0.6, 0x3d4c65}, ""},
+      {"shot list-only", {false, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    host.nextShot = c.picture;
+    const script::Outcome out = RunText(d, host, c.line);
+    EXPECT_EQ(out.ok, *c.failure == 0) << out.message;
+    if (*c.failure) {
+      EXPECT_NE(out.message.find(c.failure), std::string::npos) << out.message;
+    }
+  }
 }
 
 }  // namespace
