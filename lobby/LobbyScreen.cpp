@@ -119,9 +119,18 @@ void BuildBonusButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* paren
   timeBonus->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickTimeBonus));
   plat::GameObject* tb = &timeBonus->gameObject();
   lobby->time_bonus_ani = AddAnimator(b, tb, kLobbyTimeBonusController);
-  lobby->time_bonus_text = plat::ui::text(b, tb, "time_bonus_text", {0, -70, 200, 40}, "", 30);
   plat::ui::text(b, tb, "txt_title", {0, 25, 280, 50}, "TIME BONUS", 32)->raycastTarget = false;
-  lobby->time_bonus_text2 = plat::ui::text(b, tb, "time_bonus_text2", {0, -25, 200, 50}, "", 32);
+  // The lower line of the button: the countdown while waiting, COLLECT while ready.
+  lobby->time_bonus_text2 = plat::ui::text(b, tb, "time_bonus_text2", {-45, -25, 190, 50}, "", 32);
+  lobby->time_bonus_text2->raycastTarget = false;
+  // The short countdown rides beside it on the waiting line, so it never shows a stale time on a
+  // ready button.
+  plat::GameObject* badge = &plat::ui::image(b, &lobby->time_bonus_text2->gameObject(), "time_badge", {135, 0, 90, 36},
+                                             b.sprite("lobby/time_badge", {90, 36}, Color{0.1f, 0.1f, 0.1f, 0.85f}, ""))
+                                 ->gameObject();
+  badge->GetComponent<plat::Image>()->raycastTarget = false;
+  lobby->time_bonus_text = plat::ui::text(b, badge, "time_bonus_text", {0, 0, 90, 36}, "", 24);
+  lobby->time_bonus_text->raycastTarget = false;
   plat::GameObject* ready = b.child(tb, "time_bonus_obj2", {0, -25, 0}, {200, 50}, false);
   plat::ui::text(b, ready, "txt_collect", {0, 0, 200, 50}, "COLLECT", 32);
   lobby->time_bonus_obj2 = ready;
@@ -133,8 +142,10 @@ void BuildBonusButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* paren
   lobby->time_wheel_bonus_ani = AddAnimator(b, wb, kLobbyWheelController);
   plat::ui::image(b, wb, "wheel", {-110, 0, 90, 90}, b.sprite("lobby/wheel", {90, 90}, Color{0.9f, 0.8f, 0.3f, 1}, "*"))
       ->raycastTarget = false;
-  plat::ui::text(b, wb, "txt_title", {45, 0, 200, 60}, "DAILY WHEEL", 30)->raycastTarget = false;
-  lobby->time_wheel_bonus_text = plat::ui::text(b, wb, "time_wheel_bonus_text", {0, -70, 260, 40}, "", 30);
+  plat::ui::text(b, wb, "txt_title", {45, 18, 200, 50}, "DAILY WHEEL", 30)->raycastTarget = false;
+  // Under the title; the claimed look shows it, the available look hides it.
+  lobby->time_wheel_bonus_text = plat::ui::text(b, wb, "time_wheel_bonus_text", {45, -28, 200, 40}, "", 28);
+  lobby->time_wheel_bonus_text->raycastTarget = false;
 }
 
 void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {

@@ -22,8 +22,16 @@ void RegisterLobbyScreen(plat::Registries& registries) {
       .state("button_disable_newUi", "LobbyTimeBonus/button_disable_newUi")
       .defaultState("button_disable_newUi");
 
-  lib.clip("LobbyWheelBonus/bonus_wheel_idle", 6.0f).loop().alpha("", {{0, 1}}).rotZ("wheel", {{0, 0}, {6.0f, -360}});
-  lib.clip("LobbyWheelBonus/bonus_wheel_disabled", 0.25f).rotZ("wheel", {{0, 0}}).alpha("", {{0, 1}, {0.25f, 0.5f}});
+  // The countdown under the title shows only in the claimed look.
+  lib.clip("LobbyWheelBonus/bonus_wheel_idle", 6.0f)
+      .loop()
+      .alpha("", {{0, 1}})
+      .rotZ("wheel", {{0, 0}, {6.0f, -360}})
+      .active("time_wheel_bonus_text", {{0, 0}});
+  lib.clip("LobbyWheelBonus/bonus_wheel_disabled", 0.25f)
+      .rotZ("wheel", {{0, 0}})
+      .alpha("", {{0, 1}, {0.25f, 0.5f}})
+      .active("time_wheel_bonus_text", {{0, 1}});
   lib.controller(std::string(kLobbyWheelController))
       .state("bonus_wheel_idle", "LobbyWheelBonus/bonus_wheel_idle")
       .state("bonus_wheel_disabled", "LobbyWheelBonus/bonus_wheel_disabled")

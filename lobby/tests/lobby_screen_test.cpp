@@ -69,6 +69,54 @@ TEST_F(LobbyFixture, TimeBonusCountsDownFromItsClaimAndBecomesReady) {
   EXPECT_TRUE(me().time_bonus);
 }
 
+// Screen bounds of a graphic (its rect's world corners; the lobby's canvas maps them 1:1).
+plat::Rect Bounds(const plat::Graphic& g) {
+  plat::Vec3 c[4];
+  g.GetWorldCorners(c);
+  return plat::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+}
+
+bool Within(const plat::Rect& inner, const plat::Rect& outer) {
+  return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() && inner.yMin() >= outer.yMin() &&
+         inner.yMax() <= outer.yMax();
+}
+
+TEST_F(LobbyFixture, CountdownsSitOnTheirButtonsAndShowOnlyWhileTheyCount) {
+  const plat::Graphic* timeButton = lobby->time_bonus_ani->gameObject().GetComponent<plat::Image>();
+  const plat::Graphic* wheelButton = lobby->time_wheel_bonus_ani->gameObject().GetComponent<plat::Image>();
+  ASSERT_TRUE(timeButton && wheelButton);
+  const plat::Rect screen{-960, -540, 1920, 1080};
+  struct Case {
+    const char* name;
+    int64_t timeClaimedAgo;
+    int64_t wheelClaimedAgo;
+    bool timeCounting;
+    bool wheelCounting;
+  };
+  const std::vector<Case> cases = {
+      {"both claimed just now", 1, 1, true, true},
+      {"both ready again", 1300, 2 * 86'400, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    me().time_bonus_last_time = core_test::kNowUnix - c.timeClaimedAgo;
+    me().SetLastWheelBonusTime(plat::DateTimeUtc::FromUnixSeconds(core_test::kNowUnix - c.wheelClaimedAgo));
+    Reshow();
+    step(2);
+    const plat::Text* counts[] = {lobby->time_bonus_text.get(), lobby->time_bonus_text2.get()};
+    for (const plat::Text* t : counts) {
+      SCOPED_TRACE(t->gameObject().name);
+      EXPECT_EQ(t->gameObject().activeInHierarchy(), c.timeCounting);
+      EXPECT_TRUE(Within(Bounds(*t), Bounds(*timeButton)));
+    }
+    const plat::Text* wheel = lobby->time_wheel_bonus_text.get();
+    EXPECT_EQ(wheel->gameObject().activeInHierarchy(), c.wheelCounting);
+    EXPECT_TRUE(Within(Bounds(*wheel), Bounds(*wheelButton)));
+    EXPECT_TRUE(Within(Bounds(*timeButton), screen));
+    EXPECT_TRUE(Within(Bounds(*wheelButton), screen));
+  }
+}
+
 TEST_F(LobbyFixture, HiddenLobbyResumesFromTheClock) {
   me().time_bonus_last_time = core_test::kNowUnix - 1100;
   Reshow();
