@@ -55,16 +55,23 @@ plat::Color PageColour(int m) {
   return kPalette[static_cast<size_t>(m) % kPalette.size()];
 }
 
-// A machine's page picture under the pictures' home, hidden, with its own hidden "Lock" mark.
-plat::Transform* BuildPagePicture(plat::Builder& b, plat::GameObject* home, int m) {
-  const std::string label = m == 0 ? std::string("LOADING") : fmt::format("MACHINE {:03}", m);
-  plat::Image* page = plat::ui::image(b, home, fmt::format("page_{:03}", m), {0, 0, kScreen.x, kScreen.y},
-                                      b.sprite(fmt::format("loading/page_{:03}", m), kScreen, PageColour(m), label));
+// Page pictures are one slide wide, wider than the screen, so that pages side by side abut.
+constexpr plat::Vec2 kPage{UILoading::kPageDistance, kScreenHeight};
+
+// A page picture under the pictures' home, hidden, with its own hidden "Lock" mark.
+plat::Transform* BuildPage(plat::Builder& b, plat::GameObject* home, const std::string& name, const std::string& key,
+                           plat::Color colour, const std::string& label) {
+  plat::Image* page = plat::ui::image(b, home, name, {0, 0, kPage.x, kPage.y}, b.sprite(key, kPage, colour, label));
   plat::ui::image(b, &page->gameObject(), "Lock", {0, 160, 220, 220},
                   b.sprite("loading/page_lock", {220, 220}, plat::Color{0.2f, 0.2f, 0.2f, 0.9f}, "LOCK"));
   page->transform().Find("Lock")->gameObject().SetActive(false);
   page->gameObject().SetActive(false);
   return &page->transform();
+}
+
+plat::Transform* BuildPagePicture(plat::Builder& b, plat::GameObject* home, int m) {
+  return BuildPage(b, home, fmt::format("page_{:03}", m), fmt::format("loading/page_{:03}", m), PageColour(m),
+                   fmt::format("MACHINE {:03}", m));
 }
 
 // A border of four bars around the screen, with no fill so the page shows through.
@@ -89,13 +96,15 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
   plat::GameObject* root = b.child(canvas, "Panel_Loading", {}, kScreen);
   UILoading* loading = b.add<UILoading>(root);
 
-  // Page pictures by machine number; entry 0 is the default, numbers outside the catalogue stay empty.
+  // Page pictures by machine number (numbers outside the catalogue stay empty), and the loading
+  // screen's own picture for machines without one.
   plat::GameObject* pages = b.child(root, "pages", {}, kScreen);
   loading->loading_page_parent_tf = &pages->transform();
+  loading->default_page_tf =
+      BuildPage(b, pages, "page_loading", "loading/page_loading", plat::Color{0.08f, 0.08f, 0.12f, 1}, "LOADING");
   const std::vector<int> numbers = CatalogueMachineNumbers();
-  const int highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
-  loading->arr_loading_page_tf.resize(static_cast<size_t>(highest) + 1);
-  loading->arr_loading_page_tf[0] = BuildPagePicture(b, pages, 0);
+  const int highest = numbers.empty() ? -1 : *std::max_element(numbers.begin(), numbers.end());
+  loading->arr_loading_page_tf.resize(static_cast<size_t>(highest + 1));
   for (int m : numbers) {
     auto& entry = loading->arr_loading_page_tf[static_cast<size_t>(m)];
     if (!entry) entry = BuildPagePicture(b, pages, m);
@@ -122,8 +131,8 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
     const float x = static_cast<float>(i - 1) * UILoading::kPageDistance;
     plat::GameObject* slot = b.child(swap, fmt::format("slot_{}", i), {x, 0, 0}, kScreen);
     BuildFrame(b, slot);
-    plat::Image* lock = plat::ui::image(b, slot, "lock", {0, 0, kScreen.x, kScreen.y},
-                                        b.sprite("loading/lock_overlay", kScreen, plat::Color{0, 0, 0, 0.6f}, ""));
+    plat::Image* lock = plat::ui::image(b, slot, "lock", {0, 0, kPage.x, kPage.y},
+                                        b.sprite("loading/lock_overlay", kPage, plat::Color{0, 0, 0, 0.6f}, ""));
     // Below the page's name, which shows through the overlay.
     plat::ui::text(b, &lock->gameObject(), "txt_locked", {0, -200, 900, 140}, "LOCKED", 110)->raycastTarget = false;
     lock->gameObject().SetActive(false);
@@ -138,8 +147,8 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
       ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickPrevButton));
   plat::ui::button(b, ui, "btn_next", {840, 0, 160, 220}, ">", b.sprite("loading/btn_next", {160, 220}, arrow, ">"))
       ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickNextButton));
-  plat::ui::button(b, ui, "btn_play", {0, -400, 380, 130}, "PLAY")
-      ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickPlayButton));
+  loading->play_button = plat::ui::button(b, ui, "btn_play", {0, -400, 380, 130}, "PLAY");
+  loading->play_button->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickPlayButton));
   plat::ui::button(b, ui, "btn_close", {860, 440, 120, 120}, "X")
       ->onClick.AddListener(plat::Bind(loading, &UILoading::OnClickCloseButton));
   return loading;

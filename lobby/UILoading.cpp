@@ -34,6 +34,11 @@ plat::Transform* UILoading::PagePicture(int m) const {
   return arr_loading_page_tf[static_cast<size_t>(m)].get();
 }
 
+plat::Transform* UILoading::PagePictureOrDefault(int m) const {
+  plat::Transform* picture = PagePicture(m);
+  return picture ? picture : default_page_tf.get();
+}
+
 void UILoading::PlaceInSlot(plat::Transform* picture, plat::Transform* slot) {
   if (!picture || !slot) return;
   picture->SetParent(slot, false);
@@ -59,7 +64,7 @@ void UILoading::FillSlot(int slot, int position, bool current) {
     PlaceInSlot(picture, parent);
     if (plat::Transform* mark = picture->Find("Lock")) mark->gameObject().SetActive(locked);
   } else if (current) {
-    PlaceInSlot(PagePicture(0), parent);
+    PlaceInSlot(default_page_tf.get(), parent);
   } else if (parent->childCount() > 0) {
     Show(parent->GetChild(0), true);
   }
@@ -78,6 +83,8 @@ void UILoading::SetPage(int position) {
     return;
   }
   const int n = slot_list->Count();
+  if (plat::Button* play = play_button.get())
+    play->interactable = slot_list->SlotOpen(slot_list->GetSlotIndex(position));
   FillSlot(1, position, true);
   FillSlot(0, position == 0 ? n - 1 : position - 1, false);
   FillSlot(2, (position + 1) % n, false);
@@ -165,8 +172,7 @@ void UILoading::PrepareScreen(int index) {
   if (swap_ui_obj) swap_ui_obj->SetActive(false);
   SwapImageReset();
   SetProgress(0);
-  plat::Transform* picture = PagePicture(index);
-  if (!picture) picture = PagePicture(0);
+  plat::Transform* picture = PagePictureOrDefault(index);
   // A loading screen that replaces a running one does not leave the earlier picture showing.
   if (loading_page_tf.get() != picture) Show(loading_page_tf.get(), false);
   loading_page_tf = picture;

@@ -19,13 +19,17 @@ class UILoading : public plat::Component, public ILoadingScreen {
  public:
   static constexpr float kMinimumLoadSeconds = 3.0f;
   static constexpr float kHideDelay = 0.3f;
-  // A page slide moves the pages by one slot distance, linearly.
+  // A page slide moves the pages by one slot distance, linearly. Page pictures are that wide, so
+  // neighbouring pages abut all through a slide.
   static constexpr float kPageDistance = 2436.0f;
   static constexpr float kSlideSeconds = 0.2f;
 
   // ---- wired by the scene ----
-  // Page pictures by machine number; entry 0 is the default picture; entries may be empty.
+  // Page pictures by machine number (machine 0 is a machine like any other); entries may be empty.
   std::vector<plat::Ref<plat::Transform>> arr_loading_page_tf;
+  // The loading screen's own picture, shown where a machine has no page picture of its own
+  // (and for the machine number -1).
+  plat::Ref<plat::Transform> default_page_tf;
   plat::Ref<plat::Transform> loading_page_tf;
   plat::Ref<plat::Transform> loading_page_parent_tf;
   plat::Ref<plat::GameObject> etc_obj;
@@ -33,6 +37,8 @@ class UILoading : public plat::Component, public ILoadingScreen {
   plat::Ref<plat::GameObject> swap_obj;
   std::array<plat::Ref<plat::Transform>, 3> arr_swap_parent_tf;
   plat::Ref<plat::GameObject> swap_ui_obj;
+  // The pager's play button: usable only on a page whose machine can be played.
+  plat::Ref<plat::Button> play_button;
 
   // ---- state ----
   plat::Action call_back;
@@ -73,6 +79,8 @@ class UILoading : public plat::Component, public ILoadingScreen {
   void HideScreen();
   // The page picture of machine `m`, or nullptr when there is none.
   plat::Transform* PagePicture(int m) const;
+  // The page picture of machine `m`, else the default picture.
+  plat::Transform* PagePictureOrDefault(int m) const;
   // Moves a page picture into a pager slot as its first child, shown at the slot's origin.
   static void PlaceInSlot(plat::Transform* picture, plat::Transform* slot);
   bool IsLocked(int position) const;

@@ -83,7 +83,7 @@ TEST_F(LoadingPagerTest, PagesShowTheirNeighboursAndLocks) {
       // a locked next page beside an open previous one
       {1, "page_4", "page_5", "page_6", false, false, true},
       // a current machine without a picture shows the default; the previous page wraps to the end
-      {3, "page_6", "page_000", "page_4", true, true, false},
+      {3, "page_6", "page_loading", "page_4", true, true, false},
       {0, "frame", "page_4", "page_5", true, false, false},
   };
   for (const Case& c : cases) {
@@ -123,11 +123,11 @@ TEST_F(LoadingPagerTest, MachineNumbersWithoutAPictureEntryShowNone) {
   Catalogue({{30, false, false, 0}, {5, false, false, 0}, {-3, false, false, 0}});
   gui->ShowDeepLobby(0);
   EXPECT_EQ(First(0), "frame");
-  EXPECT_EQ(First(1), "page_000");
+  EXPECT_EQ(First(1), "page_loading");
   EXPECT_EQ(First(2), "page_5");
   gui->ShowDeepLobby(2);
   EXPECT_EQ(First(0), "page_5");
-  EXPECT_EQ(First(1), "page_000");
+  EXPECT_EQ(First(1), "page_loading");
   EXPECT_EQ(First(2), "frame");
   EXPECT_EQ(NewErrors(), 0);
 }

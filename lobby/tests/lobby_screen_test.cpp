@@ -69,7 +69,8 @@ TEST_F(LobbyFixture, TimeBonusCountsDownFromItsClaimAndBecomesReady) {
   EXPECT_TRUE(me().time_bonus);
 }
 
-// Screen bounds of a graphic (its rect's world corners; the lobby's canvas maps them 1:1).
+// Screen bounds of a graphic (its rect's world corners: the lobby's canvas puts the screen's
+// bottom-left corner at the world origin, one unit a pixel).
 plat::Rect Bounds(const plat::Graphic& g) {
   plat::Vec3 c[4];
   g.GetWorldCorners(c);
@@ -85,7 +86,7 @@ TEST_F(LobbyFixture, CountdownsSitOnTheirButtonsAndShowOnlyWhileTheyCount) {
   const plat::Graphic* timeButton = lobby->time_bonus_ani->gameObject().GetComponent<plat::Image>();
   const plat::Graphic* wheelButton = lobby->time_wheel_bonus_ani->gameObject().GetComponent<plat::Image>();
   ASSERT_TRUE(timeButton && wheelButton);
-  const plat::Rect screen{-960, -540, 1920, 1080};
+  const plat::Rect screen{0, 0, 1920, 1080};
   struct Case {
     const char* name;
     int64_t timeClaimedAgo;

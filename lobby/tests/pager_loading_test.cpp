@@ -63,8 +63,8 @@ TEST_F(LoadingScreenTest, TimedLoadingWithoutAMachineFillsOverItsDurationThenHid
   me().SlotIndex = -1;
   int runs = 0;
   loading->ShowTimeLoading(-1, 2.0f, [&] { ++runs; });
-  EXPECT_EQ(loading->loading_page_tf.get(), Page(0));
-  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  EXPECT_EQ(loading->loading_page_tf.get(), loading->default_page_tf.get());
+  EXPECT_TRUE(loading->default_page_tf.get()->gameObject().activeSelf());
   EXPECT_TRUE(Shown());
   step(64);
   EXPECT_NEAR(loading->Progress(), 0.5f, 1.0f / 64);
@@ -77,7 +77,7 @@ TEST_F(LoadingScreenTest, TimedLoadingWithoutAMachineFillsOverItsDurationThenHid
   EXPECT_TRUE(Shown());
   step();  // 0.3 s later, rounded up to a frame
   EXPECT_FALSE(Shown());
-  EXPECT_FALSE(Page(0)->gameObject().activeSelf());
+  EXPECT_FALSE(loading->default_page_tf.get()->gameObject().activeSelf());
   EXPECT_FALSE(loading->swap_obj->activeSelf());
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(me().SlotIndex, -1);
@@ -85,8 +85,8 @@ TEST_F(LoadingScreenTest, TimedLoadingWithoutAMachineFillsOverItsDurationThenHid
 
 TEST_F(LoadingScreenTest, MachineNumberBeyondThePicturesShowsTheDefaultPicture) {
   loading->ShowTimeLoading(42, 1.0f, nullptr);
-  EXPECT_EQ(loading->loading_page_tf.get(), Page(0));
-  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  EXPECT_EQ(loading->loading_page_tf.get(), loading->default_page_tf.get());
+  EXPECT_TRUE(loading->default_page_tf.get()->gameObject().activeSelf());
   seconds(1.5f);
   EXPECT_FALSE(Shown());
 }
@@ -97,7 +97,7 @@ TEST_F(LoadingScreenTest, ANewerLoadingScreenReplacesARunningOne) {
   step(10);
   loading->ShowTimeLoading(-1, 1.0f, [&] { ++second; });
   EXPECT_FALSE(Page(5)->gameObject().activeSelf()) << "the earlier picture does not stay under the new one";
-  EXPECT_TRUE(Page(0)->gameObject().activeSelf());
+  EXPECT_TRUE(loading->default_page_tf.get()->gameObject().activeSelf());
   loading->is_loading = false;
   seconds(4);
   EXPECT_EQ(first, 0);

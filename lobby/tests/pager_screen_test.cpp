@@ -2,7 +2,11 @@
 // pager's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/tests/gui_fixture.h"
 #include "lobby/UILoading.h"
@@ -53,13 +57,16 @@ TEST_F(PagerScreenTest, EveryCatalogueMachineHasAHiddenPictureWithItsLockMark) {
   for (size_t m = 0; m < loading->arr_loading_page_tf.size(); ++m) {
     SCOPED_TRACE(m);
     plat::Transform* page = loading->arr_loading_page_tf[m].get();
-    ASSERT_EQ(page != nullptr, m == 0 || m == 3 || m == 12);
+    ASSERT_EQ(page != nullptr, m == 3 || m == 12);
     if (!page) continue;
     EXPECT_EQ(page->parent(), loading->loading_page_parent_tf.get());
     EXPECT_FALSE(page->gameObject().activeSelf());
     ASSERT_NE(page->Find("Lock"), nullptr);
     EXPECT_FALSE(page->Find("Lock")->gameObject().activeSelf());
   }
+  ASSERT_NE(loading->default_page_tf.get(), nullptr);
+  EXPECT_EQ(loading->default_page_tf->parent(), loading->loading_page_parent_tf.get());
+  EXPECT_FALSE(loading->default_page_tf->gameObject().activeSelf());
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(Slot(i)->childCount(), 2);
     EXPECT_EQ(Slot(i)->GetChild(0)->gameObject().name, "frame");
@@ -98,6 +105,98 @@ TEST_F(PagerScreenTest, ButtonsPageThroughTheCatalogueAndPlayEntersTheMachine) {
   EXPECT_EQ(loading->loading_page_tf.get(), loading->arr_loading_page_tf[900].get());
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame(); }, 4.0f));
   EXPECT_EQ(NewErrors(), 0);
+}
+
+// The label a page picture carries (its placeholder sprite's).
+std::string Label(const plat::Transform* page) {
+  const plat::Image* img = page ? page->gameObject().GetComponent<plat::Image>() : nullptr;
+  return img && img->sprite ? img->sprite->label : std::string("(none)");
+}
+
+TEST_F(PagerScreenTest, MachineZeroHasItsOwnPageAndTheLoadingPictureIsSeparate) {
+  Boot(R"([{"SI":0,"J":0,"L":0,"LL":1},{"SI":3,"J":0,"L":0,"LL":1}])");
+  ASSERT_EQ(loading->arr_loading_page_tf.size(), 4u);
+  EXPECT_EQ(Label(loading->arr_loading_page_tf[0].get()), "MACHINE 000");
+  EXPECT_EQ(Label(loading->default_page_tf.get()), "LOADING");
+  gui->ShowDeepLobby(0);
+  EXPECT_EQ(First(1), "page_000");
+  EXPECT_EQ(First(2), "page_003");
+  Click("btn_close");
+  // The loading screen of no machine (leaving a machine) shows the loading picture.
+  loading->ShowTimeLoading(-1, 0.5f, nullptr);
+  EXPECT_EQ(loading->loading_page_tf.get(), loading->default_page_tf.get());
+  EXPECT_TRUE(loading->default_page_tf->gameObject().activeSelf());
+  EXPECT_FALSE(loading->arr_loading_page_tf[0]->gameObject().activeSelf());
+  EXPECT_EQ(NewErrors(), 0);
+}
+
+// The screen x ranges the pager's shown pages cover, merged: one range over 0 to 1920 when the
+// screen is covered without a gap.
+std::vector<std::pair<float, float>> Covered(const UILoading& loading) {
+  std::vector<std::pair<float, float>> spans;
+  for (const auto& slot : loading.arr_swap_parent_tf) {
+    plat::Transform* first = slot->childCount() > 2 ? slot->GetChild(0) : nullptr;
+    const plat::Image* page = first ? first->gameObject().GetComponent<plat::Image>() : nullptr;
+    if (!page || !page->gameObject().activeInHierarchy()) continue;
+    plat::Vec3 c[4];
+    page->GetWorldCorners(c);
+    spans.emplace_back(c[0].x, c[2].x);
+  }
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<float, float>> merged;
+  for (const auto& s : spans) {
+    if (!merged.empty() && s.first <= merged.back().second + 0.01f) {
+      merged.back().second = std::max(merged.back().second, s.second);
+    } else {
+      merged.push_back(s);
+    }
+  }
+  return merged;
+}
+
+TEST_F(PagerScreenTest, NeighbouringPagesAbutAllThroughASlide) {
+  Boot(R"([{"SI":3,"J":0,"L":0,"LL":1},{"SI":12,"J":0,"L":0,"LL":1},{"SI":7,"J":0,"L":0,"LL":1}])");
+  gui->ShowDeepLobby(1);
+  for (const char* button : {"btn_next", "btn_prev"}) {
+    SCOPED_TRACE(button);
+    Click(button);
+    int frames = 0;
+    while (loading->is_move && frames < 60) {
+      step();
+      ++frames;
+      SCOPED_TRACE(frames);
+      const auto covered = Covered(*loading);
+      ASSERT_FALSE(covered.empty());
+      bool whole = false;
+      for (const auto& [from, to] : covered) whole |= from <= 0 && to >= 1920;
+      std::string spans;
+      for (const auto& [from, to] : covered) spans += fmt::format(" [{}, {}]", from, to);
+      EXPECT_TRUE(whole) << "a gap shows what lies under the pager:" << spans;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_FALSE(loading->is_move);
+  }
+}
+
+TEST_F(PagerScreenTest, PlayLooksUsableOnlyWhereTheMachineCanBeStarted) {
+  Boot(R"([{"SI":3,"J":0,"L":0,"LL":1},{"SI":12,"J":0,"L":0,"LL":50},{"SI":7,"J":0,"L":1,"LL":1}])");
+  plat::Button* play = loading->swap_ui_obj->transform().Find("btn_play")->gameObject().GetComponent<plat::Button>();
+  ASSERT_NE(play, nullptr);
+  const struct {
+    int position;
+    bool usable;
+  } cases[] = {{0, true}, {1, false}, {2, false}, {0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    gui->ShowDeepLobby(c.position);
+    EXPECT_EQ(play->interactable, c.usable);
+    EXPECT_EQ(play->currentTint() == plat::Color::white(), c.usable) << "a disabled button is drawn greyed";
+  }
+  // Paging onto a locked machine disables it as well.
+  gui->ShowDeepLobby(0);
+  Click("btn_next");
+  ASSERT_TRUE(engine().RunUntil([&] { return !loading->is_move; }, 1.0f));
+  EXPECT_FALSE(play->interactable);
 }
 
 TEST_F(PagerScreenTest, CloseButtonHidesThePager) {

@@ -292,6 +292,10 @@ const Sprite* Selectable::currentSprite() const {
   return img ? img->sprite : nullptr;
 }
 
+Color Selectable::currentTint() const {
+  return currentSelectionState() == SelectionState::Disabled ? disabledColor : Color::white();
+}
+
 void Selectable::OnPointerDown(PointerEventData&) { pointerDown_ = true; }
 void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
 void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }

@@ -139,6 +139,9 @@ class Selectable : public Component,
   bool interactable = true;
   Ref<Graphic> targetGraphic;
   SpriteState spriteState;
+  // The tint the target graphic is drawn with while the widget does not act (not interactable):
+  // greyed and half transparent, so a button that does nothing looks it.
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   // targetGraphic as an Image; nullptr when it is none.
   Image* image() const;
@@ -147,6 +150,8 @@ class Selectable : public Component,
   SelectionState currentSelectionState() const;
   // The picture to show now: the state's sprite from spriteState when set, else the image's own.
   const Sprite* currentSprite() const;
+  // The tint on the target graphic now: disabledColor while disabled, else white.
+  Color currentTint() const;
 
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;

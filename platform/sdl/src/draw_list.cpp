@@ -232,18 +232,30 @@ bool HidesOwnGraphic(const GameObject& go) {
   return m && m->enabled() && !m->showMaskGraphic;
 }
 
+// The widget (button, toggle, field) on the image's object that draws its state on the image.
+const Selectable* WidgetOf(const Image& img) {
+  for (Component* c : img.gameObject().components())
+    if (auto* s = dynamic_cast<const Selectable*>(c); s && s->targetGraphic.get() == &img) return s;
+  return nullptr;
+}
+
 bool BuildImage(const Image& img, const Space& sp, DrawListItem& item) {
   const GameObject& go = img.gameObject();
   const Rect r = go.transform().rect();
   if (!(r.width > 0) || !(r.height > 0)) return false;
   item.kind = ItemKind::Image;
-  item.sprite = img.sprite;
+  const Sprite* sprite = img.sprite;
   Color tint = img.color;
+  if (const Selectable* widget = WidgetOf(img)) {
+    sprite = widget->currentSprite();
+    tint = tint * widget->currentTint();
+  }
+  item.sprite = sprite;
   tint.a *= img.canvasAlpha;
-  item.color = Tinted(tint, img.sprite);
-  if (img.sprite && !img.sprite->texture) item.text = img.sprite->label;
+  item.color = Tinted(tint, sprite);
+  if (sprite && !sprite->texture) item.text = sprite->label;
   RectCorners(sp, r, item.corners);
-  const UvRect uv = SpriteUv(img.sprite);
+  const UvRect uv = SpriteUv(sprite);
   const float f = img.type == Image::Type::Filled ? img.fillAmount() : 1.0f;
   if (f >= 1) {
     AddSubQuad(item, item.corners, uv, 0, 0, 1, 1, tint);
