@@ -2,6 +2,7 @@
 // symbol, the rolling sound, the logo, the extras and the title music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/tests/core_fixture.h"
 #include "engine/Reel.h"
+#include "engine/ReelSetInfo.h"
 #include "engine/Symbol.h"
 #include "lobby/title/TitleReel.h"
 #include "lobby/title/TitleReelMachine.h"
@@ -135,14 +137,33 @@ TEST_F(TitleSlotTest, SetUpFillsTheStripsAndRestsTheReelsShiftedDown) {
     EXPECT_EQ(reel->stopIndex, i);
     ASSERT_EQ(reel->GetSymbolCount(), 5);
     for (int j = 0; j < kStrip; ++j) EXPECT_EQ(machine->reelStrips(i, j), (i + j) % 3);
+    // Moved down by the offset; a cell past the strip's end comes round at its beginning with
+    // the strip's next symbol (cells 0 to 4 took strip symbols 0 to 4).
+    const ReelSetInfo& set = *machine->GetReelSetInfo();
+    int next = 5;
+    std::vector<float> rows;
     for (int j = 0; j < 5; ++j) {
       const Symbol* cell = reel->GetSymbol(j);
-      EXPECT_EQ(cell->Index, (i + j) % 3);
+      float y = machine->GetSymbolPosition(i, j).y - static_cast<float>(300 + 50 * i);
+      int symbol = (i + j) % 3;
+      if (y <= set.EndPos) {
+        y = set.BeginPos + (y - set.EndPos);
+        symbol = (i + next++) % 3;
+      }
+      EXPECT_FLOAT_EQ(cell->transform().localPosition.y, y) << j;
+      EXPECT_EQ(cell->Index, symbol) << j;
       EXPECT_EQ(cell->ShownPicture(), cell->arrGoSymbols[static_cast<size_t>(cell->Index)].get());
-      EXPECT_EQ(cell->transform().localPosition.y,
-                machine->GetSymbolPosition(i, j).y - static_cast<float>(300 + 50 * i));
       EXPECT_EQ(cell->transform().localPosition.x, machine->GetSymbolPosition(i, j).x);
+      rows.push_back(y);
     }
+    EXPECT_EQ(reel->stopIndexCount, next % kStrip);
+    // The window (three rows of 180 around the machine's centre) is covered without a gap.
+    std::sort(rows.begin(), rows.end());
+    const float half = machine->symbolSize.y * 0.5f;
+    float coveredTo = -270;
+    for (float y : rows)
+      if (y - half <= coveredTo + 0.01f) coveredTo = std::max(coveredTo, y + half);
+    EXPECT_GE(coveredTo, 270.0f) << "a part of the window stands empty";
   }
   EXPECT_FALSE(LogoShown());
   EXPECT_FALSE(machine->etc->activeSelf());

@@ -1,5 +1,6 @@
 #include "lobby/title/TitleReel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/SoundManager.h"
@@ -64,6 +65,28 @@ void TitleReel::Spinning() {
     cell.ChangeState(Symbol::States::Spin);
     stopIndexCount = (stopIndexCount + 1) % length;
   });
+}
+
+void TitleReel::RestShiftedDown(float offset) {
+  const TitleReelMachine* m = Machine();
+  if (!m || !reelSetInfo) return;
+  const IntGrid& strips = m->GetReelStrips();
+  const int length = strips.cols();
+  // One move of up to the strip's wrap distance wraps a cell at most once.
+  const float wrap = reelSetInfo->BeginPos - reelSetInfo->EndPos;
+  const float saved = fixedSpeed;
+  float left = offset;
+  while (left > 0) {
+    fixedSpeed = wrap > 0 ? std::min(left, wrap) : left;
+    left -= fixedSpeed;
+    MoveCells([&](Symbol& cell, int) {
+      if (length <= 0 || !strips.Contains(index, stopIndexCount)) return;
+      cell.SetSymbol(strips(index, stopIndexCount), 0);
+      cell.ChangeState(Symbol::States::Base);
+      stopIndexCount = (stopIndexCount + 1) % length;
+    });
+  }
+  fixedSpeed = saved;
 }
 
 plat::Routine TitleReel::Stop() {

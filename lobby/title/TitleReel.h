@@ -22,6 +22,11 @@ class TitleReel : public Reel {
   void BounceUp() override;
   void EndSpin() override;
 
+  // Before its first spin the reel rests moved down by `offset`. Cells that pass the strip's end
+  // come round at its beginning with the strip's next symbols, as they do while spinning, so the
+  // window is full from the first frame.
+  void RestShiftedDown(float offset);
+
  private:
   TitleReelMachine* Machine() const;
   // End of the downward bounce: the cells snap to their slots and the reel's effect goes out.

@@ -81,15 +81,15 @@ void TitleReelMachine::CreateReelAndSymbol() {
     TitleReel* reel = found[static_cast<size_t>(i)];
     reel->Init(this, i, reelRows, reelStopIndexes[static_cast<size_t>(i)], &transform());
     reels.emplace_back(reel);
-    // Before the spin the reel rests shifted down by a random amount.
+    // Before the spin the reel rests shifted down by a random amount, its window still full.
     const float offset = static_cast<float>(plat::Random::Range(300, 600));
     for (int j = 0; j < cells; ++j) {
       Symbol* cell = foundCells[static_cast<size_t>(i)][static_cast<size_t>(j)];
       cell->Init(j, reelStrips(i, j), reel->stopIndexCount, GetSymbolPosition(i, j), &reel->transform());
       reel->stopIndexCount = (reel->stopIndexCount + 1) % reelStripsLength;
       reel->AddSymbol(cell);
-      cell->transform().localPosition.y -= offset;
     }
+    reel->RestShiftedDown(offset);
   }
   gameObject().SetActive(true);
 }
