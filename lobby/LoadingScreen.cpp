@@ -127,6 +127,11 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
   // each ending with its frame and its lock overlay.
   plat::GameObject* swap = b.child(root, "swap", {}, kScreen, false);
   loading->swap_obj = swap;
+  // Behind the three slots, as wide as they are together: whatever the pictures' own edges, the
+  // lobby never shows through the pager, standing or sliding.
+  plat::ui::image(b, swap, "backdrop", {0, 0, kPage.x * 3, kPage.y},
+                  b.sprite("loading/backdrop", {kPage.x * 3, kPage.y}, plat::Color{0.03f, 0.03f, 0.05f, 1}, ""))
+      ->raycastTarget = false;
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * UILoading::kPageDistance;
     plat::GameObject* slot = b.child(swap, fmt::format("slot_{}", i), {x, 0, 0}, kScreen);

@@ -201,3 +201,24 @@ TEST_F(DrawListTest, JsonGivesWindowRectsColoursAndTexts) {
 
 }  // namespace
 }  // namespace plat::sdl
+
+namespace plat::sdl {
+namespace {
+
+TEST_F(DrawListTest, AButtonThatDoesNotActIsDrawnGreyedAndHalfTransparent) {
+  const DrawListItem* before = Find(BuildDrawList(), "Canvas/btn_spin", ItemKind::Image);
+  ASSERT_NE(before, nullptr);
+  const Color normal = before->color;
+  d.find("Canvas/btn_spin")->GetComponent<Button>()->interactable = false;
+  const DrawList list = BuildDrawList();
+  const DrawListItem* disabled = Find(list, "Canvas/btn_spin", ItemKind::Image);
+  ASSERT_NE(disabled, nullptr);
+  EXPECT_FLOAT_EQ(disabled->color.a, normal.a * 0.5f);
+  EXPECT_FLOAT_EQ(disabled->color.r, normal.r * 0.78f);
+  EXPECT_EQ(disabled->text, "SPIN") << "still labelled";
+  // Pictures of no widget keep their colour.
+  EXPECT_EQ(Find(list, "Canvas/Background", ItemKind::Image)->color.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace plat::sdl
