@@ -107,10 +107,11 @@ TEST_F(PagerScreenTest, ButtonsPageThroughTheCatalogueAndPlayEntersTheMachine) {
   EXPECT_EQ(NewErrors(), 0);
 }
 
-// The label a page picture carries (its placeholder sprite's).
+// The name a page picture shows.
 std::string Label(const plat::Transform* page) {
-  const plat::Image* img = page ? page->gameObject().GetComponent<plat::Image>() : nullptr;
-  return img && img->sprite ? img->sprite->label : std::string("(none)");
+  const plat::Transform* name = page ? page->Find("txt_name") : nullptr;
+  const plat::Text* text = name ? name->gameObject().GetComponent<plat::Text>() : nullptr;
+  return text ? text->text : std::string("(none)");
 }
 
 TEST_F(PagerScreenTest, MachineZeroHasItsOwnPageAndTheLoadingPictureIsSeparate) {
