@@ -184,8 +184,8 @@ plat::GameObject* BuildBonusWheel(plat::Builder& b) {
 
   constexpr float kRadius = 330;
   plat::GameObject* disk = b.child(root, "wheel", {-330, -30, 0}, {780, 780});
-  plat::ui::image(b, disk, "disk", {0, 0, 780, 780},
-                  b.sprite("wheel/disk", {780, 780}, plat::Color{0.85f, 0.65f, 0.15f, 1}, ""));
+  // The disk is the wheel's own picture: its children are the ten segments only.
+  b.add<plat::Image>(disk)->sprite = b.sprite("wheel/disk", {780, 780}, plat::Color{0.85f, 0.65f, 0.15f, 1}, "");
   // Segment k faces the pointer at the top when the wheel rests at 378 - 36 k degrees.
   for (int k = 0; k < BonusWheel::kSegments; ++k) {
     const float deg = 72.0f + 36.0f * static_cast<float>(k);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <string>
 
 #include "game_registry.h"
@@ -43,6 +44,44 @@ class GameTest : public ::testing::Test {
   }
 
   plat::testing::GameDriver& d() { return *driver_; }
+
+  bool Active(std::string_view path) {
+    plat::GameObject* go = d().find(path);
+    return go && go->activeInHierarchy();
+  }
+
+  // A first run as a guest, played from the logo's choice: the welcome chips collected, then the
+  // daily wheel spun (its slow-down skipped) and its prize collected, back in the lobby with no
+  // popup open.
+  void PlayFirstRunAsGuest() {
+    ASSERT_TRUE(d().waitUntil([&] { return Active("Canvas/Panel_Logo/guest_button"); }, 10.0f));
+    ASSERT_TRUE(d().click("Canvas/Panel_Logo/guest_button").invoked);
+    ASSERT_TRUE(d().waitUntil([&] { return Active(kNewbieCollect); }, 5.0f));
+    ASSERT_TRUE(d().click(kNewbieCollect).invoked);
+    PlayDailyWheel();
+  }
+
+  // The daily wheel, open now: spun, skipped, collected, and its prize popup closed.
+  void PlayDailyWheel() {
+    ASSERT_TRUE(d().waitUntil([&] { return Active(kWheelSpin) && d().interactable(kWheelSpin); }, 5.0f));
+    ASSERT_TRUE(d().click(kWheelSpin).invoked);
+    ASSERT_TRUE(d().waitUntil([&] { return Active(kWheelSkip); }, 5.0f));
+    ASSERT_TRUE(d().click(kWheelSkip).invoked);
+    ASSERT_TRUE(d().waitUntil([&] { return Active(kWheelCollect) && d().interactable(kWheelCollect); }, 5.0f));
+    ASSERT_TRUE(d().click(kWheelCollect).invoked);
+    ASSERT_TRUE(d().waitUntil([&] { return Active(kPrizeSkip); }, 5.0f));
+    ASSERT_TRUE(d().interactable(kPrizeSkip));
+    d().seconds(0.5f);  // the prize popup pops in; a press on a growing button slips off it
+    const plat::testing::ClickResult prize = d().click(kPrizeSkip);
+    ASSERT_TRUE(prize.invoked) << prize.hitPath;
+    ASSERT_TRUE(d().waitUntil([&] { return !d().find("Canvas/Panel_Popup/BonusWheel"); }, 5.0f));
+  }
+
+  static constexpr std::string_view kNewbieCollect = "Canvas/Panel_Popup/Newbie_Popup/btn_collect";
+  static constexpr std::string_view kWheelSpin = "Canvas/Panel_Popup/BonusWheel/btn_spin";
+  static constexpr std::string_view kWheelSkip = "Canvas/Panel_Popup/BonusWheel/btn_skip";
+  static constexpr std::string_view kWheelCollect = "Canvas/Panel_Popup/BonusWheel/result/btn_collect";
+  static constexpr std::string_view kPrizeSkip = "Canvas/Panel_Popup/BonusWheel/prize/btn_skip";
   void writeResource(const std::string& relative, std::string_view text) { resources_.write(relative, text); }
 
  private:
