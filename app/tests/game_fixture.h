@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <string>
 
 #include "game_registry.h"
 #include "game_driver.h"
 #include "plat/engine.h"
+#include "sdk_fakes.h"
 #include "support/TestMachine.h"
 #include "temp_dir.h"
 
@@ -35,9 +37,11 @@ class GameTest : public ::testing::Test {
     const std::filesystem::path dir = resources_.path();
     driver_ = std::make_unique<plat::testing::GameDriver>(
         &RegisterWithTestMachine,
-        [dir] {
+        [dir, ads = ads, social = social] {
           plat::EngineConfig cfg = plat::testing::HeadlessDefaults();
           cfg.resourcesDir = dir;
+          cfg.ads = ads;
+          cfg.social = social;
           return cfg;
         },
         std::move(scene));
@@ -53,17 +57,19 @@ class GameTest : public ::testing::Test {
   // A first run as a guest, played from the logo's choice: the welcome chips collected, then the
   // daily wheel spun (its slow-down skipped) and its prize collected, back in the lobby with no
   // popup open.
-  void PlayFirstRunAsGuest() {
+  // `wheelDraw` scripts the wheel's draw (0..99); without it the seeded source answers.
+  void PlayFirstRunAsGuest(std::optional<int> wheelDraw = std::nullopt) {
     ASSERT_TRUE(d().waitUntil([&] { return Active("Canvas/Panel_Logo/guest_button"); }, 10.0f));
     ASSERT_TRUE(d().click("Canvas/Panel_Logo/guest_button").invoked);
     ASSERT_TRUE(d().waitUntil([&] { return Active(kNewbieCollect); }, 5.0f));
     ASSERT_TRUE(d().click(kNewbieCollect).invoked);
-    PlayDailyWheel();
+    PlayDailyWheel(wheelDraw);
   }
 
   // The daily wheel, open now: spun, skipped, collected, and its prize popup closed.
-  void PlayDailyWheel() {
+  void PlayDailyWheel(std::optional<int> draw = std::nullopt) {
     ASSERT_TRUE(d().waitUntil([&] { return Active(kWheelSpin) && d().interactable(kWheelSpin); }, 5.0f));
+    if (draw) d().random().PushInt(*draw);
     ASSERT_TRUE(d().click(kWheelSpin).invoked);
     ASSERT_TRUE(d().waitUntil([&] { return Active(kWheelSkip); }, 5.0f));
     ASSERT_TRUE(d().click(kWheelSkip).invoked);
@@ -76,6 +82,10 @@ class GameTest : public ::testing::Test {
     ASSERT_TRUE(prize.invoked) << prize.hitPath;
     ASSERT_TRUE(d().waitUntil([&] { return !d().find("Canvas/Panel_Popup/BonusWheel"); }, 5.0f));
   }
+
+  // The advert and social-login stand-ins every boot of this test uses.
+  std::shared_ptr<plat::testing::FakeAds> ads = std::make_shared<plat::testing::FakeAds>();
+  std::shared_ptr<plat::testing::FakeSocialSdk> social = std::make_shared<plat::testing::FakeSocialSdk>();
 
   static constexpr std::string_view kNewbieCollect = "Canvas/Panel_Popup/Newbie_Popup/btn_collect";
   static constexpr std::string_view kWheelSpin = "Canvas/Panel_Popup/BonusWheel/btn_spin";
