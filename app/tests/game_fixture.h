@@ -35,6 +35,7 @@ class GameTest : public ::testing::Test {
   // Boots the game (the first scene, as the program does) on the copied resources.
   void Boot(std::string scene = {}) {
     const std::filesystem::path dir = resources_.path();
+    driver_.reset();  // one engine at a time
     driver_ = std::make_unique<plat::testing::GameDriver>(
         &RegisterWithTestMachine,
         [dir, ads = ads, social = social] {
