@@ -182,22 +182,23 @@ plat::GameObject* BuildBonusWheel(plat::Builder& b) {
   // slowing, never to a standstill.
   popup->aniFrontCurve.keys = {{0, 0.15f}, {0.15f, 0.5f}, {0.5f, 0.9f}, {1, 1}};
 
-  constexpr float kRadius = 330;
+  constexpr float kRadius = 250;
+  // The backdrop stands still under the turning wheel, whose children are the ten segments only.
+  plat::ui::image(b, root, "wheel_bg", {-330, -30, 780, 780},
+                  b.sprite("wheel/disk", {780, 780}, plat::Color{0.85f, 0.65f, 0.15f, 1}, ""));
   plat::GameObject* disk = b.child(root, "wheel", {-330, -30, 0}, {780, 780});
-  // The disk is the wheel's own picture: its children are the ten segments only.
-  b.add<plat::Image>(disk)->sprite = b.sprite("wheel/disk", {780, 780}, plat::Color{0.85f, 0.65f, 0.15f, 1}, "");
-  // Segment k faces the pointer at the top when the wheel rests at 378 - 36 k degrees.
+  // Segment k faces the pointer at the top when the wheel rests at 378 - 36 k degrees; its label
+  // runs along the radius.
   for (int k = 0; k < BonusWheel::kSegments; ++k) {
     const float deg = 72.0f + 36.0f * static_cast<float>(k);
     const float rad = deg * 3.1415927f / 180.0f;
     plat::GameObject* segment =
-        b.child(disk, fmt::format("segment_{}", k),
-                {kRadius * std::cos(rad) * 0.62f, kRadius * std::sin(rad) * 0.62f, 0}, {300, 80});
-    segment->transform().setLocalEulerAngles({0, 0, deg - 90});
+        b.child(disk, fmt::format("segment_{}", k), {kRadius * std::cos(rad), kRadius * std::sin(rad), 0}, {230, 64});
+    segment->transform().setLocalEulerAngles({0, 0, deg});
     const plat::Color colour = k % 2 == 0 ? plat::Color{0.7f, 0.1f, 0.15f, 1} : plat::Color{0.1f, 0.3f, 0.7f, 1};
-    plat::ui::image(b, segment, "bg", {0, 0, 300, 80},
-                    b.sprite(fmt::format("wheel/segment_{}", k % 2), {300, 80}, colour, ""));
-    plat::ui::text(b, segment, "label", {0, 0, 290, 76}, "", 40);
+    plat::ui::image(b, segment, "bg", {0, 0, 230, 64},
+                    b.sprite(fmt::format("wheel/segment_{}", k % 2), {230, 64}, colour, ""));
+    plat::ui::text(b, segment, "label", {0, 0, 220, 60}, "", 36);
   }
   popup->wheel = &disk->transform();
   plat::ui::image(b, root, "pointer", {-330, 380, 80, 90},
@@ -256,6 +257,8 @@ plat::GameObject* BuildProfile(plat::Builder& b) {
                   b.sprite("profile/exp_bg", {700, 40}, plat::Color{0.2f, 0.2f, 0.2f, 1}, ""));
   popup->exp_img = plat::ui::image(b, root, "exp_img", {120, 120, 700, 40},
                                    b.sprite("profile/exp", {700, 40}, plat::Color{0.3f, 0.8f, 0.3f, 1}, ""));
+  popup->exp_img->type = plat::Image::Type::Filled;
+  popup->exp_img->fillMethod = plat::Image::FillMethod::Horizontal;
   const char* labels[8] = {"Spins", "Total bet", "Free spins", "Bonus games",
                            "Wins",  "Big wins",  "Mega wins",  "Super wins"};
   plat::Ref<plat::Text>* fields[8] = {&popup->spin_count_text,       &popup->total_bet_text,
