@@ -122,14 +122,21 @@ plat::GameObject* BuildNewbie(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildAllIn(plat::Builder& b) {
+// A popup that offers one thing: a caption, the button that takes it, and a close button.
+template <class P>
+plat::GameObject* BuildOffer(plat::Builder& b, const char* name, const char* title, const char* caption,
+                             const char* button, const char* label, void (P::*take)()) {
   plat::GameObject* root = nullptr;
-  Allin* popup = Window<Allin>(b, root, "All_In_Popup", "OUT OF CHIPS");
-  Line(b, root, "txt_caption", 80, "Watch a video for 500,000 free chips?");
-  plat::ui::button(b, root, "btn_yes", {0, -160, 380, 120}, "WATCH")
-      ->onClick.AddListener(plat::Bind(popup, &Allin::OnClickYesButton));
-  gui::PopupCloseButton(b, root)->onClick.AddListener(plat::Bind(popup, &Allin::OnClickClose));
+  P* popup = Window<P>(b, root, name, title);
+  Line(b, root, "txt_caption", 80, caption);
+  plat::ui::button(b, root, button, {0, -160, 400, 120}, label)->onClick.AddListener(plat::Bind(popup, take));
+  gui::PopupCloseButton(b, root)->onClick.AddListener(plat::Bind(popup, &P::OnClickClose));
   return root;
+}
+
+plat::GameObject* BuildAllIn(plat::Builder& b) {
+  return BuildOffer<Allin>(b, "All_In_Popup", "OUT OF CHIPS", "Watch a video for 500,000 free chips?", "btn_yes",
+                           "WATCH", &Allin::OnClickYesButton);
 }
 
 plat::GameObject* BuildWaitBonusTime(plat::Builder& b) {
@@ -306,13 +313,8 @@ plat::GameObject* BuildOptions(plat::Builder& b) {
 }
 
 plat::GameObject* BuildLogIn(plat::Builder& b) {
-  plat::GameObject* root = nullptr;
-  FaceBookLogin* popup = Window<FaceBookLogin>(b, root, "Facebook_LogIn_Popup", "LOG IN");
-  Line(b, root, "txt_caption", 80, "Log in and get 1,500,000 chips");
-  plat::ui::button(b, root, "btn_connect", {0, -140, 400, 120}, "CONNECT")
-      ->onClick.AddListener(plat::Bind(popup, &FaceBookLogin::OnClickConnect));
-  gui::PopupCloseButton(b, root)->onClick.AddListener(plat::Bind(popup, &FaceBookLogin::OnClickClose));
-  return root;
+  return BuildOffer<FaceBookLogin>(b, "Facebook_LogIn_Popup", "LOG IN", "Log in and get 1,500,000 chips", "btn_connect",
+                                   "CONNECT", &FaceBookLogin::OnClickConnect);
 }
 
 template <class P>

@@ -41,6 +41,17 @@ std::string MinutesSecondsText(float t) {
   return fmt::format("{}M{:02}S", whole / 60, whole % 60);
 }
 
+bool StepCountdown(float& timer, const plat::Ref<plat::Text>& text) {
+  if (timer > 0) {
+    timer -= plat::Time::deltaTime();
+    if (text) text->text = MinutesSecondsText(timer);
+    return true;
+  }
+  timer = 0;
+  if (text) text->text = MinutesSecondsText(0);
+  return false;
+}
+
 // ---- count-up popups ----
 
 void ADBonus::Init(const PopupParams& val) {
@@ -190,13 +201,7 @@ void WaitBonusTime::Init(const PopupParams&) {
 }
 
 plat::Routine WaitBonusTime::WiatTimeCheck() {
-  while (time_bonus_timer > 0) {
-    time_bonus_timer -= plat::Time::deltaTime();
-    if (time_text) time_text->text = MinutesSecondsText(time_bonus_timer);
-    co_await plat::NextFrame{};
-  }
-  time_bonus_timer = 0;
-  if (time_text) time_text->text = MinutesSecondsText(0);
+  while (StepCountdown(time_bonus_timer, time_text)) co_await plat::NextFrame{};
 }
 
 void WaitBonusTime::OnClickClose() { ClosePopup(); }
@@ -229,12 +234,7 @@ void NormalShop::SetWatchShown(bool shown) {
 }
 
 plat::Routine NormalShop::WiatTimeCheck() {
-  while (time_bonus_timer > 0) {
-    time_bonus_timer -= plat::Time::deltaTime();
-    if (time_text) time_text->text = MinutesSecondsText(time_bonus_timer);
-    co_await plat::NextFrame{};
-  }
-  time_bonus_timer = 0;
+  while (StepCountdown(time_bonus_timer, time_text)) co_await plat::NextFrame{};
   if (MyInfo* me = DataManager::Player()) me->shop_bonus = true;
   SetWatchShown(true);
 }

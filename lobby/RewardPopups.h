@@ -122,3 +122,6 @@ class NormalShop : public CustomPopup {
 
 // "{0}M{1:00}S" of whole minutes and seconds of `t` (0M00S at or below zero).
 std::string MinutesSecondsText(float t);
+// One frame of a countdown shown in `text`: true while time is left, false (at "0M00S", the
+// timer at 0) once it has run out.
+bool StepCountdown(float& timer, const plat::Ref<plat::Text>& text);

@@ -170,13 +170,11 @@ void FaceBookLogin::OnClickClose() { ClosePopup(); }
 
 // ---- confirmations ----
 
-void GameClose::OnEnable() { PopupSound(); }
+void ConfirmPopup::OnEnable() { PopupSound(); }
 
 void GameClose::OnClickYes() { plat::Application::Quit(); }
 
 void GameClose::OnClickNo() { ClosePopup(); }
-
-void ReturnLobby::OnEnable() { PopupSound(); }
 
 void ReturnLobby::OnClickYes() {
   GUIManager::Instance()->DestroySlot();

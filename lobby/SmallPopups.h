@@ -102,28 +102,31 @@ class FaceBookLogin : public CustomPopup {
   void OnLoginSuccess();
 };
 
-// Asks before quitting (the back key in the lobby).
-class GameClose : public CustomPopup {
+// A yes-or-no question; "se_popup" sounds when it shows.
+class ConfirmPopup : public CustomPopup {
  public:
   void Init(const PopupParams&) override {}
-  void OnClickYes();
-  void OnClickNo();
+  virtual void OnClickYes() = 0;
+  virtual void OnClickNo() = 0;
 
  protected:
   void OnEnable() override;
 };
 
-// Asks before leaving the open machine. Placed in a screen's template (hidden, shown by
-// activating it; see kReturnLobbyTemplate) or opened as a popup; closing hides it, or closes it when it is the open
-// popup.
-class ReturnLobby : public CustomPopup {
+// Asks before quitting (the back key in the lobby).
+class GameClose : public ConfirmPopup {
  public:
-  void Init(const PopupParams&) override {}
-  void OnClickYes();
-  void OnClickNo();
+  void OnClickYes() override;
+  void OnClickNo() override;
+};
 
- protected:
-  void OnEnable() override;
+// Asks before leaving the open machine. Placed in a screen's template (hidden, shown by
+// activating it; see kReturnLobbyTemplate) or opened as a popup; closing hides it, or closes it
+// when it is the open popup.
+class ReturnLobby : public ConfirmPopup {
+ public:
+  void OnClickYes() override;
+  void OnClickNo() override;
 
  private:
   void Close();
