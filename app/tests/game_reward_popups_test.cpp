@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Slot.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "game_popups_fixture.h"

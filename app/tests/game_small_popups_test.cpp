@@ -8,7 +8,7 @@
 
 #include "core/SoundManager.h"
 #include "engine/Slot.h"
-#include "engine/SlotInfo.h"
+#include "core/SlotInfo.h"
 #include "game_popups_fixture.h"
 #include "lobby/PopupTemplates.h"
 #include "lobby/RewardPopups.h"
