@@ -7,6 +7,7 @@
 #include "engine/PayLineTemplates.h"
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UIInformationTemplates.h"
+#include "lobby/PopupTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
 #include "plat/scene.h"
 
@@ -20,6 +21,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterDoubleUpJoin(registries);
   RegisterInformationPanels(registries);
   RegisterTitleSlot(registries);
+  RegisterLobbyPopups(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

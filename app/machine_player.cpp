@@ -117,6 +117,8 @@ bool ReachLobby(plat::testing::GameDriver& d, std::string& why) {
       [&] {
         GUIManager* gui = Gui();
         if (gui && gui->IsLobby()) return true;
+        // A later run with the welcome chips unclaimed opens their popup over the title.
+        if (gui && gui->IsPopup()) gui->DestroyPopup();
         if (Active(d, kGuest)) d.click(kGuest);
         if (Active(d, kTitleSkip) && d.interactable(kTitleSkip)) d.click(kTitleSkip);
         if (Active(d, kTitleStart) && d.interactable(kTitleStart)) d.click(kTitleStart);

@@ -138,6 +138,11 @@ bool MyInfo::LoadInfo(std::string* error) {
   return true;
 }
 
+void MyInfo::SetLevel(int32_t level) {
+  Level = level < 1 ? 1 : level;
+  ApplyMaxExp();
+}
+
 void MyInfo::ApplyMaxExp() {
   if (Level > static_cast<int64_t>(arr_max_exp.size())) {
     Exp = 0;

@@ -47,6 +47,8 @@ class MyInfo {
   void CheckLocalLevelup();
   // Debug reset: a new record with 10,000,000 chips at level 1, saved.
   void InfoReset();
+  // Sets the level and the experience it needs (0, and no experience, beyond the level table).
+  void SetLevel(int32_t level);
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }

@@ -74,9 +74,8 @@ void UILobby::Refresh() {
   time_bonus_timer = static_cast<float>(remaining);
   SetTimeBonusReady(remaining <= 0);
 
-  const plat::DateTimeUtc today = plat::DateTimeUtc::FromUnixSeconds(now);
-  next_day_time = static_cast<float>(86'400 - 3'600 * today.Hour() - 60 * today.Minute() - today.Second());
-  SetWheelAvailable(me->LastWheelBonusTime().Date() != today.Date());
+  next_day_time = SecondsToNextUtcDay(now);
+  SetWheelAvailable(me->LastWheelBonusTime().Date() != plat::DateTimeUtc::FromUnixSeconds(now).Date());
 
   const SlotList* list = DataManager::Instance()->slotList.get();
   plat::Transform* content = tfContent.get();
@@ -99,6 +98,17 @@ void UILobby::SetTimeBonusReady(bool ready) {
   PlayState(time_bonus_ani.get(), ready ? kReady : kWaiting);
   SetShown(time_bonus_text2, !ready);
   SetShown(time_bonus_obj2, ready);
+}
+
+float UILobby::SecondsToNextUtcDay(int64_t now) {
+  const plat::DateTimeUtc today = plat::DateTimeUtc::FromUnixSeconds(now);
+  return static_cast<float>(86'400 - 3'600 * today.Hour() - 60 * today.Minute() - today.Second());
+}
+
+void UILobby::BookWheelClaim() {
+  next_day_time = SecondsToNextUtcDay(Util::GetUnixEpochTime());
+  SetWheelAvailable(false);
+  if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
 }
 
 void UILobby::SetWheelAvailable(bool available) {

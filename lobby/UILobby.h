@@ -66,6 +66,10 @@ class UILobby : public plat::Component {
   void OnClickTestButton();
   void OnClickTimeBonus();
 
+  // The daily wheel's claim was booked: the wheel button shows claimed, its countdown runs to the
+  // next 00:00 UTC, and the top bar shows the new balance.
+  void BookWheelClaim();
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -75,6 +79,8 @@ class UILobby : public plat::Component {
   void Refresh();
   void SetTimeBonusReady(bool ready);
   void SetWheelAvailable(bool available);
+  // Seconds from now (UTC seconds) to the next 00:00:00 UTC.
+  static float SecondsToNextUtcDay(int64_t now);
   void OnTimeBonusWatched();
   static void PlayState(plat::Animator* animator, std::string_view state);
   static void OpenPopup(std::string_view name);

@@ -25,17 +25,8 @@ class MachineGameTest : public GameTest {
   MachineGameTest() {
     Boot("Lobby_tidecrown");
     d().frames(1);
-    // A first run: the logo offers the login or guest play.
-    EXPECT_TRUE(d().waitUntil([&] { return Active("Canvas/Panel_Logo/guest_button"); }, 10.0f));
-    EXPECT_TRUE(d().click("Canvas/Panel_Logo/guest_button").invoked);
-    EXPECT_TRUE(d().waitUntil([&] { return gui()->IsLobby(); }, 5.0f));
-    // The welcome popup belongs to a later part of the game; until then it is a logged error.
-    d().seconds(1.0f);
-  }
-
-  bool Active(std::string_view path) {
-    plat::GameObject* go = d().find(path);
-    return go && go->activeInHierarchy();
+    PlayFirstRunAsGuest();
+    EXPECT_TRUE(gui()->IsLobby());
   }
   bool LoadingShown() { return gui()->ui_loading->etc_obj->activeInHierarchy(); }
   GUIManager* gui() { return GUIManager::Instance(); }
@@ -111,8 +102,7 @@ TEST_F(MachineGameTest, ASpinStopsOnTheWindowDrawsTheLineCountsTheWinAndTheDoubl
   ASSERT_TRUE(d().waitUntil([&] { return !game->IsPlaying() && !gui()->IsPopup(); }, 15.0f));
   ASSERT_TRUE(d().waitUntil([&] { return machine->uiButton->InteractableSpinButton(); }, 15.0f));
   EXPECT_TRUE(gui()->IsInGame());
-  EXPECT_EQ(d().log().errors(), d().log().count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'"))
-      << d().log().dump();
+  EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
   d().restart();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, before - bet + 2 * win) << "saved";
 }

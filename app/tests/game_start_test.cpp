@@ -23,10 +23,6 @@ constexpr std::string_view kPager = "Canvas/Panel_Loading/swap";
 
 class StartGameTest : public GameTest {
  protected:
-  bool Active(std::string_view path) {
-    plat::GameObject* go = d().find(path);
-    return go && go->activeInHierarchy();
-  }
   bool Playing(const std::string& sound) {
     const std::vector<std::string> now = d().playingSounds();
     return std::find(now.begin(), now.end(), sound) != now.end();
@@ -48,12 +44,17 @@ TEST_F(StartGameTest, FirstRunAsGuestThroughThePagerIntoTheMachineAndBackThenALa
   ASSERT_TRUE(d().waitUntil([&] { return Active(kGuest); }, 10.0f));
   EXPECT_TRUE(Playing("local/bgm_logo"));
   EXPECT_FALSE(gui()->IsLobby());
-  ASSERT_TRUE(d().click(kGuest).invoked);
-  ASSERT_TRUE(d().waitUntil([&] { return gui()->IsLobby(); }, 5.0f));
+  const uint64_t firstChips = me().Chip;
+  PlayFirstRunAsGuest();
+  ASSERT_TRUE(gui()->IsLobby());
+  EXPECT_FALSE(gui()->IsPopup());
   EXPECT_FALSE(me().Welcome());
-  EXPECT_TRUE(Playing("local/bgm_lobby"));
+  EXPECT_FALSE(me().WelcomeBonus());
+  EXPECT_FALSE(me().wheel_bonus);
+  EXPECT_GT(me().Chip, firstChips + 777'777) << "the welcome chips and the wheel's prize";
+  d().frames(2);
+  EXPECT_TRUE(Playing("local/bgm_lobby")) << "the wheel hands the music back";
   EXPECT_FALSE(Playing("local/bgm_logo"));
-  EXPECT_EQ(d().log().count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'"), 1);
 
   // The catalogue's one tile opens the pager on the test machine.
   ASSERT_TRUE(d().click("Canvas/Panel_Lobby/**/slot_0").invoked);
@@ -91,8 +92,7 @@ TEST_F(StartGameTest, FirstRunAsGuestThroughThePagerIntoTheMachineAndBackThenALa
   EXPECT_FALSE(Active("Canvas/Panel_Title"));
   d().frames(2);
   EXPECT_TRUE(Playing("local/bgm_lobby"));
-  EXPECT_EQ(d().log().errors(), d().log().count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'"))
-      << d().log().dump();
+  EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
 }
 
 }  // namespace
