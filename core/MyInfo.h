@@ -47,6 +47,12 @@ class MyInfo {
   void CheckLocalLevelup();
   // Debug reset: a new record with 10,000,000 chips at level 1, saved.
   void InfoReset();
+  // For the developer's play-script lines. SetLevelAndSave puts the player at the start of
+  // `level` (1 to the top level, LevelCount() + 1: no experience into it, MaxExp from the level
+  // table) and saves, as a level-up leaves the record; false, with `error`, for a level outside
+  // the table. SetChipsAndSave sets the balance (shown at once, no count-up) and saves it.
+  bool SetLevelAndSave(int32_t level, std::string* error);
+  void SetChipsAndSave(uint64_t chips);
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }

@@ -14,6 +14,7 @@
 #include "core/ads/AdsManager.h"
 #include "lobby/UIMyInfo.h"
 #include "lobby/UISlot.h"
+#include "plat/application.h"
 #include "plat/clock.h"
 #include "plat/engine.h"
 #include "plat/log.h"
@@ -77,7 +78,15 @@ void UILobby::Refresh() {
   const plat::DateTimeUtc today = plat::DateTimeUtc::FromUnixSeconds(now);
   next_day_time = static_cast<float>(86'400 - 3'600 * today.Hour() - 60 * today.Minute() - today.Second());
   SetWheelAvailable(me->LastWheelBonusTime().Date() != today.Date());
+  RefreshTiles();
+}
 
+void UILobby::ShowPlayerRecord() {
+  if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
+  RefreshTiles();
+}
+
+void UILobby::RefreshTiles() {
   const SlotList* list = DataManager::Instance()->slotList.get();
   plat::Transform* content = tfContent.get();
   if (!list || !content) return;
@@ -233,6 +242,7 @@ void UILobby::OnClickFacebookLogin() {
 void UILobby::OnClickAds() { LobbyButtonSound(); }
 
 void UILobby::OnClickUserInfoReset() {
+  if (!plat::Application::developerMode()) return;
   LobbyButtonSound();
   MyInfo* me = DataManager::Player();
   if (!me) return;
@@ -242,6 +252,7 @@ void UILobby::OnClickUserInfoReset() {
 }
 
 void UILobby::OnClickDoubleUp() {
+  if (!plat::Application::developerMode()) return;
   LobbyButtonSound();
   GUIManager* gui = GUIManager::Instance();
   gui->ShowDoubleUp();
