@@ -231,9 +231,9 @@ bool MyInfo::SetLevelAndSave(int32_t level, std::string* error) {
   const int64_t top = static_cast<int64_t>(arr_max_exp.size()) + 1;
   if (arr_max_exp.empty() || level < 1 || level > top) {
     if (error)
-      *error = arr_max_exp.empty()
-                   ? fmt::format("no level table is loaded (\"{}\")", kLevelTable)
-                   : fmt::format("level {} is outside 1 to {} (the top level of \"{}\")", level, top, kLevelTable);
+      *error = arr_max_exp.empty() ? fmt::format("no level table is loaded (\"{}\")", kLevelTable)
+                                   : fmt::format("level {} is outside 1 to {} (\"{}\" has {} levels below the top)",
+                                                 level, top, kLevelTable, top - 1);
     return false;
   }
   Level = level;
