@@ -521,13 +521,13 @@ Outcome Run(const Script& script, Host& host, const LogCapture* log) {
   if (const auto error = errors.NextUnexpected())
     return {false, 0, 0, fmt::format("{}: before the first line, {}", script.source, ErrorWatch::Describe(*error))};
 
-  Outcome out;
   Runner r{script, host};
   std::weak_ptr<PointerLog> weak = r.log;
   r.log->listening = true;
   PointerEvents().AddListener([weak](const PointerRecord& rec) {
     if (auto l = weak.lock(); l && l->listening) l->records.push_back(rec);
   });
+  Outcome out;
   for (const Command& c : script.commands) {
     if (host.engine().hasQuit()) {
       out.ok = false;

@@ -126,8 +126,8 @@ Outcome Run(const Script& script, Host& host, const LogCapture* log = nullptr);
 class PlayerRecordHandler {
  public:
   virtual ~PlayerRecordHandler() = default;
-  // Each sets the record and saves it; empty on success, else what is wrong ("level 99 is above
-  // the top level 61").
+  // Each sets the record and saves it; empty on success, else what is wrong ("level 120 is
+  // outside 1 to 101").
   virtual std::string SetLevel(int level) = 0;
   virtual std::string SetChips(uint64_t chips) = 0;
 };
