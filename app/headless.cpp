@@ -11,6 +11,7 @@
 #include "screens.h"
 #include "plat/engine.h"
 #include "plat/files.h"
+#include "plat/log.h"
 #include "plat/object.h"
 #include "plat/scene.h"
 #include "plat/time.h"
@@ -131,6 +132,7 @@ std::optional<RunSetup> MakeRunSetup(const Options& options, bool windowed) {
   const bool scripted = !options.script.empty();
   config.headless = !windowed;
   config.seed = options.seed;
+  config.developer = options.developer;
   if (scripted && options.dataDir.empty()) {
     setup.tempDir = MakeTempProfile();
     if (setup.tempDir.empty()) {
@@ -184,12 +186,14 @@ int RunHeadless(const Options& options, const plat::script::Script* script) {
   const std::filesystem::path dataDir = setup->config.dataDir;
   int code = 0;
   {
+    // A script fails on errors from the game's start on, not only on those of its own lines.
+    plat::LogCapture scriptLog;
     plat::Engine engine(std::move(setup->config));
     fmt::print("tidecrown (headless) seed {} data {}\n", options.seed, dataDir.string());
     if (script) {
       BootFirstScene(engine);
       HeadlessHost host(engine, *setup, options);
-      const plat::script::Outcome out = plat::script::Run(*script, host);
+      const plat::script::Outcome out = plat::script::Run(*script, host, &scriptLog);
       if (out.ok) {
         fmt::print("script {}: {} commands, passed\n", script->source, out.commandsRun);
       } else {

@@ -45,6 +45,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.windowHeight = h;
     } else if (a == "--sim-time") {
       o.simTime = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return {{}, "--script needs a play script file"};
       o.script = v;
@@ -68,12 +70,16 @@ std::string UsageText() {
          "  --sim-time        window: step 1/60 s per frame as fast as possible (replays)\n"
          "  --seed N          seed of the game's random source (default 1)\n"
          "  --script FILE     run a play script (click, hold, wait, frames, expect-text,\n"
-         "                    expect-active, back, seed, clock, shot) and exit: 0 passed, 1 failed;\n"
-         "                    without --data-dir it plays on a fresh temporary profile\n"
+         "                    expect-active, back, seed, clock, shot, allow-error, player) and exit:\n"
+         "                    0 passed, 1 failed (also when the game logs an error the script does\n"
+         "                    not allow); without --data-dir it plays on a fresh temporary profile\n"
          "  --shots DIR       where screenshots go (default: ./shots for scripts,\n"
          "                    DATA/screenshots for F12)\n"
          "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/tidecrown or\n"
          "                    ~/.local/share/tidecrown)\n"
+         "  --developer       the developer setting: the lobby's RESET, DOUBLE and TEST buttons,\n"
+         "                    the machines' test panel (information button 3), and the script\n"
+         "                    lines player level N and player chips N\n"
          "  --help            this text\n"
          "Keys in the window: mouse = touch, Esc or Backspace = back, O = turn the device,\n"
          "F1 = debug overlay, F12 = screenshot.\n";

@@ -20,6 +20,8 @@ struct Options {
   bool simTime = false;
   std::filesystem::path script;    // a play script to run (see plat/script.h)
   std::filesystem::path shotsDir;  // where screenshots go; empty: the default
+  // The developer buttons and test panels, and the player lines of play scripts.
+  bool developer = false;
 };
 
 struct ParsedOptions {

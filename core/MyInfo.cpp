@@ -232,6 +232,29 @@ void MyInfo::InfoReset() {
   MaxExp = arr_max_exp.empty() ? 0 : arr_max_exp[0];
 }
 
+bool MyInfo::SetLevelAndSave(int32_t level, std::string* error) {
+  const int64_t top = static_cast<int64_t>(arr_max_exp.size()) + 1;
+  if (arr_max_exp.empty() || level < 1 || level > top) {
+    if (error)
+      *error = arr_max_exp.empty() ? fmt::format("no level table is loaded (\"{}\")", kLevelTable)
+                                   : fmt::format("level {} is outside 1 to {} (\"{}\" has {} levels below the top)",
+                                                 level, top, kLevelTable, top - 1);
+    return false;
+  }
+  Level = level;
+  OldLevel = level;
+  Exp = 0;
+  ApplyMaxExp();
+  LocalDataSave();
+  return true;
+}
+
+void MyInfo::SetChipsAndSave(uint64_t chips) {
+  Chip = chips;
+  OldChip = chips;
+  LocalDataSave();
+}
+
 std::optional<std::string> MyInfo::FaceBookToken() const {
   plat::SecureStore* store = CurrentSecureStore();
   if (!store) return std::nullopt;

@@ -49,6 +49,12 @@ class MyInfo {
   void InfoReset();
   // Sets the level and the experience it needs (0, and no experience, beyond the level table).
   void SetLevel(int32_t level);
+  // For the developer's play-script lines. SetLevelAndSave puts the player at the start of
+  // `level` (1 to the top level, LevelCount() + 1: no experience into it, MaxExp from the level
+  // table) and saves, as a level-up leaves the record; false, with `error`, for a level outside
+  // the table. SetChipsAndSave sets the balance (shown at once, no count-up) and saves it.
+  bool SetLevelAndSave(int32_t level, std::string* error);
+  void SetChipsAndSave(uint64_t chips);
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }

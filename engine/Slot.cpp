@@ -304,6 +304,8 @@ void Slot::OnClickMaxBetButton() {
 }
 
 void Slot::OnClickCheatButton() {
+  // The test panel is a developer's tool: without the developer setting the button does nothing.
+  if (!plat::Application::developerMode()) return;
   const SlotInfo* info = slotInfo();
   if (!info || info->IsCheckAutoPlay) return;
   if (CheatManager* cheat = CheatManager::Instance()) cheat->Show(myInfo()->SlotIndex);

@@ -17,6 +17,7 @@
 #include "lobby/LobbyScreenAnims.h"
 #include "lobby/LobbyScreens.h"
 #include "lobby/LogoScreen.h"
+#include "lobby/PlayerScriptLines.h"
 #include "lobby/StartScreens.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobby.h"
@@ -127,4 +128,5 @@ void RegisterGui(plat::Registries& registries) {
   RegisterStartScreens(registries);
   RegisterLobbyScreen(registries);
   registries.scenes.add(std::string(kLobbyScene), &BuildLobbyScene);
+  RegisterPlayerScriptLines();
 }

@@ -8,6 +8,7 @@
 #include "lobby/UISlot.h"
 #include "lobby/UISwapPage.h"
 #include "plat/anim.h"
+#include "plat/application.h"
 #include "plat/builder.h"
 #include "plat/ui_builder.h"
 
@@ -169,8 +170,8 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
   }
   plat::ui::button(b, parent, "btn_event", {-740, 90, 200, 80}, "EVENT")
       ->onClick.AddListener(plat::Bind(lobby, [lobby] { lobby->OnClickDummyPopup("event"); }));
-  // Developer buttons.
-  plat::GameObject* dev = b.child(parent, "Developer", {-740, -160, 0}, {160, 300});
+  // Developer buttons, shown only with the developer setting.
+  plat::GameObject* dev = b.child(parent, "Developer", {-740, -160, 0}, {160, 300}, plat::Application::developerMode());
   plat::ui::button(b, dev, "btn_reset", {0, 100, 150, 60}, "RESET")
       ->onClick.AddListener(plat::Bind(lobby, &UILobby::OnClickUserInfoReset));
   plat::ui::button(b, dev, "btn_doubleup", {0, 30, 150, 60}, "DOUBLE")

@@ -14,6 +14,7 @@
 #include "core/ads/AdsManager.h"
 #include "lobby/UIMyInfo.h"
 #include "lobby/UISlot.h"
+#include "plat/application.h"
 #include "plat/clock.h"
 #include "plat/engine.h"
 #include "plat/log.h"
@@ -76,7 +77,15 @@ void UILobby::Refresh() {
 
   next_day_time = SecondsToNextUtcDay(now);
   SetWheelAvailable(me->LastWheelBonusTime().Date() != plat::DateTimeUtc::FromUnixSeconds(now).Date());
+  RefreshTiles();
+}
 
+void UILobby::ShowPlayerRecord() {
+  if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
+  RefreshTiles();
+}
+
+void UILobby::RefreshTiles() {
   const SlotList* list = DataManager::Instance()->slotList.get();
   plat::Transform* content = tfContent.get();
   if (!list || !content) return;
@@ -243,6 +252,7 @@ void UILobby::OnClickFacebookLogin() {
 void UILobby::OnClickAds() { LobbyButtonSound(); }
 
 void UILobby::OnClickUserInfoReset() {
+  if (!plat::Application::developerMode()) return;
   LobbyButtonSound();
   MyInfo* me = DataManager::Player();
   if (!me) return;
@@ -252,6 +262,7 @@ void UILobby::OnClickUserInfoReset() {
 }
 
 void UILobby::OnClickDoubleUp() {
+  if (!plat::Application::developerMode()) return;
   LobbyButtonSound();
   GUIManager* gui = GUIManager::Instance();
   gui->ShowDoubleUp();

@@ -50,6 +50,8 @@ class UILobby : public plat::Component {
   void ChangeScroll(plat::Vec2 value);
   // Builds one tile per catalogue entry from clone_slot under the content.
   void CreateSlotList();
+  // The top bar and the tiles' locks from the player record as it is now.
+  void ShowPlayerRecord();
 
   void OnClickShopButton();
   void OnClickBonusWheelButton();
@@ -61,6 +63,8 @@ class UILobby : public plat::Component {
   void OnClickDummyPopup(std::string str);
   void OnClickFacebookLogin();
   void OnClickAds();
+  // The developer buttons: only with the developer setting (plat::Application::developerMode),
+  // else they do nothing (and the scene builds them hidden).
   void OnClickUserInfoReset();
   void OnClickDoubleUp();
   void OnClickTestButton();
@@ -77,6 +81,8 @@ class UILobby : public plat::Component {
 
  private:
   void Refresh();
+  // Each tile's lock from the player's level.
+  void RefreshTiles();
   void SetTimeBonusReady(bool ready);
   void SetWheelAvailable(bool available);
   // Seconds from now (UTC seconds) to the next 00:00:00 UTC.

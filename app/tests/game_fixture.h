@@ -32,15 +32,17 @@ class GameTest : public ::testing::Test {
     resources_.write("Json/SlotList.json", R"([{"SI":900,"J":0,"L":0,"LL":1}])");
   }
 
-  // Boots the game (the first scene, as the program does) on the copied resources.
-  void Boot(std::string scene = {}) {
+  // Boots the game (the first scene, as the program does) on the copied resources; `developer`:
+  // with the developer setting.
+  void Boot(std::string scene = {}, bool developer = false) {
     const std::filesystem::path dir = resources_.path();
     driver_.reset();  // one engine at a time
     driver_ = std::make_unique<plat::testing::GameDriver>(
         &RegisterWithTestMachine,
-        [dir, ads = ads, social = social] {
+        [dir, developer, ads = ads, social = social] {
           plat::EngineConfig cfg = plat::testing::HeadlessDefaults();
           cfg.resourcesDir = dir;
+          cfg.developer = developer;
           cfg.ads = ads;
           cfg.social = social;
           return cfg;

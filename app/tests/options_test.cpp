@@ -40,10 +40,18 @@ TEST(Options, ParsesFlagsAndRejectsBadValues) {
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.windowWidth, 1280);
   EXPECT_FALSE(o.simTime);
+  EXPECT_FALSE(o.developer) << "the developer setting is off unless asked for";
   Options w = *ParseOptions({"--window", "1920x1080", "--sim-time", "--script", "a.play", "--shots", "out"}).options;
   EXPECT_EQ(w.windowWidth, 1920);
   EXPECT_EQ(w.windowHeight, 1080);
   EXPECT_TRUE(w.simTime);
   EXPECT_EQ(w.script, "a.play");
   EXPECT_EQ(w.shotsDir, "out");
+  EXPECT_TRUE(ParseOptions({"--headless", "--developer"}).options->developer);
+}
+
+TEST(Options, HelpNamesTheDeveloperSetting) {
+  const std::string help = UsageText();
+  for (const char* part : {"--developer", "RESET", "player level N", "allow-error"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -321,6 +323,38 @@ TEST_F(PlayerRecordTest, InfoResetStoresTheDebugRecord) {
   EXPECT_FALSE(again.NickName());
   EXPECT_EQ(again.ContinueBonusCount(), 0);
   EXPECT_EQ(again.LastWheelBonusTime(), plat::DateTimeUtc::MinValue());
+}
+
+TEST_F(PlayerRecordTest, DeveloperLevelAndChipsAreSavedAsALevelUpAndACreditLeaveThem) {
+  struct Case {
+    int32_t level;
+    bool ok;
+    uint64_t maxExp;  // of the level reached
+  };
+  // The fixture's table has four rows: level 5 is the top, with nothing more to gain.
+  const Case cases[] = {{3, true, 300}, {5, true, 0}, {1, true, 100}, {6, false, 0}, {0, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    MyInfo& info = boot();
+    info.Exp = 50;
+    const int32_t before = info.Level;
+    std::string error;
+    EXPECT_EQ(info.SetLevelAndSave(c.level, &error), c.ok);
+    MyInfo& again = boot();
+    if (c.ok) {
+      EXPECT_EQ(again.Level, c.level);
+      EXPECT_EQ(again.Exp, 0u);
+      EXPECT_EQ(again.MaxExp, c.maxExp);
+    } else {
+      EXPECT_EQ(again.Level, before);
+      EXPECT_NE(error.find(fmt::format("level {} is outside 1 to 5", c.level)), std::string::npos) << error;
+    }
+  }
+  MyInfo& info = boot();
+  info.OldChip = 1;
+  info.SetChipsAndSave(123'456'789);
+  EXPECT_EQ(info.OldChip, 123'456'789u) << "shown at once, without a count-up";
+  EXPECT_EQ(boot().Chip, 123'456'789u);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void RegisterSceneAndMachine(plat::Registries& r) {
 // The test machine entered from the lobby scene, ready to spin.
 class MachineInSceneTest : public slot_test::SlotFixture {
  protected:
-  MachineInSceneTest() : SlotFixture(1.0f / 60.0f, &RegisterSceneAndMachine) {
+  explicit MachineInSceneTest(bool developer = false) : SlotFixture(1.0f / 60.0f, &RegisterSceneAndMachine, developer) {
     engine().LoadScene(kLobbyScene);
     step();
     // The scene carries its own managers: the records are theirs from here on.
@@ -71,6 +71,12 @@ class MachineInSceneTest : public slot_test::SlotFixture {
 
   GUIManager* gui = nullptr;
   TestMachine* machine = nullptr;
+};
+
+// The same with the developer setting.
+class DeveloperMachineInSceneTest : public MachineInSceneTest {
+ protected:
+  DeveloperMachineInSceneTest() : MachineInSceneTest(true) {}
 };
 
 TEST_F(MachineInSceneTest, ABigWinThenALevelUpPaysEverythingAndTheMachineLeaves) {
@@ -157,7 +163,7 @@ TEST_F(MachineInSceneTest, ScreenButtonsOpenTheirPopupsOnlyWhenAllowed) {
   }
 }
 
-TEST_F(MachineInSceneTest, TheCheatButtonOpensThePanelForThisMachine) {
+TEST_F(DeveloperMachineInSceneTest, TheCheatButtonOpensThePanelForThisMachine) {
   ASSERT_NE(machine, nullptr);
   CheatManager* cheat = CheatManager::Instance();
   info->IsCheckAutoPlay = true;
@@ -169,6 +175,15 @@ TEST_F(MachineInSceneTest, TheCheatButtonOpensThePanelForThisMachine) {
   cheat->OnClickWinCheat(WinType::MegaBigWin);
   EXPECT_TRUE(machine->is_win_cheat);
   EXPECT_EQ(machine->win_cheat, WinType::MegaBigWin);
+}
+
+TEST_F(MachineInSceneTest, WithoutTheDeveloperSettingTheCheatButtonDoesNothing) {
+  ASSERT_NE(machine, nullptr);
+  info->IsCheckAutoPlay = false;
+  machine->OnClickCheatButton();
+  step();
+  EXPECT_FALSE(CheatManager::Instance()->cheat_panel_obj->activeSelf());
+  EXPECT_FALSE(machine->is_win_cheat);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(LobbyFixture, GuardedButtonsActOnlyWhenThePlayerRecordAllows) {
   EXPECT_EQ(std::any_cast<std::string>(Popup()->inits[0]->at(0)), "event");
 }
 
-TEST_F(LobbyFixture, DeveloperDoubleUpIsRefusedBelowItsStake) {
+TEST_F(DeveloperLobbyFixture, DeveloperDoubleUpIsRefusedBelowItsStake) {
   me().Chip = 99'999;
   plat::LogCapture cap;
   lobby->OnClickDoubleUp();
@@ -104,12 +104,25 @@ TEST_F(LobbyFixture, DeveloperDoubleUpIsRefusedBelowItsStake) {
   EXPECT_EQ(me().Chip, 0u) << "the stake is taken by the card game";
 }
 
-TEST_F(LobbyFixture, UserInfoResetShowsTheNewRecord) {
+TEST_F(DeveloperLobbyFixture, UserInfoResetShowsTheNewRecord) {
+  EXPECT_TRUE(lobby->transform().Find("Developer")->gameObject().activeInHierarchy());
   me().Chip = 5;
   UIMyInfo::Instance()->SetMyInfo();
   lobby->OnClickUserInfoReset();
   EXPECT_EQ(me().Chip, 10'000'000u);
   EXPECT_EQ(UIMyInfo::Instance()->textChips->text, "10,000,000");
+}
+
+TEST_F(LobbyFixture, WithoutTheDeveloperSettingTheDeveloperButtonsAreHiddenAndDoNothing) {
+  plat::Transform* dev = lobby->transform().Find("Developer");
+  ASSERT_NE(dev, nullptr);
+  EXPECT_FALSE(dev->gameObject().activeInHierarchy());
+  me().Chip = 200'000;
+  lobby->OnClickUserInfoReset();
+  lobby->OnClickDoubleUp();
+  step();
+  EXPECT_EQ(me().Chip, 200'000u);
+  EXPECT_FALSE(gui->doubleUp_obj->activeSelf());
 }
 
 }  // namespace

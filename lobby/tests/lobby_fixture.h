@@ -36,7 +36,8 @@ inline void RegisterLobbyForTests(plat::Registries& r) {
 
 class LobbyFixture : public core_test::CoreFixture {
  protected:
-  LobbyFixture() {
+  // `developer`: the developer setting (the developer buttons show and work).
+  explicit LobbyFixture(bool developer = false) {
     writeResource("Json/SlotList.json", kCatalogue);
     writeResource("Json/Cheat_Info.json", "[]");
     writeResource("Sounds/local/clips.json", R"([{"name":"se_lobbybutton","length":0.3,"kind":"blip"},)"
@@ -44,6 +45,7 @@ class LobbyFixture : public core_test::CoreFixture {
     plat::EngineConfig cfg = config();
     cfg.registerGame = &RegisterLobbyForTests;
     cfg.ads = ads;
+    cfg.developer = developer;
     restart(std::move(cfg));
     engine().LoadScene(kLobbyScene);
     step();
@@ -71,6 +73,12 @@ class LobbyFixture : public core_test::CoreFixture {
   std::shared_ptr<plat::testing::FakeAds> ads = std::make_shared<plat::testing::FakeAds>();
   GUIManager* gui = nullptr;
   UILobby* lobby = nullptr;
+};
+
+// The lobby with the developer setting.
+class DeveloperLobbyFixture : public LobbyFixture {
+ protected:
+  DeveloperLobbyFixture() : LobbyFixture(true) {}
 };
 
 }  // namespace lobby_test

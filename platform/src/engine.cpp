@@ -335,4 +335,9 @@ std::string Application::version() {
   return e ? e->config().version : std::string();
 }
 
+bool Application::developerMode() {
+  Engine* e = Engine::currentOrNull();
+  return e && e->config().developer;
+}
+
 }  // namespace plat

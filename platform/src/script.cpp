@@ -9,9 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "plat/application.h"
 #include "plat/engine.h"
 #include "plat/eventsystem.h"
 #include "plat/input.h"
+#include "plat/log.h"
 #include "plat/object.h"
 #include "plat/scene.h"
 #include "plat/sdk.h"
@@ -107,6 +109,8 @@ constexpr Syntax kSyntax[] = {
     {"seed", Op::Seed, 1, 1, "seed N"},
     {"clock", Op::Clock, 1, 1, "clock YYYY-MM-DDTHH:MM:SSZ"},
     {"shot", Op::Shot, 1, 2, "shot NAME [blank-ok]"},
+    {"allow-error", Op::AllowError, 1, 1, "allow-error TEXT"},
+    {"player", Op::PlayerLevel, 2, 2, "player level N | player chips N"},
 };
 
 constexpr float kDefaultDragSeconds = 0.25f;
@@ -119,6 +123,23 @@ std::string ParseDrag(const std::vector<std::string>& w, Command& cmd) {
   if (w.size() == 5 && !ParseSeconds(w[4], cmd.seconds))
     return fmt::format("drag: '{}' is not a number of seconds (0 to 86400)", w[4]);
   return {};
+}
+
+// player level N / player chips N; empty string on success, else what is wrong.
+std::string ParsePlayerLine(const std::vector<std::string>& w, Command& cmd) {
+  if (w[1] == "level") {
+    cmd.op = Op::PlayerLevel;
+    if (!ParseWhole(w[2], cmd.count) || cmd.count < 1)
+      return fmt::format("player level: '{}' is not a level (a whole number from 1)", w[2]);
+    return {};
+  }
+  if (w[1] == "chips") {
+    cmd.op = Op::PlayerChips;
+    if (!ParseWhole(w[2], cmd.chips))
+      return fmt::format("player chips: '{}' is not a number of chips (0 to 18446744073709551615)", w[2]);
+    return {};
+  }
+  return fmt::format("player: '{}' is neither level nor chips (usage: player level N | player chips N)", w[1]);
 }
 
 // One command from its words; empty string on success, else what is wrong.
@@ -202,6 +223,13 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
         cmd.blankOk = true;
       }
       break;
+    case Op::AllowError:
+      if (w[1].empty()) return "allow-error needs a non-empty text";
+      cmd.text = w[1];
+      break;
+    case Op::PlayerLevel:
+    case Op::PlayerChips:
+      return ParsePlayerLine(w, cmd);
     default:
       break;
   }
@@ -263,6 +291,63 @@ std::vector<Transform*> LoadedRoots() {
 }
 
 // ---- running ----
+
+// The errors logged while a script runs, against the texts its allow-error lines allow.
+class ErrorWatch {
+ public:
+  ErrorWatch(const Script& script, const LogCapture* log) : log_(log ? log : &own_.emplace()) {
+    for (const Command& c : script.commands)
+      if (c.op == Op::AllowError) allowed_.push_back(c.text);
+  }
+
+  // The first error logged since the last call that no allow-error line names, if any.
+  std::optional<std::string> NextUnexpected() {
+    const std::vector<LogEntry>& entries = log_->entries();
+    std::optional<std::string> found;
+    for (; seen_ < entries.size(); ++seen_) {
+      const LogEntry& e = entries[seen_];
+      if (found || e.level != LogLevel::Error || Allowed(e.text)) continue;
+      found = e.text;
+    }
+    return found;
+  }
+
+  static std::string Describe(const std::string& error) {
+    return fmt::format("the game logged an error: {} (allow-error TEXT allows it)", error);
+  }
+
+ private:
+  bool Allowed(const std::string& text) const {
+    return std::any_of(allowed_.begin(), allowed_.end(),
+                       [&](const std::string& a) { return text.find(a) != std::string::npos; });
+  }
+
+  std::optional<LogCapture> own_;  // when the host passed no capture
+  const LogCapture* log_;
+  std::vector<std::string> allowed_;
+  size_t seen_ = 0;
+};
+
+// The first player line when the engine runs without the developer setting, else nullptr.
+const Command* PlayerLineWithoutDeveloper(const Script& script) {
+  if (Application::developerMode()) return nullptr;
+  for (const Command& c : script.commands)
+    if (c.op == Op::PlayerLevel || c.op == Op::PlayerChips) return &c;
+  return nullptr;
+}
+
+// The engine's player record handler (see SetPlayerRecordHandler).
+struct PlayerRecordSlot {
+  std::unique_ptr<PlayerRecordHandler> handler;
+};
+
+std::string RunPlayerLine(Engine& engine, const Command& c) {
+  const char* what = c.op == Op::PlayerLevel ? "player level" : "player chips";
+  PlayerRecordSlot* slot = engine.findService<PlayerRecordSlot>();
+  if (!slot || !slot->handler) return fmt::format("{}: the game registered no player record handler", what);
+  const std::string why = c.op == Op::PlayerLevel ? slot->handler->SetLevel(c.count) : slot->handler->SetChips(c.chips);
+  return why.empty() ? std::string() : fmt::format("{}: {}", what, why);
+}
 
 // Records the pointer events of the running engine while a run listens.
 struct PointerLog {
@@ -442,6 +527,11 @@ struct Runner {
         return {};
       case Op::Shot:
         return Shot(c);
+      case Op::AllowError:
+        return {};  // read once before the run (ErrorWatch)
+      case Op::PlayerLevel:
+      case Op::PlayerChips:
+        return RunPlayerLine(engine, c);
     }
     return "unknown command";
   }
@@ -513,7 +603,15 @@ bool IsValidShotName(std::string_view name) {
   });
 }
 
-Outcome Run(const Script& script, Host& host) {
+Outcome Run(const Script& script, Host& host, const LogCapture* log) {
+  if (const Command* c = PlayerLineWithoutDeveloper(script))
+    return {
+        false, 0, c->line,
+        fmt::format("{}:{}: player lines need the developer setting (run with --developer)", script.source, c->line)};
+  ErrorWatch errors(script, log);
+  if (const auto error = errors.NextUnexpected())
+    return {false, 0, 0, fmt::format("{}: before the first line, {}", script.source, ErrorWatch::Describe(*error))};
+
   Runner r{script, host};
   std::weak_ptr<PointerLog> weak = r.log;
   r.log->listening = true;
@@ -528,8 +626,12 @@ Outcome Run(const Script& script, Host& host) {
       out.message = fmt::format("{}: the game quit before this line", r.Where(c));
       break;
     }
-    const std::string failure = r.Execute(c);
+    std::string failure = r.Execute(c);
     ++out.commandsRun;
+    if (const auto error = errors.NextUnexpected()) {
+      failure = failure.empty() ? ErrorWatch::Describe(*error)
+                                : fmt::format("{}; and {}", failure, ErrorWatch::Describe(*error));
+    }
     if (!failure.empty()) {
       out.ok = false;
       out.failedLine = c.line;
@@ -599,6 +701,10 @@ bool AnswerSdkDialog(std::string_view path, bool& handled) {
     pending->Cancel();
   }
   return true;
+}
+
+void SetPlayerRecordHandler(Engine& engine, std::unique_ptr<PlayerRecordHandler> handler) {
+  engine.service<PlayerRecordSlot>().handler = std::move(handler);
 }
 
 DateTimeUtc ScriptClock::UtcNow() {

@@ -20,8 +20,9 @@ namespace slot_test {
 class SlotFixture : public core_test::CoreFixture {
  protected:
   using RegisterFn = void (*)(plat::Registries&);
-  explicit SlotFixture(float frameSeconds = 1.0f / 64.0f,
-                       RegisterFn registerGame = &test_machine::RegisterTestMachine) {
+  // `developer`: the developer setting (the machine's test panel works).
+  explicit SlotFixture(float frameSeconds = 1.0f / 64.0f, RegisterFn registerGame = &test_machine::RegisterTestMachine,
+                       bool developer = false) {
     // The bet steps come from the shared folder only, the button and count sounds from the
     // machine's own: a sound asked from the wrong folder plays nothing.
     std::string local = "[";
@@ -35,6 +36,7 @@ class SlotFixture : public core_test::CoreFixture {
     plat::EngineConfig cfg = config();
     cfg.fixedDelta = frameSeconds;
     cfg.registerGame = registerGame;
+    cfg.developer = developer;
     restart(std::move(cfg));
     data = DataManager::Instance();
     sound = SoundManager::Instance();

@@ -15,6 +15,9 @@ struct Application {
   // called between frames).
   static void Quit();
   static std::string version();
+  // True when the running engine has the developer setting (EngineConfig::developer); false
+  // without an engine.
+  static bool developerMode();
   // Opens a web page: only absolute http(s) addresses are accepted (plat/device.h,
   // detail::IsOpenableUrl); a refused one is a warning. Recorded in the DeviceLog; in a window it
   // is handed to xdg-open as a single argument (never through a shell), or printed without one.

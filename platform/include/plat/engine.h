@@ -86,6 +86,9 @@ struct EngineConfig {
   DateTimeUtc simClockBase{DateTimeUtc::kUnixEpochTicks + 1'735'689'600LL * DateTimeUtc::kTicksPerSecond};
   uint32_t seed = 1;
   std::string version = "1.0.0";
+  // The developer setting (--developer): the game offers its developer buttons and test panels,
+  // and play scripts may set the player record. Read through Application::developerMode().
+  bool developer = false;
 
   // Left null, the engine makes the headless defaults: SimClock(simClockBase + unscaled time),
   // Mt19937Source(seed), MemoryPrefsStore, MemorySecureStore. Stores are shared so that a test can

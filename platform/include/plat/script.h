@@ -16,12 +16,19 @@
 //   expect-active Canvas/Popup [true|false]
 //   shot lobby [blank-ok]           lobby.png (where a renderer exists) and lobby.json; a picture
 //                                   of one flat colour fails unless blank-ok says it is meant
+//   allow-error "no popup template" an error the game may log (matched as a substring)
+//   player level 26                 developer setting only: set the player's level, saved
+//   player chips 5000000            developer setting only: set the player's chips, saved
 //
 // Paths name a root and the children below it; "**" stands for any number of levels
 // ("**/btn_yes"). The SDK dialogs the front end shows answer to the paths in kSdkPaths; while one
 // is open it covers the game, and a click, hold or drag on anything else fails, as a player's
-// press would reach nothing. The first failing line stops the run. A file that holds no command
-// (empty, only comments, a folder) is refused; a UTF-8 byte-order mark at its start is skipped.
+// press would reach nothing. The first failing line stops the run. So does an error the game logs
+// (from boot on, when the host passes its capture to Run) that no allow-error line names;
+// allow-error lines hold for the whole script wherever they stand. player lines need the developer
+// setting (EngineConfig::developer): without it the script fails at the first of them before
+// anything runs. A file that holds no command (empty, only comments, a folder) is refused; a UTF-8
+// byte-order mark at its start is skipped.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,21 +43,38 @@ namespace plat {
 
 class Engine;
 class GameObject;
+class LogCapture;
 
 namespace script {
 
-enum class Op { Click, Hold, Drag, Wait, Frames, ExpectText, ExpectActive, Back, Seed, Clock, Shot };
+enum class Op {
+  Click,
+  Hold,
+  Drag,
+  Wait,
+  Frames,
+  ExpectText,
+  ExpectActive,
+  Back,
+  Seed,
+  Clock,
+  Shot,
+  AllowError,
+  PlayerLevel,
+  PlayerChips,
+};
 
 struct Command {
   Op op = Op::Frames;
   int line = 0;          // 1-based line in the file
   std::string path;      // click, hold, drag, expect-*
-  std::string text;      // expect-text: the text wanted; shot: the name
+  std::string text;      // expect-text: the text wanted; shot: the name; allow-error: the text
   float seconds = 0;     // hold, wait, drag
   float dx = 0;          // drag: screen pixels to the right
   float dy = 0;          // drag: screen pixels upwards
   bool blankOk = false;  // shot: a flat picture is meant
-  int count = 0;         // frames; back: frames held
+  int count = 0;         // frames; back: frames held; player level: the level
+  uint64_t chips = 0;    // player chips
   bool active = true;    // expect-active
   uint32_t seed = 0;     // seed
   DateTimeUtc time{};    // clock
@@ -119,7 +143,23 @@ struct Outcome {
   std::string message;  // "FILE:LINE: what failed", empty when ok
 };
 
-Outcome Run(const Script& script, Host& host);
+// Runs the script. Errors logged into `log` (a capture the host started before the engine, so
+// that errors of the game's start count too) or, without one, logged while Run runs, fail the
+// script unless an allow-error line names them.
+Outcome Run(const Script& script, Host& host, const LogCapture* log = nullptr);
+
+// What the game does for the player lines. The platform does not know the game's player record:
+// the game registers its handler with the engine when it registers its content.
+class PlayerRecordHandler {
+ public:
+  virtual ~PlayerRecordHandler() = default;
+  // Each sets the record and saves it; empty on success, else what is wrong ("level 120 is
+  // outside 1 to 101").
+  virtual std::string SetLevel(int level) = 0;
+  virtual std::string SetChips(uint64_t chips) = 0;
+};
+// Replaces the engine's handler; the engine keeps it until it goes.
+void SetPlayerRecordHandler(Engine& engine, std::unique_ptr<PlayerRecordHandler> handler);
 
 // An object by path over the loaded scenes (see above); the first active match wins, else the
 // first match. nullptr when nothing matches.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -420,10 +421,11 @@ class WindowHost : public script::Host {
 
 }  // namespace
 
-script::Outcome Frontend::RunScript(Engine& engine, const script::Script& s, ScriptControls controls) {
+script::Outcome Frontend::RunScript(Engine& engine, const script::Script& s, ScriptControls controls,
+                                    const LogCapture* log) {
   impl_->scriptMode = true;
   WindowHost host(*this, engine, controls);
-  script::Outcome out = script::Run(s, host);
+  script::Outcome out = script::Run(s, host, log);
   impl_->scriptMode = false;
   return out;
 }
@@ -439,6 +441,9 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
   config.headless = false;
   int code = 0;
   {
+    // A script fails on errors from the game's start on, not only on those of its own lines.
+    std::optional<LogCapture> scriptLog;
+    if (script) scriptLog.emplace();
     Engine engine(std::move(config));
     std::ofstream logFile;
     if (options.logToFile) {
@@ -454,7 +459,7 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
     }
     if (boot) boot(engine);
     if (script) {
-      const script::Outcome out = frontend->RunScript(engine, *script, controls);
+      const script::Outcome out = frontend->RunScript(engine, *script, controls, &*scriptLog);
       if (out.ok) {
         std::printf("script %s: %d commands, passed\n", script->source.c_str(), out.commandsRun);
       } else {

@@ -3,11 +3,15 @@
 // holds and waits in frames, the host's seed/clock/shot, and the SDK dialogs.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "game_driver.h"
 #include "plat/builder.h"
+#include "plat/log.h"
 #include "plat/script.h"
 #include "plat/sdk.h"
 #include "plat/time.h"
+#include "plat/ui.h"
 #include "plat/ui_builder.h"
 #include "temp_dir.h"
 #include "test_screen.h"
@@ -40,6 +44,8 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
       {"back", Op::Back, "", "", 0, 1, true},
       {"back 3\r", Op::Back, "", "", 0, 3, true},
       {"shot lobby-01.v2", Op::Shot, "", "lobby-01.v2", 0, 0, true},
+      {"allow-error \"no popup template 'Prefab/X'\"", Op::AllowError, "", "no popup template 'Prefab/X'", 0, 0, true},
+      {"player level 26", Op::PlayerLevel, "", "", 0, 26, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -60,6 +66,10 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
   EXPECT_EQ(seeded.script->commands[0].seed, 4294967295u);
   EXPECT_EQ(seeded.script->commands[1].time.ToIso(), "2025-03-01T12:30:00Z");
   EXPECT_EQ(seeded.script->commands[1].line, 2);
+  const script::ParseResult chips = script::Parse("player chips 18446744073709551615", "t.play");
+  ASSERT_TRUE(chips.script);
+  EXPECT_EQ(chips.script->commands[0].op, Op::PlayerChips);
+  EXPECT_EQ(chips.script->commands[0].chips, 18446744073709551615u);
 
   const script::ParseResult moves = script::Parse(
       "drag Canvas/Row -600 20.5\ndrag **/tile 0 -40 1.5\n"
@@ -145,6 +155,14 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineAndReason) {
       {"drag \"\" 10 0", "needs a non-empty path"},
       {"expect-text Canvas/Spins \"open", "unterminated quote"},
       {"expect-text Canvas/Spins \"a\"b", "text right after a closing quote"},
+      {"allow-error", "allow-error takes 1 argument"},
+      {"allow-error \"\"", "allow-error needs a non-empty text"},
+      {"player level", "player takes 2 arguments"},
+      {"player gold 5", "'gold' is neither level nor chips"},
+      {"player level 0", "'0' is not a level"},
+      {"player level 2.5", "'2.5' is not a level"},
+      {"player chips -1", "'-1' is not a number of chips"},
+      {"player chips 18446744073709551616", "is not a number of chips"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -395,6 +413,129 @@ TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeant) {
       EXPECT_NE(out.message.find(c.failure), std::string::npos) << out.message;
     }
   }
+}
+
+// The test screen whose spin button also logs a warning and an error, as a faulty game would.
+class LoggingScreenTest : public ::testing::Test {
+ protected:
+  explicit LoggingScreenTest(bool developer = false)
+      : d_(&sdltest::RegisterTestScreen, [developer] {
+          EngineConfig cfg = testing::HeadlessDefaults();
+          cfg.developer = developer;
+          return cfg;
+        }) {
+    d_.frames(1);
+    d_.find("Canvas/btn_spin")->GetComponent<Button>()->onClick.AddListener([] {
+      Log::Warning("Spin.Press():: the spin is slow");
+      Log::Error("Spin.Press():: the reel strip is missing");
+    });
+  }
+  // The count "Spins: N" shows.
+  int Spins() { return std::stoi(d_.text("Canvas/Spins").substr(7)); }
+
+  testing::GameDriver d_;
+  DriverHost host_{d_};
+};
+
+TEST_F(LoggingScreenTest, AnErrorTheScriptDoesNotAllowFailsItsLine) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool ok;
+    int failedLine;
+    int spins;
+  };
+  const std::vector<Case> cases = {
+      {"unexpected", "frames 2\nclick Canvas/btn_spin\nclick Canvas/btn_spin", false, 2, 1},
+      {"allowed by a part of it, from a later line",
+       "click Canvas/btn_spin\nclick Canvas/btn_spin\nallow-error \"reel strip\"", true, 0, 2},
+      {"another text allowed", "allow-error \"no popup template\"\nclick Canvas/btn_spin", false, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Spins();
+    const script::Outcome out = RunText(d_, host_, c.script);
+    EXPECT_EQ(out.ok, c.ok) << out.message;
+    EXPECT_EQ(out.failedLine, c.failedLine);
+    if (!c.ok) {
+      const std::string want =
+          fmt::format("s.play:{}: the game logged an error: Spin.Press():: the reel strip is missing", c.failedLine);
+      EXPECT_NE(out.message.find(want), std::string::npos) << out.message;
+    }
+    EXPECT_EQ(Spins() - before, c.spins) << "the run stops at the line that logged it";
+  }
+}
+
+TEST_F(LoggingScreenTest, ErrorsOfTheGamesStartCountWhenTheHostCapturedThem) {
+  Log::Error("Boot():: the catalogue is missing");
+  const script::ParseResult p = script::Parse("frames 1", "s.play");
+  ASSERT_TRUE(p.script);
+  const script::Outcome out = script::Run(*p.script, host_, &d_.log());
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.commandsRun, 0);
+  EXPECT_NE(out.message.find("s.play: before the first line, the game logged an error: Boot():: the catalogue"),
+            std::string::npos)
+      << out.message;
+  // Allowed, the same start passes.
+  const script::ParseResult allowed = script::Parse("allow-error \"catalogue is missing\"\nframes 1", "s.play");
+  EXPECT_TRUE(script::Run(*allowed.script, host_, &d_.log()).ok);
+}
+
+// Records the player lines it is handed; a level above 60 is refused.
+class RecordingPlayer : public script::PlayerRecordHandler {
+ public:
+  explicit RecordingPlayer(std::vector<std::string>& calls) : calls_(calls) {}
+  std::string SetLevel(int level) override {
+    if (level > 60) return fmt::format("level {} is above the top level 60", level);
+    calls_.push_back(fmt::format("level {}", level));
+    return {};
+  }
+  std::string SetChips(uint64_t chips) override {
+    calls_.push_back(fmt::format("chips {}", chips));
+    return {};
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+class DeveloperScreenTest : public LoggingScreenTest {
+ protected:
+  DeveloperScreenTest() : LoggingScreenTest(true) {}
+};
+
+TEST_F(LoggingScreenTest, PlayerLinesWithoutTheDeveloperSettingFailBeforeAnythingRuns) {
+  std::vector<std::string> calls;
+  script::SetPlayerRecordHandler(d_.engine(), std::make_unique<RecordingPlayer>(calls));
+  const int before = Time::frameCount();
+  const script::Outcome out = RunText(d_, host_, "frames 5\nplayer chips 100\nplayer level 3");
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.failedLine, 2);
+  EXPECT_EQ(out.commandsRun, 0);
+  EXPECT_NE(out.message.find("s.play:2: player lines need the developer setting (run with --developer)"),
+            std::string::npos)
+      << out.message;
+  EXPECT_EQ(Time::frameCount(), before);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DeveloperScreenTest, PlayerLinesGoToTheGamesHandler) {
+  const script::Outcome none = RunText(d_, host_, "player level 3");
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.message.find("s.play:1: player level: the game registered no player record handler"),
+            std::string::npos)
+      << none.message;
+
+  std::vector<std::string> calls;
+  script::SetPlayerRecordHandler(d_.engine(), std::make_unique<RecordingPlayer>(calls));
+  EXPECT_TRUE(RunText(d_, host_, "player level 26\nplayer chips 5000000").ok);
+  EXPECT_EQ(calls, (std::vector<std::string>{"level 26", "chips 5000000"}));
+  const script::Outcome refused = RunText(d_, host_, "player level 61\nplayer chips 1");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.failedLine, 1);
+  EXPECT_NE(refused.message.find("s.play:1: player level: level 61 is above the top level 60"), std::string::npos)
+      << refused.message;
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 }  // namespace

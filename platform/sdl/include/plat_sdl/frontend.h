@@ -57,8 +57,10 @@ class Frontend {
   // Draws the current state (without the debug overlay) and writes NAME.png and NAME.json into
   // the shots folder. `result`, when given, learns how flat the picture is.
   bool Shot(Engine& engine, const std::string& name, std::string& error, script::ShotResult* result = nullptr);
-  // Runs a script on the engine in this window; input from the user is ignored meanwhile.
-  script::Outcome RunScript(Engine& engine, const script::Script& script, ScriptControls controls);
+  // Runs a script on the engine in this window; input from the user is ignored meanwhile. `log`:
+  // see script::Run.
+  script::Outcome RunScript(Engine& engine, const script::Script& script, ScriptControls controls,
+                            const LogCapture* log = nullptr);
 
   // For tests: a mouse event at a window pixel, as if from SDL (button: true down, false up).
   void InjectMouse(Engine& engine, int x, int y, bool down);

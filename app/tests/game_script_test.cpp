@@ -1,0 +1,116 @@
+// Play scripts on the game as it ships: an error the game logs fails the script unless the script
+// allows it, and under the developer setting the player lines lift the player to a machine that
+// unlocks later, saved as a level-up and a credit leave the record.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "game_fixture.h"
+#include "plat/script.h"
+#include "plat/time.h"
+
+namespace game_test {
+namespace {
+
+// Runs scripts on the driver's engine, one driver frame per step.
+class DriverHost : public plat::script::Host {
+ public:
+  explicit DriverHost(plat::testing::GameDriver& d) : d_(d) {}
+  plat::Engine& engine() override { return d_.engine(); }
+  float StepFrame() override {
+    d_.frames(1);
+    return plat::Time::unscaledDeltaTime();
+  }
+  bool Reseed(uint32_t, std::string& error) override { return Refuse(error); }
+  bool SetClock(plat::DateTimeUtc, std::string& error) override { return Refuse(error); }
+  bool Shot(const std::string&, std::string& error) override { return Refuse(error); }
+
+ private:
+  static bool Refuse(std::string& error) {
+    error = "not in this test";
+    return false;
+  }
+  plat::testing::GameDriver& d_;
+};
+
+constexpr const char* kAllowNewbie = "allow-error \"no popup template 'Prefab/Newbie_Popup'\"\n";
+// Guest play into the lobby, where the test machine's tile is locked until level 26; the player
+// lines lift the player there and the pager's play button enters the machine.
+constexpr const char* kToLevel26 =
+    "frames 1\n"
+    "wait 7\n"
+    "click Canvas/Panel_Logo/guest_button\n"
+    "wait 1.5\n"
+    "expect-active Canvas/Panel_Lobby/**/slot_0/locked_icon\n"
+    "player level 26\n"
+    "player chips 5000000\n"
+    "expect-text Canvas/Panel_Lobby/**/textLevel Lv.26\n"
+    "expect-active Canvas/Panel_Lobby/**/slot_0/locked_icon false\n"
+    "click Canvas/Panel_Lobby/**/slot_0\n"
+    "wait 0.5\n"
+    "click Canvas/Panel_Loading/swap_ui/btn_play\n"
+    "wait 6\n";
+
+class ScriptGameTest : public GameTest {
+ protected:
+  ScriptGameTest() { writeResource("Json/SlotList.json", R"([{"SI":900,"J":0,"L":0,"LL":26}])"); }
+
+  plat::script::Outcome Play(const std::string& text) {
+    const plat::script::ParseResult p = plat::script::Parse(text, "g.play");
+    EXPECT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors.front());
+    if (!p.script) return {};
+    DriverHost host(d());
+    return plat::script::Run(*p.script, host, &d().log());
+  }
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+};
+
+TEST_F(ScriptGameTest, UnderTheDeveloperSettingPlayerLinesReachALaterMachineAndAreSaved) {
+  Boot("Intro", true);
+  const plat::script::Outcome out = Play(std::string(kAllowNewbie) + kToLevel26);
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_TRUE(GUIManager::Instance()->IsInGame());
+  EXPECT_EQ(me().Level, 26);
+  EXPECT_EQ(me().Exp, 0u);
+  EXPECT_EQ(me().MaxExp, 26'515'000u) << "the level table's row for level 26";
+  EXPECT_EQ(me().Chip, 5'000'000u);
+
+  d().restart();
+  ASSERT_TRUE(d().waitUntil([] { return DataManager::HasInstance() && DataManager::Instance()->IsReady(); }, 10.0f));
+  EXPECT_EQ(me().Level, 26);
+  EXPECT_EQ(me().MaxExp, 26'515'000u);
+  EXPECT_EQ(me().Chip, 5'000'000u);
+  EXPECT_EQ(d().log().count(plat::LogLevel::Error), d().log().count(plat::LogLevel::Error, "Prefab/Newbie_Popup"));
+}
+
+TEST_F(ScriptGameTest, WithoutTheSettingOrWithAnErrorNotAllowedTheScriptFailsAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool developer;
+    bool allowNewbie;
+    int failedLine;
+    int commandsRun;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no developer setting", false, true, 7, 0,
+       "g.play:7: player lines need the developer setting (run with --developer)"},
+      {"the missing popup not allowed", true, false, 5, 4,
+       "g.play:5: the game logged an error: GUIManager.CreatePopup():: no popup template 'Prefab/Newbie_Popup'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot("Intro", c.developer);
+    const plat::script::Outcome out = Play(std::string(c.allowNewbie ? kAllowNewbie : "\n") + kToLevel26);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.failedLine, c.failedLine);
+    EXPECT_EQ(out.commandsRun, c.commandsRun);
+    EXPECT_NE(out.message.find(c.message), std::string::npos) << out.message;
+  }
+}
+
+}  // namespace
+}  // namespace game_test
