@@ -31,7 +31,7 @@ struct Options {
   int machine = -1;
   uint64_t spins = 1'000'000;
   uint64_t seed = 1;
-  int bet = -1;  // -1: the machine's default bet
+  int bet = -1;     // -1: the machine's default bet
   int threads = 0;  // 0: every core
   bool presented = false;
   int shardIndex = 1;  // from 1

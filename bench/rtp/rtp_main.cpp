@@ -76,10 +76,10 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
       continue;
     }
     if (r->machine != merged->machine || r->mode != merged->mode || r->seed != merged->seed || r->bet != merged->bet) {
-      err << fmt::format("tidecrown_rtp: {} is machine {} {} seed {} bet {}, not machine {} {} seed {} bet {} as the "
-                         "first file\n",
-                         file, r->machine, r->mode, r->seed, r->bet, merged->machine, merged->mode, merged->seed,
-                         merged->bet);
+      err << fmt::format(
+          "tidecrown_rtp: {} is machine {} {} seed {} bet {}, not machine {} {} seed {} bet {} as the "
+          "first file\n",
+          file, r->machine, r->mode, r->seed, r->bet, merged->machine, merged->mode, merged->seed, merged->bet);
       return 2;
     }
     merged->totals.Add(r->totals);
