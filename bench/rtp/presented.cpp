@@ -95,6 +95,7 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
       result.failure = fmt::format("spin {} differs: presented stake {} won {}, fast stake {} won {}", g, seen.stake,
                                    seen.won, fast.stake, fast.won);
   });
+  if (!r.firstDifference && presented.size() < o.spins) r.firstDifference = presented.size();
   if (!*r.matchesFast || !*r.conserved) result.exitCode = 1;
   return result;
 }

@@ -71,6 +71,10 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (a == "--list") {
+      o.list = true;
+      continue;
+    }
     if (a == "--presented") {
       o.presented = true;
       continue;
@@ -104,7 +108,7 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
         return bad("a shard I/N with 1 <= I <= N");
     }
   }
-  if (o.help) return Parsed{o, {}};
+  if (o.help || o.list) return Parsed{o, {}};
   if (!o.mergeFiles.empty()) {
     if (haveMachine || o.presented) return fail("--merge takes only the files to merge");
     return Parsed{o, {}};
@@ -283,6 +287,8 @@ void PrintTable(std::ostream& out, const Report& r, const std::string& machineNa
   for (const auto& [name, count] : t.features)
     row(fmt::format("feature {}", name),
         fmt::format("1 in {:.1f}", count == 0 ? 0.0 : static_cast<double>(t.spins) / static_cast<double>(count)));
+  if (r.mode == "presented" && t.spins > 0)
+    row("CPU per spin", fmt::format("{:.0f} us", r.seconds * 1e6 / static_cast<double>(t.spins)));
   if (r.seconds > 0) {
     const double rate = static_cast<double>(t.spins) / r.seconds;
     row("spins per second", fmt::format("{:.0f}", rate));

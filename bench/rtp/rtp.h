@@ -25,7 +25,7 @@ struct Registries;
 
 namespace rtp {
 
-inline constexpr uint64_t kBlockSpins = 4096;
+inline constexpr uint64_t kBlockSpins = 1024;
 
 struct Options {
   int machine = -1;
@@ -38,6 +38,7 @@ struct Options {
   int shardCount = 1;
   std::vector<std::string> mergeFiles;
   bool help = false;
+  bool list = false;  // print the machines with a maths entry
 };
 
 // The options, or a one-line reason they are wrong.

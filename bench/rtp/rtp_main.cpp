@@ -2,6 +2,7 @@
 // prepared in, fast and presented runs, and merging finished shards.
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -22,10 +23,20 @@ namespace {
 constexpr const char* kUsage =
     "usage: tidecrown_rtp --machine N [--spins K] [--seed S] [--bet B] [--threads T] [--presented] [--shard I/N]\n"
     "       tidecrown_rtp --merge FILE...\n"
+    "       tidecrown_rtp --list\n"
     "Plays machine N's maths for K spins (default 1000000) from seed S (default 1) at bet index B (default: the\n"
     "machine's) on T threads (default: every core). --presented plays the machine through its controller and\n"
     "checks each spin against the fast run. --shard I/N plays the I-th of N parts of a run of N x K spins;\n"
-    "--merge sums the last lines of finished shards' outputs. The last line printed is one JSON object.\n";
+    "--merge sums the last lines of finished shards' outputs. The last line printed is one JSON object.\n"
+    "--list prints the numbers of the machines that have a maths entry, one a line.\n";
+
+// An engine over the game's resources with every maths entry registered; no scene runs.
+std::unique_ptr<plat::Engine> MathsEngine() {
+  plat::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.registerGame = &RegisterGameWithTestMachine;
+  return std::make_unique<plat::Engine>(std::move(cfg));
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -91,10 +102,7 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int Fast(const Options& o, std::ostream& out, std::ostream& err) {
-  plat::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.registerGame = &RegisterGameWithTestMachine;
-  plat::Engine engine(std::move(cfg));
+  const std::unique_ptr<plat::Engine> engine = MathsEngine();
   int bet = 0;
   std::string error;
   const MachineMathsEntry* entry = FindEntry(o, bet, error);
@@ -151,6 +159,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return 0;
   }
   if (!o.mergeFiles.empty()) return Merge(o, out, err);
+  if (o.list) {
+    const std::unique_ptr<plat::Engine> engine = MathsEngine();
+    for (const MachineMathsEntry* e : MachineMathsRegistry::All()) out << e->machine << "\n";
+    return 0;
+  }
   return o.presented ? Presented(o, out, err) : Fast(o, out, err);
 }
 
