@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -234,36 +235,26 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
   Report r;
   const char* field = nullptr;
   try {
-    field = "machine";
-    r.machine = j.at(field).get<int>();
-    field = "mode";
-    r.mode = j.at(field).get<std::string>();
-    field = "seed";
-    r.seed = j.at(field).get<uint64_t>();
-    field = "bet";
-    r.bet = j.at(field).get<int>();
-    field = "spins";
-    r.totals.spins = j.at(field).get<uint64_t>();
-    field = "stake";
-    r.totals.stake = j.at(field).get<uint64_t>();
-    field = "won";
-    r.totals.won = j.at(field).get<uint64_t>();
-    field = "hits";
-    r.totals.hits = j.at(field).get<uint64_t>();
-    field = "sum_x";
-    r.totals.sumX = j.at(field).get<double>();
-    field = "sum_x2";
-    r.totals.sumX2 = j.at(field).get<double>();
-    field = "seconds";
-    r.seconds = j.at(field).get<double>();
+    const auto read = [&](const char* name, auto& out) {
+      field = name;
+      out = j.at(name).get<std::decay_t<decltype(out)>>();
+    };
+    read("machine", r.machine);
+    read("mode", r.mode);
+    read("seed", r.seed);
+    read("bet", r.bet);
+    read("spins", r.totals.spins);
+    read("stake", r.totals.stake);
+    read("won", r.totals.won);
+    read("hits", r.totals.hits);
+    read("sum_x", r.totals.sumX);
+    read("sum_x2", r.totals.sumX2);
+    read("seconds", r.seconds);
     field = "won_by";
     for (const auto& [source, amount] : j.at(field).items()) r.totals.wonBy[source] = amount.get<uint64_t>();
     field = "features";
     for (const auto& [name, f] : j.at(field).items()) r.totals.features[name] = f.at("count").get<uint64_t>();
-    if (j.contains("shard")) {
-      field = "shard";
-      r.shard = j.at(field).get<std::string>();
-    }
+    if (j.contains("shard")) read("shard", r.shard);
   } catch (const nlohmann::json::exception&) {
     error = fmt::format("field '{}' is missing or not of its kind", field);
     return std::nullopt;
