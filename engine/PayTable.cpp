@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -76,15 +78,6 @@ struct State {
   LinePays linePays;
   PokerPays pokerPays;
   IntGrid allLines;  // the table SetAllLinePayLines builds
-  // How the last walked table reads a window (see PlanWalk).
-  struct WalkPlan {
-    const IntGrid* table = nullptr;  // set only for our own tables, which never change
-    int rows = 0;
-    int reels = 0;
-    std::vector<int> offsets;  // per line and reel: the cell's index in the window
-    int badLine = -1;          // the first cell outside the window, if any
-    int badReel = 0;
-  } plan;
 };
 
 State& S() {
@@ -92,10 +85,33 @@ State& S() {
   return state;
 }
 
+// Evaluations may run on several threads at once (the maths report), over tables loaded before
+// and only read meanwhile. What an evaluation writes is kept per thread (the walk plan) or behind
+// a lock (the missing keys already logged).
+std::mutex& ReportedLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// How the last table walked on this thread reads a window (see PlanWalk). A plan made before
+// the all-ways table was rebuilt or the state reset is stale: the generation tells.
+struct WalkPlan {
+  const IntGrid* table = nullptr;  // set only for our own tables, which never change
+  uint64_t generation = 0;
+  int rows = 0;
+  int reels = 0;
+  std::vector<int> offsets;  // per line and reel: the cell's index in the window
+  int badLine = -1;          // the first cell outside the window, if any
+  int badReel = 0;
+};
+std::atomic<uint64_t> planGeneration{1};
+thread_local WalkPlan plan;
+
 void ResetState() {
   PayTable::currentSlotIndex = -1;
   PayTable::payLines = nullptr;
   S() = State{};
+  ++planGeneration;
 }
 
 const bool kPayTableResets = plat::RegisterStaticReset([] { ResetState(); });
@@ -112,7 +128,12 @@ std::string Key(int symbol, int run) { return fmt::format("{}_{}", symbol, run);
       return true;
     }
   }
-  if (pays.reported.insert({s, n}).second) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> hold(ReportedLock());
+    first = pays.reported.insert({s, n}).second;
+  }
+  if (first) {
     plat::Log::Error(fmt::format("PayTable.{}():: {} has no pay for key {}; the line pays nothing", method,
                                  pays.resource.empty() ? "the pay table" : pays.resource, Key(s, n)));
   }
@@ -174,10 +195,11 @@ bool IsOwnTable(const IntGrid* lines) {
 
 // Where each line's cells lie in a window of `rows` x `reels`, and whether they all lie inside.
 // Kept for our own tables, so that a walk neither checks nor computes a cell's place per spin.
-const State::WalkPlan& PlanWalk(const IntGrid& lines, int rows, int reels) {
-  State::WalkPlan& plan = S().plan;
-  if (plan.table == &lines && plan.rows == rows && plan.reels == reels) return plan;
+const WalkPlan& PlanWalk(const IntGrid& lines, int rows, int reels) {
+  const uint64_t generation = planGeneration.load(std::memory_order_acquire);
+  if (plan.table == &lines && plan.generation == generation && plan.rows == rows && plan.reels == reels) return plan;
   plan.table = IsOwnTable(&lines) ? &lines : nullptr;
+  plan.generation = generation;
   plan.rows = rows;
   plan.reels = reels;
   plan.badLine = -1;
@@ -214,7 +236,7 @@ bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, O
     return false;
   }
   if (reels == 0) return true;
-  const State::WalkPlan& plan = PlanWalk(lines, rows, reels);
+  const WalkPlan& plan = PlanWalk(lines, rows, reels);
   if (plan.badLine >= 0) {
     plat::Log::Error(
         fmt::format("PayTable.{}():: pay line {} reads row {} on reel {} of a window with {} rows; nothing is paid",
@@ -505,7 +527,7 @@ void PayTable::SetAllLinePayLines(int reelRows, int reelCols) {
     }
   }
   S().allLines = std::move(lines);
-  S().plan.table = nullptr;
+  ++planGeneration;
   payLines = &S().allLines;
 }
 
@@ -780,7 +802,7 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
   size_t used = 0;
   PokerPays& pays = S().pokerPays;
   float sum = 0;
-  const State::WalkPlan& plan = PlanWalk(lines, slots.rows(), kReels);
+  const WalkPlan& plan = PlanWalk(lines, slots.rows(), kReels);
   if (plan.badLine >= 0) {
     plat::Log::Error(fmt::format(
         "PayTable.PokerCheckPayout():: pay line {} reads row {} on reel {} of a window with {} rows; nothing is paid",
@@ -797,7 +819,12 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
     PokerTable::Evaluate(deck, hand);
     if (hand.code < 0) continue;
     if (!pays.present[hand.code]) {
-      if (pays.reported.insert(hand.code).second) {
+      bool first = false;
+      {
+        std::lock_guard<std::mutex> hold(ReportedLock());
+        first = pays.reported.insert(hand.code).second;
+      }
+      if (first) {
         plat::Log::Error(fmt::format("PayTable.PokerCheckPayout():: {} has no pay for hand {}; the line pays nothing",
                                      pays.resource.empty() ? "the poker pay table" : pays.resource, hand.code));
       }

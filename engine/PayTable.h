@@ -5,7 +5,9 @@
 //
 // A result window is an IntGrid [row, reel] of server symbol indexes: row 0 on top, reel 0 the
 // leftmost, -1 a blank cell. A shape table is an IntGrid [line, reel] giving each line's row on
-// each reel. All of this is process-wide, on the main thread; an engine's shutdown resets it.
+// each reel. The tables and the shapes are process-wide, loaded on the main thread, and an engine's
+// shutdown resets them; the evaluators only read them and write only what the caller passes in,
+// so that several threads may evaluate at once (the maths report) while nothing loads.
 //
 // Pays are looked up in a dense table built when the pay table loads; the text-keyed map
 // ("3_5" -> pay) is kept alongside for display (GetDicPayTable).

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace plat {
 namespace {
 
 struct LogState {
+  // Lines may come from several threads (the maths report's evaluators): each is written whole.
+  std::recursive_mutex lock;
   bool echo = true;
   std::function<void(LogLevel, std::string_view)> sink;
   std::vector<LogCapture*> captures;
@@ -37,6 +40,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = state();
+  std::lock_guard<std::recursive_mutex> hold(s.lock);
   if (s.echo) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }

@@ -33,10 +33,16 @@ uint64_t Mix64(uint64_t z) {
 uint32_t Mt19937Source::Below(uint64_t span) {
   if (span >= kTwo32) return static_cast<uint32_t>(engine_());
   // Accept only words below the largest multiple of span, so every residue is equally likely.
-  const uint64_t limit = kTwo32 - kTwo32 % span;
+  // The limit is kept for the last span (callers draw from one range again and again), and the
+  // residue taken in 32 bits: the same values, without two 64-bit divisions per draw.
+  if (span != limitSpan_) {
+    limitSpan_ = span;
+    limit_ = kTwo32 - kTwo32 % span;
+  }
+  const uint32_t span32 = static_cast<uint32_t>(span);
   for (;;) {
-    uint64_t x = engine_();
-    if (x < limit) return static_cast<uint32_t>(x % span);
+    const uint64_t x = engine_();
+    if (x < limit_) return static_cast<uint32_t>(x) % span32;
   }
 }
 

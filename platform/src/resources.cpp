@@ -141,6 +141,18 @@ TextAsset* ResourceStore::LoadText(std::string_view path) {
   return nullptr;
 }
 
+TextAsset* ResourceStore::AddText(std::string_view path, std::string text) {
+  // An asset already handed out keeps its address: its text is replaced.
+  if (auto it = texts_.find(path); it != texts_.end()) {
+    it->second->text = std::move(text);
+    return it->second.get();
+  }
+  auto asset = std::make_unique<TextAsset>(std::string(respath::Leaf(path)), std::move(text));
+  TextAsset* raw = asset.get();
+  texts_.insert_or_assign(std::string(path), std::move(asset));
+  return raw;
+}
+
 const Template* ResourceStore::LoadTemplate(std::string_view path) const { return templates_->find(path); }
 
 Sprite* ResourceStore::LoadSprite(std::string_view path) const { return const_cast<Sprite*>(sprites_->find(path)); }

@@ -69,6 +69,19 @@ TEST_F(ResourceFiles, TextTablesByPath) {
   EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
 }
 
+TEST_F(ResourceFiles, TextAddedInCodeStandsForTheFile) {
+  ResourceStore store(dir.path());
+  TextAsset* loaded = dynamic_cast<TextAsset*>(store.Load("Json/level_Info", AssetKind::Text));
+  ASSERT_NE(loaded, nullptr);
+  TextAsset* added = store.AddText("Json/level_Info", "[1]");
+  EXPECT_EQ(added, loaded) << "an asset handed out keeps its address";
+  TextAsset* fresh = store.AddText("Json/Slot_Win_Info/SymbolWin_Info900", "[900]");
+  EXPECT_EQ(store.Load("Json/level_Info", AssetKind::Text), added);
+  EXPECT_EQ(added->text, "[1]");
+  EXPECT_EQ(store.Load("Json/Slot_Win_Info/SymbolWin_Info900", AssetKind::Any), fresh);
+  EXPECT_EQ(fresh->name, "SymbolWin_Info900");
+}
+
 TEST_F(ResourceFiles, UnsafePathsAreRejected) {
   dir.write("secret.json", "outside Json/");
   ResourceStore store(dir.path() / "Json");

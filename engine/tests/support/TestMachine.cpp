@@ -2,18 +2,22 @@
 
 #include <string>
 
+#include "TestMachineMaths.h"
+
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/MachineMaths.h"
 #include "engine/PayLineTemplates.h"
 #include "core/SpinInfo.h"
 #include "engine/UIInformationTemplates.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "plat/builder.h"
+#include "plat/log.h"
 #include "plat/resources.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
@@ -110,6 +114,7 @@ void RegisterTestMachine(plat::Registries& registries) {
   registries.templates.add(std::string(kReelPath), &BuildReel);
   registries.templates.add(std::string(kSymbolPath), &BuildSymbol);
   registries.templates.add(std::string(kPath), &BuildMachine);
+  MachineMathsRegistry::Register(MathsEntry());
 }
 
 }  // namespace test_machine
@@ -161,6 +166,7 @@ void TestMachine::Init() {
   info->betList = test_machine::kBets;
   info->betLevelLimit.assign(test_machine::kBets.size(), 0);
   info->Init(reelSets, payLines, 0);
+  test_machine::LoadPayTable();
   if (TestReelMachine* reels = reelMachine.get()) {
     reels->spinInfo = DataManager::Instance()->GetFirstSpinInfo();
     reels->Init(this, 0, payLines);
@@ -228,22 +234,42 @@ void TestMachine::OnSpinResponseSuccess() {
   Slot::OnSpinResponseSuccess();
   SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
+  SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  const int64_t spinNumber = ledger.SpinCount() - 1;
+  const test_machine::Faults& faults = test_machine::PlantedFaults();
   ++spinCount;
   me->Exp += info->TotalBet;
   me->CheckLocalLevelup();
   TestReelMachine* reels = reelMachine.get();
+  // A scripted result when a test set one; otherwise the machine's draw from the result stream.
+  const bool scripted = !nextWindow.empty() || nextWin != 0 || !nextWinLines.empty();
+  std::vector<int> window;
+  uint64_t win = nextWin;
+  std::vector<WinLine> lines = std::move(nextWinLines);
+  if (scripted) {
+    window = nextWindow;
+  } else {
+    test_machine::SpinRecord spin;
+    test_machine::DrawSpin(plat::ResultRandom::Source(), info->Bet, spin);
+    window = spin.window.cells();
+    win = spin.win;
+    lines = std::move(spin.evaluation.winLineList);
+    if (spinNumber == faults.differOnSpin) win += info->Bet;
+  }
+  nextWin = 0;
+  nextWinLines.clear();
   if (reels && reels->spinInfo) {
-    std::vector<int> window = nextWindow;
     window.resize(static_cast<size_t>(reels->reelRows * reels->reelCols), 0);
     reels->spinInfo->symbolList = window;
     reels->OnResponseSuccess();
   }
-  info->WinTotalPayout = nextWin;
-  nextWin = 0;
-  if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(nextWinLines);
-  nextWinLines.clear();
+  info->WinTotalPayout = win;
+  if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(lines);
+  ledger.Credit(SpinLedger::kBase, win);
   me->Chip = me->OldChip + info->WinTotalPayout;
-  DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, info->WinTotalPayout);
+  if (spinNumber == faults.loseChipOnSpin && me->Chip > 0) --me->Chip;
+  if (spinNumber == faults.logErrorOnSpin)
+    plat::Log::Error(fmt::format("TestMachine.OnSpinResponseSuccess():: planted error on spin {}", spinNumber));
   me->LocalDataSave();
   if (reels) reels->SetReadyToStopReels();
   if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);

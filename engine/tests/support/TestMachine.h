@@ -2,7 +2,9 @@
 // A machine for tests: a controller derived from Slot over a 5x3 reel machine whose reels spin and
 // stop through the base reel motion (accelerate, wait for the result, stop left to right with
 // bounce and snap); the stop button forces the stop. Each spin takes the stake, lands on the
-// scripted window and pays the scripted win once the last reel stands: a small
+// scripted window and pays the scripted win when a test set them, otherwise on the window its maths
+// draws from the result stream (TestMachineMaths.h), and books both into the spin ledger; the win
+// is paid once the last reel stands: a small
 // win counts up on the slot screen, a big one shows the big-win overlay; a level-up shows the
 // level-up overlay, whose collect credits the bonus. Registered only by tests and benches, as
 // "Prefab/900".
@@ -29,7 +31,7 @@ inline constexpr std::string_view kSymbolPath = "Prefab/TestMachineSymbol";
 inline const std::vector<uint64_t> kBets{100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000};
 inline constexpr int kLines = 9;
 
-// Registers the machine template and its reel and symbol templates.
+// Registers the machine template, its reel and symbol templates and its maths entry.
 void RegisterTestMachine(plat::Registries& registries);
 }  // namespace test_machine
 
@@ -50,6 +52,7 @@ class TestMachine : public Slot {
   plat::Ref<TestReelMachine> reelMachine;
 
   // The next spin's result: the window (row by row from the top; empty: all symbol 0) and the win.
+  // Left empty (and the win 0), the spin draws its own result.
   std::vector<int> nextWindow;
   uint64_t nextWin = 0;
   // The lines the next win is shown on (the pay is nextWin whatever they say).

@@ -34,6 +34,8 @@ class Mt19937Source : public RandomSource {
   // Uniform in [0, span), span >= 1.
   uint32_t Below(uint64_t span);
   std::mt19937 engine_;
+  uint64_t limitSpan_ = 0;  // the span limit_ was computed for
+  uint64_t limit_ = 0;
 };
 
 // Results queued by a test, handed out in order. Each queued result must match the kind of the

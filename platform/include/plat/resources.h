@@ -104,6 +104,10 @@ class ResourceStore {
   // The missed paths (each once, in first-miss order), so a test can say which names are missing.
   std::vector<std::string> Misses(std::string_view prefix) const;
 
+  // A text asset made at run time (a table written in code) under `path`: Load finds it there from
+  // now on, in place of any file of that name.
+  TextAsset* AddText(std::string_view path, std::string text);
+
   // Takes ownership of an asset made at run time (Sprite::Create); it lives as long as the store.
   template <class T>
   T* Adopt(std::unique_ptr<T> asset) {

@@ -1,0 +1,103 @@
+#include "presented.h"
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "engine/MachineMaths.h"
+#include "game_driver.h"
+#include "machine_player.h"
+#include "plat/engine.h"
+#include "plat/random.h"
+
+namespace rtp {
+namespace {
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+}  // namespace
+
+PresentedResult PlayPresented(const Options& o, std::ostream& err) {
+  PresentedResult result;
+  // The engine takes a 32-bit seed; the result streams are derived from the whole seed.
+  machine_play::MachinePlayer player(&RegisterGameWithTestMachine,
+                                     {.machine = o.machine, .seed = static_cast<uint32_t>(o.seed), .betIndex = o.bet});
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
+  if (!entry) {
+    err << fmt::format("tidecrown_rtp: machine {} has no maths entry\n", o.machine);
+    result.exitCode = 2;
+    return result;
+  }
+  const int bet = o.bet < 0 ? entry->defaultBet : o.bet;
+  if (bet >= entry->betCount) {
+    err << fmt::format("tidecrown_rtp: --bet {} is outside machine {}'s bets 0 .. {}\n", bet, o.machine,
+                       entry->betCount - 1);
+    result.exitCode = 2;
+    return result;
+  }
+  result.machineName = entry->name;
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) {
+    err << fmt::format("tidecrown_rtp: machine {} could not be entered: {}\n", o.machine, why);
+    result.exitCode = 1;
+    return result;
+  }
+
+  Report& r = result.report.emplace();
+  r.machine = o.machine;
+  r.mode = "presented";
+  r.seed = o.seed;
+  r.bet = bet;
+  r.conserved = true;
+  std::vector<SpinOutcome> presented;
+  presented.reserve(o.spins);
+  plat::RandomSource& engineStream = player.driver().engine().resultRandom();
+  std::unique_ptr<plat::Mt19937Source> stream;
+  const double cpuStart = CpuSeconds();
+  for (uint64_t g = 0; g < o.spins; ++g) {
+    if (g % kBlockSpins == 0) {
+      // Each block draws from its own stream, as in the fast run.
+      auto next = std::make_unique<plat::Mt19937Source>(plat::StreamSeed(o.seed, g / kBlockSpins));
+      plat::ResultRandom::SetSource(next.get());
+      stream = std::move(next);
+    }
+    std::optional<machine_play::SpinReport> spin = player.Spin(why);
+    if (!spin) {
+      result.failure = fmt::format("presented spin {}: {}", g, why);
+      r.conserved = false;
+      break;
+    }
+    SpinOutcome outcome = spin->outcome;
+    r.totals.Add(outcome);
+    presented.push_back(std::move(outcome));
+  }
+  r.seconds = CpuSeconds() - cpuStart;
+  plat::ResultRandom::SetSource(&engineStream);
+
+  // The fast run of the same spins, in the same engine, compared spin by spin.
+  if (entry->prepare && !entry->prepare()) {
+    err << fmt::format("tidecrown_rtp: machine {}'s tables could not be loaded (see the log)\n", o.machine);
+    result.exitCode = 1;
+    return result;
+  }
+  r.matchesFast = presented.size() == o.spins;
+  PlayFast(*entry, o.seed, bet, 0, presented.size(), 1, [&](uint64_t g, const SpinOutcome& fast) {
+    const SpinOutcome& seen = presented[static_cast<size_t>(g)];
+    if (r.firstDifference || (seen.stake == fast.stake && seen.won == fast.won)) return;
+    r.firstDifference = g;
+    r.matchesFast = false;
+    if (result.failure.empty())
+      result.failure = fmt::format("spin {} differs: presented stake {} won {}, fast stake {} won {}", g, seen.stake,
+                                   seen.won, fast.stake, fast.won);
+  });
+  if (!r.firstDifference && presented.size() < o.spins) r.firstDifference = presented.size();
+  if (!*r.matchesFast || !*r.conserved) result.exitCode = 1;
+  return result;
+}
+
+}  // namespace rtp

@@ -1,0 +1,291 @@
+#include "rtp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <thread>
+#include <type_traits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/MachineMaths.h"
+#include "plat/random.h"
+
+namespace rtp {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool AddChecked(uint64_t& sum, uint64_t value) {
+  if (__builtin_add_overflow(sum, value, &sum)) {
+    sum = std::numeric_limits<uint64_t>::max();
+    return false;
+  }
+  return true;
+}
+
+// The sums of one block's counted spins.
+struct Block {
+  uint64_t index = 0;
+  uint64_t from = 0;  // global spins [from, to) are counted
+  uint64_t to = 0;
+};
+
+// Plays block `block` from its first spin up to `to`, counting the spins from `from` on.
+template <class OnSpin>
+void PlayBlock(const MachineMathsEntry& entry, uint64_t seed, int bet, const Block& block, Totals& totals,
+               OnSpin&& onSpin) {
+  plat::Mt19937Source results(plat::StreamSeed(seed, block.index));
+  std::unique_ptr<MachineMaths> maths = entry.create();
+  for (uint64_t g = block.index * kBlockSpins; g < block.to; ++g) {
+    const SpinOutcome spin = maths->Spin(results, bet);
+    if (g < block.from) continue;
+    totals.Add(spin);
+    onSpin(g, spin);
+  }
+}
+
+std::string Percent(double ratio, int digits) { return fmt::format("{:.{}f} %", ratio * 100.0, digits); }
+
+}  // namespace
+
+Parsed ParseArgs(const std::vector<std::string>& args) {
+  Options o;
+  bool haveMachine = false;
+  auto fail = [](std::string why) { return Parsed{std::nullopt, std::move(why)}; };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (a == "--list") {
+      o.list = true;
+      continue;
+    }
+    if (a == "--presented") {
+      o.presented = true;
+      continue;
+    }
+    if (a == "--merge") {
+      o.mergeFiles.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      if (o.mergeFiles.empty()) return fail("--merge needs at least one file");
+      break;
+    }
+    if (a != "--machine" && a != "--spins" && a != "--seed" && a != "--bet" && a != "--threads" && a != "--shard")
+      return fail(fmt::format("unknown argument '{}' (see --help)", a));
+    if (i + 1 >= args.size()) return fail(fmt::format("{} needs a value", a));
+    const std::string& v = args[++i];
+    auto bad = [&](const char* what) { return fail(fmt::format("{} '{}' is not {}", a, v, what)); };
+    if (a == "--machine") {
+      if (!ParseNumber(v, o.machine)) return bad("a machine number");
+      haveMachine = true;
+    } else if (a == "--spins") {
+      if (!ParseNumber(v, o.spins) || o.spins == 0) return bad("a spin count of 1 or more");
+    } else if (a == "--seed") {
+      if (!ParseNumber(v, o.seed)) return bad("a seed (0 .. 2^64-1)");
+    } else if (a == "--bet") {
+      if (!ParseNumber(v, o.bet)) return bad("a bet index");
+    } else if (a == "--threads") {
+      if (!ParseNumber(v, o.threads) || o.threads == 0 || o.threads > 4096) return bad("a thread count of 1 .. 4096");
+    } else {
+      const size_t slash = v.find('/');
+      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), o.shardIndex) ||
+          !ParseNumber(v.substr(slash + 1), o.shardCount) || o.shardCount < 1 || o.shardIndex < 1 ||
+          o.shardIndex > o.shardCount)
+        return bad("a shard I/N with 1 <= I <= N");
+    }
+  }
+  if (o.help || o.list) return Parsed{o, {}};
+  if (!o.mergeFiles.empty()) {
+    if (haveMachine || o.presented) return fail("--merge takes only the files to merge");
+    return Parsed{o, {}};
+  }
+  if (!haveMachine) return fail("--machine N is required (see --help)");
+  if (o.presented && o.shardCount > 1) return fail("--presented plays a whole run from its first spin; drop --shard");
+  const uint64_t shards = static_cast<uint64_t>(o.shardCount);
+  if (o.spins > std::numeric_limits<uint64_t>::max() / shards) return fail("--spins times the shard count passes 2^64");
+  return Parsed{o, {}};
+}
+
+void Totals::Add(const SpinOutcome& spin) {
+  ++spins;
+  overflow |= !AddChecked(stake, spin.stake);
+  overflow |= !AddChecked(won, spin.won);
+  if (spin.won > 0) ++hits;
+  const double x = spin.stake == 0 ? 0.0 : static_cast<double>(spin.won) / static_cast<double>(spin.stake);
+  sumX += x;
+  sumX2 += x * x;
+  for (const auto& [source, amount] : spin.wonBy) {
+    auto it = wonBy.find(source);
+    if (it == wonBy.end()) it = wonBy.emplace(source, 0).first;
+    overflow |= !AddChecked(it->second, amount);
+  }
+  for (const auto& [name, count] : spin.features) features[name] += static_cast<uint64_t>(count);
+}
+
+void Totals::Add(const Totals& o) {
+  spins += o.spins;
+  overflow |= o.overflow;
+  overflow |= !AddChecked(stake, o.stake);
+  overflow |= !AddChecked(won, o.won);
+  hits += o.hits;
+  sumX += o.sumX;
+  sumX2 += o.sumX2;
+  for (const auto& [source, amount] : o.wonBy) overflow |= !AddChecked(wonBy[source], amount);
+  for (const auto& [name, count] : o.features) features[name] += count;
+}
+
+double Totals::Rtp() const { return stake == 0 ? 0.0 : static_cast<double>(won) / static_cast<double>(stake); }
+
+double Totals::Ci95() const {
+  if (spins < 2) return 0.0;
+  const double n = static_cast<double>(spins);
+  const double mean = sumX / n;
+  const double variance = std::max(0.0, (sumX2 - n * mean * mean) / (n - 1));
+  return 1.96 * std::sqrt(variance / n);
+}
+
+double Totals::HitRate() const { return spins == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(spins); }
+
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
+                const std::function<void(uint64_t, const SpinOutcome&)>& onSpin) {
+  std::vector<Block> blocks;
+  for (uint64_t g = first; g < first + count;) {
+    const uint64_t index = g / kBlockSpins;
+    const uint64_t end = std::min(first + count, (index + 1) * kBlockSpins);
+    blocks.push_back({index, g, end});
+    g = end;
+  }
+  std::vector<Totals> sums(blocks.size());
+  if (onSpin || threads <= 1 || blocks.size() == 1) {
+    for (size_t k = 0; k < blocks.size(); ++k)
+      PlayBlock(entry, seed, bet, blocks[k], sums[k], [&](uint64_t g, const SpinOutcome& spin) {
+        if (onSpin) onSpin(g, spin);
+      });
+  } else {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();)
+        PlayBlock(entry, seed, bet, blocks[k], sums[k], [](uint64_t, const SpinOutcome&) {});
+    };
+    std::vector<std::thread> pool;
+    const size_t n = std::min(blocks.size(), static_cast<size_t>(threads));
+    for (size_t t = 0; t < n; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  }
+  Totals totals;
+  for (const Totals& s : sums) totals.Add(s);  // in block order, whatever thread played which
+  return totals;
+}
+
+std::string JsonLine(const Report& r) {
+  const Totals& t = r.totals;
+  nlohmann::ordered_json j;
+  j["machine"] = r.machine;
+  j["mode"] = r.mode;
+  j["spins"] = t.spins;
+  j["seed"] = r.seed;
+  j["stake"] = t.stake;
+  j["won"] = t.won;
+  j["rtp"] = t.Rtp();
+  j["ci95"] = t.Ci95();
+  j["hit_rate"] = t.HitRate();
+  nlohmann::ordered_json features = nlohmann::ordered_json::object();
+  for (const auto& [name, count] : t.features)
+    features[name] = {{"count", count},
+                      {"frequency", t.spins == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(t.spins)}};
+  j["features"] = features;
+  j["spins_per_second"] = r.seconds > 0 ? static_cast<double>(t.spins) / r.seconds : 0.0;
+  if (r.matchesFast) {
+    j["matches_fast"] = *r.matchesFast;
+    j["first_difference"] = r.firstDifference ? nlohmann::ordered_json(*r.firstDifference) : nullptr;
+  }
+  if (r.conserved) j["conserved"] = *r.conserved;
+  // What a merge needs to recompute the figures from sums.
+  j["bet"] = r.bet;
+  if (!r.shard.empty()) j["shard"] = r.shard;
+  j["hits"] = t.hits;
+  j["won_by"] = t.wonBy;
+  j["sum_x"] = t.sumX;
+  j["sum_x2"] = t.sumX2;
+  j["seconds"] = r.seconds;
+  return j.dump();
+}
+
+std::optional<Report> ParseJsonLine(const std::string& line, std::string& error) {
+  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "is not one JSON object";
+    return std::nullopt;
+  }
+  Report r;
+  const char* field = nullptr;
+  try {
+    const auto read = [&](const char* name, auto& out) {
+      field = name;
+      out = j.at(name).get<std::decay_t<decltype(out)>>();
+    };
+    read("machine", r.machine);
+    read("mode", r.mode);
+    read("seed", r.seed);
+    read("bet", r.bet);
+    read("spins", r.totals.spins);
+    read("stake", r.totals.stake);
+    read("won", r.totals.won);
+    read("hits", r.totals.hits);
+    read("sum_x", r.totals.sumX);
+    read("sum_x2", r.totals.sumX2);
+    read("seconds", r.seconds);
+    field = "won_by";
+    for (const auto& [source, amount] : j.at(field).items()) r.totals.wonBy[source] = amount.get<uint64_t>();
+    field = "features";
+    for (const auto& [name, f] : j.at(field).items()) r.totals.features[name] = f.at("count").get<uint64_t>();
+    if (j.contains("shard")) read("shard", r.shard);
+  } catch (const nlohmann::json::exception&) {
+    error = fmt::format("field '{}' is missing or not of its kind", field);
+    return std::nullopt;
+  }
+  return r;
+}
+
+void PrintTable(std::ostream& out, const Report& r, const std::string& machineName, int threads) {
+  const Totals& t = r.totals;
+  out << fmt::format("machine {} ({}), {} mode, bet index {}, seed {}{}\n", r.machine, machineName, r.mode, r.bet,
+                     r.seed, r.shard.empty() ? std::string() : fmt::format(", shard {}", r.shard));
+  const auto row = [&](const std::string& name, const std::string& value) {
+    out << fmt::format("  {:<24}{:>24}\n", name, value);
+  };
+  row("spins", fmt::format("{}", t.spins));
+  row("stake", fmt::format("{}", t.stake));
+  row("won", fmt::format("{}", t.won));
+  for (const auto& [source, amount] : t.wonBy) row(fmt::format("  won by {}", source), fmt::format("{}", amount));
+  row("RTP", fmt::format("{} +- {}", Percent(t.Rtp(), 3), Percent(t.Ci95(), 3)));
+  row("hit rate", Percent(t.HitRate(), 3));
+  for (const auto& [name, count] : t.features)
+    row(fmt::format("feature {}", name),
+        fmt::format("1 in {:.1f}", count == 0 ? 0.0 : static_cast<double>(t.spins) / static_cast<double>(count)));
+  if (r.mode == "presented" && t.spins > 0)
+    row("CPU per spin", fmt::format("{:.0f} us", r.seconds * 1e6 / static_cast<double>(t.spins)));
+  if (r.seconds > 0) {
+    const double rate = static_cast<double>(t.spins) / r.seconds;
+    row("spins per second", fmt::format("{:.0f}", rate));
+    if (threads > 0) row(fmt::format("  per thread ({})", threads), fmt::format("{:.0f}", rate / threads));
+  }
+  if (t.overflow) out << "  a sum passed 2^64 and stopped at its top: run fewer spins or shards\n";
+}
+
+}  // namespace rtp

@@ -1,0 +1,110 @@
+#pragma once
+// The maths report: plays a machine's maths entry for many spins on many threads (fast mode), or
+// the machine itself through its controller (presented mode), and sums what the spins took and
+// paid.
+//
+// Determinism: the global spin sequence of a run is cut into blocks of kBlockSpins; block b draws
+// its results from Mt19937Source(StreamSeed(seed, b)) and starts a fresh MachineMaths. Threads take
+// whole blocks and the blocks' sums are added in block order, so totals do not depend on the
+// thread count. Shard I of N plays the global spins [(I-1)K, IK), replaying a block it starts
+// inside from the block's first spin, so that N shards equal one run of N x K spins.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SpinLedger.h"
+
+struct MachineMathsEntry;
+namespace plat {
+struct Registries;
+}
+
+namespace rtp {
+
+inline constexpr uint64_t kBlockSpins = 1024;
+
+struct Options {
+  int machine = -1;
+  uint64_t spins = 1'000'000;
+  uint64_t seed = 1;
+  int bet = -1;     // -1: the machine's default bet
+  int threads = 0;  // 0: every core
+  bool presented = false;
+  int shardIndex = 1;  // from 1
+  int shardCount = 1;
+  std::vector<std::string> mergeFiles;
+  bool help = false;
+  bool list = false;  // print the machines with a maths entry
+};
+
+// The options, or a one-line reason they are wrong.
+struct Parsed {
+  std::optional<Options> options;
+  std::string error;
+};
+Parsed ParseArgs(const std::vector<std::string>& args);
+
+// Sums over spins. Stake and won are exact (a sum that would pass 2^64 is refused); the squares
+// of won/stake give the interval.
+struct Totals {
+  uint64_t spins = 0;
+  uint64_t stake = 0;
+  uint64_t won = 0;
+  uint64_t hits = 0;  // spins that won anything
+  double sumX = 0;    // sum over spins of won/stake
+  double sumX2 = 0;   // ... of (won/stake)^2
+  std::map<std::string, uint64_t, std::less<>> wonBy;
+  std::map<std::string, uint64_t, std::less<>> features;
+  bool overflow = false;
+
+  void Add(const SpinOutcome& spin);
+  void Add(const Totals& other);
+  double Rtp() const;
+  double Ci95() const;  // half width of the 95 % interval of the RTP
+  double HitRate() const;
+};
+
+// The global spins [first, first + count) of a run of `entry` at bet `bet`, on `threads` threads.
+// `onSpin`, when given, sees every counted spin in order (global number, outcome); it makes the
+// run single-threaded.
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
+                const std::function<void(uint64_t, const SpinOutcome&)>& onSpin = {});
+
+// A finished report: what the JSON line holds.
+struct Report {
+  int machine = -1;
+  std::string mode = "fast";
+  uint64_t seed = 0;
+  int bet = 0;
+  std::string shard;  // "I/N", empty for a whole run or a merge
+  Totals totals;
+  double seconds = 0;  // spent playing
+  std::optional<bool> matchesFast;
+  std::optional<uint64_t> firstDifference;
+  std::optional<bool> conserved;
+};
+
+std::string JsonLine(const Report& report);
+// The report of a JSON line, or nullopt with `error` naming what is wrong.
+std::optional<Report> ParseJsonLine(const std::string& line, std::string& error);
+void PrintTable(std::ostream& out, const Report& report, const std::string& machineName, int threads);
+
+// The program: arguments without the program name; the exit code (0 done, 1 a failed check,
+// 2 bad arguments or an unknown machine, each a one-line error on `err`).
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What the program registers: the game and the test machine.
+void RegisterGameWithTestMachine(plat::Registries& registries);
+
+// What presented mode saw: each spin as the spin ledger booked it, and whether chips were conserved.
+struct PresentedRun {
+  std::vector<SpinOutcome> spins;
+  bool conserved = true;
+  std::string failure;  // why the run stopped early or was not conserved
+};
+
+}  // namespace rtp

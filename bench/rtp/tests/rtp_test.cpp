@@ -1,0 +1,178 @@
+// The maths report on the test machine: reproducible for a seed whatever the thread count, shards
+// that add up to one run, presented play that matches the fast run spin by spin (and a planted
+// difference reported with its spin), and bad arguments refused in one line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "rtp.h"
+#include "support/TestMachineMaths.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+  std::string err;
+  nlohmann::json json;  // the last line of out
+};
+
+Outcome Rtp(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  Outcome run;
+  run.code = rtp::Main(args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  std::istringstream lines(run.out);
+  std::string last;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) last = line;
+  run.json = nlohmann::json::parse(last, nullptr, false);
+  return run;
+}
+
+// The fields that must agree exactly between two runs of the same spins.
+nlohmann::json Sums(const nlohmann::json& j) {
+  return {{"spins", j.at("spins")}, {"stake", j.at("stake")},   {"won", j.at("won")},
+          {"hits", j.at("hits")},   {"won_by", j.at("won_by")}, {"features", j.at("features")}};
+}
+
+struct PlantedFaults : ::testing::Test {
+  ~PlantedFaults() override { test_machine::PlantedFaults() = {}; }
+};
+
+TEST(RtpFast, TheSameSeedGivesTheSameTotalsOnOneThreadAndOnFour) {
+  // 50,000 spins cross a dozen blocks, so four threads share them out.
+  const std::vector<std::string> base{"--machine", "900", "--spins", "50000", "--seed", "77"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more.begin(), more.end());
+    return Rtp(args);
+  };
+  const Outcome one = with({"--threads", "1"});
+  const Outcome again = with({"--threads", "1"});
+  const Outcome four = with({"--threads", "4"});
+  for (const Outcome* r : {&one, &again, &four}) {
+    ASSERT_EQ(r->code, 0) << r->err;
+    ASSERT_TRUE(r->json.is_object()) << r->out;
+    EXPECT_TRUE(r->err.empty()) << r->err;
+  }
+  EXPECT_EQ(Sums(one.json), Sums(again.json));
+  EXPECT_EQ(Sums(one.json), Sums(four.json));
+  EXPECT_EQ(one.json.at("sum_x2"), four.json.at("sum_x2")) << "block sums are added in block order";
+  EXPECT_EQ(one.json.at("ci95"), four.json.at("ci95"));
+
+  const nlohmann::json& j = one.json;
+  EXPECT_EQ(j.at("machine"), 900);
+  EXPECT_EQ(j.at("mode"), "fast");
+  EXPECT_EQ(j.at("seed"), 77);
+  EXPECT_EQ(j.at("stake"), 50000ull * 9 * 100) << "9 lines at the first bet";
+  EXPECT_EQ(j.at("won"), j.at("won_by").at("base"));
+  // The machine is built to return about 95 %; 50,000 spins measure it within a few points.
+  const double rtp = j.at("rtp"), ci = j.at("ci95");
+  EXPECT_GT(ci, 0.001);
+  EXPECT_LT(ci, 0.05);
+  EXPECT_NEAR(rtp, 0.951, 4 * ci);
+  EXPECT_GT(j.at("hit_rate").get<double>(), 0.05);
+
+  const Outcome other = Rtp({"--machine", "900", "--spins", "50000", "--seed", "78", "--threads", "4"});
+  EXPECT_NE(Sums(other.json), Sums(one.json)) << "another seed draws other spins";
+}
+
+TEST(RtpShards, TwoShardsMergedEqualOneRunOfTwiceTheSpins) {
+  // 10,000 spins per shard: the second shard starts inside a block and replays its start.
+  plat::testing::TempDir dir("rtp-shards");
+  std::vector<std::string> files;
+  for (const char* shard : {"1/2", "2/2"}) {
+    const Outcome r = Rtp({"--machine", "900", "--spins", "10000", "--seed", "5", "--shard", shard, "--threads", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.json.at("shard"), shard);
+    files.push_back((dir.path() / (std::string("shard") + shard[0] + ".out")).string());
+    std::ofstream(files.back()) << r.out;
+  }
+  const Outcome whole = Rtp({"--machine", "900", "--spins", "20000", "--seed", "5"});
+  const Outcome merged = Rtp({"--merge", files[0], files[1]});
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  EXPECT_EQ(Sums(merged.json), Sums(whole.json));
+  EXPECT_EQ(merged.json.at("rtp"), whole.json.at("rtp"));
+  EXPECT_EQ(merged.json.at("hit_rate"), whole.json.at("hit_rate"));
+  EXPECT_NEAR(merged.json.at("ci95").get<double>(), whole.json.at("ci95").get<double>(), 1e-12)
+      << "recomputed from the summed squares, not averaged";
+  EXPECT_FALSE(merged.json.contains("shard"));
+
+  // A shard given twice is refused.
+  const Outcome twice = Rtp({"--merge", files[0], files[0]});
+  EXPECT_EQ(twice.code, 2);
+  EXPECT_NE(twice.err.find("shard 1/2 again"), std::string::npos) << twice.err;
+}
+
+TEST(RtpPresented, FiveHundredPresentedSpinsMatchTheFastRun) {
+  const Outcome presented = Rtp({"--machine", "900", "--spins", "500", "--seed", "3", "--presented"});
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("mode"), "presented");
+  EXPECT_EQ(j.at("matches_fast"), true);
+  EXPECT_TRUE(j.at("first_difference").is_null());
+  EXPECT_EQ(j.at("conserved"), true);
+  const Outcome fast = Rtp({"--machine", "900", "--spins", "500", "--seed", "3"});
+  EXPECT_EQ(Sums(j), Sums(fast.json));
+  EXPECT_GT(j.at("won").get<uint64_t>(), 0u);
+}
+
+TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
+  test_machine::PlantedFaults().differOnSpin = 37;
+  const Outcome differs = Rtp({"--machine", "900", "--spins", "60", "--seed", "3", "--presented"});
+  EXPECT_EQ(differs.code, 1);
+  EXPECT_EQ(differs.json.at("matches_fast"), false);
+  EXPECT_EQ(differs.json.at("first_difference"), 37);
+  EXPECT_EQ(differs.json.at("conserved"), true);
+  EXPECT_NE(differs.out.find("spin 37 differs"), std::string::npos) << differs.out;
+
+  test_machine::PlantedFaults() = {};
+  test_machine::PlantedFaults().loseChipOnSpin = 12;
+  const Outcome loses = Rtp({"--machine", "900", "--spins", "60", "--seed", "3", "--presented"});
+  EXPECT_EQ(loses.code, 1);
+  EXPECT_EQ(loses.json.at("conserved"), false);
+  EXPECT_EQ(loses.json.at("spins"), 12) << "the run stops at the spin that lost a chip";
+  EXPECT_NE(loses.out.find("presented spin 12"), std::string::npos) << loses.out;
+}
+
+TEST(RtpArguments, BadArgumentsAreOneLineAndExitCodeTwo) {
+  const std::vector<std::vector<std::string>> cases{
+      {},
+      {"--machine", "901"},
+      {"--machine", "nine"},
+      {"--machine"},
+      {"--machine", "900", "--spins", "0"},
+      {"--machine", "900", "--spins", "-5"},
+      {"--machine", "900", "--bet", "11"},
+      {"--machine", "900", "--threads", "0"},
+      {"--machine", "900", "--seed", "1x"},
+      {"--machine", "900", "--shard", "3/2"},
+      {"--machine", "900", "--shard", "1"},
+      {"--machine", "900", "--presented", "--shard", "1/2"},
+      {"--machine", "900", "--fast"},
+      {"--merge"},
+      {"--merge", "/nonexistent/shard.out"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const std::string& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = Rtp(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.err.rfind("tidecrown_rtp: ", 0), 0u) << r.err;
+  }
+}
+
+}  // namespace
