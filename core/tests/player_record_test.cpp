@@ -48,6 +48,7 @@ std::string PlayerRecordText(const std::vector<std::string>& skip = {},
   add("NickName", std::string("Mira"));
   add("last_bonus_time", plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 3600));
   add("continue_bonus_count", int32_t{4});
+  add("levelup_bonus_list", std::string());
   return Encode(w);
 }
 
@@ -207,7 +208,12 @@ TEST_F(PlayerRecordTest, UnreadableValuesAreKeptAsideAndReplacedByAFreshRecord) 
         log.count(plat::LogLevel::Warning,
                   "PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: com.QZ.Marivell"),
         1);
-    EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kKey) + ".unreadable"), c.text);
+    // The older copy stays; this one is kept beside it under its time.
+    const std::vector<std::string> kept = PlayerPrefsSerializer<LocalData>::Backups(kKey);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(plat::PlayerPrefs::GetString(kept[0]), "an older backup");
+    EXPECT_EQ(kept[1], std::string(kKey) + ".unreadable-" + plat::Clock::Now().ToCompactIso());
+    EXPECT_EQ(plat::PlayerPrefs::GetString(kept[1]), c.text);
     EXPECT_EQ(info.Chip, 1'000'000u);
     EXPECT_EQ(info.NickName(), "Guest");
     const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kKey));
@@ -221,7 +227,9 @@ TEST_F(PlayerRecordTest, UnreadableStatisticsStartAgainFromZero) {
   storePrefs({{kKey, PlayerRecordText()}, {kSpinKey, "@@@@"}});
   MyInfo& info = boot();
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "deleting: com.QZ.spindata"), 1);
-  EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kSpinKey) + ".unreadable"), "@@@@");
+  const std::vector<std::string> kept = PlayerPrefsSerializer<SpinData>::Backups(kSpinKey);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(plat::PlayerPrefs::GetString(kept[0]), "@@@@");
   EXPECT_EQ(info.GetSpinData().SpinCount, 0);
   EXPECT_EQ(info.Chip, 5'555u);  // the player record was readable and is untouched
   const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kSpinKey));
@@ -238,7 +246,7 @@ TEST_F(PlayerRecordTest, MissingMembersTakeTheirFirstRunValues) {
   EXPECT_EQ(info.ContinueBonusCount(), -1);
   EXPECT_TRUE(info.IsSFX());
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "LocalData.ReadFrom():: member"), 3);
-  EXPECT_FALSE(plat::PlayerPrefs::HasKey(std::string(kKey) + ".unreadable"));
+  EXPECT_TRUE(PlayerPrefsSerializer<LocalData>::Backups(kKey).empty());
 }
 
 TEST_F(PlayerRecordTest, LegacyPlainTokenMovesToTheSecureStore) {

@@ -125,8 +125,8 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
   const std::vector<std::pair<std::string, const char*>> cases = {
       {"not json at all", "not JSON"},        {"", "not JSON"},
       {"{\"a\":\"b\"", "not JSON"},  // cut short
-      {"[\"a\",\"b\"]", "not a JSON object"}, {"{\"a\": 5}", "value of 'a' is not a string"},
-      {"{\"a\": \"\xFF\"}", "not JSON"},
+      {"[\"a\",\"b\"]", "not a JSON object"}, {"{\"a\": 5}", "'a' is number, not a string"},
+      {"{\"a\": \"\xFF\"}", "'a' is not valid UTF-8"},
   };
   for (const auto& [content, why] : cases) {
     SCOPED_TRACE(why);
