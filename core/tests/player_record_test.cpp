@@ -6,6 +6,7 @@
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
+#include "core/PlayerPrefsSerializer.h"
 #include "core/SoundManager.h"
 #include "core_fixture.h"
 #include "plat/base64.h"
