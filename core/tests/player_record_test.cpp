@@ -291,6 +291,12 @@ TEST_F(PlayerRecordTest, RewardCooldownsFromTheTemporaryStore) {
       {R"({"timebonus":)" + t1200 + R"(,"shopbonus":)" + s2400 + "}", true, kNowUnix - 1200, true},
       {R"({"timebonus":")" + t1199 + R"("})", false, kNowUnix - 1199, true},  // text form of a string
       {R"({"timebonus":"soon","shopbonus":1.5})", true, 0, true},             // not integers: absent
+      // Damaged stamps wait at most one cooldown and never wrap.
+      {R"({"timebonus":-9223372036854775808,"shopbonus":-9223372036854775808})", true, INT64_MIN, true},
+      {R"({"timebonus":9223372036854775807,"shopbonus":9223372036854775807})", false, INT64_MAX, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix + 1'000'000'000) + "}", true, 0, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix - 100) + "}", true, 0, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix) + "}", true, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
