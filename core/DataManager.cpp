@@ -134,9 +134,10 @@ void DataManager::LoadTempStore() {
   if (result == FileIO::ReadResult::Blocked) {
     // Not ours or not readable: left where it is, and not replaced by what this run writes.
     tempWriteBlocked_ = why;
-    plat::Log::Error(fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
-                                 "this run",
-                                 why));
+    plat::Log::Error(
+        fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
+                    "this run",
+                    why));
     plat::RunStatus::SaveFailed(kTempFile, why);
     return;
   }
@@ -146,14 +147,15 @@ void DataManager::LoadTempStore() {
   const std::filesystem::path aside = plat::MoveAside(path);
   if (aside.empty()) {
     tempWriteBlocked_ = fmt::format("'{}' is unreadable ({}) and could not be moved aside", path.string(), why);
-    plat::Log::Warning(fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
-                                   "this run",
-                                   tempWriteBlocked_));
+    plat::Log::Warning(
+        fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
+                    "this run",
+                    tempWriteBlocked_));
     plat::RunStatus::SaveFailed(kTempFile, tempWriteBlocked_);
   } else {
-    plat::Log::Warning(fmt::format(
-        "DataManager.LoadTempStore():: {} is unreadable ({}); kept as {}, the store starts empty", path.string(),
-        why, aside.string()));
+    plat::Log::Warning(
+        fmt::format("DataManager.LoadTempStore():: {} is unreadable ({}); kept as {}, the store starts empty",
+                    path.string(), why, aside.string()));
   }
 }
 

@@ -180,9 +180,10 @@ void MyInfo::PayPendingLevelUpBonuses() {
   Chip = Util::SaturatingAdd(Chip, sum);
   LevelUpBonusList.clear();
   LocalDataSave();
-  plat::Log::Info(fmt::format("MyInfo.LoadInfo():: {} level-up bonus(es) of {} chips left uncollected by the last "
-                              "run are credited; {} chips",
-                              pending.size(), sum, Chip));
+  plat::Log::Info(
+      fmt::format("MyInfo.LoadInfo():: {} level-up bonus(es) of {} chips left uncollected by the last "
+                  "run are credited; {} chips",
+                  pending.size(), sum, Chip));
 }
 
 void MyInfo::ApplyMaxExp() {

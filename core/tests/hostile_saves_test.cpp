@@ -76,10 +76,10 @@ TEST_F(HostileSavesTest, EveryHostileDataFolderStartsAndKeepsWhatItCanRead) {
   struct Case {
     const char* name;
     std::function<void(const plat::testing::TempDir&)> setUp;
-    uint64_t chips;          // the player's chips after the start
-    const char* said;        // a line the start logs
-    const char* blocked;     // the store whose saving stays off, or nullptr
-    const char* keptAside;   // the prefix of a kept-aside copy, or nullptr
+    uint64_t chips;         // the player's chips after the start
+    const char* said;       // a line the start logs
+    const char* blocked;    // the store whose saving stays off, or nullptr
+    const char* keptAside;  // the prefix of a kept-aside copy, or nullptr
   };
   const std::vector<Case> cases = {
       {"deeply nested localtemp.sav",
@@ -88,9 +88,8 @@ TEST_F(HostileSavesTest, EveryHostileDataFolderStartsAndKeepsWhatItCanRead) {
          d.write("localtemp.sav", "{\"timebonus\":" + Nested(300'000) + "}");
        },
        kChips, "nested deeper than 64 levels", nullptr, "localtemp.sav.unreadable-"},
-      {"deeply nested prefs.json",
-       [&](const auto& d) { d.write("prefs.json", "{\"x\":" + Nested(300'000) + "}"); }, 1'000'000,
-       "nested deeper than 64 levels", nullptr, "prefs.json.unreadable-"},
+      {"deeply nested prefs.json", [&](const auto& d) { d.write("prefs.json", "{\"x\":" + Nested(300'000) + "}"); },
+       1'000'000, "nested deeper than 64 levels", nullptr, "prefs.json.unreadable-"},
       {"FIFO as localtemp.sav",
        [&](const auto& d) {
          d.write("prefs.json", goodPrefs);
@@ -112,13 +111,10 @@ TEST_F(HostileSavesTest, EveryHostileDataFolderStartsAndKeepsWhatItCanRead) {
        },
        kChips, "too large for a save file", "localtemp.sav", nullptr},
       {"one foreign value in prefs.json",
-       [&](const auto& d) {
-         d.write("prefs.json", goodPrefs.substr(0, goodPrefs.size() - 1) + ",\"volume\":5}");
-       },
+       [&](const auto& d) { d.write("prefs.json", goodPrefs.substr(0, goodPrefs.size() - 1) + ",\"volume\":5}"); },
        kChips, "'volume' is number, not a string", nullptr, "prefs.json.unreadable-"},
-      {"dangling prefs.json link",
-       [&](const auto& d) { fs::create_symlink(d / "moved-away.json", d / "prefs.json"); }, 1'000'000,
-       "which does not exist", "prefs.json", nullptr},
+      {"dangling prefs.json link", [&](const auto& d) { fs::create_symlink(d / "moved-away.json", d / "prefs.json"); },
+       1'000'000, "which does not exist", "prefs.json", nullptr},
       {"stale temp files",
        [&](const auto& d) {
          d.write("prefs.json", goodPrefs);

@@ -80,7 +80,8 @@ bool LogFile::Open(const std::filesystem::path& path, uint64_t maxBytes) {
   }
   if (!out_) return false;
   // Wall time, not the game's clock: the file is read next to other programs' logs.
-  Log::SetSink([this](LogLevel level, std::string_view text) { WriteLine(level, text, SystemClock{}.UtcNow().ToIso()); });
+  Log::SetSink(
+      [this](LogLevel level, std::string_view text) { WriteLine(level, text, SystemClock{}.UtcNow().ToIso()); });
   return true;
 }
 

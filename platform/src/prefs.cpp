@@ -48,9 +48,10 @@ PrefsMap FilePrefsStore::load() {
   if (read.status != ReadStatus::Ok) {
     // Not ours, or unreadable: left where it is, and never replaced by what this run writes.
     blocked_ = read.why;
-    Log::Error(fmt::format("FilePrefsStore.load():: {}; starting without it, and saving is disabled so that it is "
-                           "not overwritten",
-                           read.why));
+    Log::Error(
+        fmt::format("FilePrefsStore.load():: {}; starting without it, and saving is disabled so that it is "
+                    "not overwritten",
+                    read.why));
     RunStatus::SaveFailed(StoreName(file_), read.why);
     return {};
   }
@@ -66,9 +67,9 @@ PrefsMap FilePrefsStore::load() {
   std::vector<std::string> bad;
   if (j && j->is_object()) {
     for (const auto& [k, v] : j->items()) {
-      const bool badText = !validUtf8 && (k.find(kReplacement) != std::string::npos ||
-                                          (v.is_string() && v.get_ref<const std::string&>().find(kReplacement) !=
-                                                                std::string::npos));
+      const bool badText =
+          !validUtf8 && (k.find(kReplacement) != std::string::npos ||
+                         (v.is_string() && v.get_ref<const std::string&>().find(kReplacement) != std::string::npos));
       if (!v.is_string()) {
         bad.push_back(fmt::format("'{}' is {}, not a string", k, v.type_name()));
       } else if (badText) {
@@ -81,14 +82,16 @@ PrefsMap FilePrefsStore::load() {
   }
 
   // The file is kept whole for the player; what could be read is used.
-  const std::string problem = bad.empty() ? why : fmt::format("{} bad entr{}: {}", bad.size(),
-                                                              bad.size() == 1 ? "y" : "ies", fmt::join(bad, "; "));
+  const std::string problem =
+      bad.empty() ? why
+                  : fmt::format("{} bad entr{}: {}", bad.size(), bad.size() == 1 ? "y" : "ies", fmt::join(bad, "; "));
   const fs::path aside = MoveAside(file_);
   if (aside.empty()) {
     blocked_ = fmt::format("'{}' is unreadable ({}) and could not be moved aside", file_.string(), problem);
-    Log::Error(fmt::format("FilePrefsStore.load():: {}; {} value(s) loaded, and saving is disabled so that the file "
-                           "is not overwritten",
-                           blocked_, values.size()));
+    Log::Error(
+        fmt::format("FilePrefsStore.load():: {}; {} value(s) loaded, and saving is disabled so that the file "
+                    "is not overwritten",
+                    blocked_, values.size()));
     RunStatus::SaveFailed(StoreName(file_), blocked_);
     return values;
   }

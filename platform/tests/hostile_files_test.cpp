@@ -136,22 +136,41 @@ TEST(HostileFiles, PrefsStoreKeepsWhatItCanReadAndNeverOverwritesWhatItCannot) {
     const char* said;
   };
   const std::vector<Case> cases = {
-      {"deep nesting", [](const TempDir& d) { d.write("prefs.json", "{\"a\":" + Nested(300'000) + "}"); },
-       {}, true, "nested deeper than 64 levels"},
+      {"deep nesting",
+       [](const TempDir& d) { d.write("prefs.json", "{\"a\":" + Nested(300'000) + "}"); },
+       {},
+       true,
+       "nested deeper than 64 levels"},
       {"one foreign value",
        [](const TempDir& d) { d.write("prefs.json", R"({"com.QZ.Marivell": "UEJSMQ==", "volume": 5})"); },
-       {{"com.QZ.Marivell", "UEJSMQ=="}}, true, "'volume' is number, not a string"},
+       {{"com.QZ.Marivell", "UEJSMQ=="}},
+       true,
+       "'volume' is number, not a string"},
       {"one bad UTF-8 byte",
        [](const TempDir& d) { d.write("prefs.json", "{\"com.QZ.Marivell\": \"UEJSMQ==\", \"name\": \"a\xFF\"}"); },
-       {{"com.QZ.Marivell", "UEJSMQ=="}}, true, "'name' is not valid UTF-8"},
-      {"a FIFO", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0); }, {}, false,
+       {{"com.QZ.Marivell", "UEJSMQ=="}},
+       true,
+       "'name' is not valid UTF-8"},
+      {"a FIFO",
+       [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0); },
+       {},
+       false,
        "is a FIFO"},
-      {"a link to /dev/zero", [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "prefs.json"); }, {}, false,
+      {"a link to /dev/zero",
+       [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "prefs.json"); },
+       {},
+       false,
        "is a character device"},
-      {"too large", [](const TempDir& d) { d.write("prefs.json", std::string(kMaxSaveFileBytes + 10, ' ')); }, {},
-       false, "too large"},
-      {"a dangling link", [](const TempDir& d) { fs::create_symlink(d / "elsewhere.json", d / "prefs.json"); }, {},
-       false, "which does not exist"},
+      {"too large",
+       [](const TempDir& d) { d.write("prefs.json", std::string(kMaxSaveFileBytes + 10, ' ')); },
+       {},
+       false,
+       "too large"},
+      {"a dangling link",
+       [](const TempDir& d) { fs::create_symlink(d / "elsewhere.json", d / "prefs.json"); },
+       {},
+       false,
+       "which does not exist"},
       {"a directory", [](const TempDir& d) { fs::create_directory(d / "prefs.json"); }, {}, false, "is a directory"},
   };
   for (const Case& c : cases) {
@@ -292,8 +311,9 @@ TEST(HostileFiles, LogFileStampsEachLineAndKeepsTwoOldFiles) {
   {
     LogFile file;
     ASSERT_TRUE(file.Open(log, 100));
-    for (int i = 0; i < 7; ++i) file.WriteLine(LogLevel::Warning, "line " + std::to_string(i) + std::string(20, '.'),
-                                               "2026-12-18T13:15:00.0000000Z");
+    for (int i = 0; i < 7; ++i)
+      file.WriteLine(LogLevel::Warning, "line " + std::to_string(i) + std::string(20, '.'),
+                     "2026-12-18T13:15:00.0000000Z");
   }
   // Each line is 60 bytes: one per file, the newest in log.txt, two older ones kept.
   EXPECT_EQ(ReadFile(log), "2026-12-18T13:15:00.0000000Z W line 6....................\n");

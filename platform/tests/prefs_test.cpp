@@ -123,9 +123,11 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
   ManualClock clock(*DateTimeUtc::FromParts(2026, 12, 18, 13, 15, 0));
   Clock::SetCurrent(&clock);
   const std::vector<std::pair<std::string, const char*>> cases = {
-      {"not json at all", "not JSON"},        {"", "not JSON"},
+      {"not json at all", "not JSON"},
+      {"", "not JSON"},
       {"{\"a\":\"b\"", "not JSON"},  // cut short
-      {"[\"a\",\"b\"]", "not a JSON object"}, {"{\"a\": 5}", "'a' is number, not a string"},
+      {"[\"a\",\"b\"]", "not a JSON object"},
+      {"{\"a\": 5}", "'a' is number, not a string"},
       {"{\"a\": \"\xFF\"}", "'a' is not valid UTF-8"},
   };
   for (const auto& [content, why] : cases) {
