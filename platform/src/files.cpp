@@ -221,22 +221,38 @@ fs::path SaveTarget(const fs::path& path) {
   return p;
 }
 
-fs::path MoveAside(const fs::path& path) {
+namespace {
+
+// "<path>.unreadable-<UTC now>" (with "-2", "-3"... if taken), or empty (logged) when none is free.
+fs::path FreeAsideName(const fs::path& path, std::string_view method) {
   const std::string base = path.string() + ".unreadable-" + Clock::Now().ToCompactIso();
   for (int i = 1; i <= 1000; ++i) {
     fs::path target = i == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, i));
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-      Log::Error(
-          fmt::format("Files.MoveAside():: cannot rename '{}' to '{}': {}", path.string(), target.string(), Errno()));
-      return {};
-    }
-    FsyncDir(DirOf(path));
-    return target;
+    if (!fs::exists(fs::symlink_status(target, ec))) return target;
   }
-  Log::Error(fmt::format("Files.MoveAside():: no free name to move '{}' aside", path.string()));
+  Log::Error(fmt::format("Files.{}():: no free name to keep '{}' aside", method, path.string()));
   return {};
+}
+
+}  // namespace
+
+fs::path MoveAside(const fs::path& path) {
+  const fs::path target = FreeAsideName(path, "MoveAside");
+  if (target.empty()) return {};
+  if (::rename(path.c_str(), target.c_str()) != 0) {
+    Log::Error(
+        fmt::format("Files.MoveAside():: cannot rename '{}' to '{}': {}", path.string(), target.string(), Errno()));
+    return {};
+  }
+  FsyncDir(DirOf(path));
+  return target;
+}
+
+fs::path CopyAside(const fs::path& path, std::string_view bytes) {
+  const fs::path target = FreeAsideName(path, "CopyAside");
+  if (target.empty() || !WriteFileAtomic(target, bytes, 0600)) return {};
+  return target;
 }
 
 void RemoveStaleTempFiles(const fs::path& path) {

@@ -57,7 +57,7 @@ PrefsMap FilePrefsStore::load() {
   }
 
   const bool validUtf8 = IsValidUtf8(read.text);
-  const std::string text = validUtf8 ? std::move(read.text) : SanitizeUtf8(read.text);
+  const std::string text = validUtf8 ? read.text : SanitizeUtf8(read.text);
   std::string why;
   const std::optional<Json> j = TryParseJson(text, {}, &why);
   if (!j) why = "not JSON: " + why;
@@ -81,11 +81,12 @@ PrefsMap FilePrefsStore::load() {
     if (bad.empty()) return values;
   }
 
-  // The file is kept whole for the player; what could be read is used.
+  // The file is kept whole for the player. With good entries to use it is copied aside and then
+  // replaced by them, so that a quit before the next save cannot leave no file at all.
   const std::string problem =
       bad.empty() ? why
                   : fmt::format("{} bad entr{}: {}", bad.size(), bad.size() == 1 ? "y" : "ies", fmt::join(bad, "; "));
-  const fs::path aside = MoveAside(file_);
+  const fs::path aside = bad.empty() ? MoveAside(file_) : CopyAside(file_, read.text);
   if (aside.empty()) {
     blocked_ = fmt::format("'{}' is unreadable ({}) and could not be moved aside", file_.string(), problem);
     Log::Error(
@@ -101,6 +102,7 @@ PrefsMap FilePrefsStore::load() {
   } else {
     Log::Warning(fmt::format("FilePrefsStore.load():: '{}' holds {}; kept as '{}', the other {} value(s) loaded",
                              file_.string(), problem, aside.string(), values.size()));
+    save(values);  // on failure the file still holds every good entry, and the next change retries
   }
   return values;
 }

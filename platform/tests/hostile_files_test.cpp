@@ -184,6 +184,8 @@ TEST(HostileFiles, PrefsStoreKeepsWhatItCanReadAndNeverOverwritesWhatItCannot) {
     EXPECT_EQ(prefs.values(), c.loaded);
     EXPECT_EQ(cap.count(c.said), 1) << cap.dump();
     EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-Ab12Cd"));
+    // A quit before any change loses nothing: the next start reads the same.
+    EXPECT_EQ(FilePrefsStore(dir / "prefs.json").load(), c.loaded);
     prefs.SetString("after", "start");
     EXPECT_EQ(prefs.Flush(), c.saves);
     if (c.saves) {

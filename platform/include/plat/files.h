@@ -49,6 +49,10 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path);
 // returns the new path; an empty path (logged) on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path);
 
+// Writes `bytes` (the content read from `path`) to a new file under the name MoveAside would pick,
+// leaving `path` as it is. The new path, or empty (logged) on failure.
+std::filesystem::path CopyAside(const std::filesystem::path& path, std::string_view bytes);
+
 // Removes temp files that WriteFileAtomic left for `path` after a crash mid-write.
 void RemoveStaleTempFiles(const std::filesystem::path& path);
 // The same for every file of the directory `dir`.
