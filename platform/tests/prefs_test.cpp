@@ -140,7 +140,9 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
     EXPECT_EQ(cap.count(LogLevel::Warning, why), 1) << cap.dump();
     EXPECT_EQ(cap.count(LogLevel::Warning, "prefs.json.unreadable-20261218T131500Z"), 1);
     EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable-20261218T131500Z"), content);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+    // A file with bad entries is rewritten with its good ones (here none); any other is moved.
+    const bool badEntries = std::string_view(why).starts_with("'a'");
+    EXPECT_EQ(fs::exists(dir / "prefs.json"), badEntries);
 
     prefs.SetString("fresh", "start");
     EXPECT_TRUE(prefs.Flush());
