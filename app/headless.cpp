@@ -13,6 +13,7 @@
 #include "plat/files.h"
 #include "plat/log.h"
 #include "plat/object.h"
+#include "plat/run_status.h"
 #include "plat/scene.h"
 #include "plat/time.h"
 #include "plat_sdl/draw_list.h"
@@ -126,7 +127,7 @@ int RunTranscript(plat::Engine& engine, const Options& options) {
 
 }  // namespace
 
-std::optional<RunSetup> MakeRunSetup(const Options& options, bool windowed) {
+std::optional<RunSetup> MakeRunSetup(const Options& options, bool windowed, std::string& error) {
   RunSetup setup;
   plat::EngineConfig& config = setup.config;
   const bool scripted = !options.script.empty();
@@ -136,15 +137,22 @@ std::optional<RunSetup> MakeRunSetup(const Options& options, bool windowed) {
   if (scripted && options.dataDir.empty()) {
     setup.tempDir = MakeTempProfile();
     if (setup.tempDir.empty()) {
-      fmt::print(stderr, "tidecrown: cannot make a temporary profile in {}\n",
-                 std::filesystem::temp_directory_path().string());
+      error = fmt::format("cannot make a temporary profile in {}", std::filesystem::temp_directory_path().string());
       return std::nullopt;
     }
     config.dataDir = setup.tempDir;
   } else {
     config.dataDir = options.dataDir.empty() ? plat::DefaultDataDir() : options.dataDir;
   }
-  if (!plat::EnsureDir(config.dataDir)) return std::nullopt;
+  if (!plat::EnsureDir(config.dataDir)) {
+    error = fmt::format("cannot make the data folder {}", config.dataDir.string());
+    return std::nullopt;
+  }
+  setup.lock = plat::ProfileLock::Acquire(config.dataDir, error);
+  if (!setup.lock) {
+    RemoveTempProfile(setup);
+    return std::nullopt;
+  }
   if (scripted) {
     auto clock = std::make_unique<plat::script::ScriptClock>(config.simClockBase);
     auto random = std::make_unique<plat::Mt19937Source>(options.seed);
@@ -180,9 +188,25 @@ void BootFirstScene(plat::Engine& engine) {
   }
 }
 
+int RunOutcomeCode() {
+  if (const std::string& stopped = plat::RunStatus::StartupError(); !stopped.empty()) {
+    fmt::print(stderr, "tidecrown: start-up stopped: {}\n", stopped);
+    return 1;
+  }
+  if (const std::string problem = plat::RunStatus::SaveProblem(); !problem.empty()) {
+    fmt::print(stderr, "tidecrown: progress was not saved: {}\n", problem);
+    return 1;
+  }
+  return 0;
+}
+
 int RunHeadless(const Options& options, const plat::script::Script* script) {
-  std::optional<RunSetup> setup = MakeRunSetup(options, false);
-  if (!setup) return 1;
+  std::string error;
+  std::optional<RunSetup> setup = MakeRunSetup(options, false, error);
+  if (!setup) {
+    fmt::print(stderr, "tidecrown: {}\n", error);
+    return 1;
+  }
   const std::filesystem::path dataDir = setup->config.dataDir;
   int code = 0;
   {
@@ -205,6 +229,7 @@ int RunHeadless(const Options& options, const plat::script::Script* script) {
     }
     std::fflush(stdout);
   }
+  if (code == 0) code = RunOutcomeCode();
   RemoveTempProfile(*setup);
   return code;
 }

@@ -24,8 +24,13 @@ bool HaveDisplay() {
 
 #ifdef SLOT_HAVE_SDL
 int RunWindowed(const Options& options, const plat::script::Script* script) {
-  std::optional<RunSetup> setup = MakeRunSetup(options, true);
-  if (!setup) return 1;
+  std::string error;
+  std::optional<RunSetup> setup = MakeRunSetup(options, true, error);
+  if (!setup) {
+    std::fprintf(stderr, "tidecrown: %s\n", error.c_str());
+    plat::sdl::ShowErrorBox("Tidecrown", error);
+    return 1;
+  }
   plat::sdl::WindowOptions window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
@@ -41,6 +46,8 @@ int RunWindowed(const Options& options, const plat::script::Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, so that a transcript sent to a file survives an interrupt.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {

@@ -13,6 +13,7 @@
 #include "plat/log.h"
 #include "plat/prefs.h"
 #include "plat/random.h"
+#include "plat/run_status.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ std::optional<int64_t> AsInt64(const plat::Json& v) {
 void DataManager::StopStartup(std::string error) {
   startupError_ = std::move(error);
   ready_ = false;
+  plat::RunStatus::StartupStopped(startupError_);
   plat::Log::Error(fmt::format("DataManager.Init():: start-up stopped: {}", startupError_));
   // Quit from the next frame's main queue, not from inside Init (which may run between frames,
   // where a quit would tear this manager down under its caller).
@@ -118,26 +120,42 @@ SpinInfo* DataManager::GetSpinInfo(int index) {
 void DataManager::LoadTempStore() {
   if (tempDic) return;
   tempDic.emplace();
+  const std::filesystem::path path = FileIO::PathOf(kTempFile);
+  plat::RemoveStaleTempFiles(plat::SaveTarget(path));
+  if (plat::SaveTarget(path) != path) plat::RemoveStaleTempFiles(path);
   plat::Json content;
-  const FileIO::ReadResult result = FileIO::Deserialize(kTempFile, content);
+  std::string why;
+  const FileIO::ReadResult result = FileIO::Deserialize(kTempFile, content, &why);
   if (result == FileIO::ReadResult::Ok && content.is_object()) {
-    for (auto it = content.begin(); it != content.end(); ++it) tempDic->emplace(it.key(), it.value());
+    for (auto it = content.begin(); it != content.end(); ++it) tempDic->emplace(it.key(), std::move(it.value()));
     return;
   }
   if (result == FileIO::ReadResult::Missing || result == FileIO::ReadResult::Empty) return;
+  if (result == FileIO::ReadResult::Blocked) {
+    // Not ours or not readable: left where it is, and not replaced by what this run writes.
+    tempWriteBlocked_ = why;
+    plat::Log::Error(
+        fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
+                    "this run",
+                    why));
+    plat::RunStatus::SaveFailed(kTempFile, why);
+    return;
+  }
+  if (result == FileIO::ReadResult::Ok) why = fmt::format("a JSON {}, not an object", content.type_name());
 
-  // Unreadable: start empty, and keep the bad file aside rather than overwrite it.
-  const std::filesystem::path path = FileIO::PathOf(kTempFile);
+  // Read whole but not a store: start empty, and keep the bad file aside rather than overwrite it.
   const std::filesystem::path aside = plat::MoveAside(path);
   if (aside.empty()) {
-    tempWriteBlocked_ = true;
+    tempWriteBlocked_ = fmt::format("'{}' is unreadable ({}) and could not be moved aside", path.string(), why);
     plat::Log::Warning(
-        fmt::format("DataManager.LoadTempStore():: {} is unreadable and could not be moved aside; "
-                    "the store starts empty and is not written this run",
-                    path.string()));
+        fmt::format("DataManager.LoadTempStore():: {}; the store starts empty and is not written "
+                    "this run",
+                    tempWriteBlocked_));
+    plat::RunStatus::SaveFailed(kTempFile, tempWriteBlocked_);
   } else {
-    plat::Log::Warning(fmt::format("DataManager.LoadTempStore():: {} is unreadable; kept as {}, the store starts empty",
-                                   path.string(), aside.string()));
+    plat::Log::Warning(
+        fmt::format("DataManager.LoadTempStore():: {} is unreadable ({}); kept as {}, the store starts empty",
+                    path.string(), why, aside.string()));
   }
 }
 
@@ -172,17 +190,24 @@ void DataManager::RemoveKeyData(std::string_view key) {
 
 bool DataManager::SaveData() {
   LoadTempStore();
-  if (tempWriteBlocked_) {
-    plat::Log::Warning(
-        fmt::format("DataManager.SaveData():: {} is not written this run; values kept in memory", kTempFile));
+  if (!tempWriteBlocked_.empty()) {
+    if (!tempBlockReported_) {
+      plat::Log::Warning(fmt::format("DataManager.SaveData():: {} is not written this run ({}); values kept in memory",
+                                     kTempFile, tempWriteBlocked_));
+      tempBlockReported_ = true;
+    }
+    plat::RunStatus::SaveFailed(kTempFile, tempWriteBlocked_);
     return false;
   }
   plat::Json object = plat::Json::object();
   for (const auto& [k, v] : *tempDic) object[k] = v;
-  if (!FileIO::Serialize(kTempFile, object)) {
+  std::string why;
+  if (!FileIO::Serialize(kTempFile, object, &why)) {
     plat::Log::Warning(
         fmt::format("DataManager.SaveData():: {} could not be written; values kept in memory", kTempFile));
+    plat::RunStatus::SaveFailed(kTempFile, why);
     return false;
   }
+  plat::RunStatus::Saved(kTempFile);
   return true;
 }

@@ -77,7 +77,8 @@ class DataManager : public MonoSingleton<DataManager> {
   void LoadTempStore();
 
   std::optional<std::map<std::string, plat::Json, std::less<>>> tempDic;
-  bool tempWriteBlocked_ = false;
+  std::string tempWriteBlocked_;  // why the file is not written this run, or empty
+  bool tempBlockReported_ = false;
   bool ready_ = false;
   std::string startupError_;
 };

@@ -34,6 +34,10 @@ class LocalData {
   std::optional<std::string> facebook_token;
   plat::DateTimeUtc last_bonus_time;
   int32_t continue_bonus_count = 0;
+  // Level-up bonuses earned but not yet collected, as decimal chip amounts joined by ","; empty
+  // in an older record. Stored with the level that earned them, so that a quit before the
+  // collect cannot lose them.
+  std::string levelup_bonus_list;
 
   void WriteTo(plat::RecordWriter& w) const;
   // Missing members take their first-run value (logged); a member of the wrong type fails.

@@ -1,5 +1,6 @@
 #include "core/MyInfo.h"
 
+#include <charconv>
 #include <limits>
 
 #include <fmt/format.h>
@@ -48,6 +49,35 @@ std::optional<uint64_t> TableValue(const plat::Json& row, const char* key, int64
     return fail("is outside the 32-bit range");
   if (v < minimum) return fail(fmt::format("is {}, below {}", v, minimum));
   return static_cast<uint64_t>(v);
+}
+
+std::string JoinBonuses(const std::vector<uint64_t>& bonuses) {
+  std::string out;
+  for (uint64_t b : bonuses) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(b);
+  }
+  return out;
+}
+
+// The stored list; entries that are not decimal chip amounts are dropped (logged).
+std::vector<uint64_t> SplitBonuses(std::string_view text) {
+  std::vector<uint64_t> out;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    uint64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec == std::errc() && ptr == item.data() + item.size() && !item.empty()) {
+      out.push_back(v);
+    } else {
+      plat::Log::Warning(fmt::format("MyInfo.LoadInfo():: stored level-up bonus '{}' is not a chip amount; dropped",
+                                     item.substr(0, 40)));
+    }
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out;
 }
 
 }  // namespace
@@ -127,6 +157,7 @@ bool MyInfo::LoadInfo(std::string* error) {
     Level = 1;
   }
   ApplyMaxExp();
+  PayPendingLevelUpBonuses();
 
   if (SoundManager* sound = SoundManager::Instance()) {
     sound->SetIsBgmOn(localData.IsMusic);
@@ -141,6 +172,23 @@ bool MyInfo::LoadInfo(std::string* error) {
 void MyInfo::SetLevel(int32_t level) {
   Level = level < 1 ? 1 : level;
   ApplyMaxExp();
+}
+
+void MyInfo::PayPendingLevelUpBonuses() {
+  const std::vector<uint64_t> pending = SplitBonuses(localData.levelup_bonus_list);
+  if (pending.empty()) {
+    if (!localData.levelup_bonus_list.empty()) LocalDataSave();
+    return;
+  }
+  uint64_t sum = 0;
+  for (uint64_t b : pending) sum = Util::SaturatingAdd(sum, b);
+  Chip = Util::SaturatingAdd(Chip, sum);
+  LevelUpBonusList.clear();
+  LocalDataSave();
+  plat::Log::Info(
+      fmt::format("MyInfo.LoadInfo():: {} level-up bonus(es) of {} chips left uncollected by the last "
+                  "run are credited; {} chips",
+                  pending.size(), sum, Chip));
 }
 
 void MyInfo::ApplyMaxExp() {
@@ -160,9 +208,9 @@ void MyInfo::LoadRewardTimer(std::string_view key, int64_t cooldown, bool& avail
     return;
   }
   lastTime = *stored;
-  const int64_t now = Util::GetUnixEpochTime();
-  // now - lastTime >= cooldown, without overflow for any stored value.
-  available = lastTime <= now - cooldown;
+  // Whatever the stored stamp (damaged, far in the past or the future), the wait is at most one
+  // cooldown.
+  available = Util::CooldownRemaining(lastTime, Util::GetUnixEpochTime(), cooldown) == 0;
 }
 
 void MyInfo::Save() { PlayerPrefsSerializer<LocalData>::Save(kLocalDataKey, localData); }
@@ -171,6 +219,7 @@ void MyInfo::LocalDataSave() {
   localData.LocalChip = Chip;
   localData.local_level = Level;
   localData.local_exp = Exp;
+  localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
   Save();
 }
 
@@ -187,6 +236,7 @@ void MyInfo::LocalCoinDataSave() {
   localData.LocalChip = total;
   localData.local_level = Level;
   localData.local_exp = Exp;
+  localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
   Save();
 }
 

@@ -38,7 +38,7 @@ class MyInfo {
 
   // Stores the player record as it is (the live balance is not copied into it).
   void Save();
-  // Copies Chip, Level and Exp into the record, then saves.
+  // Copies Chip, Level, Exp and the pending level-up bonuses into the record, then saves.
   void LocalDataSave();
   // As LocalDataSave, counting the medal machine's coins at the current stake into the chips.
   void LocalCoinDataSave();
@@ -110,6 +110,9 @@ class MyInfo {
  private:
   void MigratePlainToken();
   void ApplyMaxExp();
+  // Credits (and saves) the level-up bonuses the record still holds: the last run ended before
+  // they were collected.
+  void PayPendingLevelUpBonuses();
   // The reward timer `key` of the temporary store and whether `cooldown` seconds have passed.
   void LoadRewardTimer(std::string_view key, int64_t cooldown, bool& available, int64_t& lastTime);
 

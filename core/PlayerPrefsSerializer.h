@@ -9,19 +9,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "plat/base64.h"
 #include "plat/binrecord.h"
+#include "plat/clock.h"
 #include "plat/log.h"
 #include "plat/prefs.h"
 
 template <class T>
 class PlayerPrefsSerializer {
  public:
-  // Suffix of the key under which an unreadable value is kept.
+  // Suffix of the keys under which unreadable values are kept: "<name>.unreadable-<UTC time>".
   static constexpr std::string_view kBackupSuffix = ".unreadable";
+  // Kept copies per key; the oldest goes first.
+  static constexpr size_t kMaxBackups = 5;
 
   // Serialises obj and stores it as the string value of key `name`. The store is not flushed.
   // A record that cannot be serialised is not stored (the old value stays) and false is returned.
@@ -38,8 +42,9 @@ class PlayerPrefsSerializer {
     return true;
   }
 
-  // Nothing when the key is absent. A value that cannot be read is kept under name + ".unreadable"
-  // (replacing an older backup), the key is deleted and nothing is returned.
+  // Nothing when the key is absent. A value that cannot be read is kept under
+  // name + ".unreadable-<UTC time>" (the last kMaxBackups of them are kept), the key is deleted and
+  // nothing is returned.
   static std::optional<T> Load(std::string_view name) {
     if (!plat::PlayerPrefs::HasKey(name)) return std::nullopt;
     const std::string text = plat::PlayerPrefs::GetString(name);
@@ -49,15 +54,39 @@ class PlayerPrefsSerializer {
 
     plat::Log::Warning(
         fmt::format("PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: {}", name));
-    const std::string backup = std::string(name) + std::string(kBackupSuffix);
+    const std::string backup = KeepBackup(name, text);
     plat::Log::Info(
         fmt::format("PlayerPrefsSerializer::Load():: {}: {}; the stored text is kept under {}", name, why, backup));
-    plat::PlayerPrefs::SetString(backup, text);
     plat::PlayerPrefs::DeleteKey(name);
     return std::nullopt;
   }
 
+  // The keys of the kept copies of `name`, oldest first (an older version kept one under
+  // name + ".unreadable", which counts as the oldest).
+  static std::vector<std::string> Backups(std::string_view name) {
+    std::vector<std::string> keys;
+    const plat::Prefs* prefs = plat::Prefs::Current();
+    if (!prefs) return keys;
+    const std::string prefix = std::string(name) + std::string(kBackupSuffix);
+    for (auto it = prefs->values().lower_bound(prefix); it != prefs->values().end(); ++it) {
+      if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+      const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+      if (rest.empty() || rest.front() == '-') keys.push_back(it->first);
+    }
+    return keys;  // in key order: the timestamps sort by time
+  }
+
  private:
+  static std::string KeepBackup(std::string_view name, const std::string& text) {
+    const std::string base = fmt::format("{}{}-{}", name, kBackupSuffix, plat::Clock::Now().ToCompactIso());
+    std::string key = base;
+    for (int i = 2; plat::PlayerPrefs::HasKey(key); ++i) key = fmt::format("{}-{:03}", base, i);
+    plat::PlayerPrefs::SetString(key, text);
+    std::vector<std::string> kept = Backups(name);
+    for (size_t i = 0; i + kMaxBackups < kept.size(); ++i) plat::PlayerPrefs::DeleteKey(kept[i]);
+    return key;
+  }
+
   static std::optional<T> Decode(const std::string& text, std::string* why) {
     const auto bytes = plat::Base64Decode(text);
     if (!bytes) {

@@ -55,36 +55,41 @@ std::optional<plat::Json> ReadTable(std::string_view resource) {
   return json;
 }
 
+// What the generator can lay out: a normal symbol (below the wild's index), on one to five
+// reels, over at most the small win's lines; a free-spin win of at most the top band's ceiling.
+struct FieldRange {
+  const char* name;
+  int min;
+  int max;
+};
+constexpr FieldRange kSymbolRange{"SI", 0, kWild - 1};
+constexpr FieldRange kReelsRange{"WL", 1, 5};
+constexpr FieldRange kLinesRange{"COUT", 0, kSmallWinLines};
+constexpr FieldRange kFreeWinRange{"WP", 0, 2'000'000};
+
 // The three integer fields of a row; nullopt (logged, naming the row and field) when the row
 // cannot be used.
-std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::string& where, const char* third) {
+std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::string& where, const FieldRange& third) {
   if (!row.is_object()) {
     plat::Log::Error(
         fmt::format("ProbabilityManager.Init():: {} is {}, not an object; it is skipped", where, row.type_name()));
     return std::nullopt;
   }
-  const auto si = plat::JsonField<int>(row, "SI", where);
-  const auto wl = plat::JsonField<int>(row, "WL", where);
-  const auto v = plat::JsonField<int>(row, third, where);
-  if (!si || !wl || !v) return std::nullopt;
-  const char* bad = nullptr;
-  int value = 0;
-  if (*si < 0) {
-    bad = "SI";
-    value = *si;
-  } else if (*wl < 1) {
-    bad = "WL";
-    value = *wl;
-  } else if (*v < 0) {
-    bad = third;
-    value = *v;
+  std::array<int, 3> out{};
+  const FieldRange* ranges[] = {&kSymbolRange, &kReelsRange, &third};
+  for (size_t i = 0; i < out.size(); ++i) {
+    const FieldRange& r = *ranges[i];
+    const auto v = plat::JsonField<int>(row, r.name, where);
+    if (!v) return std::nullopt;
+    if (*v < r.min || *v > r.max) {
+      plat::Log::Error(fmt::format(
+          "ProbabilityManager.Init():: {}: field '{}' is out of range ({}); expected {} to {}; the row is skipped",
+          where, r.name, *v, r.min, r.max));
+      return std::nullopt;
+    }
+    out[i] = *v;
   }
-  if (bad) {
-    plat::Log::Error(fmt::format("ProbabilityManager.Init():: {}: field '{}' is out of range ({}); the row is skipped",
-                                 where, bad, value));
-    return std::nullopt;
-  }
-  return std::array<int, 3>{*si, *wl, *v};
+  return out;
 }
 
 }  // namespace
@@ -122,7 +127,7 @@ void ProbabilityManager::LoadTables() {
       }
       for (size_t i = 0; i < rows.size(); ++i) {
         const std::string where = fmt::format("{} tier {} row {}", kTableResource, t, i);
-        if (const auto r = ReadRow(rows[i], where, "COUT")) tiers[t]->emplace_back((*r)[0], (*r)[1], (*r)[2]);
+        if (const auto r = ReadRow(rows[i], where, kLinesRange)) tiers[t]->emplace_back((*r)[0], (*r)[1], (*r)[2]);
       }
     }
   }
@@ -130,7 +135,7 @@ void ProbabilityManager::LoadTables() {
   if (const auto table = ReadTable(kFreeTableResource)) {
     for (size_t i = 0; i < table->size(); ++i) {
       const std::string where = fmt::format("{} row {}", kFreeTableResource, i);
-      const auto r = ReadRow((*table)[i], where, "WP");
+      const auto r = ReadRow((*table)[i], where, kFreeWinRange);
       if (!r) continue;
       if (!free_probability_Infos.empty() && (*r)[2] < free_probability_Infos.back().divided) {
         plat::Log::Warning(

@@ -8,6 +8,7 @@
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
+#include "core/PlayerPrefsSerializer.h"
 #include "core/SoundManager.h"
 #include "core_fixture.h"
 #include "plat/base64.h"
@@ -50,6 +51,7 @@ std::string PlayerRecordText(const std::vector<std::string>& skip = {},
   add("NickName", std::string("Mira"));
   add("last_bonus_time", plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 3600));
   add("continue_bonus_count", int32_t{4});
+  add("levelup_bonus_list", std::string());
   return Encode(w);
 }
 
@@ -209,7 +211,12 @@ TEST_F(PlayerRecordTest, UnreadableValuesAreKeptAsideAndReplacedByAFreshRecord) 
         log.count(plat::LogLevel::Warning,
                   "PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: com.QZ.Marivell"),
         1);
-    EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kKey) + ".unreadable"), c.text);
+    // The older copy stays; this one is kept beside it under its time.
+    const std::vector<std::string> kept = PlayerPrefsSerializer<LocalData>::Backups(kKey);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(plat::PlayerPrefs::GetString(kept[0]), "an older backup");
+    EXPECT_EQ(kept[1], std::string(kKey) + ".unreadable-" + plat::Clock::Now().ToCompactIso());
+    EXPECT_EQ(plat::PlayerPrefs::GetString(kept[1]), c.text);
     EXPECT_EQ(info.Chip, 1'000'000u);
     EXPECT_EQ(info.NickName(), "Guest");
     const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kKey));
@@ -223,7 +230,9 @@ TEST_F(PlayerRecordTest, UnreadableStatisticsStartAgainFromZero) {
   storePrefs({{kKey, PlayerRecordText()}, {kSpinKey, "@@@@"}});
   MyInfo& info = boot();
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "deleting: com.QZ.spindata"), 1);
-  EXPECT_EQ(plat::PlayerPrefs::GetString(std::string(kSpinKey) + ".unreadable"), "@@@@");
+  const std::vector<std::string> kept = PlayerPrefsSerializer<SpinData>::Backups(kSpinKey);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(plat::PlayerPrefs::GetString(kept[0]), "@@@@");
   EXPECT_EQ(info.GetSpinData().SpinCount, 0);
   EXPECT_EQ(info.Chip, 5'555u);  // the player record was readable and is untouched
   const auto stored = StoredRecord(plat::PlayerPrefs::GetString(kSpinKey));
@@ -240,7 +249,7 @@ TEST_F(PlayerRecordTest, MissingMembersTakeTheirFirstRunValues) {
   EXPECT_EQ(info.ContinueBonusCount(), -1);
   EXPECT_TRUE(info.IsSFX());
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "LocalData.ReadFrom():: member"), 3);
-  EXPECT_FALSE(plat::PlayerPrefs::HasKey(std::string(kKey) + ".unreadable"));
+  EXPECT_TRUE(PlayerPrefsSerializer<LocalData>::Backups(kKey).empty());
 }
 
 TEST_F(PlayerRecordTest, LegacyPlainTokenMovesToTheSecureStore) {
@@ -284,6 +293,12 @@ TEST_F(PlayerRecordTest, RewardCooldownsFromTheTemporaryStore) {
       {R"({"timebonus":)" + t1200 + R"(,"shopbonus":)" + s2400 + "}", true, kNowUnix - 1200, true},
       {R"({"timebonus":")" + t1199 + R"("})", false, kNowUnix - 1199, true},  // text form of a string
       {R"({"timebonus":"soon","shopbonus":1.5})", true, 0, true},             // not integers: absent
+      // Damaged stamps wait at most one cooldown and never wrap.
+      {R"({"timebonus":-9223372036854775808,"shopbonus":-9223372036854775808})", true, INT64_MIN, true},
+      {R"({"timebonus":9223372036854775807,"shopbonus":9223372036854775807})", false, INT64_MAX, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix + 1'000'000'000) + "}", true, 0, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix - 100) + "}", true, 0, false},
+      {R"({"shopbonus":)" + std::to_string(kNowUnix) + "}", true, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -8,6 +8,7 @@
 #include "plat/application.h"
 #include "plat/files.h"
 #include "plat/log.h"
+#include "plat/run_status.h"
 #include "plat/time.h"
 
 namespace plat {
@@ -44,6 +45,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     std::abort();
   }
   g_current = this;
+  RunStatus::Reset();
 
   GlobalTime() = TimeState{};
   Time::maximumDeltaTime = config_.maximumDeltaTime;

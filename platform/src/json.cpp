@@ -1,5 +1,6 @@
 #include "plat/json.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -96,14 +97,47 @@ std::optional<T> Convert(const Json& v, std::string_view what, std::string_view 
   }
 }
 
+// The deepest nesting of arrays and objects in `text`, counted without recursion and stopping
+// as soon as it passes `limit`. Brackets inside strings do not count.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
-std::optional<Json> TryParseJson(std::string_view text, std::string_view resourceName) {
+std::optional<Json> TryParseJson(std::string_view text, std::string_view resourceName, std::string* whyNot) {
+  auto fail = [&](std::string why) -> std::optional<Json> {
+    if (!resourceName.empty()) Log::Error(fmt::format("Json.Parse():: {}: {}", resourceName, why));
+    if (whyNot) *whyNot = std::move(why);
+    return std::nullopt;
+  };
+  if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    return fail(fmt::format("nested deeper than {} levels", kMaxJsonDepth));
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    if (!resourceName.empty()) Log::Error(fmt::format("Json.Parse():: {}: {}", resourceName, e.what()));
-    return std::nullopt;
+    return fail(e.what());
   }
 }
 

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include "plat/clock.h"
+
 namespace plat {
 namespace {
 
@@ -38,14 +42,74 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string EscapeControlChars(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      out += fmt::format("\\x{:02X}", c);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
   LogState& s = state();
   std::lock_guard<std::recursive_mutex> hold(s.lock);
+  const std::string text = EscapeControlChars(raw);
   if (s.echo) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }
   if (s.sink) s.sink(level, text);
-  for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(text)});
+  for (LogCapture* c : s.captures) c->entries_.push_back({level, text});
+}
+
+LogFile::~LogFile() {
+  if (out_.is_open()) Log::SetSink({});
+}
+
+bool LogFile::Open(const std::filesystem::path& path, uint64_t maxBytes) {
+  path_ = path;
+  maxBytes_ = std::max<uint64_t>(maxBytes, 1);
+  std::error_code ec;
+  const uintmax_t existing = std::filesystem::file_size(path_, ec);
+  size_ = ec ? 0 : static_cast<uint64_t>(existing);
+  if (size_ >= maxBytes_) {
+    Rotate();
+  } else {
+    out_.open(path_, std::ios::app | std::ios::binary);
+  }
+  if (!out_) return false;
+  // Wall time, not the game's clock: the file is read next to other programs' logs.
+  Log::SetSink(
+      [this](LogLevel level, std::string_view text) { WriteLine(level, text, SystemClock{}.UtcNow().ToIso()); });
+  return true;
+}
+
+void LogFile::WriteLine(LogLevel level, std::string_view text, std::string_view isoTime) {
+  static constexpr const char* kLevel[] = {"I", "W", "E"};
+  if (!out_.is_open()) return;
+  const std::string line = fmt::format("{} {} {}\n", isoTime, kLevel[static_cast<int>(level)], text);
+  if (size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+  out_ << line;
+  out_.flush();
+  size_ += line.size();
+}
+
+void LogFile::Rotate() {
+  out_.close();
+  namespace fs = std::filesystem;
+  const fs::path one = path_.string() + ".1";
+  const fs::path two = path_.string() + ".2";
+  std::error_code ec;
+  fs::remove(two, ec);
+  fs::rename(one, two, ec);
+  fs::rename(path_, one, ec);
+  out_.open(path_, std::ios::trunc | std::ios::binary);
+  size_ = 0;
 }
 
 void Log::SetEcho(bool on) { state().echo = on; }

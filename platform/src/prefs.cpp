@@ -1,10 +1,12 @@
 #include "plat/prefs.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "plat/files.h"
 #include "plat/json.h"
 #include "plat/log.h"
+#include "plat/run_status.h"
 
 namespace fs = std::filesystem;
 
@@ -16,15 +18,11 @@ Prefs*& currentPrefs() {
   return p;
 }
 
-// Why the text is not a preferences file, or empty when it is one.
-std::string Validate(const std::optional<Json>& j) {
-  if (!j) return "not JSON";
-  if (!j->is_object()) return "not a JSON object";
-  for (const auto& [k, v] : j->items()) {
-    if (!v.is_string()) return fmt::format("value of '{}' is not a string", k);
-  }
-  return {};
-}
+// The name the player sees for the preferences file in notices.
+std::string StoreName(const fs::path& file) { return file.filename().string(); }
+
+// Marks where invalid UTF-8 was replaced before parsing (the JSON parser refuses such text).
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 }  // namespace
 
@@ -40,48 +38,99 @@ bool MemoryPrefsStore::save(const PrefsMap& values) {
 }
 
 PrefsMap FilePrefsStore::load() {
-  blocked_ = false;
-  RemoveStaleTempFiles(file_);
-  std::error_code ec;
-  const fs::file_status st = fs::status(file_, ec);
-  if (st.type() == fs::file_type::not_found) return {};
+  blocked_.clear();
+  blockReported_ = false;
+  RemoveStaleTempFiles(SaveTarget(file_));
+  if (SaveTarget(file_) != file_) RemoveStaleTempFiles(file_);
 
-  const std::optional<std::string> text = ReadFile(file_);
-  const std::optional<Json> j = text ? TryParseJson(*text) : std::nullopt;
-  const std::string why = text ? Validate(j) : std::string("cannot be read");
-  if (why.empty()) {
-    PrefsMap values;
-    for (const auto& [k, v] : j->items()) values.emplace(k, v.get<std::string>());
-    return values;
-  }
-
-  const fs::path aside = MoveAside(file_);
-  if (aside.empty()) {
-    blocked_ = true;
+  ReadOutcome read = ReadDataFile(file_);
+  if (read.status == ReadStatus::Missing) return {};
+  if (read.status != ReadStatus::Ok) {
+    // Not ours, or unreadable: left where it is, and never replaced by what this run writes.
+    blocked_ = read.why;
     Log::Error(
-        fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}) and could not be moved aside; "
-                    "starting empty, and saving is disabled so that the file is not overwritten",
-                    file_.string(), why));
+        fmt::format("FilePrefsStore.load():: {}; starting without it, and saving is disabled so that it is "
+                    "not overwritten",
+                    read.why));
+    RunStatus::SaveFailed(StoreName(file_), read.why);
     return {};
   }
-  Log::Warning(fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}); kept as '{}', starting empty",
-                           file_.string(), why, aside.string()));
-  return {};
+
+  const bool validUtf8 = IsValidUtf8(read.text);
+  const std::string text = validUtf8 ? read.text : SanitizeUtf8(read.text);
+  std::string why;
+  const std::optional<Json> j = TryParseJson(text, {}, &why);
+  if (!j) why = "not JSON: " + why;
+  if (j && !j->is_object()) why = "not a JSON object";
+
+  PrefsMap values;
+  std::vector<std::string> bad;
+  if (j && j->is_object()) {
+    for (const auto& [k, v] : j->items()) {
+      const bool badText =
+          !validUtf8 && (k.find(kReplacement) != std::string::npos ||
+                         (v.is_string() && v.get_ref<const std::string&>().find(kReplacement) != std::string::npos));
+      if (!v.is_string()) {
+        bad.push_back(fmt::format("'{}' is {}, not a string", k, v.type_name()));
+      } else if (badText) {
+        bad.push_back(fmt::format("'{}' is not valid UTF-8", k));
+      } else {
+        values.emplace(k, v.get<std::string>());
+      }
+    }
+    if (bad.empty()) return values;
+  }
+
+  // The file is kept whole for the player. With good entries to use it is copied aside and then
+  // replaced by them, so that a quit before the next save cannot leave no file at all.
+  const std::string problem =
+      bad.empty() ? why
+                  : fmt::format("{} bad entr{}: {}", bad.size(), bad.size() == 1 ? "y" : "ies", fmt::join(bad, "; "));
+  const fs::path aside = bad.empty() ? MoveAside(file_) : CopyAside(file_, read.text);
+  if (aside.empty()) {
+    blocked_ = fmt::format("'{}' is unreadable ({}) and could not be moved aside", file_.string(), problem);
+    Log::Error(
+        fmt::format("FilePrefsStore.load():: {}; {} value(s) loaded, and saving is disabled so that the file "
+                    "is not overwritten",
+                    blocked_, values.size()));
+    RunStatus::SaveFailed(StoreName(file_), blocked_);
+    return values;
+  }
+  if (bad.empty()) {
+    Log::Warning(fmt::format("FilePrefsStore.load():: '{}' is unreadable ({}); kept as '{}', starting empty",
+                             file_.string(), problem, aside.string()));
+  } else {
+    Log::Warning(fmt::format("FilePrefsStore.load():: '{}' holds {}; kept as '{}', the other {} value(s) loaded",
+                             file_.string(), problem, aside.string(), values.size()));
+    save(values);  // on failure the file still holds every good entry, and the next change retries
+  }
+  return values;
 }
 
 bool FilePrefsStore::save(const PrefsMap& values) {
-  if (blocked_) {
-    Log::Error(
-        fmt::format("FilePrefsStore.save():: not saving: '{}' could not be read or moved aside", file_.string()));
+  if (!blocked_.empty()) {
+    if (!blockReported_) {
+      Log::Error(fmt::format("FilePrefsStore.save():: not saving: {}", blocked_));
+      blockReported_ = true;
+    }
+    RunStatus::SaveFailed(StoreName(file_), blocked_);
     return false;
   }
-  const fs::path dir = file_.parent_path();
-  if (!dir.empty() && !EnsureDir(dir)) return false;
-  Json j = Json::object();
-  for (const auto& [k, v] : values) j[k] = v;
-  // Prefs keeps its text valid UTF-8; replacement only guards direct callers from a throw.
-  const std::string text = j.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
-  return WriteFileAtomic(file_, text, 0600);
+  std::string why;
+  const fs::path dir = SaveTarget(file_).parent_path();
+  if (!dir.empty() && !EnsureDir(dir)) why = fmt::format("cannot create the folder '{}'", dir.string());
+  if (why.empty()) {
+    Json j = Json::object();
+    for (const auto& [k, v] : values) j[k] = v;
+    // Prefs keeps its text valid UTF-8; replacement only guards direct callers from a throw.
+    const std::string text = j.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+    if (WriteFileAtomic(file_, text, 0600, &why)) {
+      RunStatus::Saved(StoreName(file_));
+      return true;
+    }
+  }
+  RunStatus::SaveFailed(StoreName(file_), why);
+  return false;
 }
 
 Prefs::Prefs(std::shared_ptr<PrefsStore> store) : store_(std::move(store)) {

@@ -10,6 +10,7 @@
 
 #include "plat/files.h"
 #include "plat/log.h"
+#include "plat/run_status.h"
 
 namespace plat {
 namespace {
@@ -66,25 +67,38 @@ bool FileSecureStore::PrepareDir() {
   return true;
 }
 
+void FileSecureStore::RemoveStaleOnce() {
+  if (staleRemoved_) return;
+  staleRemoved_ = true;
+  // Copies of secrets an interrupted write left behind.
+  RemoveStaleTempFilesIn(dir_);
+}
+
 std::optional<std::string> FileSecureStore::Get(std::string_view key) {
   if (!CheckKey(key, "Get")) return std::nullopt;
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  RemoveStaleOnce();
   return ReadFile(dir_ / std::string(key));
 }
 
 bool FileSecureStore::Set(std::string_view key, std::string_view value) {
   if (!CheckKey(key, "Set")) return false;
   cache_.insert_or_assign(std::string(key), std::string(value));
+  const std::string store = (dir_.filename() / std::string(key)).string();
   if (!PrepareDir()) {
     Log::Error(fmt::format("FileSecureStore.Set():: '{}' kept in memory only", key));
+    RunStatus::SaveFailed(store, fmt::format("cannot prepare the folder '{}'", dir_.string()));
     return false;
   }
+  RemoveStaleOnce();
   const auto path = dir_ / std::string(key);
-  RemoveStaleTempFiles(path);
-  if (!WriteFileAtomic(path, value, 0600)) {
+  std::string why;
+  if (!WriteFileAtomic(path, value, 0600, &why)) {
     Log::Error(fmt::format("FileSecureStore.Set():: '{}' kept in memory only", key));
+    RunStatus::SaveFailed(store, why);
     return false;
   }
+  RunStatus::Saved(store);
   return true;
 }
 
@@ -92,11 +106,16 @@ bool FileSecureStore::Delete(std::string_view key) {
   if (!CheckKey(key, "Delete")) return false;
   cache_.insert_or_assign(std::string(key), std::nullopt);
   const auto path = dir_ / std::string(key);
+  // Copies an interrupted write left must not outlive the secret.
+  RemoveStaleTempFiles(path);
+  const std::string store = (dir_.filename() / std::string(key)).string();
   if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
-    Log::Error(fmt::format("FileSecureStore.Delete():: cannot remove '{}': {}; treated as deleted for this run",
-                           path.string(), std::strerror(errno)));
+    const std::string why = fmt::format("cannot remove '{}': {}", path.string(), std::strerror(errno));
+    Log::Error(fmt::format("FileSecureStore.Delete():: {}; treated as deleted for this run", why));
+    RunStatus::SaveFailed(store, why);
     return false;
   }
+  RunStatus::Saved(store);
   return true;
 }
 

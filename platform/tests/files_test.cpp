@@ -61,7 +61,7 @@ TEST(Files, FailuresAreLoggedAndLeaveNoTrace) {
   const std::vector<Case> cases = {
       {"missing directory", dir / "nope" / "f", "cannot create a temp file"},
       {"parent is a file", dir / "plain" / "f", "cannot create a temp file"},
-      {"target is a directory", dir / "adir", "rename failed"},
+      {"target is a directory", dir / "adir", "is a directory; it is not replaced"},
   };
   for (const auto& c : cases) {
     LogCapture cap;
@@ -76,7 +76,7 @@ TEST(Files, FailuresAreLoggedAndLeaveNoTrace) {
   EXPECT_FALSE(ReadFile(dir / "missing").has_value());
   EXPECT_EQ(cap.errors(), 0);  // a missing file is an ordinary answer
   EXPECT_FALSE(ReadFile(dir / "adir").has_value());
-  EXPECT_EQ(cap.count(LogLevel::Error, "cannot read"), 1);
+  EXPECT_EQ(cap.count(LogLevel::Error, "is a directory, not a save file"), 1);
 }
 
 TEST(Files, MoveAsideKeepsTheFileUnderATimestampedName) {

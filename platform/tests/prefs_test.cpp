@@ -123,10 +123,12 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
   ManualClock clock(*DateTimeUtc::FromParts(2026, 12, 18, 13, 15, 0));
   Clock::SetCurrent(&clock);
   const std::vector<std::pair<std::string, const char*>> cases = {
-      {"not json at all", "not JSON"},        {"", "not JSON"},
+      {"not json at all", "not JSON"},
+      {"", "not JSON"},
       {"{\"a\":\"b\"", "not JSON"},  // cut short
-      {"[\"a\",\"b\"]", "not a JSON object"}, {"{\"a\": 5}", "value of 'a' is not a string"},
-      {"{\"a\": \"\xFF\"}", "not JSON"},
+      {"[\"a\",\"b\"]", "not a JSON object"},
+      {"{\"a\": 5}", "'a' is number, not a string"},
+      {"{\"a\": \"\xFF\"}", "'a' is not valid UTF-8"},
   };
   for (const auto& [content, why] : cases) {
     SCOPED_TRACE(why);
@@ -138,7 +140,9 @@ TEST(Prefs, UnparsableFileIsMovedAsideAndKept) {
     EXPECT_EQ(cap.count(LogLevel::Warning, why), 1) << cap.dump();
     EXPECT_EQ(cap.count(LogLevel::Warning, "prefs.json.unreadable-20261218T131500Z"), 1);
     EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable-20261218T131500Z"), content);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+    // A file with bad entries is rewritten with its good ones (here none); any other is moved.
+    const bool badEntries = std::string_view(why).starts_with("'a'");
+    EXPECT_EQ(fs::exists(dir / "prefs.json"), badEntries);
 
     prefs.SetString("fresh", "start");
     EXPECT_TRUE(prefs.Flush());

@@ -12,9 +12,14 @@ namespace plat {
 
 using Json = nlohmann::json;
 
-// nullopt when `text` is not one complete JSON value. With a resource name the reason is logged
-// as an error naming it.
-std::optional<Json> TryParseJson(std::string_view text, std::string_view resourceName = {});
+// Arrays and objects nested deeper than this are refused before parsing, so hostile text can
+// neither exhaust the stack nor make later copies of the value recurse without bound.
+inline constexpr int kMaxJsonDepth = 64;
+
+// nullopt when `text` is not one complete JSON value or nests deeper than kMaxJsonDepth. With a
+// resource name the reason is logged as an error naming it; `whyNot`, when given, receives it.
+std::optional<Json> TryParseJson(std::string_view text, std::string_view resourceName = {},
+                                 std::string* whyNot = nullptr);
 
 // The member `key` of the object `j` as T. Missing, of another type or out of T's range:
 // nullopt and a logged error "<resource>: field '<key>' ...".

@@ -1,6 +1,11 @@
 #pragma once
 // Logging in the game's line form: "Class.Method():: message".
 // Lines go to stderr (and to an optional file sink); a LogCapture records them for tests.
+// Control characters in a line (text read from a file may hold any) are written as \xNN, so
+// no line can carry a terminal escape, end early or forge another line.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +31,34 @@ class Log {
   static void SetEcho(bool on);
   // Extra sink (the windowed front end appends to dataDir/log.txt). Empty function removes it.
   static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
+};
+
+// `text` with every control character (below 0x20, and 0x7F) written as \xNN.
+std::string EscapeControlChars(std::string_view text);
+
+// A log file for the windowed game: each line starts with its UTC wall time, and at `maxBytes`
+// the file is rotated ("log.txt" -> "log.txt.1" -> "log.txt.2"; two old files are kept).
+// While open it is the log's sink.
+class LogFile {
+ public:
+  static constexpr uint64_t kDefaultMaxBytes = 1u << 20;
+
+  LogFile() = default;
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  // Appends to `path` (rotated first when already at the size). False when it cannot be opened.
+  bool Open(const std::filesystem::path& path, uint64_t maxBytes = kDefaultMaxBytes);
+  // One line as "<ISO time> <I|W|E> <text>".
+  void WriteLine(LogLevel level, std::string_view text, std::string_view isoTime);
+
+ private:
+  void Rotate();
+  std::filesystem::path path_;
+  std::ofstream out_;
+  uint64_t size_ = 0;
+  uint64_t maxBytes_ = kDefaultMaxBytes;
 };
 
 // Records every line logged while it lives. Captures nest; each sees all lines.

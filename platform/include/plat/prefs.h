@@ -39,9 +39,14 @@ class MemoryPrefsStore : public PrefsStore {
 };
 
 // A JSON object of strings in one file, replaced atomically on each save (temp file in the same
-// directory, fsync, rename, fsync of the directory). A file that does not parse is moved aside
-// (kept as "<name>.unreadable-<UTC time>") with a warning and the store starts empty. A file that
-// exists but cannot be read or moved aside blocks saving, so it is never overwritten unseen.
+// directory, fsync, rename, fsync of the directory; a symbolic link is written through to its
+// target). A file read whole that does not parse is moved aside (kept as
+// "<name>.unreadable-<UTC time>") with a warning and the store starts empty; one whose entries are
+// partly bad (a value that is not a string, text that is not UTF-8) is moved aside the same way,
+// naming the bad entries, and the good ones load. A file that cannot be read (permissions, I/O
+// error, a dangling link), is not ours (FIFO, device, over kMaxSaveFileBytes) or cannot be moved
+// aside is left in place and blocks saving, so it is never overwritten unseen.
+// Failed saves are reported to RunStatus under the file's name.
 class FilePrefsStore : public PrefsStore {
  public:
   explicit FilePrefsStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -51,7 +56,8 @@ class FilePrefsStore : public PrefsStore {
 
  private:
   std::filesystem::path file_;
-  bool blocked_ = false;
+  std::string blocked_;  // why saving is disabled, or empty
+  bool blockReported_ = false;
 };
 
 class Prefs {

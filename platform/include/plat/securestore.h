@@ -33,7 +33,8 @@ class MemorySecureStore : public SecureStore {
 };
 
 // One file per key in `dir` (created with mode 0700; an existing one is tightened to 0700),
-// each file mode 0600 and written atomically.
+// each file mode 0600 and written atomically. Temp files an interrupted write left are removed
+// on first use, and with the key on Delete. Failed writes are reported to RunStatus.
 class FileSecureStore : public SecureStore {
  public:
   explicit FileSecureStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -44,7 +45,9 @@ class FileSecureStore : public SecureStore {
 
  private:
   bool PrepareDir();
+  void RemoveStaleOnce();
   std::filesystem::path dir_;
+  bool staleRemoved_ = false;
   // What this run has set or deleted (nullopt = deleted), so a failed write or delete does not
   // lose or resurrect a value.
   std::map<std::string, std::optional<std::string>, std::less<>> cache_;

@@ -16,6 +16,7 @@
 #include "plat/files.h"
 #include "plat/input.h"
 #include "plat/log.h"
+#include "plat/run_status.h"
 #include "plat/time.h"
 #include "plat/ui.h"
 #include "plat_sdl/audio_mixer.h"
@@ -255,6 +256,19 @@ struct Frontend::Impl {
     return ok;
   }
 
+  // While a store cannot write the player's data: one line at the bottom of the window, drawn by
+  // the front end so that no game screen can hide it.
+  void SaveNotice() {
+    const std::string problem = RunStatus::SaveProblem();
+    if (problem.empty()) return;
+    const Letterbox box = Box();
+    std::string line = "Progress is not being saved: " + problem;
+    const size_t maxChars = static_cast<size_t>(std::max(20, box.windowWidth / 9));
+    if (line.size() > maxChars) line = line.substr(0, maxChars - 3) + "...";
+    renderer->DrawOverlayText(line, {10, static_cast<float>(box.windowHeight - 30)}, 16, Color{1.0f, 0.9f, 0.6f, 1},
+                              Color{0.3f, 0, 0, 0.85f});
+  }
+
   void DebugOverlay() {
     double sum = 0;
     for (double s : frameSeconds) sum += s;
@@ -318,6 +332,7 @@ struct Frontend::Impl {
       Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
     }
     shotRequested = false;
+    SaveNotice();
     if (debug) DebugOverlay();
     SDL_RenderPresent(sdl);
 
@@ -440,23 +455,20 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
   }
   config.headless = false;
   int code = 0;
+  // Opened before the engine: making it loads the saves, and what that finds belongs in the file.
+  LogFile logFile;
+  if (options.logToFile) {
+    const std::filesystem::path dir = config.dataDir.empty() ? DefaultDataDir() : config.dataDir;
+    if (!EnsureDir(dir) || !logFile.Open(dir / "log.txt")) {
+      Log::Warning(fmt::format("Frontend.RunWindow():: cannot open '{}'; the log goes to stderr only",
+                               (dir / "log.txt").string()));
+    }
+  }
   {
     // A script fails on errors from the game's start on, not only on those of its own lines.
     std::optional<LogCapture> scriptLog;
     if (script) scriptLog.emplace();
     Engine engine(std::move(config));
-    std::ofstream logFile;
-    if (options.logToFile) {
-      const std::filesystem::path logPath = engine.dataDir() / "log.txt";
-      logFile.open(logPath, std::ios::app);
-      if (logFile) {
-        Log::SetSink([&logFile](LogLevel level, std::string_view text) {
-          static constexpr const char* kLevel[] = {"I", "W", "E"};
-          logFile << kLevel[static_cast<int>(level)] << ' ' << text << '\n';
-          logFile.flush();
-        });
-      }
-    }
     if (boot) boot(engine);
     if (script) {
       const script::Outcome out = frontend->RunScript(engine, *script, controls, &*scriptLog);
@@ -470,9 +482,15 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
       frontend->Run(engine);
     }
     std::fflush(stdout);
-    Log::SetSink({});
   }
+  if (code == 0 && !RunStatus::StartupError().empty()) code = 1;
   return code;
+}
+
+void ShowErrorBox(const std::string& title, const std::string& message) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0) {
+    std::fprintf(stderr, "tidecrown: cannot show a message box: %s\n", SDL_GetError());
+  }
 }
 
 }  // namespace plat::sdl

@@ -25,7 +25,8 @@ struct WindowOptions {
   // Where F12 and `shot` write; empty: <data folder>/screenshots.
   std::filesystem::path shotsDir;
   std::string title = "Tidecrown";
-  // Append the log to <data folder>/log.txt while the window runs.
+  // Append the log to <data folder>/log.txt (timestamped, rotated; see LogFile) while the window
+  // runs.
   bool logToFile = true;
 };
 
@@ -76,8 +77,14 @@ class Frontend {
 
 // Makes the engine from `config` (headless = false), calls boot(engine) to load the first scene,
 // then plays in the window until it closes or the game quits, or runs `script` and returns.
-// Returns the program's exit code (1 when the window could not open or the script failed).
+// With logToFile the log file is opened before the engine, so that what loading the saves finds
+// is in it. While a store cannot save, the window shows "Progress is not being saved: <reason>".
+// Returns the program's exit code (1 when the window could not open, the script failed or
+// start-up stopped).
 int RunWindow(EngineConfig config, const WindowOptions& options, const std::function<void(Engine&)>& boot,
               const script::Script* script = nullptr, ScriptControls controls = {});
+
+// A modal error box (for a failure before the window opens); said on stderr if none can show.
+void ShowErrorBox(const std::string& title, const std::string& message);
 
 }  // namespace plat::sdl
