@@ -8,6 +8,7 @@
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UIInformationTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
+#include "machines/special/s000/S000Template.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -20,6 +21,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterDoubleUpJoin(registries);
   RegisterInformationPanels(registries);
   RegisterTitleSlot(registries);
+  RegisterS000(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

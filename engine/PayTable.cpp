@@ -553,14 +553,20 @@ int PayTable::CheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots) {
 int PayTable::DummyCheckPayout(std::vector<WinLine>& winLineList, const IntGrid& slots) {
   winLineList.clear();
   if (!payLines) return 0;
-  const bool ok = WalkLines(*payLines, slots, "DummyCheckPayout", [&](int l, Run run) {
+  const int count = CountWinLines(winLineList, slots, *payLines);
+  LogWinLines(winLineList);
+  return count;
+}
+
+int PayTable::CountWinLines(std::vector<WinLine>& winLineList, const IntGrid& slots, const IntGrid& shapes) {
+  winLineList.clear();
+  const bool ok = WalkLines(shapes, slots, "DummyCheckPayout", [&](int l, Run run) {
     if (run.length >= 3) winLineList.emplace_back(l, run.length, 1, 0);
   });
   if (!ok) {
     winLineList.clear();
     return 0;
   }
-  LogWinLines(winLineList);
   return static_cast<int>(winLineList.size());
 }
 
