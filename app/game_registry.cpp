@@ -9,6 +9,7 @@
 #include "engine/UIInformationTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
 #include "machines/special/s000/S000Template.h"
+#include "machines/special/s014/S014.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -22,6 +23,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterInformationPanels(registries);
   RegisterTitleSlot(registries);
   RegisterS000(registries);
+  RegisterS014(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

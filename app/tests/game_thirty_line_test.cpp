@@ -26,6 +26,8 @@
 #include "machines/special/s000/S000ReelMachine.h"
 #include "machines/special/s000/S000Template.h"
 #include "machines/special/s000/S000Views.h"
+#include "machines/special/s014/S014.h"
+#include "plat/anim.h"
 #include "plat/audio.h"
 #include "plat/json.h"
 #include "plat/random.h"
@@ -308,7 +310,86 @@ TEST_P(ThirtyLineTest, LeavingDuringTheCountUpLosesNothing) {
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, settled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, ThirtyLineTest, ::testing::Values(0),
+INSTANTIATE_TEST_SUITE_P(Machines, ThirtyLineTest, ::testing::Values(0, 14),
+                         [](const ::testing::TestParamInfo<int>& p) { return fmt::format("S{:03}", p.param); });
+
+// Machine 014 only.
+class S014Test : public ThirtyLineTest {};
+
+TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
+  gui()->CreateSlot(S014::kIndex);
+  S014* machine = nullptr;
+  ASSERT_TRUE(d().waitUntil(
+      [&] {
+        machine = dynamic_cast<S014*>(gui()->CurrentSlot());
+        return machine && machine->reelMachine && machine->reelMachine->GetReel(4);
+      },
+      10.0f));
+  // Set up in the frame just run.
+  const int64_t spins = ledger().SpinCount();
+  const int bet = info().BetIndex;
+  d().seconds(9.9f);
+  EXPECT_FALSE(info().IsReadyPlay);
+  machine->OnClickSpinButton();
+  machine->OnClickBetUpButton();
+  machine->OnClickMaxBetButton();
+  machine->OnClickLobbyButton();
+  d().pressBack();
+  EXPECT_EQ(ledger().SpinCount(), spins);
+  EXPECT_EQ(info().BetIndex, bet);
+  EXPECT_TRUE(gui()->IsInGame());
+  d().seconds(0.15f);
+  EXPECT_TRUE(info().IsReadyPlay);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(ledger().SpinCount(), spins + 1);
+}
+
+TEST_P(S014Test, TheSymbolFlagsFollowTheState) {
+  S000* machine = Enter();
+  ASSERT_NE(machine, nullptr);
+  Symbol* cell = machine->reelMachine->VisibleCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  const plat::Animator* animator = cell->ShownPicture()->GetComponent<plat::Animator>();
+  ASSERT_NE(animator, nullptr);
+  struct Case {
+    Symbol::States state;
+    bool win;
+    bool off;
+  };
+  // From Base each time, then the state; Spin keeps what the state before it set.
+  const Case cases[] = {{Symbol::States::Win, true, false},
+                        {Symbol::States::On, true, false},
+                        {Symbol::States::Off, false, true},
+                        {Symbol::States::Base, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    cell->ChangeState(Symbol::States::Base);
+    cell->ChangeState(c.state);
+    EXPECT_EQ(animator->GetBool("IsWin"), c.win);
+    EXPECT_EQ(animator->GetBool("IsOff"), c.off);
+    cell->ChangeState(Symbol::States::Spin);
+    EXPECT_EQ(animator->GetBool("IsWin"), c.win);
+    EXPECT_EQ(animator->GetBool("IsOff"), c.off);
+  }
+}
+
+TEST_P(S014Test, PressingAndReleasingSpinDoesNothingBeyondTheClick) {
+  S000* machine = Enter();
+  ASSERT_NE(machine, nullptr);
+  const plat::EventTrigger* trigger =
+      machine->uiButton->arrSpinButton[UIButton::kSpin]->gameObject().GetComponent<plat::EventTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->triggers.size(), 2u) << "pointer down and pointer up";
+  Script(kNoLine);
+  const int64_t spins = ledger().SpinCount();
+  const uint64_t before = me().Chip;
+  ASSERT_TRUE(Press(machine));
+  EXPECT_EQ(ledger().SpinCount(), spins + 1);
+  EXPECT_EQ(me().Chip, before - info().TotalBet);
+  EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, S014Test, ::testing::Values(14),
                          [](const ::testing::TestParamInfo<int>& p) { return fmt::format("S{:03}", p.param); });
 
 }  // namespace
