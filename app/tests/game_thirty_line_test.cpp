@@ -16,6 +16,7 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
 #include "engine/UIButton.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINumber.h"
@@ -308,6 +309,32 @@ TEST_P(ThirtyLineTest, LeavingDuringTheCountUpLosesNothing) {
   EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
   d().restart();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, settled);
+}
+
+TEST_P(ThirtyLineTest, AfterTheNineLineTestMachineItPlaysItsThirtyLinesAndTheTestMachineItsNineAfterIt) {
+  auto enter = [&](int number) {
+    gui()->CreateSlot(number);
+    return d().waitUntil([&] { return gui()->IsInGame() && info().IsReadyPlay && !LoadingShown(); }, 20.0f);
+  };
+  auto leave = [&] {
+    gui()->DestroySlot();
+    return d().waitUntil([&] { return gui()->IsLobby() && !gui()->IsInGame(); }, 10.0f);
+  };
+  ASSERT_TRUE(enter(test_machine::kIndex));
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
+  ASSERT_TRUE(leave());
+  S000* machine = Enter();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines30);
+  ASSERT_NE(machine->reelMachine->GetPayLinesPool(), nullptr);
+  EXPECT_EQ(machine->reelMachine->GetPayLinesPool()->LineCount(), 30);
+  Script(kAllAlike);
+  ASSERT_TRUE(Press(machine));
+  ASSERT_TRUE(WaitResult(machine));
+  EXPECT_EQ(machine->reelMachine->GetReelSetInfo()->winLineList.size(), 30u);
+  ASSERT_TRUE(leave());
+  ASSERT_TRUE(enter(test_machine::kIndex));
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ThirtyLineTest, ::testing::Values(0, 14),

@@ -66,26 +66,13 @@ namespace {
 
 constexpr const char* kClipOwner = "S000Symbol";
 
-plat::GameObject* BuildReel(plat::Builder& b) {
-  plat::GameObject* root = b.root("Reel");
-  b.add<S000Reel>(root);
-  return root;
-}
-
 plat::GameObject* BuildSymbol(plat::Builder& b) {
-  const ThirtyLineLayout& row = kS000Layout;
-  plat::GameObject* root = b.root("Symbol", row.cell);
-  S000Symbol* symbol = b.add<S000Symbol>(root);
-  for (int k = 0; k < row.pictures; ++k) {
-    plat::Image* img = plat::ui::image(b, root, fmt::format("Symbol_{}", k), {0, 0, row.cell.x, row.cell.y},
-                                       thirty_line::Picture(b, row, k));
-    plat::Animation* anim = b.add<plat::Animation>(&img->gameObject());
+  return thirty_line::BuildSymbol<S000Symbol>(b, kS000Layout, [&b](plat::GameObject* picture, int k) {
+    plat::Animation* anim = b.add<plat::Animation>(picture);
     // The first picture has the full win clip, the others the low-rank one.
     for (const char* clip : {"SymbolBase", "SymbolOn", "SymbolOff", k == 0 ? "SymbolWin" : "SymbolWin_lowrank"})
       anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClipOwner, clip)));
-    symbol->arrGoSymbols.emplace_back(&img->gameObject());
-  }
-  return root;
+  });
 }
 
 plat::GameObject* BuildS000(plat::Builder& b) {
@@ -111,7 +98,7 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterS000(plat::Registries& registries) {
   RegisterClips(registries.anims);
-  registries.templates.add(thirty_line::ReelPath(S000::kIndex), &BuildReel);
+  registries.templates.add(thirty_line::ReelPath(S000::kIndex), &thirty_line::BuildReel<S000Reel>);
   registries.templates.add(thirty_line::SymbolPath(S000::kIndex), &BuildSymbol);
   registries.templates.add(thirty_line::MachinePath(S000::kIndex), &BuildS000);
   RegisterThirtyLineMaths(S000::kIndex, "S000 thirty lines", kS000Layout);

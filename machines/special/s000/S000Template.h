@@ -55,6 +55,29 @@ const plat::Sprite* Picture(plat::Builder& b, const ThirtyLineLayout& row, int k
 plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& numbers, UIButton*& buttons,
                           plat::Text*& winText, plat::GameObject*& winPanel);
 
+// The reel template: a reel object with reel class R.
+template <class R>
+plat::GameObject* BuildReel(plat::Builder& b) {
+  plat::GameObject* root = b.root("Reel");
+  b.add<R>(root);
+  return root;
+}
+
+// The symbol template: symbol class S with one picture per normal symbol; `decorate(picture, k)`
+// adds what drives picture k (its clips or its animator).
+template <class S, class Decorate>
+plat::GameObject* BuildSymbol(plat::Builder& b, const ThirtyLineLayout& row, Decorate decorate) {
+  plat::GameObject* root = b.root("Symbol", row.cell);
+  S* symbol = b.add<S>(root);
+  for (int k = 0; k < row.pictures; ++k) {
+    plat::Image* img =
+        plat::ui::image(b, root, fmt::format("Symbol_{}", k), {0, 0, row.cell.x, row.cell.y}, Picture(b, row, k));
+    decorate(&img->gameObject(), k);
+    symbol->arrGoSymbols.emplace_back(&img->gameObject());
+  }
+  return root;
+}
+
 // The machine template: controller C, reel machine M, win panel I.
 template <class C, class M, class I>
 plat::GameObject* BuildMachine(plat::Builder& b, const ThirtyLineLayout& row) {

@@ -20,24 +20,10 @@ ThirtyLineLayout MakeLayout() {
 
 const ThirtyLineLayout kS014Layout = MakeLayout();
 
-plat::GameObject* BuildReel(plat::Builder& b) {
-  plat::GameObject* root = b.root("Reel");
-  b.add<S014Reel>(root);
-  return root;
-}
-
 plat::GameObject* BuildSymbol(plat::Builder& b) {
-  const ThirtyLineLayout& row = kS014Layout;
-  plat::GameObject* root = b.root("Symbol", row.cell);
-  S014Symbol* symbol = b.add<S014Symbol>(root);
-  for (int k = 0; k < row.pictures; ++k) {
-    plat::Image* img = plat::ui::image(b, root, fmt::format("Symbol_{}", k), {0, 0, row.cell.x, row.cell.y},
-                                       thirty_line::Picture(b, row, k));
-    plat::Animator* animator = b.add<plat::Animator>(&img->gameObject());
-    animator->controller = b.anims().findController(kController);
-    symbol->arrGoSymbols.emplace_back(&img->gameObject());
-  }
-  return root;
+  return thirty_line::BuildSymbol<S014Symbol>(b, kS014Layout, [&b](plat::GameObject* picture, int) {
+    b.add<plat::Animator>(picture)->controller = b.anims().findController(kController);
+  });
 }
 
 plat::GameObject* BuildS014(plat::Builder& b) {
@@ -76,7 +62,7 @@ void RegisterAnimator(plat::AnimLibrary& lib) {
 
 void RegisterS014(plat::Registries& registries) {
   RegisterAnimator(registries.anims);
-  registries.templates.add(thirty_line::ReelPath(S014::kIndex), &BuildReel);
+  registries.templates.add(thirty_line::ReelPath(S014::kIndex), &thirty_line::BuildReel<S014Reel>);
   registries.templates.add(thirty_line::SymbolPath(S014::kIndex), &BuildSymbol);
   registries.templates.add(thirty_line::MachinePath(S014::kIndex), &BuildS014);
   RegisterThirtyLineMaths(S014::kIndex, "S014 thirty lines", kS014Layout);
