@@ -43,7 +43,7 @@ plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& n
   } info[] = {{"btn_profile", "PROFILE", -860, 0}, {"btn_option", "OPTIONS", -660, 0},
               {"btn_lobby", "LOBBY", -860, 880},   {"btn_cheat", "?", 860, 880},
               {"btn_inbox", "INBOX", -460, 0},     {"btn_shop", "SHOP", 860, 0},
-              {"btn_bet_up", "BET +", -40, 0},     {"btn_bet_down", "BET -", -240, 0}};
+              {"btn_bet_up", "BET UP", -40, 0},    {"btn_bet_down", "BET DOWN", -240, 0}};
   for (const auto& i : info) {
     plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, 180, 86}, i.label);
     buttons->arrInfoButton.emplace_back(button);
