@@ -9,6 +9,8 @@
 #include "engine/UIInformationTemplates.h"
 #include "lobby/PopupTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
+#include "machines/special/s000/S000Template.h"
+#include "machines/special/s014/S014.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -22,6 +24,8 @@ void RegisterGame(plat::Registries& registries) {
   RegisterInformationPanels(registries);
   RegisterTitleSlot(registries);
   RegisterLobbyPopups(registries);
+  RegisterS000(registries);
+  RegisterS014(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

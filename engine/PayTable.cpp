@@ -78,6 +78,8 @@ struct State {
   LinePays linePays;
   PokerPays pokerPays;
   IntGrid allLines;  // the table SetAllLinePayLines builds
+  // Which loader read the table of currentSlotIndex: the line pays or the poker hands.
+  bool pokerLoaded = false;
 };
 
 State& S() {
@@ -425,15 +427,23 @@ const IntGrid PayTable::payLines50_v2 = Shapes(
 
 void PayTable::SetPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount) {
   (void)kPayTableResets;
-  if (slotIndex == currentSlotIndex) return;
-  currentSlotIndex = slotIndex;
   State& st = S();
+  const IntGrid* shapes = payLineCount > 0 ? GetPayLines(reelRows, reelCols, payLineCount, false) : nullptr;
+  if (slotIndex == currentSlotIndex && !st.pokerLoaded) {
+    // The table is in place; only the shapes follow the machine. A shape no table fits (the big
+    // reel of the stacked machines passes its own one-reel shape) leaves the machine's shapes.
+    if (shapes) payLines = shapes;
+    return;
+  }
+  // Marked loaded only once the table is read: a missing one is tried again next time.
+  currentSlotIndex = -1;
+  st.pokerLoaded = false;
   st.dicPayTable.clear();
   st.linePays = LinePays{};
   st.linePays.resource = plat::cs::Format("Json/Slot_Win_Info/SymbolWin_Info{0}", slotIndex);
 
   if (payLineCount > 0) {
-    payLines = GetPayLines(reelRows, reelCols, payLineCount, false);
+    payLines = shapes;
     if (!payLines) {
       plat::Log::Warning(fmt::format(
           "PayTable.SetPayTable():: no pay lines fit reelRows={}, reelCols={}, payLines={}; machine {} has none",
@@ -448,6 +458,7 @@ void PayTable::SetPayTable(int slotIndex, int reelRows, int reelCols, int payLin
     return;
   }
   LoadLinePays(*asset);
+  currentSlotIndex = slotIndex;
 }
 
 const IntGrid* PayTable::GetPayLines(int reelRows, int reelCols, int payLineCount, bool poker) {
@@ -575,14 +586,20 @@ int PayTable::CheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots) {
 int PayTable::DummyCheckPayout(std::vector<WinLine>& winLineList, const IntGrid& slots) {
   winLineList.clear();
   if (!payLines) return 0;
-  const bool ok = WalkLines(*payLines, slots, "DummyCheckPayout", [&](int l, Run run) {
+  const int count = CountWinLines(winLineList, slots, *payLines);
+  LogWinLines(winLineList);
+  return count;
+}
+
+int PayTable::CountWinLines(std::vector<WinLine>& winLineList, const IntGrid& slots, const IntGrid& shapes) {
+  winLineList.clear();
+  const bool ok = WalkLines(shapes, slots, "DummyCheckPayout", [&](int l, Run run) {
     if (run.length >= 3) winLineList.emplace_back(l, run.length, 1, 0);
   });
   if (!ok) {
     winLineList.clear();
     return 0;
   }
-  LogWinLines(winLineList);
   return static_cast<int>(winLineList.size());
 }
 
@@ -750,13 +767,14 @@ void PayTable::SetCurrentSlotIndex(int index) { currentSlotIndex = index; }
 
 void PayTable::PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount) {
   (void)kPayTableResets;
-  if (slotIndex == currentSlotIndex) return;
-  currentSlotIndex = slotIndex;
   State& st = S();
+  payLines = GetPayLines(reelRows, reelCols, payLineCount, true);
+  if (slotIndex == currentSlotIndex && st.pokerLoaded) return;
+  currentSlotIndex = -1;
+  st.pokerLoaded = false;
   st.dicPayTable2.clear();
   st.pokerPays = PokerPays{};
   st.pokerPays.resource = plat::cs::Format("Json/{0}", "Poker_SymbolWin_Info");
-  payLines = GetPayLines(reelRows, reelCols, payLineCount, true);
 
   const auto* asset = plat::Resources::Load<plat::TextAsset>(st.pokerPays.resource);
   if (!asset) {
@@ -766,6 +784,8 @@ void PayTable::PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int p
     return;
   }
   LoadPokerPays(*asset);
+  currentSlotIndex = slotIndex;
+  st.pokerLoaded = true;
 }
 
 float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots) {

@@ -73,6 +73,8 @@ class PayTable {
   static int CheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots);
   // Counts the lines with a run of 3 or more without reading the table; logs every win line.
   static int DummyCheckPayout(std::vector<WinLine>& winLineList, const IntGrid& slots);
+  // The same count over the given shapes, without logging (the maths runs call it per spin).
+  static int CountWinLines(std::vector<WinLine>& winLineList, const IntGrid& slots, const IntGrid& shapes);
   // Sum of the pays of runs of 3 or more, runs of wilds only when they cover 5 reels. paylist
   // (may be null) receives each paying line's symbol.
   static int CheckDivided(const IntGrid& slots, std::vector<int>* paylist);

@@ -207,9 +207,7 @@ plat::Routine Reel::Spin() {
   while (looping) {
     const ReelMachine* m = reelMachine.get();
     if (!m) co_return;
-    // A stop handed over earlier in this frame waits its full time: this frame's time passed
-    // before it.
-    if (plat::Time::frameCount() != stopHandedFrame_) spinDuration -= plat::Time::deltaTime();
+    CountDownSpin();
     Spinning();
     if (m->isReadyToStopReels && isStopReady && spinDuration <= 0)
       looping = false;
@@ -285,6 +283,11 @@ void Reel::HandOverStop() {
   next->spinDuration = m->isForcedStopReels ? 0 : suspense ? m->spinDelay : m->stopDuration;
   next->isStopReady = true;
   next->stopHandedFrame_ = plat::Time::frameCount();
+}
+
+void Reel::CountDownSpin() {
+  // A stop handed over earlier in this frame waits its full time.
+  if (plat::Time::frameCount() != stopHandedFrame_) spinDuration -= plat::Time::deltaTime();
 }
 
 void Reel::EndSpin() {

@@ -111,6 +111,9 @@ class Reel : public MonoState {
   // The right neighbour may stop: after spinDelay when the machine asks for suspense, else
   // stopDuration, at once after a forced stop.
   void HandOverStop();
+  // This frame's time off spinDuration, except in the frame a stop was handed over to this reel
+  // (that frame's time passed before the hand-over).
+  void CountDownSpin();
   // Every cell at its landing slot less bounceDepth.
   void PlaceBelowSlots();
 

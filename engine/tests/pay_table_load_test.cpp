@@ -1,6 +1,7 @@
 // Loading a machine's pay table, choosing its shapes, the built-in shape tables and all ways.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ std::string Row(const IntGrid& lines, int l) {
   return s;
 }
 
-TEST_F(PayTableLoad, LoadsOncePerMachineAndKeepsShapesWhenAskedTo) {
+TEST_F(PayTableLoad, LoadsOncePerMachineAndFollowsTheShapeAskedFor) {
   PayTable::SetPayTable(900, 3, 5, 9);
   EXPECT_EQ(PayTable::currentSlotIndex, 900);
   EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
@@ -32,13 +33,20 @@ TEST_F(PayTableLoad, LoadsOncePerMachineAndKeepsShapesWhenAskedTo) {
   EXPECT_EQ(table.at("20_5"), 205);
   EXPECT_EQ(table.at("7_2"), 72);
 
-  // The same machine again: nothing changes, whatever the shape.
+  // The same machine with another shape: the table stays, the shapes are those asked for.
+  log.clear();
   PayTable::SetPayTable(900, 3, 5, 25);
-  EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines25);
+  EXPECT_EQ(PayTable::GetDicPayTable().size(), 36u);
+  // A shape no table fits with the loaded number (a one-reel big reel) changes nothing.
+  PayTable::SetPayTable(900, 3, 1, 25);
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines25);
+  EXPECT_EQ(PayTable::currentSlotIndex, 900);
+  EXPECT_EQ(log.warnings(), 0) << log.dump();
 
   // Another machine with no line count keeps the shapes and replaces the table.
   PayTable::SetPayTable(901, 3, 5, 0);
-  EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
+  EXPECT_EQ(PayTable::payLines, &PayTable::payLines25);
   EXPECT_EQ(PayTable::GetDicPayTable(), (std::map<std::string, int>{{"1_3", 5}, {"1_4", 25}}));
   EXPECT_EQ(log.errors(), 0) << log.dump();
 
@@ -48,7 +56,7 @@ TEST_F(PayTableLoad, LoadsOncePerMachineAndKeepsShapesWhenAskedTo) {
   EXPECT_EQ(PayTable::GetDicPayTable().size(), 2u);
 }
 
-TEST_F(PayTableLoad, MissingTableIsWarnedOnceAndLeftEmpty) {
+TEST_F(PayTableLoad, MissingTableIsLeftEmptyAndTriedAgainAtEachLoad) {
   PayTable::SetPayTable(900, 3, 5, 9);
   PayTable::SetPayTable(977, 3, 5, 25);
   EXPECT_EQ(
@@ -57,8 +65,9 @@ TEST_F(PayTableLoad, MissingTableIsWarnedOnceAndLeftEmpty) {
   EXPECT_TRUE(PayTable::GetDicPayTable().empty());
   EXPECT_EQ(PayTable::payLines, &PayTable::payLines25);
 
-  PayTable::SetPayTable(977, 3, 5, 25);  // not tried again
-  EXPECT_EQ(log.count(plat::LogLevel::Warning, "Not loaded or Not found"), 1);
+  EXPECT_EQ(PayTable::currentSlotIndex, -1) << "nothing is loaded";
+  PayTable::SetPayTable(977, 3, 5, 25);  // tried again, warned again
+  EXPECT_EQ(log.count(plat::LogLevel::Warning, "Not loaded or Not found"), 2);
 
   // A shape no table fits leaves the machine without lines, and says so.
   PayTable::SetPayTable(900, 3, 5, 10);
@@ -66,6 +75,39 @@ TEST_F(PayTableLoad, MissingTableIsWarnedOnceAndLeftEmpty) {
   EXPECT_TRUE(log.contains("no pay lines fit reelRows=3, reelCols=5, payLines=10")) << log.dump();
   std::vector<WinLine> list;
   EXPECT_EQ(PayTable::CheckPayout(list, IntGrid(3, 5, 4)), 0);
+}
+
+TEST_F(PayTableLoad, MachinesSharingANumberKeepTheirOwnShapes) {
+  plat::testing::TempDir res("pay-res");
+  std::filesystem::copy(pay_test::FixtureDir(), res.path(), std::filesystem::copy_options::recursive);
+  res.write("Json/Slot_Win_Info/SymbolWin_Info0.json", R"([{"SI": 1, "WL": 3, "WP": 5}])");
+  useResources(res.path());
+  enum class Loader { Lines, Poker };
+  struct Step {
+    const char* name;
+    Loader loader;
+    int rows, reels, lines;
+    const IntGrid* expected;
+  };
+  const Step steps[] = {
+      {"a nine-line machine", Loader::Lines, 3, 5, 9, &PayTable::payLines9},
+      {"a thirty-line machine with the same number", Loader::Lines, 3, 5, 30, &PayTable::payLines30},
+      {"the nine-line machine again", Loader::Lines, 3, 5, 9, &PayTable::payLines9},
+      {"a one-reel big reel", Loader::Lines, 3, 1, 30, &PayTable::payLines9},
+      {"the poker loader with the same number", Loader::Poker, 3, 5, 9, &PayTable::poker_payLines9},
+      {"the thirty-line machine after it", Loader::Lines, 3, 5, 30, &PayTable::payLines30},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.loader == Loader::Lines)
+      PayTable::SetPayTable(0, step.rows, step.reels, step.lines);
+    else
+      PayTable::PokerSetPayTable(0, step.rows, step.reels, step.lines);
+    EXPECT_EQ(PayTable::payLines, step.expected);
+    EXPECT_EQ(PayTable::currentSlotIndex, 0);
+  }
+  EXPECT_EQ(PayTable::GetDicPayTable(), (std::map<std::string, int>{{"1_3", 5}})) << "the line table read again";
+  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
 }
 
 TEST_F(PayTableLoad, BadRowsAreNamedAndSkipped) {

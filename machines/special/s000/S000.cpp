@@ -1,0 +1,134 @@
+#include "machines/special/s000/S000.h"
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "machines/special/s000/S000ReelMachine.h"
+#include "machines/special/s000/S000Views.h"
+
+const std::vector<uint64_t> S000::kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
+
+void S000::Start() {
+  Slot::Start();
+  Init();
+}
+
+void S000::Init() {
+  Slot::Init();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S000ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) {
+    plat::Log::Error(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
+                                 gameObject().name, reels ? "player record" : "reel machine"));
+    return;
+  }
+  AddNormalSymbol(reels->symbolPictures);
+  SetBetData();
+  info->Init(reelSets, payLines, 0);
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->SetLenght(20, 20, 20);
+    numbers->Set(info, me);
+  }
+  reels->uIInformation = uIInformation;
+  reels->Init(this, 1, kPayLines);
+  if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
+  info->IsReadyPlay = true;
+  WireButtons();
+}
+
+void S000::SetBetData() {
+  SlotInfo* info = slotInfo();
+  info->betList = kBets;
+  info->betLevelLimit.assign(kBets.size(), 0);
+}
+
+void S000::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  auto wire = [](const plat::Ref<plat::Button>& ref, auto fn) {
+    if (plat::Button* button = ref.get()) button->onClick.AddListener(std::move(fn));
+  };
+  const auto& info = buttons->arrInfoButton;
+  if (info.size() >= 8) {
+    wire(info[0], plat::Bind(this, &Slot::OnClickUserInfoButton));
+    wire(info[1], plat::Bind(this, &Slot::OnClickInfoButton));
+    wire(info[2], plat::Bind(this, &S000::OnClickLobbyButton));
+    wire(info[3], plat::Bind(this, &Slot::OnClickCheatButton));
+    wire(info[4], plat::Bind(this, &Slot::OnClickInboxButton));
+    wire(info[5], plat::Bind(this, &Slot::OnClickShopButton));
+    wire(info[6], plat::Bind(this, &S000::OnClickBetUpButton));
+    wire(info[7], plat::Bind(this, &S000::OnClickBetDownButton));
+  } else {
+    plat::Log::Error(fmt::format("{}.WireButtons():: '{}' has {} information buttons, 8 are wired",
+                                 plat::TypeNameOf(*this), gameObject().name, info.size()));
+  }
+  wire(buttons->arrSpinButton[UIButton::kSpin], plat::Bind(this, &S000::OnClickSpinButton));
+  wire(buttons->arrSpinButton[UIButton::kAuto], plat::Bind(this, &Slot::OnClickAutoButton));
+  wire(buttons->arrSpinButton[UIButton::kStop], plat::Bind(this, &Slot::OnClickStopButton));
+}
+
+void S000::OnClickSpinButton() {
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S000ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels || !info->IsReadyPlay || info->IsStartSpin) return;
+  if (me->Chip < info->TotalBet) {
+    // Nothing is taken or changed: the stake would not fit the balance.
+    if (GUIManager::HasInstance()) GUIManager::Instance()->ShowNoCredit();
+    return;
+  }
+  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+  me->Chip -= info->TotalBet;
+  if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
+  me->Exp += info->TotalBet;
+  me->CheckLocalLevelup();
+  me->LocalCoinDataSave();
+  // The button waits for the result: the spin is not ready for another press.
+  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
+    spin->interactable = false;
+  reels->Spin();
+  if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
+  if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
+}
+
+bool S000::CanLeave() {
+  const SlotInfo* info = slotInfo();
+  return info && info->IsReadyPlay && !info->IsStartSpin;
+}
+
+void S000::OnClickLobbyButton() {
+  if (!CanLeave()) return;
+  if (GUIManager::HasInstance()) GUIManager::Instance()->DestroySlot();
+}
+
+void S000::OnClickCashOutButton() { OnClickLobbyButton(); }
+
+void S000::ChangeBetting(int index) {
+  slotInfo()->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+}
+
+void S000::OnClickBetUpButton() {
+  if (!IsGuardOpen()) return;
+  SoundManager::Instance()->Play("se_betting", false);
+  ChangeBetIndex(true);
+}
+
+void S000::OnClickBetDownButton() {
+  if (!IsGuardOpen()) return;
+  SoundManager::Instance()->Play("se_betting", false);
+  ChangeBetIndex(false);
+}
+
+void S000::OnClickMaxBetButton() {
+  if (!IsGuardOpen()) return;
+  SoundManager::Instance()->Play("pachi_maxbet", false);
+  const int limit = GetLimitBet();
+  if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
+}

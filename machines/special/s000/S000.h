@@ -1,0 +1,45 @@
+#pragma once
+// Machine 000: five reels of three rows and thirty fixed lines over a uniform random window. The
+// press takes the stake, adds it to experience and saves; the reels then spin over freshly drawn
+// strips and, once they stand, every line of three or more alike from the first reel pays the bet
+// per line. A level gained at the press opens the level-up overlay after the result.
+//
+// S000 is the controller on the template's root; its reel machine, reels, symbols and win panel
+// are the classes of S000ReelMachine.h and S000Views.h. Machine 014 derives from all of them.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Slot.h"
+#include "plat/object.h"
+
+class S000ReelMachine;
+class S000UIInformation;
+
+class S000 : public Slot {
+ public:
+  static constexpr int kIndex = 0;
+  static constexpr int kPayLines = 30;
+  static constexpr float kWinCountSeconds = 1.0f;
+  // Bets per line; no bet waits for a level.
+  static const std::vector<uint64_t> kBets;
+
+  plat::Ref<S000ReelMachine> reelMachine;
+  plat::Ref<S000UIInformation> uIInformation;  // may be absent
+
+  void Init() override;
+  void SetBetData();
+  void OnClickSpinButton() override;
+  void OnClickLobbyButton() override;
+  void OnClickCashOutButton() override;
+  void ChangeBetting(int index) override;
+  void OnClickBetUpButton() override;
+  void OnClickBetDownButton() override;
+  void OnClickMaxBetButton() override;
+
+ protected:
+  void Start() override;
+  // Wires every button of the bar (clicks only).
+  virtual void WireButtons();
+  // Ready, not spinning: the guard of leaving.
+  static bool CanLeave();
+};

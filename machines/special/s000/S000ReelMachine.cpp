@@ -1,0 +1,235 @@
+#include "machines/special/s000/S000ReelMachine.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
+#include "engine/ReelSetInfo.h"
+#include "engine/Slot.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "machines/special/s000/S000Views.h"
+#include "plat/time.h"
+
+plat::Ref<Slot> S000ReelMachine::slots;
+
+// ---- the draw ----
+
+void S000ReelMachine::FillUniform(IntGrid& strips, int symbolCount, plat::RandomSource& source) {
+  for (int i = 0; i < strips.rows(); ++i)
+    for (int k = 0; k < strips.cols(); ++k) strips(i, k) = source.RangeInt(0, symbolCount);
+}
+
+int S000ReelMachine::LandingPosition(int stopIndex, int k, int stripLength) {
+  if (stripLength <= 0) return 0;
+  return ((stopIndex + k + 1) % stripLength + stripLength) % stripLength;
+}
+
+IntGrid S000ReelMachine::LandingWindow(const IntGrid& strips, int reelRows) {
+  IntGrid window(reelRows, strips.rows());
+  for (int i = 0; i < strips.rows(); ++i)
+    for (int k = 0; k < reelRows; ++k) window(reelRows - 1 - k, i) = strips(i, LandingPosition(i, k, strips.cols()));
+  return window;
+}
+
+// ---- set-up ----
+
+void S000ReelMachine::Init(Slot* owner, int index, int payLines) {
+  DataManager* data = DataManager::Instance();
+  myInfo = data ? data->myInfo.get() : nullptr;
+  slotInfo = data ? data->slotInfo.get() : nullptr;
+  if (slotInfo) slotInfo->PayLines = payLines;
+  reelSetInfo = std::make_unique<ReelSetInfo>();
+  slot = owner;
+  reelSetIndex = index;
+  SetStartPosition();
+  reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
+  CreateReelAndSymbol();
+  PayTable::SetPayTable(kPayTable, reelRows, reelCols, slotInfo ? slotInfo->PayLines : payLines);
+  CreateDotPayLinesPool(kDotMargin, kDotDistance, nullptr, kDotDepth);
+  if (slotInfo) slotInfo->IsStartSpin = false;
+  ChangeState(State::None);
+  if (!slots) slots = owner;
+}
+
+void S000ReelMachine::RandomReelSymbols(int mode) {
+  if (mode != 0 && mode != 1) return;
+  plat::RandomSource& source = mode == 1 ? plat::ResultRandom::Source() : plat::Random::Source();
+  FillUniform(reelStrips, Slot::normalSymbolCount, source);
+  for (int i = 0; i < reelStrips.rows(); ++i)
+    for (int k = 0; k < reelStrips.cols(); ++k) reelStrips(i, k) = Slot::GetServerSymbolIndex(reelStrips(i, k));
+}
+
+// ---- a spin ----
+
+void S000ReelMachine::Spin() {
+  InitReelSymbol(true);
+  RandomReelSymbols(1);
+  tempBet = slotInfo ? slotInfo->Bet : 0;
+  if (slotInfo) slotInfo->IsStartSpin = true;
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+  StartSpin();
+}
+
+void S000ReelMachine::OnAllReelsStopped() {
+  if (EqualsState(State::None)) ChangeState(State::CheckPay);
+}
+
+void S000ReelMachine::Update() {
+  if (EqualsState(State::CheckPay))
+    CheckPay();
+  else if (EqualsState(State::Result))
+    Result();
+  else if (EqualsState(State::CheckLevelUp))
+    CheckLevelUp();
+}
+
+void S000ReelMachine::CheckPay() {
+  for (int i = 0; i < reelCols; ++i)
+    for (int r = 0; r < reelRows; ++r) {
+      const Reel* reel = GetReel(i);
+      const Symbol* cell = reel ? reel->GetStopSymbol(r) : nullptr;
+      serverReelStrips(r, i) = cell ? cell->Index : static_cast<int>(SymbolType::Blank);
+    }
+  if (reelSetInfo) PayTable::DummyCheckPayout(reelSetInfo->winLineList, serverReelStrips);
+  ChangeState(State::Result);
+}
+
+void S000ReelMachine::Result() {
+  ChangeState(State::CheckLevelUp);
+  if (!slotInfo || !myInfo) return;
+  slotInfo->IsStartSpin = false;
+  const uint64_t lines = reelSetInfo ? reelSetInfo->winLineList.size() : 0;
+  const uint64_t win = tempBet * lines;
+  if (win > 0) {
+    // Paid and saved at once: leaving during the count-up loses nothing.
+    myInfo->Chip += win;
+    DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, win);
+  }
+  myInfo->LocalCoinDataSave();
+  Slot* owner = slot.get();
+  if (lines > 0) {
+    ShowAllWinLineAndSymbol();
+    if (S000UIInformation* panel = uIInformation.get()) panel->SpinWin(win, true, 1.0f, std::string());
+    if (owner && owner->uiNumber) owner->uiNumber->UpdateWinCredits(std::string());
+  }
+  if (owner && owner->uiButton)
+    if (plat::Button* spin = owner->uiButton->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
+}
+
+void S000ReelMachine::CheckLevelUp() {
+  ChangeState(State::None);
+  if (!myInfo || myInfo->LevelUpBonusList.empty() || !GUIManager::HasInstance()) return;
+  GUIManager::Instance()->ShowLevelUpPopup(plat::Bind(this, &S000ReelMachine::LevelUp));
+}
+
+void S000ReelMachine::LevelUp() {
+  // The bonuses go on top of the balance, which already holds this spin's win.
+  Slot* owner = slots.get();
+  if (owner && owner->uiButton) owner->uiButton->CheckLevelUp(nullptr, std::string());
+  if (owner && owner->uiNumber) owner->uiNumber->UpdateWinCredits(std::string());
+  if (slotInfo) slotInfo->IsReadyPlay = true;
+}
+
+void S000ReelMachine::ShowAllWinLineAndSymbol() {
+  if (!reelSetInfo) return;
+  for (const WinLine& line : reelSetInfo->winLineList) {
+    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
+    ShowWinSymbol(line, Symbol::States::Win);
+  }
+  for (int i = 0; i < reelCols; ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r);
+          cell && !cell->Equals(Symbol::States::On) && !cell->Equals(Symbol::States::Win))
+        cell->ChangeState(Symbol::States::Off);
+}
+
+// ---- reel ----
+
+void S000Reel::StartSpin() {
+  isSpinning = true;
+  looping = true;
+  stopSymbolCount = 0;
+  if (const ReelMachine* m = reelMachine.get(); m && m->IsLastReel(index))
+    SoundManager::Instance()->Play(kSpinSound, true);
+  StopRoutine("Spin");
+  StartRoutine(Spin(), "Spin");
+}
+
+plat::Routine S000Reel::Spin() {
+  looping = true;
+  for (;;) {
+    if (!looping) {
+      StartRoutine(Stop(), "Stop");
+      co_return;
+    }
+    CountDownSpin();
+    Spinning();
+    if (isStopReady && spinDuration <= 0) {
+      looping = false;
+      HandOverStop();
+    }
+    co_await plat::NextFrame{};
+  }
+}
+
+plat::Routine S000Reel::Stop() {
+  InitAllSymbolStopIndex();
+  stopSymbolCount = 0;
+  looping = true;
+  for (;;) {
+    if (!looping) {
+      BounceDown();
+      co_return;
+    }
+    Stopping();
+    co_await plat::NextFrame{};
+  }
+}
+
+void S000Reel::Move(bool stopping) {
+  const ReelMachine* m = reelMachine.get();
+  if (!m) return;
+  if (stopping)
+    SlowDown(*m);
+  else
+    SpeedUp(*m);
+  const IntGrid* s = strips();
+  const int len = s ? s->cols() : 0;
+  const int rowCount = rows();
+  MoveCells([&](Symbol& cell, int listPos) {
+    if (!stopping) {
+      cell.SetSymbol(StripValue(stopIndexCount), 0);
+    } else {
+      const int k = stopSymbolCount++;
+      // Slots 1 .. rows + 1: the window bottom row first, then the hidden slot above it.
+      const int slot = k <= rowCount ? k + 1 : 0;
+      cell.SetSymbol(StripValue(S000ReelMachine::LandingPosition(stopIndex, k, len)), slot);
+      if (k < rowCount) SetStopSymbolIndex(k, listPos);
+      if (k == rowCount) looping = false;
+    }
+    cell.ChangeState(Symbol::States::Base);
+    if (len > 0) stopIndexCount = (stopIndexCount + 1) % len;
+  });
+}
+
+void S000Reel::Spinning() { Move(false); }
+
+void S000Reel::Stopping() { Move(true); }
+
+void S000Reel::BounceDown() {
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->Stop(kSpinSound);
+    sound->Play(kStopSound, false);
+  }
+  isSpinning = false;
+  AdjustStopPosition();
+  if (ReelMachine* m = reelMachine.get(); m && m->IsStoppedAllReels()) m->OnAllReelsStopped();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The reel machine and reel of machine 000. The reel machine refills every strip with uniform
+// random symbols at each spin; each reel lands on the strip cells after its stop index, so the
+// window is fixed by the strips the moment they are drawn. When the last reel stands the window is
+// read from the stopped cells, the lines are counted, the win is paid and shown, and a pending
+// level-up opens its overlay.
+#include <cstdint>
+
+#include "engine/IntGrid.h"
+#include "engine/Reel.h"
+#include "engine/ReelMachine.h"
+#include "plat/object.h"
+#include "plat/random.h"
+#include "plat/routine.h"
+
+class S000UIInformation;
+
+class S000ReelMachine : public ReelMachine {
+ public:
+  enum class State { None = 0, CheckPay = 1, Result = 2, CheckLevelUp = 3 };
+
+  static constexpr int kPayTable = 0;
+  static constexpr float kDotMargin = 85;
+  static constexpr float kDotDistance = 50;
+  static constexpr float kDotDepth = 2;
+
+  plat::Ref<plat::GameObject> dot_line;  // not drawn: the dots are made without a sprite
+  // The open machine's controller, through which the level-up collect reaches the credits.
+  static plat::Ref<Slot> slots;
+  plat::Ref<S000UIInformation> uIInformation;
+  int symbolPictures = 2;  // pictures of the symbol template: the normal symbols 0 .. n - 1
+
+  // ---- the draw, shared with the maths entry ----
+  // Every cell of `strips` becomes a uniform draw among `symbolCount` symbols from `source`.
+  static void FillUniform(IntGrid& strips, int symbolCount, plat::RandomSource& source);
+  // The strip position whose cell lands as the k-th cell of a stop (k = 0 lands in the bottom row).
+  static int LandingPosition(int stopIndex, int k, int stripLength);
+  // The window [row, reel] (row 0 on top) the reels land on over `strips`, reel i stopping at i.
+  static IntGrid LandingWindow(const IntGrid& strips, int reelRows);
+
+  void Init(Slot* owner, int index, int payLines) override;
+  void Spin() override;
+  // Mode 0 (set-up) and mode 1 (a spin) alike: uniform normal symbols; a spin's from the result
+  // stream, the set-up's from the presentation source. Other modes do nothing.
+  void RandomReelSymbols(int mode) override;
+  void ShowAllWinLineAndSymbol() override;
+  void OnAllReelsStopped() override;
+  // The level-up overlay's collect.
+  void LevelUp();
+  // The bet per line of the spin under way (the press's, whatever the bet buttons do meanwhile).
+  uint64_t SpinBet() const { return tempBet; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void CheckPay();
+  void Result();
+  void CheckLevelUp();
+};
+
+class S000Reel : public Reel {
+ public:
+  void StartSpin() override;
+  plat::Routine Spin() override;
+  plat::Routine Stop() override;
+  void Spinning() override;
+  void Stopping() override;
+  // The landing: stop sounds, the cells on their slots, and the machine told when all stand.
+  void BounceDown() override;
+  void BounceUp() override {}
+  void EndSpin() override {}
+
+  static constexpr const char* kSpinSound = "se_reelspin";
+  static constexpr const char* kStopSound = "se_reelstop";
+
+ private:
+  // One frame of movement; a re-entering cell takes the strip cell `position(k)`.
+  void Move(bool stopping);
+};

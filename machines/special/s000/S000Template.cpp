@@ -1,0 +1,105 @@
+#include "machines/special/s000/S000Template.h"
+
+#include "machines/special/s000/S000.h"
+#include "machines/special/s000/S000Maths.h"
+#include "machines/special/s000/S000ReelMachine.h"
+#include "machines/special/s000/S000Views.h"
+#include "plat/anim.h"
+
+namespace thirty_line {
+
+std::string MachinePath(int number) { return fmt::format("Prefab/{:03}", number); }
+std::string ReelPath(int number) { return fmt::format("Prefab/{:03}_Reel", number); }
+std::string SymbolPath(int number) { return fmt::format("Prefab/{:03}_Symbol", number); }
+std::string PictureKey(int number, int k) { return fmt::format("{:03}/symbol_{}", number, k); }
+
+const plat::Sprite* Picture(plat::Builder& b, const ThirtyLineLayout& row, int k) {
+  return b.sprite(PictureKey(row.number, k), row.cell, row.symbolColours[k % 2], row.symbolLabels[k % 2]);
+}
+
+plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& numbers, UIButton*& buttons,
+                          plat::Text*& winText, plat::GameObject*& winPanel) {
+  plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -330, 0});
+  numbers = b.add<UINumber>(numbersObj);
+  plat::ui::text(b, numbersObj, "Line", {-640, 0, 160, 56}, "30");
+  plat::ui::text(b, numbersObj, "Bet", {-360, 0, 260, 56}, "0");
+  plat::ui::text(b, numbersObj, "TotalBet", {-60, 0, 300, 56}, "0");
+  plat::ui::text(b, numbersObj, "Credits", {420, 0, 520, 56}, "0");
+
+  winPanel = b.child(root, "UIInformation", {0, 440, 0});
+  plat::ui::image(b, winPanel, "bg", {0, 0, 640, 90},
+                  b.sprite("thirty_line/win_panel", {640, 90}, plat::Color{0.05f, 0.08f, 0.14f}));
+  plat::ui::text(b, winPanel, "label", {-220, 0, 180, 60}, "WIN", 36);
+  winText = plat::ui::text(b, winPanel, "win_text", {80, 0, 400, 70}, "0", 48);
+
+  plat::GameObject* bar = b.child(root, "UIButton", {0, -450, 0});
+  buttons = b.add<UIButton>(bar);
+  // Wiring order: profile, options, lobby, cheat, inbox, shop, bet up, bet down.
+  const struct {
+    const char* name;
+    const char* label;
+    float x;
+    float y;
+  } info[] = {{"btn_profile", "PROFILE", -860, 0}, {"btn_option", "OPTIONS", -660, 0},
+              {"btn_lobby", "LOBBY", -860, 880},   {"btn_cheat", "?", 860, 880},
+              {"btn_inbox", "INBOX", -460, 0},     {"btn_shop", "SHOP", 860, 0},
+              {"btn_bet_up", "BET UP", -40, 0},    {"btn_bet_down", "BET DOWN", -240, 0}};
+  for (const auto& i : info) {
+    plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, 180, 86}, i.label);
+    buttons->arrInfoButton.emplace_back(button);
+  }
+  // The marker of the fourth information button.
+  b.child(&buttons->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
+  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* labels[] = {"SPIN", "AUTO", "STOP"};
+  for (int k = 0; k < 3; ++k) {
+    plat::Button* button = plat::ui::button(b, bar, spin[k], {560, 0, 260, 110}, labels[k]);
+    if (k != 0) button->gameObject().SetActive(false);
+    buttons->arrSpinButton[static_cast<size_t>(k)] = button;
+  }
+  return buttons->arrSpinButton[0].get();
+}
+
+}  // namespace thirty_line
+
+namespace {
+
+constexpr const char* kClipOwner = "S000Symbol";
+
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  return thirty_line::BuildSymbol<S000Symbol>(b, kS000Layout, [&b](plat::GameObject* picture, int k) {
+    plat::Animation* anim = b.add<plat::Animation>(picture);
+    // The first picture has the full win clip, the others the low-rank one.
+    for (const char* clip : {"SymbolBase", "SymbolOn", "SymbolOff", k == 0 ? "SymbolWin" : "SymbolWin_lowrank"})
+      anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClipOwner, clip)));
+  });
+}
+
+plat::GameObject* BuildS000(plat::Builder& b) {
+  return thirty_line::BuildMachine<S000, S000ReelMachine, S000UIInformation>(b, kS000Layout);
+}
+
+void RegisterClips(plat::AnimLibrary& lib) {
+  const std::string owner = kClipOwner;
+  lib.clip(owner + "/SymbolBase", 0.1f).scale("", {{0, 1}, {0.1f, 1}}).alpha("", {{0, 1}, {0.1f, 1}});
+  lib.clip(owner + "/SymbolOn", 0.1f).scale("", {{0, 1}, {0.1f, 1}}).alpha("", {{0, 1}, {0.1f, 1}});
+  lib.clip(owner + "/SymbolOff", 0.2f).scale("", {{0, 1}, {0.2f, 1}}).alpha("", {{0, 1}, {0.2f, 0.35f}});
+  lib.clip(owner + "/SymbolWin", 0.6f)
+      .loop()
+      .scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
+      .alpha("", {{0, 1}, {0.6f, 1}});
+  lib.clip(owner + "/SymbolWin_lowrank", 0.6f)
+      .loop()
+      .scale("", {{0, 1}, {0.3f, 1.06f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
+      .alpha("", {{0, 1}, {0.6f, 1}});
+}
+
+}  // namespace
+
+void RegisterS000(plat::Registries& registries) {
+  RegisterClips(registries.anims);
+  registries.templates.add(thirty_line::ReelPath(S000::kIndex), &thirty_line::BuildReel<S000Reel>);
+  registries.templates.add(thirty_line::SymbolPath(S000::kIndex), &BuildSymbol);
+  registries.templates.add(thirty_line::MachinePath(S000::kIndex), &BuildS000);
+  RegisterThirtyLineMaths(S000::kIndex, "S000 thirty lines", kS000Layout);
+}

@@ -1,0 +1,60 @@
+// The thirty-line maths: every window of two symbols through the machine's evaluation, and the
+// registered maths entry played on a fixed seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/MachineMaths.h"
+#include "machines/special/s000/S000.h"
+#include "machines/special/s000/S000Maths.h"
+#include "machines/special/s000/S000Template.h"
+#include "plat/anim.h"
+#include "plat/scene.h"
+#include "plat/template.h"
+
+namespace {
+
+TEST(ThirtyLineMaths, EveryWindowOfTwoSymbolsPaysExactlyAQuarterOfTheStake) {
+  int64_t lines = 0;
+  int windowsWithout = 0;
+  for (int bits = 0; bits < (1 << 15); ++bits) {
+    IntGrid window(3, 5);
+    for (int cell = 0; cell < 15; ++cell) window(cell / 5, cell % 5) = (bits >> cell) & 1;
+    const int n = thirty_line::CountLines(window);
+    lines += n;
+    windowsWithout += n == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 245'760);  // a quarter of 30 lines x 32,768 windows
+  EXPECT_EQ(windowsWithout, 2'688);
+}
+
+TEST(ThirtyLineMaths, TheRegisteredEntryReturnsAQuarterOfTheStakeOnAFixedSeed) {
+  plat::TemplateRegistry templates;
+  plat::SceneRegistry scenes;
+  plat::AnimLibrary anims;
+  plat::SpriteRegistry sprites;
+  plat::Registries registries{templates, scenes, anims, sprites};
+  RegisterS000(registries);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(S000::kIndex);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(!entry->prepare || entry->prepare());
+  std::unique_ptr<MachineMaths> maths = entry->create();
+  plat::Mt19937Source results(20261218);
+  constexpr int kSpins = 200'000;
+  uint64_t staked = 0;
+  uint64_t won = 0;
+  int hits = 0;
+  for (int k = 0; k < kSpins; ++k) {
+    const SpinOutcome o = maths->Spin(results, 1);
+    EXPECT_EQ(o.stake, 400u * 30);
+    staked += o.stake;
+    won += o.won;
+    hits += o.won > 0 ? 1 : 0;
+  }
+  // Standard deviation 0.151 of the stake per spin: 0.034 % over these spins; about 4 of them allowed.
+  EXPECT_NEAR(static_cast<double>(won) / static_cast<double>(staked), 0.25, 0.0015);
+  EXPECT_NEAR(static_cast<double>(hits) / kSpins, 30'080.0 / 32'768.0, 0.002);
+}
+
+}  // namespace

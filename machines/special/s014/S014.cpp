@@ -1,0 +1,72 @@
+#include "machines/special/s014/S014.h"
+
+#include <memory>
+
+#include "core/DataManager.h"
+#include "core/SlotInfo.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
+#include "plat/anim.h"
+#include "plat/ui.h"
+
+void S014::Init() {
+  S000::Init();
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->IsReadyPlay = false;
+  // The delay lives on the machine's object and dies with it.
+  auto delay = std::make_unique<TweenDelay>(kOpeningBlock);
+  delay->EndEvent(plat::Bind(this, &S014::Open));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S014::Open() {
+  if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
+}
+
+void S014::WireButtons() {
+  S000::WireButtons();
+  plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  plat::EventTrigger* trigger = spin ? spin->gameObject().GetComponent<plat::EventTrigger>() : nullptr;
+  if (!trigger) {
+    plat::Log::Error(
+        fmt::format("S014.WireButtons():: '{}' has no event trigger on its spin button", gameObject().name));
+    return;
+  }
+  plat::EventTrigger::Entry down;
+  down.eventID = plat::EventTriggerType::PointerDown;
+  down.callback.AddListener(plat::Bind(this, [this](plat::PointerEventData&) { OnSpinButtonDown(); }));
+  trigger->triggers.push_back(std::move(down));
+  plat::EventTrigger::Entry up;
+  up.eventID = plat::EventTriggerType::PointerUp;
+  up.callback.AddListener(plat::Bind(this, [this](plat::PointerEventData&) { OnSpinButtonUp(); }));
+  trigger->triggers.push_back(std::move(up));
+}
+
+void S014Symbol::ChangeState(States newState) {
+  if (newState == state) return;
+  state = newState;
+  const int client = Slot::GetClientSymbolIndex(Index);
+  if (client < 0 || client >= static_cast<int>(arrGoSymbols.size())) return;
+  plat::GameObject* picture = arrGoSymbols[static_cast<size_t>(client)].get();
+  plat::Animator* animator = picture ? picture->GetComponent<plat::Animator>() : nullptr;
+  if (!animator) return;
+  switch (newState) {
+    case States::Base:
+      animator->SetBool("IsWin", false);
+      animator->SetBool("IsOff", false);
+      break;
+    case States::On:
+    case States::Win:
+      animator->SetBool("IsOff", false);
+      animator->SetBool("IsWin", true);
+      break;
+    case States::Off:
+      animator->SetBool("IsOff", true);
+      animator->SetBool("IsWin", false);
+      break;
+    default:
+      break;
+  }
+}
