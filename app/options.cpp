@@ -51,6 +51,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--shots") {
       if (!value(v) || v.empty()) return {{}, "--shots needs a folder"};
       o.shotsDir = v;
+    } else if (a == "--art-sheet") {
+      if (!value(v) || v.empty()) return {{}, "--art-sheet needs a PNG file to write"};
+      o.artSheet = v;
     } else {
       return {{}, "unknown option '" + a + "' (see --help)"};
     }
@@ -74,6 +77,8 @@ std::string UsageText() {
          "                    DATA/screenshots for F12)\n"
          "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/tidecrown or\n"
          "                    ~/.local/share/tidecrown)\n"
+         "  --art-sheet FILE  write every picture of resources/Art on one labelled sheet\n"
+         "                    (a PNG) and exit\n"
          "  --help            this text\n"
          "Keys in the window: mouse = touch, Esc or Backspace = back, O = turn the device,\n"
          "F1 = debug overlay, F12 = screenshot.\n";

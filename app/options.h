@@ -20,6 +20,7 @@ struct Options {
   bool simTime = false;
   std::filesystem::path script;    // a play script to run (see plat/script.h)
   std::filesystem::path shotsDir;  // where screenshots go; empty: the default
+  std::filesystem::path artSheet;  // write the contact sheet of every picture there and exit
 };
 
 struct ParsedOptions {
