@@ -646,7 +646,7 @@ def write_effects():
     s = Svg(400, 640, ' preserveAspectRatio="none"')
     s.add('<rect x="6" y="6" width="388" height="628" rx="26" fill="#05070f" opacity="0.45"/>')
     for k in range(11):
-        x, y = 20 + k * 36, 430 + k * 6
+        x, y = 20 + k * 36, 520 + k * 4
         horizontal = k % 2 == 0
         rx, ry = (22, 12) if horizontal else (12, 22)
         s.add(f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="none" stroke="{INK}" stroke-width="12"/>')
@@ -710,6 +710,7 @@ def write_logos():
 
 # ---- the lobby and the pager ----
 
+# The catalogue's machines (resources/Json/SlotList.json "SI") with the titles drawn on their tiles.
 MACHINES = {
     0: ("Tidecrown Treasures", "crown", SEA), 1: ("Pearl Lagoon", "pearl", SAPPHIRE),
     2: ("Coral Kingdom", "coral", CORAL), 3: ("Anchor's Fortune", "anchor", SEA),
@@ -720,8 +721,8 @@ MACHINES = {
     12: ("Gem Reef", "gem_emerald", EMERALD), 13: ("Golden Wave", "wave", GOLD),
     14: ("Lighthouse Riches", "lighthouse", SAPPHIRE), 15: ("Compass Quest", "compass", TOPAZ),
     16: ("Melon Splash", "melon", LEAF), 17: ("Star Harbour", "star", AMETHYST),
-    18: ("Jackpot Jewels", "gem_ruby", AMETHYST), 19: ("Neptune's Wheel", "ship_wheel", SEA),
     20: ("Crown Royale", "crown", AMETHYST), 21: ("Lucky Clover", "clover", EMERALD),
+    22: ("Neptune's Wheel", "ship_wheel", SEA),
 }
 ALL_SYMBOLS = {**SEA_SET, **CLASSIC_SET}
 
@@ -744,12 +745,12 @@ def write_lobby():
             a = math.radians(i * 30)
             s.add(f'<path d="M200 250 L{200 + 260 * math.cos(a):.0f} {250 + 260 * math.sin(a):.0f} '
                   f'L{200 + 260 * math.cos(a + 0.13):.0f} {250 + 260 * math.sin(a + 0.13):.0f} Z" fill="#ffffff" opacity="0.07"/>')
-        embed(s, ALL_SYMBOLS[sym], 90, 140, 220)
+        # Above the lock, which covers the tile's lower part while the machine is locked.
+        embed(s, ALL_SYMBOLS[sym], 115, 118, 170)
         lines = title_lines(name)
-        s.add(f'<rect x="26" y="{372 - 22 * (len(lines) - 1)}" width="348" height="{76 + 44 * (len(lines) - 1)}" rx="18" '
-              f'fill="#0b1022" opacity="0.55"/>')
+        s.add(f'<rect x="26" y="296" width="348" height="{72 + 48 * (len(lines) - 1)}" rx="18" fill="#0b1022" opacity="0.55"/>')
         for i, line in enumerate(lines):
-            s.text(200, 428 - 44 * (len(lines) - 1) + i * 52, line.upper(), 40 if len(line) <= 14 else 34, fill=s.grad(GOLD), sw=6)
+            s.text(200, 346 + i * 48, line.upper(), 40 if len(line) <= 14 else 34, fill=s.grad(GOLD), sw=6)
         s.write(f"lobby/tile_{m:03}")
         # The machine's page in the pager and its loading screen (page 0 is the default page, below).
         if m == 0:

@@ -40,42 +40,56 @@ std::string Attribute(const std::string& tag, const char* name) {
   return std::regex_search(tag, m, re) ? m[1].str() : std::string();
 }
 
-// Draws the whole picture into the rect (x, y, w, h) of `cr`. A nine-slice picture is drawn as
-// nine cells, each the matching part of the picture mapped onto its part of the rect, with the
-// border cells `corner` pixels per picture unit thick (shrunk where the rect is too small).
+// Draws the whole picture into the rect (x, y, w, h) of `cr`. A nine-slice picture is drawn once
+// at its own size times `corner` pixels per unit, then laid out as nine cells: the corners as they
+// are, the edges stretched along their length and the centre both ways (shrunk where the rect is
+// too small for the borders).
 bool RenderInto(cairo_t* cr, RsvgHandle* h, const ArtPicture& p, double x, double y, double w, double ht, double corner,
                 GError** error) {
-  const double pw = p.size().x, ph = p.size().y;
   if (!p.nineSlice()) {
     const RsvgRectangle viewport{x, y, w, ht};
     return rsvg_handle_render_document(h, cr, &viewport, error);
   }
   const float* s = p.slice();
-  // Source edges (picture units) and destination edges (pixels) of the three columns and rows.
   double k = corner;
   if ((s[0] + s[2]) * k > w) k = w / (s[0] + s[2]);
   if ((s[1] + s[3]) * k > ht) k = ht / (s[1] + s[3]);
-  const double sx[4] = {0, s[0], pw - s[2], pw}, sy[4] = {0, s[1], ph - s[3], ph};
-  const double dx[4] = {x, x + s[0] * k, x + w - s[2] * k, x + w};
-  const double dy[4] = {y, y + s[1] * k, y + ht - s[3] * k, y + ht};
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      const double sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
-      const double dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
-      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-      cairo_save(cr);
-      cairo_rectangle(cr, dx[col], dy[row], dw, dh);
-      cairo_clip(cr);
-      cairo_translate(cr, dx[col], dy[row]);
-      cairo_scale(cr, dw / sw, dh / sh);
-      cairo_translate(cr, -sx[col], -sy[row]);
-      const RsvgRectangle viewport{0, 0, pw, ph};
-      const bool ok = rsvg_handle_render_document(h, cr, &viewport, error);
-      cairo_restore(cr);
-      if (!ok) return false;
+  const int sw = std::max(1, static_cast<int>(std::ceil(p.size().x * k)));
+  const int sh = std::max(1, static_cast<int>(std::ceil(p.size().y * k)));
+  cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+  cairo_t* sc = cairo_create(src);
+  const RsvgRectangle viewport{0, 0, static_cast<double>(sw), static_cast<double>(sh)};
+  const bool ok = rsvg_handle_render_document(h, sc, &viewport, error);
+  cairo_destroy(sc);
+  if (ok) {
+    // Column and row edges in the drawn picture (pixels) and in the rect.
+    const double fx = sw / p.size().x, fy = sh / p.size().y;
+    const double sx[4] = {0, s[0] * fx, sw - s[2] * fx, static_cast<double>(sw)};
+    const double sy[4] = {0, s[1] * fy, sh - s[3] * fy, static_cast<double>(sh)};
+    const double dx[4] = {x, x + s[0] * fx, x + w - s[2] * fx, x + w};
+    const double dy[4] = {y, y + s[1] * fy, y + ht - s[3] * fy, y + ht};
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        const double cw = sx[col + 1] - sx[col], ch = sy[row + 1] - sy[row];
+        const double dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+        if (cw <= 0 || ch <= 0 || dw <= 0 || dh <= 0) continue;
+        // Each cell samples only its own part of the picture, so no neighbour bleeds in.
+        cairo_surface_t* cell = cairo_surface_create_for_rectangle(src, sx[col], sy[row], cw, ch);
+        cairo_save(cr);
+        cairo_rectangle(cr, dx[col], dy[row], dw, dh);
+        cairo_clip(cr);
+        cairo_translate(cr, dx[col], dy[row]);
+        cairo_scale(cr, dw / cw, dh / ch);
+        cairo_set_source_surface(cr, cell, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(cell);
+      }
     }
   }
-  return true;
+  cairo_surface_destroy(src);
+  return ok;
 }
 
 }  // namespace
