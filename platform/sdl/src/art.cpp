@@ -62,12 +62,16 @@ bool RenderInto(cairo_t* cr, RsvgHandle* h, const ArtPicture& p, double x, doubl
   const bool ok = rsvg_handle_render_document(h, sc, &viewport, error);
   cairo_destroy(sc);
   if (ok) {
-    // Column and row edges in the drawn picture (pixels) and in the rect.
+    // Column and row edges in the drawn picture and in the rect, on whole pixels: cells that meet
+    // inside a pixel would each cover it partly and leave a faint seam.
     const double fx = sw / p.size().x, fy = sh / p.size().y;
-    const double sx[4] = {0, s[0] * fx, sw - s[2] * fx, static_cast<double>(sw)};
-    const double sy[4] = {0, s[1] * fy, sh - s[3] * fy, static_cast<double>(sh)};
-    const double dx[4] = {x, x + s[0] * fx, x + w - s[2] * fx, x + w};
-    const double dy[4] = {y, y + s[1] * fy, y + ht - s[3] * fy, y + ht};
+    const double l = std::round(s[0] * fx), t = std::round(s[1] * fy);
+    const double r = std::round(s[2] * fx), b = std::round(s[3] * fy);
+    const double sx[4] = {0, l, sw - r, static_cast<double>(sw)};
+    const double sy[4] = {0, t, sh - b, static_cast<double>(sh)};
+    const double x0 = std::round(x), y0 = std::round(y), x1 = std::round(x + w), y1 = std::round(y + ht);
+    const double dx[4] = {x0, x0 + l, x1 - r, x1};
+    const double dy[4] = {y0, y0 + t, y1 - b, y1};
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
         const double cw = sx[col + 1] - sx[col], ch = sy[row + 1] - sy[row];
