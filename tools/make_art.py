@@ -735,16 +735,21 @@ def title_lines(name):
     return [" ".join(words[:half]), " ".join(words[half:])]
 
 
+def glow_rays(s, cx, cy, glow, glow_opacity, colour, count, length, width, opacity):
+    """A soft white glow at (cx, cy) with `count` thin rays fanning out of it."""
+    s.add(f'<circle cx="{cx}" cy="{cy}" r="{glow}" fill="{s.rad("#ffffff", colour, r=0.5, inner_opacity=glow_opacity, outer_opacity=0)}"/>')
+    for i in range(count):
+        a = math.radians(i * 360 / count)
+        s.add(f'<path d="M{cx} {cy} L{cx + length * math.cos(a):.0f} {cy + length * math.sin(a):.0f} '
+              f'L{cx + length * math.cos(a + width):.0f} {cy + length * math.sin(a + width):.0f} Z" fill="#ffffff" opacity="{opacity}"/>')
+
+
 def write_lobby():
     for m, (name, sym, colours) in MACHINES.items():
         s = Svg(400, 640)
         s.add(f'<rect x="6" y="6" width="388" height="628" rx="30" fill="{s.grad(GOLD)}" {ol(7)}/>')
         s.add(f'<rect x="20" y="20" width="360" height="600" rx="20" fill="{s.lin(colours[0], colours[2], colours[1])}" {ol(4)}/>')
-        s.add(f'<circle cx="200" cy="250" r="150" fill="{s.rad("#ffffff", colours[1], r=0.5, inner_opacity=0.5, outer_opacity=0)}"/>')
-        for i in range(12):
-            a = math.radians(i * 30)
-            s.add(f'<path d="M200 250 L{200 + 260 * math.cos(a):.0f} {250 + 260 * math.sin(a):.0f} '
-                  f'L{200 + 260 * math.cos(a + 0.13):.0f} {250 + 260 * math.sin(a + 0.13):.0f} Z" fill="#ffffff" opacity="0.07"/>')
+        glow_rays(s, 200, 250, 150, 0.5, colours[1], 12, 260, 0.13, 0.07)
         # Above the lock, which covers the tile's lower part while the machine is locked.
         embed(s, ALL_SYMBOLS[sym], 115, 118, 170)
         lines = title_lines(name)
@@ -757,11 +762,7 @@ def write_lobby():
             continue
         p = Svg(1920, 1080, ' preserveAspectRatio="none"')
         p.add(f'<rect width="1920" height="1080" fill="{p.lin(colours[0], colours[2], colours[1])}"/>')
-        p.add(f'<circle cx="960" cy="470" r="520" fill="{p.rad("#ffffff", colours[1], r=0.5, inner_opacity=0.35, outer_opacity=0)}"/>')
-        for i in range(18):
-            a = math.radians(i * 20)
-            p.add(f'<path d="M960 470 L{960 + 1400 * math.cos(a):.0f} {470 + 1400 * math.sin(a):.0f} '
-                  f'L{960 + 1400 * math.cos(a + 0.09):.0f} {470 + 1400 * math.sin(a + 0.09):.0f} Z" fill="#ffffff" opacity="0.06"/>')
+        glow_rays(p, 960, 470, 520, 0.35, colours[1], 18, 1400, 0.09, 0.06)
         embed(p, ALL_SYMBOLS[sym], 760, 180, 400)
         for k, (x, other) in enumerate(((260, "gold_coin"), (1460, "gem_sapphire"))):
             embed(p, ALL_SYMBOLS[other], x, 300 + 60 * k, 200)
