@@ -757,9 +757,7 @@ def write_lobby():
         for i, line in enumerate(lines):
             s.text(200, 346 + i * 48, line.upper(), 40 if len(line) <= 14 else 34, fill=s.grad(GOLD), sw=6)
         s.write(f"lobby/tile_{m:03}")
-        # The machine's page in the pager and its loading screen (page 0 is the default page, below).
-        if m == 0:
-            continue
+        # The machine's page in the pager and its loading screen.
         p = Svg(1920, 1080, ' preserveAspectRatio="none"')
         p.add(f'<rect width="1920" height="1080" fill="{p.lin(colours[0], colours[2], colours[1])}"/>')
         glow_rays(p, 960, 470, 520, 0.35, colours[1], 18, 1400, 0.09, 0.06)
@@ -772,7 +770,7 @@ def write_lobby():
     sea_background(p, 1920, 1080)
     embed(p, sym_crown, 810, 260, 300)
     wordmark(p, 960, 680, 140)
-    p.write("loading/page_000")
+    p.write("loading/page_loading")
 
     s = Svg(360, 70)
     s.add(f'<rect x="4" y="4" width="352" height="62" rx="31" fill="{s.grad(RUBY)}" {ol(5)}/>')
@@ -913,11 +911,12 @@ def main():
                        "facebook_button": "Frames/button", "guest_button": "Frames/button_dark"})
     write_map("lobby", {"chain": "Icons/chain", "locked_icon": "Icons/lock", "face": "Icons/avatar",
                         "exp_bar": "Frames/bar_green", "time_bonus": "Frames/button_green",
-                        "wheel_button": "Frames/button_purple", "wheel": "Icons/wheel"})
+                        "wheel_button": "Frames/button_purple", "wheel": "Icons/wheel",
+                        "time_badge": "Frames/plate"})
     write_map("loading", {"page_lock": "Icons/lock", "frame_top": "Frames/edge_h", "frame_bottom": "Frames/edge_h",
                           "frame_left": "Frames/edge_v", "frame_right": "Frames/edge_v", "bar_bg": "Frames/bar_bg",
                           "bar": "Frames/bar_fill", "lock_overlay": "Backgrounds/veil", "btn_prev": "Icons/arrow_left",
-                          "btn_next": "Icons/arrow_right"})
+                          "btn_next": "Icons/arrow_right", "backdrop": "Backgrounds/night"})
     write_map("overlay", {"banner": "Frames/plate"})
     write_map("popup", {"frame": "Frames/panel", "backdrop": "Backgrounds/white"})
     write_map("info", {"bar": "Frames/info_bar", "jackpot": "Frames/jackpot_plate", "reel_lights": "Effects/reel_lights",
