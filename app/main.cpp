@@ -7,7 +7,9 @@
 
 #include "headless.h"
 #include "options.h"
+#include "plat/engine.h"
 #include "plat/script.h"
+#include "plat_sdl/art.h"
 #ifdef SLOT_HAVE_SDL
 #include "plat_sdl/frontend.h"
 #endif
@@ -57,6 +59,15 @@ int main(int argc, char** argv) {
   const Options& options = *parsed.options;
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (!options.artSheet.empty()) {
+    plat::sdl::ArtLibrary art(plat::EngineConfig{}.resourcesDir / "Art");
+    std::string error;
+    if (!plat::sdl::WriteContactSheet(art, options.artSheet, error)) {
+      std::fprintf(stderr, "tidecrown: the contact sheet was not written: %s\n", error.c_str());
+      return 1;
+    }
     return 0;
   }
   std::optional<plat::script::Script> script;

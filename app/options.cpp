@@ -53,6 +53,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--shots") {
       if (!value(v) || v.empty()) return {{}, "--shots needs a folder"};
       o.shotsDir = v;
+    } else if (a == "--art-sheet") {
+      if (!value(v) || v.empty()) return {{}, "--art-sheet needs a PNG file to write"};
+      o.artSheet = v;
     } else {
       return {{}, "unknown option '" + a + "' (see --help)"};
     }
@@ -80,6 +83,8 @@ std::string UsageText() {
          "  --developer       the developer setting: the lobby's RESET, DOUBLE and TEST buttons,\n"
          "                    the machines' test panel (information button 3), and the script\n"
          "                    lines player level N and player chips N\n"
+         "  --art-sheet FILE  write every picture of resources/Art on one labelled sheet\n"
+         "                    (a PNG) and exit\n"
          "  --help            this text\n"
          "Keys in the window: mouse = touch, Esc or Backspace = back, O = turn the device,\n"
          "F1 = debug overlay, F12 = screenshot.\n";

@@ -22,6 +22,7 @@ struct Options {
   std::filesystem::path shotsDir;  // where screenshots go; empty: the default
   // The developer buttons and test panels, and the player lines of play scripts.
   bool developer = false;
+  std::filesystem::path artSheet;  // write the contact sheet of every picture there and exit
 };
 
 struct ParsedOptions {

@@ -71,6 +71,9 @@ void BuildTopBar(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   // The lobby is built hidden under the start screens; rewards and the login refresh this bar
   // before it first shows.
   UIMyInfo::RegisterBeforeWaking(myInfo);
+  plat::ui::image(b, bar, "bg", {0, 0, 1920, 120},
+                  b.sprite("lobby/top_bar", {1920, 120}, Color{0.1f, 0.15f, 0.3f, 1}, ""))
+      ->raycastTarget = false;
   myInfo->imagePic = plat::ui::image(b, bar, "imagePic", {-880, 0, 100, 100},
                                      b.sprite("lobby/face", {100, 100}, Color{0.6f, 0.6f, 0.6f, 1}, "?"));
   myInfo->textLevel = plat::ui::text(b, bar, "textLevel", {-720, 0, 180, 80}, "Lv.01", 40);

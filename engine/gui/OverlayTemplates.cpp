@@ -1,6 +1,9 @@
 #include "engine/gui/OverlayTemplates.h"
 
+#include <fmt/format.h>
+
 #include <string>
+#include <string_view>
 
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
@@ -12,12 +15,15 @@
 namespace gui {
 namespace {
 
-plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title) {
+plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title, std::string_view plate) {
   plat::GameObject* root = b.root(name, {1920, 1080});
   UIWin* win = b.add<UIWin>(root);
   plat::Animator* ani = b.add<plat::Animator>(root);
   ani->controller = b.anims().findController("UIWin");
   win->ani = ani;
+  plat::ui::image(b, root, "plate", {0, 120, 1600, 640},
+                  b.sprite(fmt::format("overlay/{}", plate), {1600, 640}, plat::Color{0.1f, 0.1f, 0.2f, 0.85f}, ""))
+      ->raycastTarget = false;
   plat::ui::text(b, root, "title", {0, 300, 1400, 160}, std::move(title), 110);
   win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 60, 1600, 180}, "0", 120);
   plat::Button* skip = plat::ui::button(b, root, "btn_skip", {0, -300, 320, 120}, "SKIP");
@@ -33,10 +39,10 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
   return root;
 }
 
-plat::GameObject* BuildBig(plat::Builder& b) { return BuildBigWin(b, "BigWin", "BIG WIN"); }
-plat::GameObject* BuildMega(plat::Builder& b) { return BuildBigWin(b, "MegaBigWin", "MEGA WIN"); }
-plat::GameObject* BuildSuper(plat::Builder& b) { return BuildBigWin(b, "SuperBigWin", "SUPER WIN"); }
-plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT"); }
+plat::GameObject* BuildBig(plat::Builder& b) { return BuildBigWin(b, "BigWin", "BIG WIN", "plate_big"); }
+plat::GameObject* BuildMega(plat::Builder& b) { return BuildBigWin(b, "MegaBigWin", "MEGA WIN", "plate_mega"); }
+plat::GameObject* BuildSuper(plat::Builder& b) { return BuildBigWin(b, "SuperBigWin", "SUPER WIN", "plate_super"); }
+plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT", "plate_jackpot"); }
 
 plat::GameObject* BuildNormalWin(plat::Builder& b) {
   plat::GameObject* root = b.root("NormalWin", {900, 220});
@@ -56,6 +62,9 @@ plat::GameObject* BuildLevelUp(plat::Builder& b) {
   plat::Animation* anim = b.add<plat::Animation>(root);
   anim->clip = b.anims().findClip("UILevelUp/Show");
   anim->playAutomatically = true;
+  plat::ui::image(b, root, "plate", {0, 0, 1200, 800},
+                  b.sprite("overlay/plate_level_up", {1200, 800}, plat::Color{0.1f, 0.15f, 0.3f, 0.9f}, ""))
+      ->raycastTarget = false;
   plat::ui::text(b, root, "title", {0, 280, 1000, 140}, "LEVEL UP", 100);
   levelUp->level_text = plat::ui::text(b, root, "txt_level", {0, 100, 600, 160}, "1", 120);
   levelUp->bonus_chip_text = plat::ui::text(b, root, "txt_bonus", {0, -80, 1000, 140}, "0", 90);

@@ -114,6 +114,7 @@ const Sprite* SpriteRegistry::add(std::string key, Vec2 size, std::optional<Colo
   }
   auto owned = std::make_unique<Sprite>(std::string(respath::Leaf(key)), size, c, std::move(label));
   Sprite* s = owned.get();
+  s->key = key;
   byKey_.emplace(key, s);
   order_.push_back(Entry{std::move(key), std::move(owned)});
   return s;

@@ -46,6 +46,8 @@ class Sprite : public Asset {
   Sprite(std::string assetName, Vec2 spriteSize, Color colour, std::string text)
       : Asset(std::move(assetName)), size(spriteSize), placeholderColor(colour), label(std::move(text)) {}
 
+  // The registry key it is found by ("lobby/tile_001"); empty for sprites made at run time.
+  std::string key;
   Vec2 size{};             // in pixels
   Vec2 pivot{0.5f, 0.5f};  // normalized
   Color placeholderColor{1, 1, 1, 1};

@@ -15,8 +15,8 @@
 // "..", backslash, leading '/') also logs a warning, since it is a bug in the caller.
 //
 // Assets are loaded once and owned by the store of the running engine until it shuts down.
-// Picture and sound files that override the placeholders are not supported: every sprite is a
-// placeholder and every sound is synthesized.
+// Sprites are placeholders here; the windowed renderer draws a sprite from its picture file under
+// <resourcesDir>/Art when one exists (plat_sdl/art.h). Every sound is synthesized.
 #include <filesystem>
 #include <map>
 #include <memory>

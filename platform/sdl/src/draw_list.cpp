@@ -14,6 +14,7 @@
 #include "plat/script.h"
 #include "plat/sdk.h"
 #include "plat/video.h"
+#include "plat_sdl/art.h"
 
 namespace plat::sdl {
 
@@ -175,9 +176,14 @@ void AddRadial(DrawListItem& item, const Vec2 c[4], const UvRect& uv, float amou
   }
 }
 
-Color Tinted(Color tint, const Sprite* s) {
-  if (s && !s->texture) return tint * s->placeholderColor;
-  return tint;
+// The sprite's picture, if it has one, and what the item shows: a picture is tinted as it is, a
+// placeholder in its colour with its label written on it (a labelled picture keeps the label too).
+void SetPicture(DrawListItem& item, const Sprite* s, Color tint, ArtLibrary* art) {
+  item.sprite = s;
+  item.art = s && art ? art->ForSprite(*s) : nullptr;
+  const bool placeholder = s && !s->texture && !item.art;
+  item.color = placeholder ? tint * s->placeholderColor : tint;
+  if (placeholder || (item.art && item.art->labelled())) item.text = s->label;
 }
 
 // Screen pixels per local unit of the object (along its local y axis).
@@ -239,7 +245,7 @@ const Selectable* WidgetOf(const Image& img) {
   return nullptr;
 }
 
-bool BuildImage(const Image& img, const Space& sp, DrawListItem& item) {
+bool BuildImage(const Image& img, const Space& sp, DrawListItem& item, ArtLibrary* art) {
   const GameObject& go = img.gameObject();
   const Rect r = go.transform().rect();
   if (!(r.width > 0) || !(r.height > 0)) return false;
@@ -250,10 +256,8 @@ bool BuildImage(const Image& img, const Space& sp, DrawListItem& item) {
     sprite = widget->currentSprite();
     tint = tint * widget->currentTint();
   }
-  item.sprite = sprite;
   tint.a *= img.canvasAlpha;
-  item.color = Tinted(tint, sprite);
-  if (sprite && !sprite->texture) item.text = sprite->label;
+  SetPicture(item, sprite, tint, art);
   RectCorners(sp, r, item.corners);
   const UvRect uv = SpriteUv(sprite);
   const float f = img.type == Image::Type::Filled ? img.fillAmount() : 1.0f;
@@ -288,15 +292,13 @@ void BuildText(const Text& txt, const Space& sp, DrawListItem& item) {
   RectCorners(sp, go.transform().rect(), item.corners);
 }
 
-void BuildSprite(const SpriteRenderer& sr, const Space& sp, DrawListItem& item) {
+void BuildSprite(const SpriteRenderer& sr, const Space& sp, DrawListItem& item, ArtLibrary* art) {
   const Sprite* s = sr.sprite;
   if (!s || !(s->size.x > 0) || !(s->size.y > 0)) return;
   item.kind = ItemKind::Sprite;
-  item.sprite = s;
   Color tint = sr.color;
   if (sr.material) tint = tint * sr.material->color;
-  item.color = Tinted(tint, s);
-  if (!s->texture) item.text = s->label;
+  SetPicture(item, s, tint, art);
   const Rect r{-s->pivot.x * s->size.x, -s->pivot.y * s->size.y, s->size.x, s->size.y};
   RectCorners(sp, r, item.corners);
   UvRect uv = SpriteUv(s);
@@ -513,6 +515,7 @@ DrawList BuildDrawList() {
   list.logicalHeight = Screen::height();
   Mapper mapper;
   MaskClips masks(mapper);
+  ArtLibrary* art = ArtLibrary::Current();
   std::vector<VideoPlayer*> players;
   for (VideoPlayer* vp : FindObjectsOfType<VideoPlayer>())
     if (vp->isActiveAndEnabled() && vp->clip && vp->target) players.push_back(vp);
@@ -525,12 +528,12 @@ DrawList BuildDrawList() {
     const Space sp(mapper, mapper.ViaCamera(d.canvas), item.object->transform());
     if (auto* img = dynamic_cast<const Image*>(d.component)) {
       if (HidesOwnGraphic(*item.object)) continue;
-      if (!BuildImage(*img, sp, item)) continue;  // no area
+      if (!BuildImage(*img, sp, item, art)) continue;  // no area
     } else if (auto* txt = dynamic_cast<const Text*>(d.component)) {
       if (HidesOwnGraphic(*item.object)) continue;
       BuildText(*txt, sp, item);
     } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(d.component)) {
-      BuildSprite(*sr, sp, item);
+      BuildSprite(*sr, sp, item, art);
       if (item.vertices.empty()) continue;
     } else if (auto* mr = dynamic_cast<const MeshRenderer*>(d.component)) {
       BuildMesh(*mr, sp, item);
@@ -644,6 +647,10 @@ Json ToJson(const DrawList& list, const Letterbox& box) {
            {"rect", rectJson(ToWindowRect(it.bounds, box))},
            {"logicalRect", rectJson(it.bounds)},
            {"colour", {byte(it.color.r), byte(it.color.g), byte(it.color.b), byte(it.color.a)}}};
+    if (it.sprite) {
+      j["sprite"] = it.sprite->key.empty() ? it.sprite->name : it.sprite->key;
+      j["source"] = it.art ? "art" : it.sprite->texture ? "texture" : "placeholder";
+    }
     if (!it.text.empty()) j["text"] = it.text;
     if (it.clipped) j["clip"] = rectJson(ToWindowRect(it.clip, box));
     items.push_back(std::move(j));

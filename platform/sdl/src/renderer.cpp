@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "plat/log.h"
+#include "plat_sdl/art.h"
 
 namespace plat::sdl {
 
@@ -35,6 +36,7 @@ struct Renderer::SpriteTexture {
   Vec2 size;
   Color colour;
   const Texture2D* source = nullptr;
+  const ArtPicture* art = nullptr;
   SDL_Texture* texture = nullptr;
   // An opaque placeholder also has a copy without blending: only the rounded bands at its top and
   // bottom (`band` rows each) need blending; the rows between are copied straight.
@@ -43,9 +45,9 @@ struct Renderer::SpriteTexture {
   int width = 0, height = 0;
   long lastUsed = 0;
 
-  bool Matches(const Sprite& s) const {
-    return sprite == &s && source == s.texture && size == s.size && colour == s.placeholderColor && name == s.name &&
-           label == s.label;
+  bool Matches(const Sprite& s, const ArtPicture* a) const {
+    return sprite == &s && source == s.texture && art == a && size == s.size && colour == s.placeholderColor &&
+           name == s.name && label == s.label;
   }
   ~SpriteTexture() {
     if (texture) SDL_DestroyTexture(texture);
@@ -56,6 +58,52 @@ struct Renderer::SpriteTexture {
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
 
 Renderer::~Renderer() = default;
+
+// The label centred on the surface, as large as a third of its height allows within its width.
+void Renderer::DrawLabel(SDL_Surface* surf, const std::string& label, SDL_Color ink, bool display) {
+  const int w = surf->w, h = surf->h;
+  int px = std::clamp(static_cast<int>(static_cast<float>(h) * 0.32f), 8, 96);
+  if (TTF_Font* font = text_.Font(px, display)) {
+    int tw = 0, th = 0;
+    TTF_SizeUTF8(font, label.c_str(), &tw, &th);
+    const int room = w - std::max(8, w / 8);
+    if (tw > room && tw > 0) px = std::max(6, px * room / tw);
+  }
+  TTF_Font* font = text_.Font(px, display);
+  if (!font) return;
+  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+  if (SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, label.c_str(), ink, 0)) {
+    SDL_Rect dst{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(text, nullptr, surf, &dst);
+    SDL_FreeSurface(text);
+  }
+}
+
+// The picture rasterized at the entry's size (a labelled picture with the sprite's label written
+// on it); false when the picture cannot be drawn, so the placeholder stands in.
+bool Renderer::MakeArt(const Sprite& sprite, const ArtPicture& art, float scale, SpriteTexture& out) {
+  ArtLibrary* library = ArtLibrary::Current();
+  const ArtImage* image = library ? library->Rasterize(art, out.width, out.height, scale) : nullptr;
+  if (!image) return false;
+  void* pixels = const_cast<std::uint32_t*>(image->argb.data());
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image->width, image->height, 32, image->width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!surf) return false;
+  if (art.labelled() && !sprite.label.empty()) {
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surf);
+    if (!copy) return false;
+    surf = copy;
+    DrawLabel(surf, sprite.label, SDL_Color{255, 255, 255, 255}, true);
+  }
+  out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  out.width = image->width;
+  out.height = image->height;
+  SDL_FreeSurface(surf);
+  return out.texture != nullptr;
+}
 
 void Renderer::MakePlaceholder(const Sprite& sprite, SpriteTexture& out) {
   const int w = out.width, h = out.height;
@@ -79,23 +127,8 @@ void Renderer::MakePlaceholder(const Sprite& sprite, SpriteTexture& out) {
   }
   SDL_UnlockSurface(surf);
   if (!sprite.label.empty() && c.a > 0) {
-    int px = std::clamp(static_cast<int>(fh * 0.32f), 8, 96);
-    if (TTF_Font* font = text_.Font(px)) {
-      int tw = 0, th = 0;
-      TTF_SizeUTF8(font, sprite.label.c_str(), &tw, &th);
-      if (tw > w - 8 && tw > 0) px = std::max(6, px * (w - 8) / tw);
-    }
-    if (TTF_Font* font = text_.Font(px)) {
-      const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-      const SDL_Color ink = lum > 0.6f ? SDL_Color{20, 20, 28, 255} : SDL_Color{255, 255, 255, 255};
-      TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-      if (SDL_Surface* label = TTF_RenderUTF8_Blended_Wrapped(font, sprite.label.c_str(), ink, 0)) {
-        SDL_Rect dst{(w - label->w) / 2, (h - label->h) / 2, label->w, label->h};
-        SDL_SetSurfaceBlendMode(label, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(label, nullptr, surf, &dst);
-        SDL_FreeSurface(label);
-      }
-    }
+    const float lum = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    DrawLabel(surf, sprite.label, lum > 0.6f ? SDL_Color{20, 20, 28, 255} : SDL_Color{255, 255, 255, 255}, false);
   }
   out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
   if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
@@ -110,16 +143,17 @@ void Renderer::MakePlaceholder(const Sprite& sprite, SpriteTexture& out) {
 // Placeholders are made at the size they are drawn (in window pixels), so they are copied
 // without scaling, which the software renderer does several times faster; a sprite keeps a few
 // sizes, and while its size changes every frame (a tween) the nearest one is scaled.
-const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, int drawnWidth, int drawnHeight) {
+const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, const ArtPicture* art, int drawnWidth,
+                                                    int drawnHeight, float scale) {
   if (!sprite) return nullptr;
   std::vector<std::unique_ptr<SpriteTexture>>& list = textures_[sprite];
-  std::erase_if(list, [&](const std::unique_ptr<SpriteTexture>& e) { return !e->Matches(*sprite); });
+  std::erase_if(list, [&](const std::unique_ptr<SpriteTexture>& e) { return !e->Matches(*sprite, art); });
   if (const Texture2D* t = sprite->texture) {
     if (!list.empty()) {
       list.front()->lastUsed = frame_;
       return list.front().get();
     }
-    auto entry = NewEntry(*sprite);
+    auto entry = NewEntry(*sprite, nullptr);
     const size_t need = static_cast<size_t>(std::max(0, t->width)) * static_cast<size_t>(std::max(0, t->height)) * 4;
     if (t->width > 0 && t->height > 0 && t->rgba.size() >= need) {
       entry->texture =
@@ -140,7 +174,8 @@ const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, int dr
     list.push_back(std::move(entry));
     return list.back().get();
   }
-  const int w = std::clamp(drawnWidth, 4, 1024), h = std::clamp(drawnHeight, 4, 1024);
+  const int maxSide = art ? ArtLibrary::kMaxSide : 1024;
+  const int w = std::clamp(drawnWidth, 4, maxSide), h = std::clamp(drawnHeight, 4, maxSide);
   SpriteTexture* nearest = nullptr;
   for (auto& e : list) {
     if (e->width == w && e->height == h) {
@@ -168,17 +203,18 @@ const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, int dr
     return nearest;
   }
   ++madeThisFrame_;
-  auto entry = NewEntry(*sprite);
+  auto entry = NewEntry(*sprite, art);
   entry->width = w;
   entry->height = h;
-  MakePlaceholder(*sprite, *entry);
+  if (!art || !MakeArt(*sprite, *art, scale, *entry)) MakePlaceholder(*sprite, *entry);
   list.push_back(std::move(entry));
   return list.back().get();
 }
 
-std::unique_ptr<Renderer::SpriteTexture> Renderer::NewEntry(const Sprite& sprite) {
+std::unique_ptr<Renderer::SpriteTexture> Renderer::NewEntry(const Sprite& sprite, const ArtPicture* art) {
   auto entry = std::make_unique<SpriteTexture>();
   entry->sprite = &sprite;
+  entry->art = art;
   entry->name = sprite.name;
   entry->label = sprite.label;
   entry->size = sprite.size;
@@ -232,7 +268,7 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
       tw = static_cast<int>(std::lround((item.corners[3] - item.corners[0]).magnitude() * box.scale));
       th = static_cast<int>(std::lround((item.corners[1] - item.corners[0]).magnitude() * box.scale));
     }
-    entry = TextureFor(item.sprite, tw, th);
+    entry = TextureFor(item.sprite, item.art, tw, th, box.scale);
     tex = entry ? entry->texture : nullptr;
     if (!tex) return;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -343,7 +379,7 @@ void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {
   const float rectHeight = (w[1] - w[0]).magnitude();
   // Wrapped at the rect's width (a rect narrower than a glyph does not wrap at all).
   const int wrap = rectWidth >= px ? static_cast<int>(rectWidth) : 0;
-  const TextCache::Entry* e = text_.Get(item.text, size, wrap, item.align);
+  const TextCache::Entry* e = text_.Get(item.text, size, wrap, item.align, item.fontSize >= kDisplayFontSize);
   if (!e) return;
   const Vec2 dir = rectWidth > 0 ? xAxis / rectWidth : Vec2{1, 0};
   const Vec2 centre = (w[0] + w[2]) * 0.5f;

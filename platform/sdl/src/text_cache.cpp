@@ -1,6 +1,7 @@
 #include "plat_sdl/text_cache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -8,36 +9,53 @@
 
 namespace plat::sdl {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string displayFontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), displayFontPath_(std::move(displayFontPath)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Warning(fmt::format("TextCache.TextCache():: SDL_ttf did not start: {}", TTF_GetError()));
 }
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  // A missing display font shares the body font's handle: close each handle once.
+  std::vector<TTF_Font*> open;
   for (auto& [size, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f && std::find(open.begin(), open.end(), f) == open.end()) open.push_back(f);
+  for (TTF_Font* f : open) TTF_CloseFont(f);
   if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int pixelSize) {
+TTF_Font* TextCache::Font(int pixelSize, bool display) {
   if (!ttfReady_) return nullptr;
-  auto it = fonts_.find(pixelSize);
+  auto it = fonts_.find({pixelSize, display});
   if (it != fonts_.end()) return it->second;
+  if (display) {
+    TTF_Font* f = TTF_OpenFont(displayFontPath_.c_str(), pixelSize);
+    if (!f && !reportedDisplayFont_) {
+      reportedDisplayFont_ = true;
+      Log::Error(
+          fmt::format("TextCache.Font():: cannot open the display font {} ({}; it comes with fonts-lato): "
+                      "titles and big numbers are drawn with {}",
+                      displayFontPath_, TTF_GetError(), fontPath_));
+    }
+    if (!f) f = Font(pixelSize, false);
+    fonts_.emplace(std::pair{pixelSize, true}, f);
+    return f;
+  }
   TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
   if (!f && !reportedFont_) {
     reportedFont_ = true;
     Log::Warning(
         fmt::format("TextCache.Font():: cannot open the font {}: {} (texts are not drawn)", fontPath_, TTF_GetError()));
   }
-  fonts_.emplace(pixelSize, f);
+  fonts_.emplace(std::pair{pixelSize, false}, f);
   return f;
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Text::Align align) {
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Text::Align align,
+                                       bool display) {
   if (text.empty() || pixelSize <= 0) return nullptr;
-  Key key{text, pixelSize, std::max(0, wrapWidth), static_cast<int>(align)};
+  Key key{text, pixelSize, std::max(0, wrapWidth), static_cast<int>(align), display};
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;
@@ -45,7 +63,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
   }
   Entry e;
   e.lastUsed = frame_;
-  if (TTF_Font* font = Font(pixelSize)) {
+  if (TTF_Font* font = Font(pixelSize, display)) {
     ++rasterizations_;
     TTF_SetFontWrappedAlign(font, align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -22,7 +22,14 @@ struct Rgb {
 class RendererTest : public ::testing::Test {
  protected:
   static constexpr int kW = 1280, kH = 720;
-  RendererTest() : d(&sdltest::RegisterTestScreen) {
+  // The test screen is drawn from its placeholders: its engine reads an empty resources folder, so
+  // no picture of the game's art stands in for them.
+  RendererTest()
+      : d(&sdltest::RegisterTestScreen, [this] {
+          EngineConfig c = testing::HeadlessDefaults();
+          c.resourcesDir = noArt.path();
+          return c;
+        }) {
     d.frames(1);
     surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
@@ -52,6 +59,7 @@ class RendererTest : public ::testing::Test {
   }
   Rgb SpriteColour(const char* path) { return Of(d.find(path)->GetComponent<Image>()->sprite->placeholderColor); }
 
+  testing::TempDir noArt{"renderer"};
   testing::GameDriver d;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;

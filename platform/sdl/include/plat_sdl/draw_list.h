@@ -2,7 +2,8 @@
 // What a frame draws, worked out from the scene without drawing anything: every drawable of the
 // shared draw order (plat/ui.h DrawOrder) as screen geometry in logical pixels, followed by the
 // panels of the video players and the SDK dialogs. The window renders it and a screenshot writes
-// it out as JSON (path, screen rect and colour of every item), so tests can read what is where.
+// it out as JSON (path, screen rect and colour of every item, and for pictures the sprite and
+// whether it is drawn from art or from the placeholder), so tests can read what is where.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "plat_sdl/letterbox.h"
 
 namespace plat::sdl {
+
+class ArtPicture;
 
 enum class ItemKind { Image, Text, Sprite, Mesh, Line, Video, Dialog };
 const char* ToString(ItemKind k);
@@ -32,8 +35,9 @@ struct DrawListItem {
   // Solid or textured triangles (three indices each) for everything but text.
   std::vector<Vertex> vertices;
   std::vector<int> indices;
-  const Sprite* sprite = nullptr;  // the picture (placeholder or texture), null for solid fills
-  bool axisAligned = false;        // one unrotated quad: vertices are BL, TL, TR, BR
+  const Sprite* sprite = nullptr;   // the picture (placeholder or texture), null for solid fills
+  const ArtPicture* art = nullptr;  // the sprite's picture file (plat_sdl/art.h), if it has one
+  bool axisAligned = false;         // one unrotated quad: vertices are BL, TL, TR, BR
 
   // Text: the rect's screen corners (BL, TL, TR, BR) and how many screen pixels one local unit is.
   Vec2 corners[4];
@@ -71,7 +75,8 @@ std::vector<DialogButton> SdkDialogButtons(int logicalWidth, int logicalHeight);
 std::string PathOf(const DrawListItem& item);
 
 // {"window": {w, h}, "logical": {w, h}, "items": [{"order", "kind", "path", "rect" (window
-// pixels, top-left origin), "logicalRect", "colour" [r, g, b, a] 0-255, "text"}]}
+// pixels, top-left origin), "logicalRect", "colour" [r, g, b, a] 0-255, "sprite" (its key) and
+// "source" ("art", "placeholder" or "texture") for pictures, "text"}]}
 Json ToJson(const DrawList& list, const Letterbox& box);
 
 // Window-pixel rect (top-left origin) of a logical rect.

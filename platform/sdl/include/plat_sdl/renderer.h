@@ -1,7 +1,9 @@
 #pragma once
 // Draws a frame's draw list with an SDL_Renderer (any backend, the software one included):
 // quads as copies or fills where they are unrotated, everything else with SDL_RenderGeometry;
-// placeholder sprites as generated textures (rounded rectangle, 2 px border, centred label).
+// sprites with a picture file from it (plat_sdl/art.h), the others as generated placeholder
+// textures (rounded rectangle, 2 px border, centred label). Both are made at the size they are
+// drawn, a few sizes per sprite.
 #include <map>
 #include <memory>
 #include <string>
@@ -43,9 +45,12 @@ class Renderer {
 
  private:
   struct SpriteTexture;
-  const SpriteTexture* TextureFor(const Sprite* sprite, int drawnWidth, int drawnHeight);
+  const SpriteTexture* TextureFor(const Sprite* sprite, const ArtPicture* art, int drawnWidth, int drawnHeight,
+                                  float scale);
   void MakePlaceholder(const Sprite& sprite, SpriteTexture& out);
-  std::unique_ptr<SpriteTexture> NewEntry(const Sprite& sprite);
+  bool MakeArt(const Sprite& sprite, const ArtPicture& art, float scale, SpriteTexture& out);
+  void DrawLabel(SDL_Surface* surface, const std::string& label, SDL_Color ink, bool display);
+  std::unique_ptr<SpriteTexture> NewEntry(const Sprite& sprite, const ArtPicture* art);
   void DropUnusedTextures();
   void DrawGeometry(const DrawListItem& item, const Letterbox& box);
   bool CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box);

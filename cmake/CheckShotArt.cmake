@@ -1,0 +1,28 @@
+# cmake -DSHOTS=<dir> -DNAMES=<a;b;...> -P CheckShotArt.cmake
+# Fails when a screenshot's draw list (NAME.json) draws any picture from a placeholder instead of
+# its art, naming the sprites, or when it draws no art at all.
+set(_failed "")
+foreach(name IN LISTS NAMES)
+  set(_file "${SHOTS}/${name}.json")
+  if(NOT EXISTS "${_file}")
+    list(APPEND _failed "${name}: no ${_file}")
+    continue()
+  endif()
+  file(READ "${_file}" _json)
+  # Keys are written in name order, one per line: "source" comes right before "sprite".
+  string(REGEX MATCHALL "\"source\": \"placeholder\",[ \r\n]*\"sprite\": \"[^\"]*\"" _placeholders "${_json}")
+  foreach(_hit IN LISTS _placeholders)
+    string(REGEX REPLACE ".*\"sprite\": \"([^\"]*)\"" "\\1" _sprite "${_hit}")
+    list(APPEND _failed "${name}: '${_sprite}' is drawn as a placeholder")
+  endforeach()
+  string(FIND "${_json}" "\"source\": \"art\"" _art)
+  if(_art EQUAL -1)
+    list(APPEND _failed "${name}: no picture is drawn from art")
+  endif()
+endforeach()
+if(_failed)
+  list(JOIN _failed "\n  " _text)
+  message(FATAL_ERROR "Screens that still show placeholders:\n  ${_text}")
+endif()
+list(LENGTH NAMES _count)
+message(STATUS "${_count} screenshots draw every picture from art")
