@@ -28,13 +28,13 @@ class LobbyGameTest : public GameTest {
         plat::ReadFile(std::filesystem::path(SLOT_RESOURCES_DIR) / "Json/SlotList.json");
     ASSERT_TRUE(catalogue);
     writeResource("Json/SlotList.json", *catalogue);
+    ads.reset();  // the engine's own advert stand-in, which shows its dialog over the game
     Boot("Intro");
     ASSERT_TRUE(d().waitUntil([&] { return d().engine().activeScene().name() == "Lobby_tidecrown"; }, 10.0f));
     d().frames(1);
-    ASSERT_TRUE(d().waitUntil([&] { return Active(kGuest); }, 10.0f));
-    const plat::testing::ClickResult guest = d().click(kGuest);
-    ASSERT_TRUE(guest.invoked) << guest.hitPath;
-    ASSERT_TRUE(d().waitUntil([&] { return GUIManager::Instance()->IsLobby(); }, 5.0f));
+    PlayFirstRunAsGuest();
+    ASSERT_TRUE(
+        d().waitUntil([&] { return GUIManager::Instance()->IsLobby() && !GUIManager::Instance()->IsPopup(); }, 5.0f));
     d().seconds(0.5f);
   }
   bool Active(std::string_view path) {

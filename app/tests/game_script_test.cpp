@@ -36,14 +36,17 @@ class DriverHost : public plat::script::Host {
   plat::testing::GameDriver& d_;
 };
 
-constexpr const char* kAllowNewbie = "allow-error \"no popup template 'Prefab/Newbie_Popup'\"\n";
-// Guest play into the lobby, where the test machine's tile is locked until level 26; the player
-// lines lift the player there and the pager's play button enters the machine.
+constexpr const char* kAllowMissing = "allow-error \"no machine template 'Prefab/901'\"\n";
+// From the lobby (the first run played), where the test machine's tile is locked until level 26;
+// the player lines lift the player there and the pager's play button enters the machine.
 constexpr const char* kToLevel26 =
     "frames 1\n"
-    "wait 7\n"
-    "click Canvas/Panel_Logo/guest_button\n"
-    "wait 1.5\n"
+    "click Canvas/Panel_Lobby/**/slot_1\n"
+    "wait 0.5\n"
+    "click Canvas/Panel_Loading/swap_ui/btn_play\n"
+    "wait 0.5\n"
+    "click Canvas/Panel_Loading/swap_ui/btn_close\n"
+    "wait 0.5\n"
     "expect-active Canvas/Panel_Lobby/**/slot_0/locked_icon\n"
     "player level 26\n"
     "player chips 5000000\n"
@@ -56,7 +59,9 @@ constexpr const char* kToLevel26 =
 
 class ScriptGameTest : public GameTest {
  protected:
-  ScriptGameTest() { writeResource("Json/SlotList.json", R"([{"SI":900,"J":0,"L":0,"LL":26}])"); }
+  ScriptGameTest() {
+    writeResource("Json/SlotList.json", R"([{"SI":900,"J":0,"L":0,"LL":26},{"SI":901,"J":0,"L":0,"LL":1}])");
+  }
 
   plat::script::Outcome Play(const std::string& text) {
     const plat::script::ParseResult p = plat::script::Parse(text, "g.play");
@@ -66,11 +71,19 @@ class ScriptGameTest : public GameTest {
     return plat::script::Run(*p.script, host, &d().log());
   }
   MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  void ReachLobby() {
+    ASSERT_TRUE(d().waitUntil([&] { return d().engine().activeScene().name() == "Lobby_tidecrown"; }, 10.0f));
+    d().frames(1);
+    PlayFirstRunAsGuest();
+    ASSERT_TRUE(
+        d().waitUntil([&] { return GUIManager::Instance()->IsLobby() && !GUIManager::Instance()->IsPopup(); }, 5.0f));
+  }
 };
 
 TEST_F(ScriptGameTest, UnderTheDeveloperSettingPlayerLinesReachALaterMachineAndAreSaved) {
   Boot("Intro", true);
-  const plat::script::Outcome out = Play(std::string(kAllowNewbie) + kToLevel26);
+  ReachLobby();
+  const plat::script::Outcome out = Play(std::string(kAllowMissing) + kToLevel26);
   ASSERT_TRUE(out.ok) << out.message;
   EXPECT_TRUE(GUIManager::Instance()->IsInGame());
   EXPECT_EQ(me().Level, 26);
@@ -83,28 +96,29 @@ TEST_F(ScriptGameTest, UnderTheDeveloperSettingPlayerLinesReachALaterMachineAndA
   EXPECT_EQ(me().Level, 26);
   EXPECT_EQ(me().MaxExp, 26'515'000u);
   EXPECT_EQ(me().Chip, 5'000'000u);
-  EXPECT_EQ(d().log().count(plat::LogLevel::Error), d().log().count(plat::LogLevel::Error, "Prefab/Newbie_Popup"));
+  EXPECT_EQ(d().log().count(plat::LogLevel::Error), d().log().count(plat::LogLevel::Error, "Prefab/901"));
 }
 
 TEST_F(ScriptGameTest, WithoutTheSettingOrWithAnErrorNotAllowedTheScriptFailsAndSaysWhy) {
   struct Case {
     const char* name;
     bool developer;
-    bool allowNewbie;
+    bool allowMissing;
     int failedLine;
     int commandsRun;
     const char* message;
   };
   const Case cases[] = {
-      {"no developer setting", false, true, 7, 0,
-       "g.play:7: player lines need the developer setting (run with --developer)"},
-      {"the missing popup not allowed", true, false, 5, 4,
-       "g.play:5: the game logged an error: GUIManager.CreatePopup():: no popup template 'Prefab/Newbie_Popup'"},
+      {"no developer setting", false, true, 10, 0,
+       "g.play:10: player lines need the developer setting (run with --developer)"},
+      {"the missing machine not allowed", true, false, 5, 4,
+       "g.play:5: the game logged an error: GUIManager.CreateSlot():: no machine template 'Prefab/901'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Boot("Intro", c.developer);
-    const plat::script::Outcome out = Play(std::string(c.allowNewbie ? kAllowNewbie : "\n") + kToLevel26);
+    ReachLobby();
+    const plat::script::Outcome out = Play(std::string(c.allowMissing ? kAllowMissing : "\n") + kToLevel26);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.failedLine, c.failedLine);
     EXPECT_EQ(out.commandsRun, c.commandsRun);

@@ -53,9 +53,8 @@ class ThirtyLineTest : public GameTest, public ::testing::WithParamInterface<int
     writeResource("Json/SlotList.json", R"([{"SI":0,"J":0,"L":0,"LL":1},{"SI":14,"J":0,"L":0,"LL":1}])");
     Boot("Lobby_tidecrown");
     d().frames(1);
-    EXPECT_TRUE(d().waitUntil([&] { return Active("Canvas/Panel_Logo/guest_button"); }, 10.0f));
-    EXPECT_TRUE(d().click("Canvas/Panel_Logo/guest_button").invoked);
-    EXPECT_TRUE(d().waitUntil([&] { return gui()->IsLobby(); }, 5.0f));
+    PlayFirstRunAsGuest();
+    EXPECT_TRUE(d().waitUntil([&] { return gui()->IsLobby() && !gui()->IsPopup(); }, 5.0f));
     d().seconds(1.0f);
     me().Chip = 10'000'000;
   }
@@ -203,7 +202,7 @@ TEST_P(ThirtyLineTest, APressThatTheBalanceCannotPayOpensTheOutOfChipsPopupAndCh
   EXPECT_FALSE(info().IsStartSpin);
   EXPECT_FALSE(machine->reelMachine->GetReel(0)->isSpinning);
   EXPECT_EQ(Credits(machine), credits);
-  EXPECT_TRUE(d().log().contains("All_In_Popup")) << "the out-of-chips popup is asked for";
+  EXPECT_NE(d().find("Canvas/Panel_Popup/All_In_Popup"), nullptr) << "the out-of-chips popup is open";
 }
 
 TEST_P(ThirtyLineTest, WhileASpinRunsThePressTheLobbyButtonAndTheBackKeyDoNothing) {
