@@ -6,6 +6,7 @@
 #include "every_machine.h"
 #include "game_registry.h"
 #include "support/TestMachine.h"
+#include "support/TestMachineMaths.h"
 
 namespace {
 
@@ -19,6 +20,30 @@ class EveryMachineTest : public ::testing::TestWithParam<int> {};
 TEST_P(EveryMachineTest, PlaysLeavesAndComesBackWithoutLosingAChip) {
   const std::vector<std::string> failures = every_machine::Check(&RegisterWithTestMachine, {.machine = GetParam()});
   for (const std::string& failure : failures) ADD_FAILURE() << "machine " << GetParam() << ": " << failure;
+}
+
+// The checks themselves: a test machine planted with a fault fails them, naming the spin.
+TEST(EveryMachineChecks, CatchAMachineThatLosesAChipOrLogsAnError) {
+  struct Case {
+    const char* name;
+    int64_t test_machine::Faults::*knob;
+    int64_t spin;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a chip lost on spin 5", &test_machine::Faults::loseChipOnSpin, 5, "spin 5: chips"},
+      {"an error logged on spin 7", &test_machine::Faults::logErrorOnSpin, 7, "error logged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_machine::PlantedFaults() = {};
+    test_machine::PlantedFaults().*c.knob = c.spin;
+    const std::vector<std::string> failures = every_machine::Check(&RegisterWithTestMachine, {.spins = 20});
+    test_machine::PlantedFaults() = {};
+    bool named = false;
+    for (const std::string& f : failures) named = named || f.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(named) << (failures.empty() ? std::string("no failure") : failures.front());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, EveryMachineTest, ::testing::ValuesIn(every_machine::Machines()),
