@@ -206,7 +206,8 @@ namespace plat::sdl {
 namespace {
 
 TEST_F(DrawListTest, AButtonThatDoesNotActIsDrawnGreyedAndHalfTransparent) {
-  const DrawListItem* before = Find(BuildDrawList(), "Canvas/btn_spin", ItemKind::Image);
+  const DrawList first = BuildDrawList();
+  const DrawListItem* before = Find(first, "Canvas/btn_spin", ItemKind::Image);
   ASSERT_NE(before, nullptr);
   const Color normal = before->color;
   d.find("Canvas/btn_spin")->GetComponent<Button>()->interactable = false;
