@@ -68,7 +68,7 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   lib.clip(Clip(l, "Effect", "show"), 0.5f)
       .loop()
       .active("glow", {{0, 1}})
-      .alpha("glow", {{0, 0.5f}, {0.25f, 1}, {0.5f, 0.5f}});
+      .alpha("glow/art", {{0, 0.5f}, {0.25f, 1}, {0.5f, 0.5f}});
   lib.controller(Ctrl(l, "Effect"))
       .boolean("IsShow")
       .state("hidden", Clip(l, "Effect", "hidden"))
@@ -77,8 +77,8 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
       .from("show", "hidden", plat::IfNot("IsShow"))
       .defaultState("hidden");
   // The total-win panel: shown, then closed by its clip, whose end calls End.
-  lib.clip(Clip(l, "Panel", "show"), 0.3f).alpha("", {{0, 0}, {0.3f, 1}});
-  lib.clip(Clip(l, "Panel", "close"), 0.5f).alpha("", {{0, 1}, {0.5f, 0}}).event(0.5f, "End");
+  lib.clip(Clip(l, "Panel", "show"), 0.3f).alpha("bg", {{0, 0}, {0.3f, 1}});
+  lib.clip(Clip(l, "Panel", "close"), 0.5f).alpha("bg", {{0, 1}, {0.5f, 0}}).event(0.5f, "End");
   lib.controller(Ctrl(l, "Panel"))
       .trigger("IsShow")
       .boolean("IsSkip")
