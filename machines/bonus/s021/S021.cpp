@@ -33,7 +33,7 @@ video::VideoLayout Layout() {
   l.bounce = 20;
   l.reelSets = 1;
   l.payLines = kLines;
-  l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET +", "BET -", "CHEAT"};
+  l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
   l.symbolLabels = {"9", "10", "J", "Q", "K", "A", "HELMET", "SHIELD", "HARP", "CROWN", "WILD", "SCATTER"};
   l.boxes = 15;
   l.counterPictures = 11;
