@@ -26,7 +26,7 @@ class DriverHost : public plat::script::Host {
   }
   bool Reseed(uint32_t, std::string& error) override { return Refuse(error); }
   bool SetClock(plat::DateTimeUtc, std::string& error) override { return Refuse(error); }
-  bool Shot(const std::string&, std::string& error) override { return Refuse(error); }
+  bool Shot(const std::string&, plat::script::ShotResult&, std::string& error) override { return Refuse(error); }
 
  private:
   static bool Refuse(std::string& error) {
