@@ -11,6 +11,7 @@
 #include "lobby/title/TitleSlotTemplate.h"
 #include "machines/special/s000/S000Template.h"
 #include "machines/special/s014/S014.h"
+#include "machines/bonus/s021/S021.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -26,6 +27,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
   RegisterS014(registries);
+  RegisterS021(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

@@ -63,9 +63,15 @@ plat::GameObject* BuildClassicLight(plat::Builder& b) {
 }
 
 plat::GameObject* BuildPayTable(plat::Builder& b) {
-  constexpr float kWidth = 1200;
-  plat::GameObject* root = b.root("PayTableWindow", {kWidth, 800});
-  UIPayTable* table = b.add<UIPayTable>(root);
+  plat::GameObject* root = b.root("PayTableWindow", {kPayTableWidth, 800});
+  BuildPayTablePages(b, root, b.add<UIPayTable>(root), "info/paytable");
+  return root;
+}
+
+}  // namespace
+
+void BuildPayTablePages(plat::Builder& b, plat::GameObject* root, UIPayTable* table, const std::string& art) {
+  constexpr float kWidth = kPayTableWidth;
   plat::GameObject* view = b.child(root, "scroll", {}, {kWidth, 640});
   ScrollRectSnap* snap = b.add<ScrollRectSnap>(view);
   snap->vertical = false;
@@ -79,8 +85,7 @@ plat::GameObject* BuildPayTable(plat::Builder& b) {
   for (int i = 0; i < kPayTableTemplatePages; ++i) {
     const float x = kWidth * (static_cast<float>(i) - (kPayTableTemplatePages - 1) / 2.0f);  // within the content
     plat::GameObject* pageObject = b.child(content, fmt::format("page_{}", i), {x, 0, 0}, {kWidth, 640});
-    plat::ui::image(b, pageObject, "art", {0, 0, kWidth, 640},
-                    b.sprite(fmt::format("info/paytable_{}", i), {kWidth, 640}));
+    plat::ui::image(b, pageObject, "art", {0, 0, kWidth, 640}, b.sprite(fmt::format("{}_{}", art, i), {kWidth, 640}));
     plat::Text* title =
         plat::ui::text(b, titles, fmt::format("title_{}", i), {0, 0, 800, 70}, fmt::format("PAYTABLE {}", i + 1), 48);
     table->arr_title_page.emplace_back(&title->gameObject());
@@ -90,10 +95,7 @@ plat::GameObject* BuildPayTable(plat::Builder& b) {
   table->left_img = &plat::ui::button(b, root, "left", {-560, 0, 80, 120}, "<")->gameObject();
   table->right_img = &plat::ui::button(b, root, "right", {560, 0, 80, 120}, ">")->gameObject();
   plat::ui::button(b, root, "x button", {560, 360, 70, 70}, "X");
-  return root;
 }
-
-}  // namespace
 
 void RegisterInformationPanels(plat::Registries& registries) {
   RegisterLightAnims(registries.anims);

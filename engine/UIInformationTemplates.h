@@ -1,6 +1,7 @@
 #pragma once
 // Templates of the slot screen's information panels (placeholder art), and the clips of the
 // reel-frame lights.
+#include <string>
 #include <string_view>
 
 #include "plat/template.h"
@@ -10,5 +11,16 @@ inline constexpr std::string_view kSingleJackpotTemplate = "Prefab/SingleJackpot
 inline constexpr std::string_view kClassicLightTemplate = "Prefab/ClassicLight";
 inline constexpr std::string_view kPayTableTemplate = "Prefab/PayTableWindow";
 inline constexpr int kPayTableTemplatePages = 3;
+inline constexpr float kPayTableWidth = 1200;
+
+class UIPayTable;
+namespace plat {
+class Builder;
+class GameObject;
+}  // namespace plat
+
+// Lays out the pages, titles, dots, arrows and close button of a pay table under `root` and wires
+// them into `table` (any UIPayTable); the page art is "<art>_<page>".
+void BuildPayTablePages(plat::Builder& b, plat::GameObject* root, UIPayTable* table, const std::string& art);
 
 void RegisterInformationPanels(plat::Registries& registries);

@@ -85,6 +85,6 @@ void UIPayTable::Update() {
   if (current == page) return;
   SetPage(page, false);
   page = current;
-  SetArrows();
+  if (arrowsFollowDrag) SetArrows();
   SetPage(page, true);
 }

@@ -16,6 +16,9 @@ class UIPayTable : public plat::Component {
   plat::Ref<ScrollRectSnap> scrollrect;
   int page = 0;
   int max_page = 0;  // last page index
+  // A drag that changes the page also sets the arrows (false: only the arrow clicks and the
+  // opening do; the drag moves the title and the dots).
+  bool arrowsFollowDrag = true;
 
   void OnClickLeftPage();
   void OnClickRightPage();

@@ -1,0 +1,181 @@
+#include "machines/bonus/family/BoxBonus.h"
+
+#include <memory>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "machines/bonus/family/VideoDraws.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "plat/random.h"
+#include "plat/transform.h"
+
+namespace {
+
+template <class T>
+plat::Ref<T> Find(plat::Component& owner, const char* path) {
+  plat::Transform* t = owner.transform().Find(path);
+  return plat::Ref<T>(t ? t->gameObject().GetComponent<T>() : nullptr);
+}
+
+void Play(plat::Animator* ani, const char* clip) {
+  if (ani) ani->Play(clip);
+}
+
+}  // namespace
+
+// ---- box ----
+
+void VideoBonusButton::Awake() {
+  ani = gameObject().GetComponent<plat::Animator>();
+  click_btn = gameObject().GetComponent<plat::Button>();
+  multi_text = Find<plat::Text>(*this, "Box/box_open_text");
+  dis_multi_text = Find<plat::Text>(*this, "Box/box_open_text_dim");
+  box_img = Find<plat::Image>(*this, "Box/box");
+  open_box_img = Find<plat::Image>(*this, "Box/box_open");
+}
+
+void VideoBonusButton::SetMultiText(uint64_t multi) {
+  if (plat::Text* t = multi_text.get()) t->text = Util::AddComma(multi);
+}
+
+void VideoBonusButton::SetDisMultiText(uint64_t multi) {
+  if (plat::Text* t = dis_multi_text.get()) t->text = Util::AddComma(multi);
+}
+
+void VideoBonusButton::OnClick(uint64_t multi) {
+  check_show = true;
+  if (multi > 0) {
+    Play(ani.get(), "bonus_button_click_box");
+    SetMultiText(multi);
+  } else {
+    Play(ani.get(), "bonus_button_click_collect");
+  }
+}
+
+void VideoBonusButton::ShowResult(uint64_t multi) {
+  check_show = true;
+  if (multi > 0) {
+    Play(ani.get(), "bonus_button_click_box_dim");
+    SetDisMultiText(multi);
+  } else {
+    Play(ani.get(), "bonus_button_click_collect_dim");
+  }
+}
+
+// ---- the bonus ----
+
+void VideoBonusGame::Awake() {
+  if (DataManager* data = DataManager::Instance()) {
+    myInfo = data->myInfo.get();
+    slotInfo = data->slotInfo.get();
+  }
+  for (size_t i = 0; i < arr_select_btn.size(); ++i)
+    if (VideoBonusButton* box = arr_select_btn[i].get())
+      if (plat::Button* b = box->click_btn ? box->click_btn.get() : box->gameObject().GetComponent<plat::Button>()) {
+        const int index = static_cast<int>(i);
+        b->onClick.AddListener([this, index] { OnClickSelect(index); });
+      }
+  arr_win_dividend.assign(arr_select_btn.size(), 0.0);
+}
+
+void VideoBonusGame::StartBonusGame() {
+  click_count = 0;
+  if (slotInfo) slotInfo->FreeGamesTotalPayout = 0;
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->StopBGM();
+    sound->PlayBGM(music, true);
+  }
+  gameObject().SetActive(true);
+  if (plat::Animator* a = ani.get()) a->Play(introClip);
+  for (const auto& ref : arr_select_btn)
+    if (VideoBonusButton* box = ref.get()) {
+      box->set_interactable(false);
+      box->check_show = false;
+    }
+  if (plat::Text* t = total_text.get()) t->text = Util::AddComma(uint64_t{0});
+  auto delay = std::make_unique<TweenDelay>(introWait);
+  delay->EndEvent([this] { NextStage(); });
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void VideoBonusGame::NextStage() {
+  SetWinList();
+  for (const auto& ref : arr_select_btn)
+    if (VideoBonusButton* box = ref.get()) {
+      box->gameObject().SetActive(true);
+      box->set_interactable(true);
+    }
+}
+
+void VideoBonusGame::SetWinList() {
+  const uint64_t totalBet = slotInfo ? slotInfo->TotalBet : 0;
+  arr_win_dividend = video::BoxPrizes(plat::ResultRandom::Source(), arr_dividend, totalBet);
+  arr_win_dividend.resize(arr_select_btn.size(), 0.0);
+}
+
+bool VideoBonusGame::WaitingForPick() const {
+  for (const auto& ref : arr_select_btn)
+    if (const VideoBonusButton* box = ref.get(); box && !box->check_show && box->interactable()) return true;
+  return false;
+}
+
+void VideoBonusGame::OnClickSelect(int index) {
+  if (index < 0 || index >= static_cast<int>(arr_select_btn.size())) return;
+  VideoBonusButton* tapped = arr_select_btn[static_cast<size_t>(index)].get();
+  // A box already opened, or a tap while no pick is awaited, does nothing.
+  if (!tapped || tapped->check_show || !tapped->interactable()) return;
+  if (click_count >= static_cast<int>(arr_win_dividend.size())) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play("se_button", false);
+  for (const auto& ref : arr_select_btn)
+    if (VideoBonusButton* box = ref.get()) box->set_interactable(false);
+  const double v = arr_win_dividend[static_cast<size_t>(click_count)];
+  tapped->OnClick(static_cast<uint64_t>(v));
+  dividend = static_cast<uint64_t>(v);
+  Result();
+}
+
+void VideoBonusGame::Result() {
+  ++click_count;
+  if (slotInfo) slotInfo->FreeGamesTotalPayout += dividend;
+  if (plat::Text* t = total_text.get(); t && slotInfo) t->text = Util::AddComma(slotInfo->FreeGamesTotalPayout);
+  if (dividend == 0 || click_count >= static_cast<int>(arr_win_dividend.size())) {
+    End();
+    return;
+  }
+  for (const auto& ref : arr_select_btn)
+    if (VideoBonusButton* box = ref.get(); box && !box->check_show) box->set_interactable(true);
+}
+
+void VideoBonusGame::End() {
+  for (const auto& ref : arr_select_btn) {
+    VideoBonusButton* box = ref.get();
+    if (!box || box->check_show) continue;
+    const double v = click_count < static_cast<int>(arr_win_dividend.size())
+                         ? arr_win_dividend[static_cast<size_t>(click_count)]
+                         : 0;
+    box->ShowResult(static_cast<uint64_t>(v));
+    ++click_count;
+  }
+  auto delay = std::make_unique<TweenDelay>(endWait);
+  delay->EndEvent([this] { OnTotalShown(); });
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void VideoBonusGame::OnTotalShown() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
+  VideoReelMachine* machine = reelMachine.get();
+  if (!machine) return;
+  const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
+  machine->ShowTotalPanel(WinType::BonusWin, total, true, [this, total] {
+    VideoReelMachine* m = reelMachine.get();
+    if (!m) return;
+    m->CreditFeature(VideoReelMachine::kBoxBonus, total);
+    if (plat::Animator* a = ani.get()) a->Play(doneClip);
+    m->BoxBonusEnded();
+  });
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The pick-a-box bonus of the video machines: a prize list (multiples of the total bet) shuffled so
+// that the first two picks always pay; the k-th pick reveals entry k whatever box is tapped; a zero
+// ends the game, the unopened boxes then reveal the rest of the list dimmed, the total panel shows
+// the sum, which is credited and saved when it closes, and the machine slides back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plat/anim.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class MyInfo;
+class SlotInfo;
+class VideoReelMachine;
+
+class VideoBonusButton : public plat::Component {
+ public:
+  plat::Ref<plat::Animator> ani;
+  plat::Ref<plat::Button> click_btn;
+  plat::Ref<plat::Text> multi_text;
+  plat::Ref<plat::Text> dis_multi_text;
+  plat::Ref<plat::Image> box_img;
+  plat::Ref<plat::Image> open_box_img;
+  bool check_show = false;
+
+  bool interactable() const { return click_btn && click_btn->interactable; }
+  void set_interactable(bool on) {
+    if (plat::Button* b = click_btn.get()) b->interactable = on;
+  }
+  // Opened by the player's pick with its prize (0: the pick that ends the game).
+  virtual void OnClick(uint64_t multi);
+  // Revealed at the end, dimmed.
+  virtual void ShowResult(uint64_t multi);
+  void SetMultiText(uint64_t multi);
+  void SetDisMultiText(uint64_t multi);
+
+ protected:
+  void Awake() override;
+};
+
+class VideoBonusGame : public plat::Component {
+ public:
+  plat::Ref<VideoReelMachine> reelMachine;
+  plat::Ref<plat::Animator> ani;
+  std::vector<plat::Ref<VideoBonusButton>> arr_select_btn;
+  // The running total, when the machine shows one.
+  plat::Ref<plat::Text> total_text;
+  // ---- the machine's values ----
+  std::vector<double> arr_dividend;  // prizes in multiples of the total bet, the zeros last
+  float introWait = 6.0f;            // from the intro clip to the first pick
+  float endWait = 4.5f;              // from the end reveal to the total panel
+  std::string introClip = "bonus_game_intro";
+  std::string doneClip = "bonus_game_Done";
+  std::string music = "bgm_bonusgame";
+  // ---- state ----
+  std::vector<double> arr_win_dividend;  // this game's prizes in chips, in reveal order
+  uint64_t dividend = 0;
+  int click_count = 0;
+  MyInfo* myInfo = nullptr;
+  SlotInfo* slotInfo = nullptr;
+
+  void StartBonusGame();
+  void NextStage();
+  void SetWinList();
+  void OnClickSelect(int index);
+  // True while the boxes wait for a pick.
+  bool WaitingForPick() const;
+
+ protected:
+  void Awake() override;
+  void Result();
+  void End();
+  void OnTotalShown();
+};

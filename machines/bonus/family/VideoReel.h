@@ -1,0 +1,31 @@
+#pragma once
+// The reel of the five-reel video machines: the base reel's cell movement and speed ramps, started
+// one after another from the left, landing on the machine's stop window (the result, or in free
+// games the window under the wild overlay), with the landing sounds of the family.
+#include <string>
+
+#include "engine/Reel.h"
+#include "plat/routine.h"
+
+class VideoReelMachine;
+
+class VideoReel : public Reel {
+ public:
+  // Reel i starts 0.1 x i + holdSeconds after the press.
+  float startStep = 0.1f;
+  float holdSeconds = 0.2f;
+  // The reel's x is put back at every start.
+  bool keepX = true;
+
+  void StartSpin() override;
+  plat::Routine Spin() override;
+  void Stopping() override;
+  // The sound the reel plays as it lands: "se_scatter{i}" when its result column holds a scatter
+  // and the machine plays scatter sounds on this reel, else "se_reelstop"; on a forced stop only
+  // the last reel sounds.
+  virtual std::string LandingSound() const;
+
+ protected:
+  VideoReelMachine* Machine() const;
+  plat::Routine Delayed();
+};

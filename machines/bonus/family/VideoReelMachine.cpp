@@ -1,0 +1,624 @@
+#include "machines/bonus/family/VideoReelMachine.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "machines/bonus/family/BoxBonus.h"
+#include "machines/bonus/family/VideoSlot.h"
+#include "machines/bonus/family/VideoViews.h"
+#include "plat/log.h"
+#include "plat/random.h"
+#include "plat/script.h"
+#include "plat/transform.h"
+
+namespace {
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+void Play(std::string_view name, bool loop = false) {
+  if (SoundManager* s = Sound()) s->Play(name, loop);
+}
+void Music(std::string_view name) {
+  if (SoundManager* s = Sound()) {
+    s->StopBGM();
+    s->PlayBGM(name, true);
+  }
+}
+GUIManager* Gui() { return GUIManager::Existing(); }
+void SetActive(const plat::Ref<plat::GameObject>& go, bool on) {
+  if (plat::GameObject* g = go.get()) g->SetActive(on);
+}
+SpinLedger* Ledger() { return DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr; }
+
+}  // namespace
+
+VideoSlot* VideoReelMachine::Controller() const { return dynamic_cast<VideoSlot*>(slot.get()); }
+UIButton* VideoReelMachine::Buttons() const {
+  const Slot* s = slot.get();
+  return s ? s->uiButton.get() : nullptr;
+}
+UINumber* VideoReelMachine::Numbers() const {
+  const Slot* s = slot.get();
+  return s ? s->uiNumber.get() : nullptr;
+}
+
+// ---- set-up ----
+
+void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
+  DataManager* data = DataManager::Instance();
+  myInfo = data ? data->myInfo.get() : nullptr;
+  slotInfo = data ? data->slotInfo.get() : nullptr;
+  if (myInfo) myInfo->SlotIndex = machineNumber;
+  ReelMachine::Init(owner, index, payLines);
+  spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
+  if (slotInfo) slotInfo->RealPaylines = payLines;
+  etc_symbol_list = draw.etcSymbols;
+  CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
+  if (PayLinesPool* pool = payLinesPool.get()) pool->transform().SetParent(&transform(), true);
+  tempServerReelStript = IntGrid(reelRows, reelCols);
+  free_win_ReelStript = IntGrid(reelRows, reelCols);
+  wild_index_list.clear();
+  for (size_t i = 0; i < arr_bonus_select_btn.size(); ++i)
+    if (plat::Button* b = arr_bonus_select_btn[i].get()) {
+      const int choice = static_cast<int>(i);
+      b->interactable = false;
+      b->onClick.AddListener([this, choice] { OnClickSelectBonusGame(choice); });
+    }
+  Intro();
+  Enter(Step::None);
+}
+
+void VideoReelMachine::CreateReelAndSymbol() {
+  ReelMachine::CreateReelAndSymbol();
+  // The window starts as the first filler rows, so a spin's first frames show what stood there.
+  for (int i = 0; i < reelCols; ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (reelStrips.Contains(i, reelRows - r)) serverReelStrips(r, i) = reelStrips(i, reelRows - r);
+}
+
+void VideoReelMachine::RandomReelSymbols(int mode) {
+  const int p = mode == 0 ? fillerScatterCreate : fillerScatterSpin;
+  for (int i = 0; i < reelStrips.rows(); ++i) {
+    const int special = plat::Random::Range(0, 100) < p ? plat::Random::Range(0, reelStripsLength) : -1;
+    const bool scatterReel =
+        i < static_cast<int>(fillerScatterReels.size()) && fillerScatterReels[static_cast<size_t>(i)];
+    for (int k = 0; k < reelStrips.cols(); ++k)
+      reelStrips(i, k) = (scatterReel && k == special) ? draw.scatter : plat::Random::Range(0, draw.normalCount);
+  }
+}
+
+void VideoReelMachine::Intro() {
+  std::vector<Symbol*> cells;
+  for (int r = 1; r <= reelRows; ++r)
+    for (const auto& ref : reels)
+      if (Reel* reel = ref.get())
+        if (Symbol* cell = reel->GetSymbol(r)) cells.push_back(cell);
+  for (Symbol* cell : cells) {
+    plat::Vec3 p = cell->transform().localPosition;
+    p.y += introRise;
+    cell->transform().localPosition = p;
+  }
+  const float count = static_cast<float>(cells.size());
+  Later(0.7f, [this, cells] {
+    for (size_t n = 0; n < cells.size(); ++n) {
+      Symbol* cell = cells[n];
+      auto wait = std::make_unique<TweenDelay>(0.15f * static_cast<float>(n));
+      wait->Next(std::make_unique<TweenMoveTo>(0, -introRise, 0, 0.3f, &Tween::linear));
+      AddTween(&cell->gameObject(), std::move(wait));
+    }
+  });
+  Later(0.7f + count * 0.15f + 0.5f, [this] {
+    if (slotInfo) slotInfo->IsReadyPlay = true;
+  });
+}
+
+// ---- spin ----
+
+void VideoReelMachine::Spin() {
+  if (reelSetInfo) {
+    reelSetInfo->IsDoneSpin = false;
+    reelSetInfo->PreSpecialSymbolCount = 0;
+    reelSetInfo->SpecialSymbolCount = 0;
+  }
+  if (slotInfo) slotInfo->IsResponseError = false;
+  isForcedStopReels = false;
+  isReadyToStopReels = false;
+  isCheckAutoPlay = false;
+  checkAutoPlayTimer = 0;
+  isPlayRainbowSound = false;
+  tempBet = 0;
+  PaylineReset();
+  InitReelSymbol(true);
+  RandomReelSymbols(1);
+  Enter(Step::Start);
+}
+
+const IntGrid& VideoReelMachine::StopGrid() const {
+  return slotInfo && slotInfo->IsRemainFreeGames ? tempServerReelStript : serverReelStrips;
+}
+
+bool VideoReelMachine::ScatterSoundOn(int reelIndex) const {
+  if (slotInfo && slotInfo->IsRemainFreeGames) return false;
+  if (reelIndex == 1 || reelIndex == 3) return false;
+  return PayTable::CheckReelSpecialSymbol(serverReelStrips, draw.scatter, reelIndex);
+}
+
+void VideoReelMachine::ApplyWindow(const IntGrid& window) {
+  serverReelStrips = window;
+  if (spinInfo) spinInfo->symbolList = window.cells();
+}
+
+// ---- the draw shared by the sticky-wild members ----
+
+void VideoReelMachine::StickyWildDraw() {
+  SlotInfo* info = slotInfo;
+  MyInfo* me = myInfo;
+  Slot* owner = slot.get();
+  if (!info || !me || !reelSetInfo) return;
+  SpinLedger* ledger = Ledger();
+  reelSetInfo->divided = 0;
+  plat::RandomSource& results = plat::ResultRandom::Source();
+  if (!info->IsRemainFreeGames) {
+    record.window = serverReelStrips;
+    video::BaseSpin(results, draw, info->Bet, *reelSetInfo, record);
+    if (owner && owner->is_win_cheat) {
+      owner->is_win_cheat = false;
+      record.window = IntGrid(reelRows, reelCols, 0);
+      video::LineDividend(draw, record.window, *reelSetInfo);
+      const int tier = static_cast<int>(owner->win_cheat) - static_cast<int>(WinType::BigWin);
+      const int threshold = arr_big_win[static_cast<size_t>(std::clamp(tier, 0, 2))];
+      record.freeGamesWon = false;
+      record.divided = info->PayLines * (threshold + 1);
+    } else if (owner && owner->is_free_cheat) {
+      owner->is_free_cheat = false;
+      for (int reel = 0; reel < reelCols; reel += 2) record.window(1, reel) = draw.scatter;
+      reelSetInfo->winLineList.clear();
+      record.divided = 0;
+      video::WinsFreeGames(draw, record.window, *reelSetInfo);
+      record.freeGamesWon = true;
+    }
+    ApplyWindow(record.window);
+    if (record.freeGamesWon) {
+      info->IsWinFreeGames = true;
+      free_win_ReelStript = record.window;
+      reelSetInfo->winLineList.clear();
+      record.divided = 0;
+    }
+    reelSetInfo->divided = record.divided;
+    info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
+    me->Chip = me->OldChip + info->WinTotalPayout;
+    if (ledger) ledger->Credit(SpinLedger::kBase, info->WinTotalPayout);
+  } else {
+    wild_index_list.clear();
+    record.window = serverReelStrips;
+    video::FreeSpin(results, draw, info->Bet, *reelSetInfo, record);
+    wild_index_list = record.newWilds;
+    ApplyWindow(record.window);
+    reelSetInfo->divided = record.divided;
+    info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
+    info->FreeGamesTotalPayout += info->WinTotalPayout;
+    me->Chip += info->WinTotalPayout;
+    if (ledger && info->WinTotalPayout > 0) ledger->Credit(kFreeGames, info->WinTotalPayout);
+    tempServerReelStript = video::StopWindow(plat::Random::Source(), draw, record.window, record.newWilds);
+  }
+  const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
+  info->IsGreaterThanWin =
+      static_cast<int>(GetWinType(static_cast<int64_t>(perBet))) > static_cast<int>(WinType::BonusWin);
+  if (!info->IsAutoPlay)
+    if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
+  isReadyToStopReels = true;
+}
+
+// ---- teaser ----
+
+bool VideoReelMachine::CheckReelSpinDelay(int reelIndex) {
+  if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return false;
+  if (reelSetInfo->HasFreeGameSymbol && reelIndex < static_cast<int>(reelSetInfo->arrSpecialSymbol.size()) &&
+      reelSetInfo->arrSpecialSymbol[static_cast<size_t>(reelIndex)])
+    ++reelSetInfo->PreSpecialSymbolCount;
+  return reelIndex == lastReelIndex - 1 && reelSetInfo->PreSpecialSymbolCount > 1;
+}
+
+void VideoReelMachine::CheckReelLineEffect(int reelIndex) {
+  if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
+  if (reelSetInfo->HasFreeGameSymbol && reelIndex < static_cast<int>(reelSetInfo->arrSpecialSymbol.size()) &&
+      reelSetInfo->arrSpecialSymbol[static_cast<size_t>(reelIndex)])
+    ++reelSetInfo->SpecialSymbolCount;
+  VideoReelLineEffect* effect = reelLineEffect.get();
+  if (reelIndex == lastReelIndex - 1 && reelSetInfo->SpecialSymbolCount > 1) {
+    Play("se_rwe", true);
+    if (effect) effect->Show(teaserEffect);
+  } else if (reelIndex == lastReelIndex) {
+    if (SoundManager* s = Sound()) s->Stop("se_rwe");
+    if (effect) effect->Hide(teaserEffect);
+  }
+}
+
+void VideoReelMachine::SetForcedStopReels() {
+  if (VideoReelLineEffect* effect = reelLineEffect.get()) effect->AllHide();
+  if (SoundManager* s = Sound()) s->Stop("se_rwe");
+}
+
+void VideoReelMachine::OnAllReelsStopped() {
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = true;
+  Enter(Step::Result);
+}
+
+// ---- per-frame steps ----
+
+void VideoReelMachine::StepStart() {
+  StartSpin();
+  Enter(Step::None);
+}
+
+bool VideoReelMachine::LevelUpWaiting() const { return myInfo && !myInfo->LevelUpBonusList.empty(); }
+
+void VideoReelMachine::StepResult() {
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  UIButton* buttons = Buttons();
+  if (buttons) {
+    if (info->IsWinJackpot || info->IsWinFreeGames || info->IsRemainFreeGames) {
+      buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
+    } else if (!info->IsAutoPlay && !info->IsWinBonusGames) {
+      buttons->ChangeState(UIButton::State::Stop);
+      info->IsInteractable = true;
+    }
+  }
+  info->IsStartSpin = true;
+  if (info->IsWinFreeGames) {
+    info->IsWinFreeGames = false;
+    Play("se_specialstop");
+    ShowWinSymbol(draw.scatter);
+    SetActive(scatter_effect_obj, true);
+    ResetTimer();
+    Enter(Step::BonusSelect);
+    return;
+  }
+  const bool free = info->IsRemainFreeGames;
+  if (reelSetInfo && reelSetInfo->divided > 0) {
+    tempBet = info->Bet;
+    ShowAllWinLineAndSymbol();
+    VideoUIInformation* bar = uiInformation.get();
+    if (free) {
+      Enter(Step::None);
+      if (VideoWildMachine* wilds = wild_machine.get()) wilds->ShowWild(wild_index_list);
+      if (bar) bar->SpinWin(info->WinTotalPayout, true, 1.0f, std::string());
+      if (info->IsGreaterThanWin) {
+        ShowBigWin([this] {
+          if (VideoSlot* c = Controller()) c->OnGreaterWinFreeGames();
+        });
+      } else {
+        Later(0.4f, [this] {
+          Play("se_win");
+          if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
+          win_wait_time = 2;
+          ResetTimer();
+          if (GUIManager* gui = Gui(); gui && slotInfo) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
+          Enter(Step::FreeWin);
+        });
+      }
+    } else if (!info->IsGreaterThanWin) {
+      Play("se_win");
+      if (bar) bar->SpinWin(info->WinTotalPayout, true, 1.0f, std::string());
+      if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
+      if (GUIManager* gui = Gui()) gui->ShowNormalWinPopup(info->WinTotalPayout, 30);
+      ResetTimer();
+      Enter(Step::Win);
+    } else {
+      Enter(Step::None);
+      ShowBigWin([this] {
+        if (VideoSlot* c = Controller()) c->OnWinPopupButton();
+      });
+    }
+    return;
+  }
+  Enter(Step::None);
+  if (free) {
+    win_wait_time = 0.5f;
+    ResetTimer();
+    if (VideoWildMachine* wilds = wild_machine.get()) wilds->ShowWild(wild_index_list);
+    Enter(Step::FreeWin);
+  } else if (LevelUpWaiting()) {
+    Enter(Step::LevelUP);
+  } else if (info->IsAutoPlay) {
+    Later(0.5f, [this] { AutoContinuation(); });
+  }
+}
+
+void VideoReelMachine::ShowBigWin(plat::Action callback) {
+  const SlotInfo* info = slotInfo;
+  GUIManager* gui = Gui();
+  if (!info || !gui) {
+    if (callback) callback();
+    return;
+  }
+  const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
+  const WinType type = GetWinType(static_cast<int64_t>(perBet));
+  gui->ShowWinPopup(type, info->WinTotalPayout, GetBigWinSoundFor(type), std::move(callback), false);
+}
+
+void VideoReelMachine::StepLevelUP() {
+  Enter(Step::None);
+  if (GUIManager* gui = Gui())
+    gui->ShowLevelUpPopup([this] { LevelUp(); });
+  else
+    LevelUp();
+}
+
+void VideoReelMachine::StepWin() {
+  if (!WaitForSeconds(2)) return;
+  if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+  if (LevelUpWaiting()) {
+    Enter(Step::LevelUP);
+    return;
+  }
+  Enter(Step::None);
+  if (slotInfo && slotInfo->IsAutoPlay) Later(0.5f, [this] { AutoContinuation(); });
+}
+
+void VideoReelMachine::StepBonusSelect() {
+  if (!WaitForSeconds(2)) return;
+  Enter(Step::None);
+  for (size_t i = 0; i < arr_bonus_select_btn.size() && i < 2; ++i)
+    if (plat::Button* b = arr_bonus_select_btn[i].get())
+      b->transform().localPosition = {i == 0 ? -choiceX : choiceX, choiceY.y, choiceY.z};
+  SetActive(normalgame_particle, false);
+  SetActive(scatter_effect_obj, false);
+  Slide(-slideDistance, [this] {
+    Music("bgm_scatterintro");
+    for (const auto& ref : arr_bonus_select_btn)
+      if (plat::Button* b = ref.get()) b->interactable = true;
+    if (plat::Animator* a = choice_animator.get()) a->Play("choice_window_start");
+  });
+}
+
+void VideoReelMachine::OnClickSelectBonusGame(int index) {
+  for (const auto& ref : arr_bonus_select_btn)
+    if (const plat::Button* b = ref.get(); !b || !b->interactable) return;
+  Play("se_button");
+  Later(1.0f, [] { Play("se_scatterchoose"); });
+  for (const auto& ref : arr_bonus_select_btn)
+    if (plat::Button* b = ref.get()) b->interactable = false;
+  const bool box = plat::ResultRandom::Range(0, 10) < 5;
+  const float tapped = index == 0 ? -choiceX : choiceX;
+  // The face of the outcome moves under the tapped place, the other face to the other place.
+  const size_t shown = box ? 0 : 1;
+  const size_t other = 1 - shown;
+  if (arr_bonus_select_btn.size() >= 2) {
+    if (plat::Button* b = arr_bonus_select_btn[shown].get()) {
+      b->transform().localPosition = {tapped, choiceY.y, choiceY.z};
+      if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("choice_button_click");
+    }
+    if (plat::Button* b = arr_bonus_select_btn[other].get()) {
+      b->transform().localPosition = {-tapped, choiceY.y, choiceY.z};
+      if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("choice_button_unclick");
+    }
+  }
+  if (SpinLedger* ledger = Ledger()) ledger->Feature(box ? kBoxBonus : kFreeGames);
+  ResetTimer();
+  Enter(box ? Step::BonusStart : Step::FreeStart);
+}
+
+void VideoReelMachine::StepFreeStart() {
+  if (!WaitForSeconds(5)) return;
+  if (slotInfo) {
+    slotInfo->IsRemainFreeGames = true;
+    slotInfo->FreeGamesCount = freeGames;
+    slotInfo->FreeGamesTotalPayout = 0;
+  }
+  Enter(Step::None);
+  SetActive(normalgame_effect, false);
+  Slide(slideDistance, [this] {
+    if (plat::Animator* a = choice_animator.get()) a->Play("choice_window_off");
+    if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
+    SetActive(normalgame_particle, true);
+    Music("bgm_freegame");
+    Later(3.0f, [this] {
+      if (VideoFreeCounter* counter = animator.get()) counter->ChangeFreeCountSprite();
+      PressSpin();
+    });
+  });
+}
+
+void VideoReelMachine::StepFreeWin() {
+  if (!WaitForSeconds(win_wait_time)) return;
+  Enter(Step::None);
+  if (slotInfo && slotInfo->FreeGamesCount < 1) {
+    FreeGamesEnd();
+    return;
+  }
+  if (VideoFreeCounter* counter = animator.get()) counter->ChangeFreeCountSprite();
+  Later(0.5f, [this] { PressSpin(); });
+}
+
+void VideoReelMachine::StepBonusStart() {
+  if (!WaitForSeconds(5)) return;
+  Enter(Step::None);
+  if (plat::Animator* a = choice_animator.get()) a->Play("choice_window_off");
+  if (slotInfo) slotInfo->IsRemainBonusGames = true;
+  if (VideoBonusGame* bonus = bonusGame.get()) bonus->StartBonusGame();
+}
+
+void VideoReelMachine::StepWinBonusEnd() {
+  if (!WaitForSeconds(1)) return;
+  Enter(Step::None);
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  // The bonus is over for this visit: the press sound and the double-up offer come back.
+  info->IsRemainBonusGames = false;
+  info->IsInteractable = true;
+  UIButton* buttons = Buttons();
+  if (LevelUpWaiting()) {
+    if (buttons) buttons->ChangeState(info->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+    Enter(Step::LevelUP);
+  } else if (info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+    Later(0.5f, [this] { ContinuationB(); });
+  } else if (buttons) {
+    buttons->ChangeState(UIButton::State::EnableSpin);
+  }
+}
+
+// ---- free games end ----
+
+void VideoReelMachine::FreeGamesEnd() {
+  if (slotInfo) slotInfo->IsRemainFreeGames = false;
+  if (SoundManager* s = Sound()) s->StopBGM();
+  ShowTotalPanel(WinType::Win, slotInfo ? slotInfo->FreeGamesTotalPayout : 0, false,
+                 [this] { OnFreeGamesTotalClosed(); });
+}
+
+void VideoReelMachine::OnFreeGamesTotalClosed() {
+  if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
+  RollBackSymbol();
+  if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
+  PaylineReset();
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(0);
+  Music("bgm_normalgame");
+  SetActive(normalgame_effect, true);
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  info->IsInteractable = true;
+  UIButton* buttons = Buttons();
+  if (LevelUpWaiting()) {
+    Enter(Step::None);
+    if (GUIManager* gui = Gui()) gui->ShowLevelUpPopup([this] { LevelUp(); });
+  } else if (info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+    Later(0.5f, [this] { ContinuationB(); });
+  } else if (buttons) {
+    buttons->ChangeState(UIButton::State::EnableSpin);
+  }
+}
+
+void VideoReelMachine::RollBackSymbol() {
+  serverReelStrips = free_win_ReelStript;
+  for (int i = 0; i < reelCols; ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r)) {
+        cell->SetSymbol(free_win_ReelStript(r, i), cell->stopIndex);
+        cell->ChangeState(Symbol::States::Base);
+      }
+}
+
+void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, plat::Action then) {
+  VideoUIWin* panel = free_ui_win.get();
+  if (!panel) {
+    if (then) then();
+    return;
+  }
+  panel->transform().localPosition = {0, slid ? slideDistance : 0, 0};
+  panel->ShowWin(type, total, "se_result", std::move(then), 30);
+}
+
+void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
+  if (!myInfo) return;
+  myInfo->Chip += amount;
+  if (SpinLedger* ledger = Ledger(); ledger && amount > 0) ledger->Credit(source, amount);
+  myInfo->LocalCoinDataSave();
+}
+
+void VideoReelMachine::BoxBonusEnded() {
+  Later(1.0f, [this] {
+    Slide(slideDistance, [this] {
+      Music("bgm_normalgame");
+      SetActive(normalgame_particle, true);
+      if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+      if (VideoBonusGame* bonus = bonusGame.get()) bonus->gameObject().SetActive(false);
+      ResetTimer();
+      Enter(Step::WinBonusEnd);
+    });
+  });
+}
+
+// ---- level-up and continuations ----
+
+void VideoReelMachine::LevelUp() {
+  if (UIButton* buttons = Buttons()) buttons->CheckLevelUp(nullptr, std::string());
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  info->IsReadyPlay = true;
+  UIButton* buttons = Buttons();
+  if (!info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
+    return;
+  }
+  Enter(Step::None);
+  if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+  Later(0.5f, [this] { AutoContinuation(); });
+}
+
+void VideoReelMachine::AutoContinuation() {
+  SlotInfo* info = slotInfo;
+  VideoSlot* c = Controller();
+  if (!info || !myInfo || !c) return;
+  if (!info->IsRemainFreeGames && info->IsAutoPlay && myInfo->Chip < info->TotalBet) {
+    c->OnClickAutoButton();
+    Enter(Step::None);
+    return;
+  }
+  c->OnClickSpinButton();
+}
+
+void VideoReelMachine::ContinuationB() {
+  SlotInfo* info = slotInfo;
+  VideoSlot* c = Controller();
+  if (!info || !myInfo || !c) return;
+  if (!info->IsRemainFreeGames && info->IsAutoPlay && myInfo->Chip < info->TotalBet) {
+    c->OnClickAutoButton();
+    return;
+  }
+  c->OnClickSpinButton();
+}
+
+void VideoReelMachine::PressSpin() {
+  if (VideoSlot* c = Controller()) c->OnClickSpinButton();
+}
+
+// ---- helpers ----
+
+void VideoReelMachine::Slide(float dy, plat::Action then) {
+  Slot* owner = slot.get();
+  if (!owner) {
+    if (then) then();
+    return;
+  }
+  auto move = std::make_unique<TweenMoveTo>(0, dy, 0, 1.0f, &Tween::linear);
+  move->EndEvent(std::move(then));
+  AddTween(&owner->gameObject(), std::move(move));
+}
+
+void VideoReelMachine::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+std::string VideoReelMachine::AnswerPath() const {
+  auto pathOf = [](const plat::GameObject& go) { return plat::script::PathOf(go); };
+  bool choice = arr_bonus_select_btn.size() >= 2;
+  for (const auto& ref : arr_bonus_select_btn)
+    if (const plat::Button* b = ref.get(); !b || !b->interactable || !b->gameObject().activeInHierarchy())
+      choice = false;
+  if (choice) return pathOf(arr_bonus_select_btn[0]->gameObject());
+  if (const VideoBonusGame* bonus = bonusGame.get(); bonus && bonus->gameObject().activeInHierarchy())
+    for (const auto& ref : bonus->arr_select_btn)
+      if (const VideoBonusButton* box = ref.get();
+          box && !box->check_show && box->interactable() && box->gameObject().activeInHierarchy())
+        return pathOf(box->gameObject());
+  return {};
+}

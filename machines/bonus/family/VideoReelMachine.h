@@ -1,0 +1,147 @@
+#pragma once
+// The reel machine of the five-reel video machines: set-up from the template's values, the filler
+// strips, the spin, and the shared steps of the result flow (result presentation, the small-win
+// wait, the level-up overlay, free games with the choice screen and the sticky wilds, the box
+// bonus hand-back, the auto-play continuations, the big-win popup and the slide to the screens
+// above the reels). Each machine keeps its own States enumeration and per-frame switch and calls
+// these steps; the steps move the machine through Enter(Step), which the machine maps to its own
+// state values.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ReelMachine.h"
+#include "machines/bonus/family/VideoDraws.h"
+#include "plat/anim.h"
+#include "plat/event.h"
+#include "plat/math.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class UIButton;
+class UINumber;
+class VideoBonusGame;
+class VideoFreeCounter;
+class VideoReelLineEffect;
+class VideoSlot;
+class VideoUIInformation;
+class VideoUIWin;
+class VideoWildMachine;
+
+class VideoReelMachine : public ReelMachine {
+ public:
+  // The roles of the family's states; each machine maps them to its own numbering.
+  enum class Step { None, Start, Result, LevelUP, Win, BonusSelect, FreeStart, FreeWin, BonusStart, WinBonusEnd };
+  // Ledger sources of the feature credits.
+  static constexpr std::string_view kFreeGames = "free games";
+  static constexpr std::string_view kBoxBonus = "box bonus";
+
+  // ---- template references ----
+  plat::Ref<VideoUIInformation> uiInformation;
+  plat::Ref<VideoFreeCounter> animator;
+  plat::Ref<VideoReelLineEffect> reelLineEffect;
+  plat::Ref<VideoWildMachine> wild_machine;
+  plat::Ref<VideoUIWin> free_ui_win;
+  plat::Ref<VideoBonusGame> bonusGame;
+  plat::Ref<plat::Animator> choice_animator;
+  plat::Ref<plat::GameObject> scatter_effect_obj;
+  std::vector<plat::Ref<plat::Button>> arr_bonus_select_btn;
+  plat::Ref<plat::GameObject> normalgame_particle;
+  plat::Ref<plat::GameObject> normalgame_effect;
+
+  // ---- the machine's values ----
+  int machineNumber = 17;        // sets MyInfo.SlotIndex: pay table, sound folder, cheats
+  video::DrawSettings draw;      // the result draw
+  int fillerScatterCreate = 20;  // filler strips: percent chance of a scatter per reel at creation
+  int fillerScatterSpin = 30;    // and at every spin
+  std::vector<bool> fillerScatterReels;
+  plat::Color lineColour = plat::Color::white();
+  float lineMargin = 80;
+  float lineZ = 40;
+  float lineHeight = 4;
+  float slideDistance = 1100;
+  float choiceX = 420;
+  plat::Vec3 choiceY{0, -47, 133};  // y and z of the choice buttons
+  int freeGames = 10;
+  int teaserEffect = 0;  // the line effect shown over the last reel
+  float introRise = 1000;
+
+  // ---- state ----
+  float win_wait_time = 0;
+  std::vector<int> etc_symbol_list;
+  std::vector<int> wild_index_list;
+  IntGrid tempServerReelStript;
+  IntGrid free_win_ReelStript;
+  video::SpinRecord record;
+
+  void Init(Slot* owner, int index, int payLines) override;
+  void CreateReelAndSymbol() override;
+  void RandomReelSymbols(int mode) override;
+  void Spin() override;
+  void SetForcedStopReels() override;
+  bool CheckReelSpinDelay(int reelIndex) override;
+  void CheckReelLineEffect(int reelIndex) override;
+  void OnAllReelsStopped() override;
+  // The result draw, run by the controller's spin response.
+  virtual void OnSpinResponseSuccess() = 0;
+  // The grid the reels stop on: the free-game window under the overlay in free games.
+  virtual const IntGrid& StopGrid() const;
+  // Whether reel i plays its scatter sound as it lands.
+  virtual bool ScatterSoundOn(int reelIndex) const;
+  // The choice-screen tap (0: the box face, 1: the free-games face).
+  virtual void OnClickSelectBonusGame(int index);
+
+  // ---- steps the bonus and the panels call ----
+  // Shows the total panel, placed for the screen the machine stands on (slid: above the reels).
+  void ShowTotalPanel(WinType type, uint64_t total, bool slid, plat::Action then);
+  // Credits a feature's total: chips, ledger, save.
+  void CreditFeature(std::string_view source, uint64_t amount);
+  // The box bonus is over: 1 s later the machine slides back, then WinBonusEnd.
+  void BoxBonusEnded();
+  // The level-up overlay's collect.
+  void LevelUp();
+  // The free-game window stopped with the trigger window again, all cells Base.
+  void RollBackSymbol();
+  // The machine is waiting for a player's choice or pick: the button to press.
+  std::string AnswerPath() const;
+  // The stop window's drop-in from above at start.
+  virtual void Intro();
+  // A step the controller's popup callbacks move the machine to.
+  void EnterFromController(Step step) { Enter(step); }
+
+ protected:
+  // The machine's states: each machine maps the roles to its own enumeration, and its per-frame
+  // switch calls the Step... pieces below.
+  virtual void Enter(Step step) = 0;
+  virtual std::string GetBigWinSoundFor(WinType type) const { return GetBigWinSound(type); }
+
+  VideoSlot* Controller() const;
+  UIButton* Buttons() const;
+  UINumber* Numbers() const;
+
+  // Per-frame pieces, by state.
+  void StepStart();
+  void StepResult();
+  void StepLevelUP();
+  void StepWin();
+  void StepBonusSelect();
+  void StepFreeStart();
+  void StepFreeWin();
+  void StepBonusStart();
+  void StepWinBonusEnd();
+
+  // The sticky-wild draw (base game with a scatter trigger, free games with sticky wilds).
+  void StickyWildDraw();
+  void FreeGamesEnd();
+  void OnFreeGamesTotalClosed();
+  void AutoContinuation();
+  void ContinuationB();
+  void ShowBigWin(plat::Action callback);
+  // Slides the controller's object by dy over 1 s, then runs `then`.
+  void Slide(float dy, plat::Action then);
+  void Later(float seconds, plat::Action action);
+  void PressSpin();
+  bool LevelUpWaiting() const;
+  void ApplyWindow(const IntGrid& window);
+};

@@ -1,0 +1,378 @@
+#include "machines/bonus/family/VideoSlot.h"
+
+#include <memory>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "machines/bonus/family/VideoViews.h"
+#include "plat/anim.h"
+#include "plat/device.h"
+#include "plat/log.h"
+#include "plat/time.h"
+#include "plat/transform.h"
+
+namespace {
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+void Play(const char* name) {
+  if (SoundManager* s = Sound()) s->Play(name, false);
+}
+GUIManager* Gui() { return GUIManager::Existing(); }
+
+}  // namespace
+
+void VideoSlot::Start() {
+  Slot::Start();
+  Init();
+}
+
+void VideoSlot::Init() {
+  Slot::Init();
+  AddNormalSymbol(normalSymbols);
+  for (int special : specialSymbols) AddSpecialSymbol(special);
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  SetBetData();
+  info->Init(reelSets, payLines, 0);
+  if (VideoReelMachine* reels = reelMachine.get()) reels->Init(this, 0, payLines);
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->SetLenght(30, 30, 30);
+    numbers->Set(info, me);
+  }
+  if (GUIManager* gui = Gui()) {
+    if (plat::GameObject* direction = gui->panel_Direction.get())
+      if (plat::Transform* coin = direction->transform().Find("coin_move")) coin_move_trans = coin;
+  }
+  minSwipeDistancePixels = plat::Screen::height() / 3;
+  if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
+  if (UIButton* buttons = uiButton.get()) {
+    buttons->Set();
+    buttons->ChangeState(UIButton::State::Stop);
+  }
+  WireButtons();
+  info->IsInteractable = true;
+  info->IsStartSpin = true;
+  switch (readiness) {
+    case Readiness::DropIn:
+      info->IsReadyPlay = false;  // the reel machine's intro sets it
+      break;
+    case Readiness::Delay: {
+      info->IsReadyPlay = false;
+      auto delay = std::make_unique<TweenDelay>(readyDelay);
+      delay->EndEvent([] {
+        if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+      });
+      AddTween(&gameObject(), std::move(delay));
+      break;
+    }
+    case Readiness::AtOnce:
+      info->IsReadyPlay = true;
+      break;
+    case Readiness::Hook:
+      info->IsReadyPlay = false;
+      OnReady();
+      break;
+  }
+  if (!startMusic.empty())
+    if (SoundManager* s = Sound()) s->PlayBGM(startMusic, true);
+}
+
+void VideoSlot::SetBetData() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->betList = bets;
+  info->betLevelLimit.assign(bets.size(), 0);
+}
+
+void VideoSlot::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  auto wire = [](plat::Button* button, plat::Action fn) {
+    if (button) button->onClick.AddListener(std::move(fn));
+  };
+  for (size_t i = 0; i < buttons->arrInfoButton.size() && i < infoButtons.size(); ++i) {
+    plat::Button* button = buttons->arrInfoButton[i].get();
+    switch (infoButtons[i]) {
+      case InfoButton::None:
+        break;
+      case InfoButton::UserInfo:
+        wire(button, [this] { OnClickUserInfoButton(); });
+        break;
+      case InfoButton::Info:
+        wire(button, [this] { OnClickInfoButton(); });
+        break;
+      case InfoButton::Lobby:
+        wire(button, [this] { OnClickLobbyButton(); });
+        break;
+      case InfoButton::Shop:
+        wire(button, [this] { OnClickShopButton(); });
+        break;
+      case InfoButton::MaxBet:
+        wire(button, [this] { OnClickMaxBetButton(); });
+        break;
+      case InfoButton::BetUp:
+        wire(button, [this] { OnClickBetUpButton(); });
+        break;
+      case InfoButton::BetDown:
+        wire(button, [this] { OnClickBetDownButton(); });
+        break;
+      case InfoButton::Cheat:
+        wire(button, [this] { OnClickCheatButton(); });
+        break;
+      case InfoButton::Inbox:
+        wire(button, [this] { OnClickInboxButton(); });
+        break;
+    }
+  }
+  plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();
+  wire(spin, [this] { OnClickSpinButton(); });
+  if (spin) {
+    plat::EventTrigger* trigger = spin->gameObject().GetComponent<plat::EventTrigger>();
+    if (!trigger) trigger = spin->gameObject().AddComponent<plat::EventTrigger>();
+    plat::EventTrigger::Entry down;
+    down.eventID = plat::EventTriggerType::PointerDown;
+    down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
+    trigger->triggers.push_back(std::move(down));
+    plat::EventTrigger::Entry up;
+    up.eventID = plat::EventTriggerType::PointerUp;
+    up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
+    trigger->triggers.push_back(std::move(up));
+  }
+  wire(buttons->arrSpinButton[UIButton::kAuto].get(), [this] { OnClickAutoButton(); });
+  wire(buttons->arrSpinButton[UIButton::kStop].get(), [this] { OnClickStopButton(); });
+}
+
+bool VideoSlot::ButtonsOpen() const { return IsGuardOpen(); }
+
+void VideoSlot::ChangeBetting(int index) {
+  if (SlotInfo* info = slotInfo()) info->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+}
+
+// ---- the spin ----
+
+void VideoSlot::OnClickSpinButton() {
+  plat::Log::Info("Slot.OnClickSpinButton()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  GUIManager* gui = Gui();
+  if ((gui && gui->IsPopup()) || !info->IsReadyPlay || page_index == 2) return;
+  const bool free = info->IsRemainFreeGames;
+  if (!free && me->Chip < info->TotalBet) {
+    if (!info->IsAutoPlay) Play("se_button");
+    if (gui) gui->ShowNoCredit();
+    return;
+  }
+  if (!info->IsStartSpin) return;
+  if (!info->IsAutoPlay && !info->IsRemainBonusGames) Play("se_button");
+  UIButton* buttons = uiButton.get();
+  if (buttons) {
+    buttons->ChangeState(UIButton::State::Start);
+    if (free && info->IsAutoPlay) buttons->ChangeState(UIButton::State::EnableAuto);
+  }
+  info->InitSpin();
+  Play("se_reelstart");
+  info->IsInteractable = false;
+  if (!free) {
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+    DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  }
+  if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
+  info->WinTotalPayout2 = 0;
+  if (VideoReelMachine* reels = reelMachine.get()) reels->Spin();
+  OnSpinResponseSuccess();
+}
+
+void VideoSlot::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  const bool free = info->IsRemainFreeGames;
+  if (free) {
+    info->FreeGamesCount -= 1;
+  } else {
+    me->Exp += info->TotalBet;
+    me->CheckLocalLevelup();
+  }
+  if (VideoReelMachine* reels = reelMachine.get()) reels->OnSpinResponseSuccess();
+  me->LocalCoinDataSave();
+  if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
+  if (!me->LevelUpBonusList.empty() && !info->IsWinFreeGames && !free) info->IsReadyPlay = false;
+  info->IsPressedStopButton = false;
+}
+
+// ---- hold-to-auto ----
+
+void VideoSlot::OnSpinButtonDown() {
+  plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  UIButton* buttons = uiButton.get();
+  if (!info || !me || !buttons) return;
+  if (info->IsReadyPlay && me->Chip >= info->TotalBet && info->IsStartSpin && buttons->InteractableSpinButton()) {
+    info->IsCheckAutoPlay = true;
+    info->AutoPlayTimer = 0;
+    info->IsAutoPlay = false;
+  }
+}
+
+void VideoSlot::OnSpinButtonUp() {
+  plat::Log::Info("Slot.OnSpinButtonUp()::...");
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  if (info->IsReadyPlay && info->IsCheckAutoPlay && !info->IsAutoPlay) {
+    info->IsCheckAutoPlay = false;
+    info->AutoPlayTimer = 0;
+  }
+}
+
+void VideoSlot::Update() {
+  const SlotInfo* info = slotInfo();
+  if (info && info->IsReadyPlay && info->IsCheckAutoPlay) CheckAutoPlay();
+}
+
+void VideoSlot::CheckAutoPlay() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->AutoPlayTimer += plat::Time::deltaTime();
+  if (info->AutoPlayTimer < autoHoldSeconds) return;
+  info->IsCheckAutoPlay = false;
+  info->IsAutoPlay = true;
+  UIButton* buttons = uiButton.get();
+  plat::Button* spin = buttons ? buttons->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  if (!autoWithClip) {
+    if (buttons) buttons->ChangeState(UIButton::State::AutoPlay);
+    if (spin) spin->transform().localScale = {1, 1, 1};
+    OnClickSpinButton();
+    return;
+  }
+  info->IsReadyPlay = false;
+  if (spin)
+    if (plat::Animator* ani = spin->gameObject().GetComponent<plat::Animator>()) ani->Play("Auto");
+  auto delay = std::make_unique<TweenDelay>(0.25f);
+  delay->EndEvent([this] {
+    if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+    if (UIButton* b = uiButton.get()) b->ChangeState(UIButton::State::AutoPlay);
+    OnClickSpinButton();
+  });
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void VideoSlot::OnClickAutoButton() {
+  plat::Log::Info("Slot.OnClickAutoButton()::...");
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  Play("se_button");
+  info->IsAutoPlay = false;
+  if (UIButton* buttons = uiButton.get())
+    buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+}
+
+void VideoSlot::OnClickStopButton() {
+  plat::Log::Info("Slot.OnClickStopButton()::...");
+  SlotInfo* info = slotInfo();
+  if (!info || info->IsPressedStopButton) return;
+  Play("se_button");
+  info->AutoPlayTimer = 0;
+  info->IsCheckAutoPlay = false;
+  info->IsPressedStopButton = true;
+  if (VideoReelMachine* reels = reelMachine.get()) reels->OnClickStopButton();
+}
+
+// ---- other buttons ----
+
+void VideoSlot::OnClickBetButton() {
+  if (!ButtonsOpen()) return;
+  if (SoundManager* s = Sound()) s->Play("se_betting", false);
+  touch_started = false;
+  ChangeBetIndex(true);
+}
+
+void VideoSlot::OnClickBetUpButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  touch_started = false;
+  ChangeBetIndex(true);
+}
+
+void VideoSlot::OnClickBetDownButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  touch_started = false;
+  ChangeBetIndex(false);
+}
+
+void VideoSlot::OnClickMaxBetButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  touch_started = false;
+  const int i = GetLimitBet();
+  if (const SlotInfo* info = slotInfo(); info && i != info->BetIndex) ChangeBetting(i);
+}
+
+void VideoSlot::OnClickInfoButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  if (plat::GameObject* table = paytable_obj.get()) table->SetActive(true);
+}
+
+void VideoSlot::OnClickShopButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  OpenPopup(kShopPopup);
+}
+
+void VideoSlot::OnClickLobbyButton() {
+  if (!ButtonsOpen()) return;
+  Play("se_button");
+  GUIManager* gui = Gui();
+  if (!gui) return;
+  gui->DestroySlot();
+  if (lobbyLoading) gui->ShowTimeLoading(-1, 2.0f, nullptr);
+}
+
+void VideoSlot::OnClickCashOutButton() {
+  if (GUIManager* gui = Gui()) gui->DestroySlot();
+}
+
+void VideoSlot::OnClickCheatButton() { Slot::OnClickCheatButton(); }
+
+// ---- big-win popup callbacks ----
+
+void VideoSlot::OnWinPopupButton() { OnFinishFreeGames(false); }
+
+void VideoSlot::OnFinishFreeGames(bool isFree) {
+  (void)isFree;
+  SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  if (!info || !me) return;
+  info->IsGreaterThanWin = false;
+  info->IsInteractable = true;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+  if (VideoReelMachine* reels = reelMachine.get())
+    reels->EnterFromController(me->LevelUpBonusList.empty() ? VideoReelMachine::Step::Win
+                                                            : VideoReelMachine::Step::LevelUP);
+}
+
+void VideoSlot::OnGreaterWinFreeGames() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->IsGreaterThanWin = false;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+  if (VideoReelMachine* reels = reelMachine.get()) {
+    reels->win_wait_time = 0.5f;
+    reels->ResetTimer();
+    reels->EnterFromController(VideoReelMachine::Step::FreeWin);
+  }
+}

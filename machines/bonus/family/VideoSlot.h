@@ -1,0 +1,80 @@
+#pragma once
+// The controller of the five-reel video machines: set-up (symbols, bets, records, reel machine,
+// numbers, buttons), the spin press and its response, hold-to-auto, the bet, info, shop, lobby,
+// stop and cash-out buttons, and the big-win popup callbacks. A machine derives its controller and
+// sets the values below in its constructor.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Slot.h"
+#include "plat/object.h"
+
+class VideoReelMachine;
+class VideoUIInformation;
+
+class VideoSlot : public Slot {
+ public:
+  // What an information-bar button does, by its position in the bar.
+  enum class InfoButton { None, UserInfo, Info, Lobby, Shop, MaxBet, BetUp, BetDown, Cheat, Inbox };
+  // How the machine becomes ready at open.
+  enum class Readiness { DropIn, Delay, AtOnce, Hook };
+
+  // ---- template references ----
+  plat::Ref<VideoReelMachine> reelMachine;
+  plat::Ref<VideoUIInformation> uIInformation;
+  plat::Ref<plat::GameObject> paytable_obj;
+  plat::Ref<plat::Transform> coin_move_trans;
+
+  // ---- the machine's values ----
+  int normalSymbols = 10;
+  std::vector<int> specialSymbols{20, 21};
+  std::vector<uint64_t> bets;
+  std::vector<InfoButton> infoButtons;
+  Readiness readiness = Readiness::DropIn;
+  float readyDelay = 2.0f;
+  std::string startMusic = "bgm_normalgame";
+  // The 1 s hold plays the spin button's "Auto" clip and spins 0.25 s later (else at once).
+  bool autoWithClip = false;
+  // The lobby button shows the loading screen for 2 s.
+  bool lobbyLoading = false;
+  float autoHoldSeconds = 1.0f;
+
+  // ---- swipe pager state (the page never changes: nothing calls the pager) ----
+  int minSwipeDistancePixels = 200;
+  int page_index = 1;
+  bool touch_started = false;
+
+  void Init() override;
+  void ChangeBetting(int index) override;
+  void CheckAutoPlay() override;
+  void OnSpinResponseSuccess() override;
+  void OnClickInfoButton() override;
+  void OnClickShopButton() override;
+  void OnClickLobbyButton() override;
+  void OnClickBetUpButton() override;
+  void OnClickBetDownButton() override;
+  void OnClickMaxBetButton() override;
+  void OnClickBetButton() override;
+  void OnClickSpinButton() override;
+  void OnSpinButtonDown() override;
+  void OnSpinButtonUp() override;
+  void OnClickAutoButton() override;
+  void OnClickStopButton() override;
+  void OnClickCashOutButton() override;
+  void OnClickCheatButton() override;
+
+  void SetBetData();
+  void OnWinPopupButton();
+  void OnFinishFreeGames(bool isFree);
+  void OnGreaterWinFreeGames();
+  // The machine's own readiness at open, for Readiness::Hook.
+  virtual void OnReady() {}
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void WireButtons();
+  // Whether the other buttons may act: ready and the spin button not held.
+  bool ButtonsOpen() const;
+};

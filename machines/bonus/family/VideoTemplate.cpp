@@ -1,0 +1,361 @@
+#include "machines/bonus/family/VideoTemplate.h"
+
+#include <fmt/format.h>
+
+#include "engine/UIButton.h"
+#include "engine/UIInformationTemplates.h"
+#include "engine/UINumber.h"
+#include "plat/anim.h"
+#include "plat/ui_builder.h"
+
+namespace video {
+namespace {
+
+std::string Ctrl(const VideoLayout& l, const char* role) { return fmt::format("{}{}", l.art, role); }
+std::string Clip(const VideoLayout& l, const char* role, const char* clip) {
+  return fmt::format("{}{}/{}", l.art, role, clip);
+}
+
+plat::Animator* AnimatorOf(plat::Builder& b, plat::GameObject* go, const std::string& controller) {
+  plat::Animator* ani = b.add<plat::Animator>(go);
+  ani->controller = b.anims().findController(controller);
+  return ani;
+}
+
+plat::Text* QuietText(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r, std::string s,
+                      int size) {
+  plat::Text* t = plat::ui::text(b, parent, std::move(name), r, std::move(s), size);
+  t->raycastTarget = false;
+  return t;
+}
+
+plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r,
+                        const plat::Sprite* sprite) {
+  plat::Image* img = plat::ui::image(b, parent, std::move(name), r, sprite);
+  img->raycastTarget = false;
+  return img;
+}
+
+}  // namespace
+
+void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
+  // Symbol pictures: a pulse while winning, dimmed while off.
+  lib.clip(Clip(l, "Symbol", "base"), 0.1f).scale("", {{0, 1}});
+  lib.clip(Clip(l, "Symbol", "win"), 0.6f).loop().scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}});
+  lib.clip(Clip(l, "Symbol", "off"), 0.2f).alpha("", {{0, 1}, {0.2f, 0.35f}});
+  lib.controller(Ctrl(l, "Symbol"))
+      .boolean("IsWin")
+      .boolean("IsOff")
+      .state("base", Clip(l, "Symbol", "base"))
+      .state("win", Clip(l, "Symbol", "win"))
+      .state("off", Clip(l, "Symbol", "off"))
+      .any("win", plat::If("IsWin"))
+      .any("off", plat::If("IsOff"))
+      .from("win", "base", plat::IfNot("IsWin"))
+      .from("off", "base", plat::IfNot("IsOff"))
+      .defaultState("base");
+  lib.clip(Clip(l, "Wild", "win"), 0.6f).loop().scale("", {{0, 0.8f}, {0.3f, 0.9f}, {0.6f, 0.8f}});
+  lib.controller(Ctrl(l, "Wild"))
+      .boolean("IsWin")
+      .boolean("IsOff")
+      .empty("base")
+      .state("win", Clip(l, "Wild", "win"))
+      .any("win", plat::If("IsWin"))
+      .from("win", "base", plat::IfNot("IsWin"))
+      .defaultState("base");
+  // The teaser over the last reel.
+  lib.clip(Clip(l, "Effect", "hidden"), 0.1f).active("glow", {{0, 0}});
+  lib.clip(Clip(l, "Effect", "show"), 0.5f)
+      .loop()
+      .active("glow", {{0, 1}})
+      .alpha("glow/art", {{0, 0.5f}, {0.25f, 1}, {0.5f, 0.5f}});
+  lib.controller(Ctrl(l, "Effect"))
+      .boolean("IsShow")
+      .state("hidden", Clip(l, "Effect", "hidden"))
+      .state("show", Clip(l, "Effect", "show"))
+      .from("hidden", "show", plat::If("IsShow"))
+      .from("show", "hidden", plat::IfNot("IsShow"))
+      .defaultState("hidden");
+  // The total-win panel: shown, then closed by its clip, whose end calls End.
+  lib.clip(Clip(l, "Panel", "show"), 0.3f).alpha("bg", {{0, 0}, {0.3f, 1}});
+  lib.clip(Clip(l, "Panel", "close"), 0.5f).alpha("bg", {{0, 1}, {0.5f, 0}}).event(0.5f, "End");
+  lib.controller(Ctrl(l, "Panel"))
+      .trigger("IsShow")
+      .boolean("IsSkip")
+      .empty("idle")
+      .state("show", Clip(l, "Panel", "show"))
+      .state("close", Clip(l, "Panel", "close"))
+      .any("show", plat::If("IsShow"))
+      .from("show", "close", plat::If("IsSkip"))
+      .defaultState("idle");
+  // The choice window and its two faces.
+  lib.clip(Clip(l, "Choice", "idle"), 0.1f).active("content", {{0, 0}});
+  lib.clip(Clip(l, "Choice", "choice_window_start"), 0.5f)
+      .active("content", {{0, 1}})
+      .scale("content", {{0, 0.6f}, {0.5f, 1}});
+  lib.clip(Clip(l, "Choice", "choice_window_off"), 0.3f).active("content", {{0, 1}, {0.3f, 0}});
+  lib.controller(Ctrl(l, "Choice"))
+      .state("idle", Clip(l, "Choice", "idle"))
+      .state("choice_window_start", Clip(l, "Choice", "choice_window_start"))
+      .state("choice_window_off", Clip(l, "Choice", "choice_window_off"))
+      .defaultState("idle");
+  lib.clip(Clip(l, "ChoiceButton", "idle"), 0.1f).scale("", {{0, 1}});
+  lib.clip(Clip(l, "ChoiceButton", "choice_button_click"), 0.6f).scale("", {{0, 1}, {0.3f, 1.2f}, {0.6f, 1.1f}});
+  lib.clip(Clip(l, "ChoiceButton", "choice_button_unclick"), 0.6f).alpha("", {{0, 1}, {0.6f, 0.4f}});
+  lib.controller(Ctrl(l, "ChoiceButton"))
+      .state("idle", Clip(l, "ChoiceButton", "idle"))
+      .state("choice_button_click", Clip(l, "ChoiceButton", "choice_button_click"))
+      .state("choice_button_unclick", Clip(l, "ChoiceButton", "choice_button_unclick"))
+      .defaultState("idle");
+  // The box bonus screen and its boxes.
+  lib.clip(Clip(l, "Bonus", "idle"), 0.1f).alpha("title", {{0, 1}});
+  lib.clip(Clip(l, "Bonus", "bonus_game_intro"), 1.0f).alpha("title", {{0, 0}, {1, 1}});
+  lib.clip(Clip(l, "Bonus", "bonus_game_Done"), 1.0f).alpha("title", {{0, 1}, {1, 0}});
+  lib.controller(Ctrl(l, "Bonus"))
+      .state("idle", Clip(l, "Bonus", "idle"))
+      .state("bonus_game_intro", Clip(l, "Bonus", "bonus_game_intro"))
+      .state("bonus_game_Done", Clip(l, "Bonus", "bonus_game_Done"))
+      .defaultState("idle");
+  auto box = [&](const char* clip, bool open, bool text, bool dim) {
+    lib.clip(Clip(l, "Box", clip), 0.3f)
+        .active("Box/box", {{0, open ? 0.0f : 1.0f}})
+        .active("Box/box_open", {{0, open ? 1.0f : 0.0f}})
+        .active("Box/box_open_text", {{0, text ? 1.0f : 0.0f}})
+        .active("Box/box_open_text_dim", {{0, dim ? 1.0f : 0.0f}});
+  };
+  box("idle", false, false, false);
+  box("bonus_button_click_box", true, true, false);
+  box("bonus_button_click_collect", true, false, false);
+  box("bonus_button_click_box_dim", true, false, true);
+  box("bonus_button_click_collect_dim", true, false, false);
+  lib.controller(Ctrl(l, "Box"))
+      .state("idle", Clip(l, "Box", "idle"))
+      .state("bonus_button_click_box", Clip(l, "Box", "bonus_button_click_box"))
+      .state("bonus_button_click_collect", Clip(l, "Box", "bonus_button_click_collect"))
+      .state("bonus_button_click_box_dim", Clip(l, "Box", "bonus_button_click_box_dim"))
+      .state("bonus_button_click_collect_dim", Clip(l, "Box", "bonus_button_click_collect_dim"))
+      .defaultState("idle");
+  // The free-spin counter.
+  lib.clip(Clip(l, "Counter", "idle"), 0.1f).active("count", {{0, 0}});
+  for (const std::string& name : l.counterClips)
+    lib.clip(fmt::format("{}Counter/{}", l.art, name), 0.4f)
+        .active("count", {{0, name.find("off") == std::string::npos ? 1.0f : 0.0f}})
+        .scale("count", {{0, 1.3f}, {0.4f, 1}});
+  plat::ControllerBuilder counter = lib.controller(Ctrl(l, "Counter"));
+  counter.state("idle", Clip(l, "Counter", "idle"));
+  for (const std::string& name : l.counterClips) counter.state(name, fmt::format("{}Counter/{}", l.art, name));
+  counter.defaultState("idle");
+}
+
+plat::GameObject* BuildVideoReel(plat::Builder& b, VideoReel* (*add)(plat::Builder&, plat::GameObject*)) {
+  plat::GameObject* root = b.root("Reel");
+  add(b, root);
+  return root;
+}
+
+plat::GameObject* BuildVideoSymbol(plat::Builder& b, const VideoLayout& l,
+                                   VideoSymbol* (*add)(plat::Builder&, plat::GameObject*)) {
+  plat::GameObject* root = b.root("Symbol", l.symbolSize);
+  VideoSymbol* symbol = add(b, root);
+  for (size_t k = 0; k < l.symbolLabels.size(); ++k) {
+    const plat::Sprite* sprite =
+        b.sprite(fmt::format("{}/symbol_{}", l.art, k), l.symbolSize, std::nullopt, l.symbolLabels[k]);
+    plat::Image* img = QuietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
+    AnimatorOf(b, &img->gameObject(), Ctrl(l, "Symbol"));
+    symbol->arrGoSymbols.emplace_back(&img->gameObject());
+  }
+  return root;
+}
+
+plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
+                                 VideoWildSymbol* (*add)(plat::Builder&, plat::GameObject*)) {
+  plat::GameObject* root = b.root("Wild", l.symbolSize);
+  QuietImage(b, root, "picture", {0, 0, l.symbolSize.x, l.symbolSize.y},
+             b.sprite(fmt::format("{}/wild_overlay", l.art), l.symbolSize, plat::Color{1, 0.8f, 0.1f, 1}, "WILD"));
+  AnimatorOf(b, root, Ctrl(l, "Wild"));
+  add(b, root);
+  return root;
+}
+
+plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, const VideoParts& parts) {
+  plat::GameObject* root = b.root(l.name, l.screen);
+  VideoSlot* slot = parts.slot(b, root);
+  slot->reelSets = l.reelSets;
+  slot->payLines = l.payLines;
+  const plat::Vec2 pitch{l.symbolSize.x + l.spacing.x, l.symbolSize.y + l.spacing.y};
+  const float reelsWidth = pitch.x * static_cast<float>(l.reels);
+  const float reelsHeight = pitch.y * static_cast<float>(l.rows);
+
+  plat::GameObject* effect = b.child(root, "normalgame_effect", {0, l.reelsY, 0}, {reelsWidth + 60, reelsHeight + 60});
+  QuietImage(b, effect, "frame", {0, 0, reelsWidth + 60, reelsHeight + 60},
+             b.sprite(fmt::format("{}/reel_frame", l.art), {reelsWidth + 60, reelsHeight + 60},
+                      plat::Color{0.12f, 0.08f, 0.25f, 1}));
+
+  plat::GameObject* reelsObj = b.child(root, "ReelMachine", {0, l.reelsY, 0});
+  VideoReelMachine* reels = parts.reelMachine(b, reelsObj);
+  if (plat::TemplateRegistry* t = b.templates()) {
+    reels->reelClone.t = t->find(l.reelPath);
+    reels->symbolClone.t = t->find(l.symbolPath);
+  }
+  reels->reelRows = l.rows;
+  reels->reelCols = l.reels;
+  reels->symbolSize = l.symbolSize;
+  reels->spacing = l.spacing;
+  reels->reelStripsLength = l.stripLength;
+  reels->maxSpeed = l.maxSpeed;
+  reels->minSpeed = l.minSpeed;
+  reels->speed = l.speed;
+  reels->bounce = l.bounce;
+  reels->slideDistance = l.slide;
+  slot->reelMachine = reels;
+
+  plat::GameObject* wildsObj = b.child(root, "WildOverlay", {0, l.reelsY, 0});
+  VideoWildMachine* wilds = parts.wildMachine(b, wildsObj);
+  wilds->size = pitch;
+  wilds->rows = l.rows;
+  wilds->reels = l.reels;
+  if (plat::TemplateRegistry* t = b.templates()) wilds->clone_wild_symbol.t = t->find(l.wildPath);
+  reels->wild_machine = wilds;
+
+  plat::GameObject* effectObj = b.child(root, "LineEffect", {0, l.reelsY, 0});
+  VideoReelLineEffect* lineEffect = parts.lineEffect(b, effectObj);
+  plat::GameObject* last = b.child(effectObj, "effect_0", {pitch.x * static_cast<float>(l.reels - 1) / 2, 0, 0},
+                                   {l.symbolSize.x, reelsHeight});
+  lineEffect->arr_ani.emplace_back(AnimatorOf(b, last, Ctrl(l, "Effect")));
+  plat::GameObject* glow = b.child(last, "glow", {}, {l.symbolSize.x, reelsHeight}, false);
+  QuietImage(b, glow, "art", {0, 0, l.symbolSize.x + 20, reelsHeight + 20},
+             b.sprite(fmt::format("{}/teaser", l.art), {l.symbolSize.x + 20, reelsHeight + 20},
+                      plat::Color{1, 0.9f, 0.2f, 0.5f}));
+  reels->reelLineEffect = lineEffect;
+
+  plat::GameObject* scatter = b.child(root, "scatter_effect", {0, l.reelsY, 0}, {reelsWidth, reelsHeight}, false);
+  QuietImage(
+      b, scatter, "art", {0, 0, reelsWidth, reelsHeight},
+      b.sprite(fmt::format("{}/scatter_effect", l.art), {reelsWidth, reelsHeight}, plat::Color{0.3f, 0.6f, 1, 0.25f}));
+  reels->scatter_effect_obj = scatter;
+  plat::GameObject* particle = b.child(root, "normalgame_particle", {0, l.reelsY + reelsHeight / 2 + 40, 0});
+  QuietImage(b, particle, "art", {0, 0, reelsWidth, 30},
+             b.sprite(fmt::format("{}/particle", l.art), {reelsWidth, 30}, plat::Color{1, 1, 0.6f, 0.5f}));
+  reels->normalgame_particle = particle;
+  reels->normalgame_effect = effect;
+
+  plat::GameObject* counterObj = b.child(root, "FreeCounter", {0, l.reelsY + reelsHeight / 2 + 60, 0});
+  VideoFreeCounter* counter = parts.counter(b, counterObj);
+  counter->free_ani = AnimatorOf(b, counterObj, Ctrl(l, "Counter"));
+  for (int k = 0; k < l.counterPictures; ++k)
+    counter->arr_free_count_sprites.push_back(
+        b.sprite(fmt::format("{}/free_count_{}", l.art, k), {320, 80}, plat::Color{0.2f, 0.5f, 0.2f, 1},
+                 k == l.counterPictures - 1 ? std::string("FREE SPINS") : fmt::format("{} LEFT", k + 1)));
+  plat::GameObject* count = b.child(counterObj, "count", {}, {320, 80}, false);
+  counter->arr_free_count_img.emplace_back(
+      QuietImage(b, count, "picture", {0, 0, 320, 80}, counter->arr_free_count_sprites.back()));
+  if (l.counterClips.size() >= 3) {
+    counter->appearClip = l.counterClips[0];
+    counter->offClip = l.counterClips[1];
+    counter->changeClip = l.counterClips[2];
+  }
+  reels->animator = counter;
+
+  plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 50, 0}, {900, 70});
+  VideoUIInformation* bar = parts.information(b, barObj);
+  bar->win_text = QuietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
+  slot->uIInformation = bar;
+  reels->uiInformation = bar;
+
+  plat::GameObject* numbers = b.child(root, "UINumber", {0, -410, 0});
+  slot->uiNumber = b.add<UINumber>(numbers);
+  QuietText(b, numbers, "Line", {-700, 0, 160, 50}, "0", 32);
+  QuietText(b, numbers, "Bet", {-450, 0, 240, 50}, "0", 32);
+  QuietText(b, numbers, "TotalBet", {-150, 0, 280, 50}, "0", 32);
+  QuietText(b, numbers, "Credits", {300, 0, 480, 50}, "0", 36);
+
+  plat::GameObject* buttons = b.child(root, "UIButton", {0, -490, 0});
+  UIButton* uiButton = b.add<UIButton>(buttons);
+  const float step = 150;
+  for (size_t i = 0; i < l.infoLabels.size(); ++i) {
+    const float x = -900 + step * static_cast<float>(i) + 70;
+    plat::Button* button =
+        plat::ui::button(b, buttons, fmt::format("btn_info_{}", i), {x, 0, 140, 80}, l.infoLabels[i]);
+    uiButton->arrInfoButton.emplace_back(button);
+  }
+  // The fourth information button carries a marker as its first child.
+  if (uiButton->arrInfoButton.size() > 3)
+    b.child(&uiButton->arrInfoButton[3]->gameObject(), "marker", {0, 45, 0}, {30, 30}, false);
+  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* spinLabels[] = {"SPIN", "AUTO", "STOP"};
+  for (int k = 0; k < 3; ++k) {
+    plat::Button* button = plat::ui::button(b, buttons, spin[k], {760, 0, 240, 110}, spinLabels[k]);
+    if (k != 0) button->gameObject().SetActive(false);
+    uiButton->arrSpinButton[static_cast<size_t>(k)] = button;
+  }
+  b.add<plat::EventTrigger>(&uiButton->arrSpinButton[UIButton::kSpin]->gameObject());
+  slot->uiButton = uiButton;
+
+  // Above the reels, shown by the slide: the choice window and the box bonus.
+  plat::GameObject* choice = b.child(root, "ChoiceWindow", {0, l.slide, 0}, {1400, 700});
+  reels->choice_animator = AnimatorOf(b, choice, Ctrl(l, "Choice"));
+  plat::GameObject* content = b.child(choice, "content", {}, {1400, 700}, false);
+  QuietImage(b, content, "bg", {0, 0, 1400, 700},
+             b.sprite(fmt::format("{}/choice_bg", l.art), {1400, 700}, plat::Color{0.15f, 0.05f, 0.3f, 0.95f}));
+  QuietText(b, content, "title", {0, 280, 1000, 80}, "CHOOSE YOUR BONUS", 56);
+  const char* faces[] = {"btn_box", "btn_free"};
+  const char* faceLabels[] = {"PICK A BOX", "FREE SPINS"};
+  for (int k = 0; k < 2; ++k) {
+    plat::Button* face =
+        plat::ui::button(b, content, faces[k], {k == 0 ? -420.0f : 420.0f, -47, 520, 420}, faceLabels[k],
+                         b.sprite(fmt::format("{}/choice_{}", l.art, k), {520, 420},
+                                  plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, faceLabels[k]));
+    face->interactable = false;
+    AnimatorOf(b, &face->gameObject(), Ctrl(l, "ChoiceButton"));
+    reels->arr_bonus_select_btn.emplace_back(face);
+  }
+
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.slide, 0}, {1600, 900}, false);
+  VideoBonusGame* bonus = parts.bonus(b, bonusObj);
+  bonus->ani = AnimatorOf(b, bonusObj, Ctrl(l, "Bonus"));
+  bonus->reelMachine = reels;
+  QuietImage(b, bonusObj, "bg", {0, 0, 1600, 900},
+             b.sprite(fmt::format("{}/bonus_bg", l.art), {1600, 900}, plat::Color{0.1f, 0.2f, 0.3f, 0.95f}));
+  QuietText(b, bonusObj, "title", {0, 380, 1000, 80}, "PICK A BOX", 56);
+  bonus->total_text = QuietText(b, bonusObj, "total_text", {0, -390, 800, 70}, "0", 48);
+  const int perRow = 5;
+  for (int k = 0; k < l.boxes; ++k) {
+    const float x = (static_cast<float>(k % perRow) - 2) * 260;
+    const float y = 220 - static_cast<float>(k / perRow) * 230;
+    plat::Button* button =
+        plat::ui::button(b, bonusObj, fmt::format("box_{}", k), {x, y, 220, 200}, "",
+                         b.sprite(fmt::format("{}/box_hit", l.art), {220, 200}, plat::Color{0, 0, 0, 0.01f}));
+    plat::GameObject* boxObj = &button->gameObject();
+    AnimatorOf(b, boxObj, Ctrl(l, "Box"));
+    plat::GameObject* inner = b.child(boxObj, "Box", {}, {220, 200});
+    QuietImage(b, inner, "box", {0, 0, 200, 180},
+               b.sprite(fmt::format("{}/box", l.art), {200, 180}, plat::Color{0.7f, 0.45f, 0.1f, 1}, "?"));
+    plat::GameObject* open =
+        &QuietImage(b, inner, "box_open", {0, 0, 200, 180},
+                    b.sprite(fmt::format("{}/box_open", l.art), {200, 180}, plat::Color{0.95f, 0.8f, 0.3f, 1}))
+             ->gameObject();
+    open->SetActive(false);
+    QuietText(b, inner, "box_open_text", {0, 0, 200, 60}, "", 40)->gameObject().SetActive(false);
+    QuietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34)->gameObject().SetActive(false);
+    bonus->arr_select_btn.emplace_back(parts.box(b, boxObj));
+  }
+  reels->bonusGame = bonus;
+
+  plat::GameObject* panelObj = b.child(root, "TotalWin", {}, {1000, 500}, false);
+  VideoUIWin* panel = parts.win(b, panelObj);
+  panel->ani = AnimatorOf(b, panelObj, Ctrl(l, "Panel"));
+  QuietImage(b, panelObj, "bg", {0, 0, 1000, 500},
+             b.sprite(fmt::format("{}/total_bg", l.art), {1000, 500}, plat::Color{0.3f, 0.1f, 0.4f, 0.95f}));
+  QuietText(b, panelObj, "title", {0, 150, 900, 80}, "TOTAL WIN", 60);
+  panel->textWinChip = QuietText(b, panelObj, "txt_win", {0, 10, 900, 120}, "0", 90);
+  panel->btn_skip = plat::ui::button(b, panelObj, "btn_skip", {0, -170, 260, 90}, "SKIP");
+  reels->free_ui_win = panel;
+
+  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 800}, false);
+  VideoPayTable* table = parts.payTable(b, tableObj);
+  BuildPayTablePages(b, tableObj, table, fmt::format("{}/paytable", l.art));
+  slot->paytable_obj = tableObj;
+  return root;
+}
+
+}  // namespace video

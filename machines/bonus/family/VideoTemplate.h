@@ -1,0 +1,82 @@
+#pragma once
+// The template builder every five-reel video machine calls with its values: the controller over
+// the reel machine, numbers, buttons and information bar below the reels; the wild overlay, free
+// counter and teaser effect over them; the choice window and the box bonus a slide above; the
+// total-win panel and the pay-table pages. The machine's classes come in as `VideoParts`, its
+// layout values as `VideoLayout`; the machine adds its own objects to what this returns.
+#include <string>
+#include <vector>
+
+#include "machines/bonus/family/BoxBonus.h"
+#include "machines/bonus/family/VideoReel.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "machines/bonus/family/VideoSlot.h"
+#include "machines/bonus/family/VideoViews.h"
+#include "plat/builder.h"
+#include "plat/math.h"
+#include "plat/template.h"
+
+namespace video {
+
+struct VideoLayout {
+  std::string name;      // the root's name ("S021")
+  std::string art;       // placeholder picture keys start with it ("021")
+  std::string reelPath;  // the reel, symbol and overlay wild templates
+  std::string symbolPath;
+  std::string wildPath;
+  plat::Vec2 screen{1920, 1080};
+  int rows = 3;
+  int reels = 5;
+  plat::Vec2 symbolSize{220, 180};
+  plat::Vec2 spacing{8, 8};
+  float reelsY = 40;
+  int stripLength = 30;
+  float maxSpeed = 50;
+  float minSpeed = 20;
+  float speed = 5;
+  int bounce = 20;
+  int reelSets = 1;
+  int payLines = 25;
+  // Labels of the information-bar buttons, left to right; the pictures of client symbols 0 ..
+  std::vector<std::string> infoLabels;
+  std::vector<std::string> symbolLabels;
+  int boxes = 15;
+  int counterPictures = 11;
+  // The counter's clips: appear, off, change.
+  std::vector<std::string> counterClips{"freespin_count_appear", "freespin_off", "freespin_count_change"};
+  float slide = 1100;
+};
+
+// The member's classes, each added by a function the member gives (AddAs<S021, VideoSlot>).
+struct VideoParts {
+  VideoSlot* (*slot)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoReelMachine* (*reelMachine)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoUIInformation* (*information)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoUIWin* (*win)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoPayTable* (*payTable)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoWildMachine* (*wildMachine)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoFreeCounter* (*counter)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoReelLineEffect* (*lineEffect)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoBonusGame* (*bonus)(plat::Builder&, plat::GameObject*) = nullptr;
+  VideoBonusButton* (*box)(plat::Builder&, plat::GameObject*) = nullptr;
+};
+
+template <class T, class Base>
+Base* AddAs(plat::Builder& b, plat::GameObject* go) {
+  return b.add<T>(go);
+}
+
+// The machine template.
+plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& layout, const VideoParts& parts);
+// The reel template: one reel component.
+plat::GameObject* BuildVideoReel(plat::Builder& b, VideoReel* (*add)(plat::Builder&, plat::GameObject*));
+// The symbol template: one picture per client symbol, each with the symbol clips' animator.
+plat::GameObject* BuildVideoSymbol(plat::Builder& b, const VideoLayout& layout,
+                                   VideoSymbol* (*add)(plat::Builder&, plat::GameObject*));
+// The overlay wild template.
+plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& layout,
+                                 VideoWildSymbol* (*add)(plat::Builder&, plat::GameObject*));
+// The clips and controllers the templates use, named after the layout's art key.
+void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& layout);
+
+}  // namespace video

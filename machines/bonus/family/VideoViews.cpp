@@ -1,0 +1,287 @@
+#include "machines/bonus/family/VideoViews.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/Slot.h"
+#include "plat/log.h"
+#include "plat/time.h"
+#include "plat/transform.h"
+
+namespace {
+
+constexpr const char* kSpinWinRoutine = "UpdateSpinWin";
+
+void After(plat::GameObject& owner, float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&owner, std::move(delay));
+}
+
+void SetFlags(plat::Animator* ani, Symbol::States state) {
+  if (!ani) return;
+  switch (state) {
+    case Symbol::States::Base:
+      ani->SetBool("IsWin", false);
+      ani->SetBool("IsOff", false);
+      break;
+    case Symbol::States::On:
+    case Symbol::States::Win:
+      ani->SetBool("IsOff", false);
+      ani->SetBool("IsWin", true);
+      break;
+    case Symbol::States::Off:
+      ani->SetBool("IsOff", true);
+      ani->SetBool("IsWin", false);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+// ---- symbol ----
+
+void VideoSymbol::ChangeState(States newState) {
+  if (Index == -1) return;
+  if (newState == state && newState != States::Base && newState != States::Spin) return;
+  state = newState;
+  if (recordOnly) return;
+  if (plat::GameObject* picture = ShownPicture()) SetFlags(picture->GetComponent<plat::Animator>(), newState);
+}
+
+// ---- line effect ----
+
+void VideoReelLineEffect::Show(int index) {
+  if (index < 0 || index >= static_cast<int>(arr_ani.size())) return;
+  if (plat::Animator* ani = arr_ani[static_cast<size_t>(index)].get()) ani->SetBool("IsShow", true);
+}
+
+void VideoReelLineEffect::Hide(int index) {
+  if (index < 0 || index >= static_cast<int>(arr_ani.size())) return;
+  if (plat::Animator* ani = arr_ani[static_cast<size_t>(index)].get(); ani && ani->GetBool("IsShow"))
+    ani->SetBool("IsShow", false);
+}
+
+void VideoReelLineEffect::AllHide() {
+  for (const auto& ref : arr_ani)
+    if (plat::Animator* ani = ref.get()) ani->SetBool("IsShow", false);
+}
+
+// ---- information bar ----
+
+void VideoUIInformation::SetWin(uint64_t win) {
+  StopRoutine(std::string_view(kSpinWinRoutine));
+  isSpinWin = false;
+  if (plat::Text* t = win_text.get()) t->text = Util::ShortFormatNumber(win, kLength, false, true, true);
+}
+
+void VideoUIInformation::SpinWin(uint64_t win, bool isNumberCount, float countDuration, std::string sound) {
+  winChip = win;
+  if (!isNumberCount) {
+    SetWin(win);
+    return;
+  }
+  timer = 0;
+  duration = countDuration;
+  isSpinWin = true;
+  countingSound = std::move(sound);
+  Restart(UpdateSpinWin(), kSpinWinRoutine);
+}
+
+plat::Routine VideoUIInformation::UpdateSpinWin() {
+  timer = 0;
+  if (!countingSound.empty()) PlayCountingSound(true);
+  while (isSpinWin && timer < duration) {
+    timer = std::min(timer + plat::Time::deltaTime(), duration);
+    if (plat::Text* t = win_text.get())
+      t->text = Util::ShortFormatNumberZero(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), kLength, false,
+                                            true, true);
+    co_await plat::NextFrame{};
+  }
+  isSpinWin = false;
+  timer = 0;
+  if (plat::Text* t = win_text.get()) t->text = Util::ShortFormatNumber(winChip, kLength, false, true, true);
+  if (!countingSound.empty()) StopCountingSound();
+}
+
+void VideoUIInformation::InitFreeGames() {
+  oldFreeCount = 0;
+  freeCount = 0;
+  oldWinChip = 0;
+  winChip = 0;
+}
+
+// ---- total-win panel ----
+
+void VideoUIWin::Awake() {
+  if (!wireSkip) return;
+  if (plat::Button* skip = btn_skip.get()) skip->onClick.AddListener(plat::Bind(this, &VideoUIWin::Skip));
+}
+
+void VideoUIWin::Show() {
+  gameObject().SetActive(true);
+  if (plat::Animator* a = ani.get()) a->SetTrigger("IsShow");
+}
+
+void VideoUIWin::ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, int len) {
+  Show();
+  showing_ = true;
+  winType = type;
+  countingSound = std::move(sound);
+  length = len;
+  callback = std::move(cb);
+  winChip = chip;
+  isStartNumberEffect = isEndNumberEffect = true;
+  if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", false);
+  if (plat::Button* skip = btn_skip.get()) skip->interactable = true;
+  timer = 0;
+  duration = kCount;
+  if (textWinChip) textWinChip->text = Util::Long_ShortFormatNumber(uint64_t{0}, length, false, true, true);
+  if (chip != 0 && !countingSound.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(countingSound, true);
+}
+
+void VideoUIWin::Process() {
+  if (!isStartNumberEffect) return;
+  timer += plat::Time::deltaTime();
+  if (timer < duration) {
+    if (textWinChip)
+      textWinChip->text = Util::Long_ShortFormatNumber(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), length,
+                                                       false, true, true);
+    return;
+  }
+  if (!isEndNumberEffect) return;
+  isStartNumberEffect = isEndNumberEffect = false;
+  if (textWinChip) textWinChip->text = Util::Long_ShortFormatNumber(winChip, length, false, true, true);
+  timer = 0;
+  // Without a skip the closing clip follows the count.
+  if (!closeOnlyBySkip)
+    if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", true);
+}
+
+void VideoUIWin::Skip() {
+  if (!showing_) return;
+  isStartNumberEffect = isEndNumberEffect = false;
+  if (textWinChip) textWinChip->text = Util::Long_ShortFormatNumber(winChip, length, false, true, true);
+  if (plat::Button* skip = btn_skip.get()) skip->interactable = false;
+  After(gameObject(), kSkipFlagDelay, [this] {
+    if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", true);
+  });
+}
+
+void VideoUIWin::End() {
+  if (!countingSound.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Stop(countingSound);
+  showing_ = false;
+  isStartNumberEffect = isEndNumberEffect = false;
+  if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", false);
+  plat::Action run = std::move(callback);
+  callback = nullptr;
+  gameObject().SetActive(false);
+  if (run) run();
+}
+
+// ---- wild overlay ----
+
+void VideoWildSymbol::Awake() { ani = gameObject().GetComponent<plat::Animator>(); }
+
+void VideoWildSymbol::ChangeState(Symbol::States state) {
+  // The overlay wild keeps its first state, so only states other than Base set flags.
+  if (state == states) return;
+  SetFlags(ani.get(), state);
+}
+
+void VideoWildMachine::Awake() {
+  wild_symbol_list.clear();
+  active_wild_list.clear();
+  if (!clone_wild_symbol) {
+    plat::Log::Error(
+        fmt::format("VideoWildMachine.Init():: '{}' has no clone_wild_symbol; no overlay wilds", gameObject().name));
+    return;
+  }
+  plat::Vec3 pos{-2 * size.x, size.y, 0};
+  int n = 0;
+  for (int reel = 0; reel < reels; ++reel) {
+    for (int row = 0; row < rows; ++row) {
+      VideoWildSymbol* wild = plat::Instantiate(clone_wild_symbol, &transform());
+      if (!wild) return;
+      wild->transform().localScale = {scale, scale, 0};
+      wild->transform().localPosition = pos;
+      wild->gameObject().name = fmt::format("{}", n++);
+      wild->gameObject().SetActive(false);
+      wild_symbol_list.emplace_back(wild);
+      pos.y -= size.y;
+    }
+    pos.x += size.x;
+    pos.y = size.y;
+  }
+}
+
+void VideoWildMachine::ShowWild(const std::vector<int>& cells) {
+  if (!cells.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play("se_wild", false);
+  for (int cell : cells) {
+    if (cell < 0 || cell >= static_cast<int>(wild_symbol_list.size())) continue;
+    VideoWildSymbol* wild = wild_symbol_list[static_cast<size_t>(cell)].get();
+    if (!wild) continue;
+    wild->gameObject().SetActive(true);
+    wild->ChangeState(Symbol::States::Win);
+    active_wild_list.emplace_back(wild);
+  }
+}
+
+void VideoWildMachine::HideWild() {
+  for (const auto& ref : active_wild_list)
+    if (VideoWildSymbol* wild = ref.get()) wild->gameObject().SetActive(false);
+  active_wild_list.clear();
+}
+
+std::vector<int> VideoWildMachine::ShownCells() const {
+  std::vector<int> cells;
+  for (const auto& ref : active_wild_list)
+    for (size_t k = 0; k < wild_symbol_list.size(); ++k)
+      if (wild_symbol_list[k].get() == ref.get()) cells.push_back(static_cast<int>(k));
+  return cells;
+}
+
+// ---- free-spin counter ----
+
+void VideoFreeCounter::Awake() {
+  if (DataManager* data = DataManager::Instance()) slotInfo = data->slotInfo.get();
+}
+
+void VideoFreeCounter::ShowPicture(int index) {
+  if (index < 0 || index >= static_cast<int>(arr_free_count_sprites.size())) return;
+  for (const auto& ref : arr_free_count_img)
+    if (plat::Image* img = ref.get()) img->sprite = arr_free_count_sprites[static_cast<size_t>(index)];
+}
+
+void VideoFreeCounter::FreeStart() {
+  ShowPicture(10);
+  if (plat::Animator* a = free_ani.get()) a->Play(appearClip);
+}
+
+void VideoFreeCounter::ChangeFreeCountSprite() {
+  if (slotInfo && slotInfo->FreeGamesCount >= 1) ShowPicture(slotInfo->FreeGamesCount - 1);
+}
+
+void VideoFreeCounter::FreeEnd() {
+  if (plat::Animator* a = free_ani.get()) a->Play(offClip);
+}
+
+void VideoFreeCounter::ChangeFreeSpin() {
+  if (plat::Animator* a = free_ani.get()) a->Play(appearClip);
+}
+
+void VideoFreeCounter::LastFreeSpin() {
+  if (plat::Animator* a = free_ani.get()) a->Play(changeClip);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The screen views the five-reel video machines share: the symbol's animation flags, the
+// anticipation effect over the last reels, the information bar's win line, the total-win panel
+// that ends free games and bonuses, the three-page pay table, the wild overlay that keeps free-game
+// wilds on screen, and the free-spin counter. Each machine derives its own classes from these and
+// gives them its values.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Symbol.h"
+#include "engine/UIInformation.h"
+#include "engine/UIPayTable.h"
+#include "engine/UIWin.h"
+#include "plat/anim.h"
+#include "plat/math.h"
+#include "plat/object.h"
+#include "plat/template.h"
+#include "plat/ui.h"
+
+class SlotInfo;
+
+// A reel cell whose states set the flags "IsWin" and "IsOff" on the animator of the picture shown.
+class VideoSymbol : public Symbol {
+ public:
+  // Only records the state, setting no flag (machines whose cells have no win clips).
+  bool recordOnly = false;
+
+  // Nothing for a blank cell, nor for the state it already has unless that is Base or Spin.
+  void ChangeState(States newState) override;
+};
+
+// Animators over the reels, each with the flag "IsShow" (the teaser over the last reel).
+class VideoReelLineEffect : public plat::Component {
+ public:
+  std::vector<plat::Ref<plat::Animator>> arr_ani;
+
+  void Show(int index);
+  void Hide(int index);
+  void AllHide();
+};
+
+// The information bar's win line: the spin's win, counted up or shown at once.
+class VideoUIInformation : public UIInformation {
+ public:
+  plat::Ref<plat::Text> win_text;
+  static constexpr int kLength = 19;
+
+  void SetWin(uint64_t win);
+  void SpinWin(uint64_t win, bool isNumberCount, float duration, std::string countingSound) override;
+  plat::Routine UpdateSpinWin() override;
+  void InitFreeGames() override;
+};
+
+// The total-win panel shown when free games or a bonus end: counts the total up over 5 s (or at
+// once on skip) and runs its callback when its closing clip reaches End. The callback runs once
+// per showing: End takes it out before running it.
+class VideoUIWin : public UIWin {
+ public:
+  static constexpr float kCount = 5.0f;
+  static constexpr float kSkipFlagDelay = 1.5f;
+  // The panel closes only after a skip (no closing clip after the count by itself).
+  bool closeOnlyBySkip = false;
+  // The skip button is wired here at creation (false: the template wires it).
+  bool wireSkip = true;
+
+  void ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, int len) override;
+  void Show();
+  void Skip();
+  void End();
+  bool Showing() const { return showing_; }
+
+  PLAT_EVENTS(VideoUIWin, PLAT_EV(End))
+
+ protected:
+  void Awake() override;
+  void Process() override;
+
+ private:
+  bool showing_ = false;
+};
+
+// The pay-table pages: the engine's table, except that a drag moves the title and the dots only
+// (the arrows change only on their clicks and when the pages are shown).
+class VideoPayTable : public UIPayTable {
+ public:
+  VideoPayTable() { arrowsFollowDrag = false; }
+};
+
+// One overlay wild; it asks only for Win, which sets "IsWin".
+class VideoWildSymbol : public plat::Component {
+ public:
+  plat::Ref<plat::Animator> ani;
+  Symbol::States states = Symbol::States::Base;
+
+  void ChangeState(Symbol::States state);
+
+ protected:
+  void Awake() override;
+};
+
+// The wild overlay: one wild per window cell (cell = row + rows x reel, row 0 on top), made once,
+// shown as free-game wilds land and hidden when the machine asks.
+class VideoWildMachine : public plat::Component {
+ public:
+  plat::Vec2 size{};
+  int rows = 3;
+  int reels = 5;
+  float scale = 0.8f;
+  plat::Prefab<VideoWildSymbol> clone_wild_symbol;
+  std::vector<plat::Ref<VideoWildSymbol>> wild_symbol_list;
+  std::vector<plat::Ref<VideoWildSymbol>> active_wild_list;
+
+  void ShowWild(const std::vector<int>& cells);
+  void HideWild();
+  int ActiveWildCount() const { return static_cast<int>(active_wild_list.size()); }
+  // The cells shown now, in the order they were shown.
+  std::vector<int> ShownCells() const;
+
+ protected:
+  void Awake() override;
+};
+
+// The free-spin counter: picture k shows k + 1 free spins left, picture 10 the opening one.
+class VideoFreeCounter : public plat::Component {
+ public:
+  plat::Ref<plat::Animator> free_ani;
+  std::vector<const plat::Sprite*> arr_free_count_sprites;
+  std::vector<plat::Ref<plat::Image>> arr_free_count_img;
+  SlotInfo* slotInfo = nullptr;
+  // The machine's clip names.
+  std::string appearClip = "freespin_count_appear";
+  std::string offClip = "freespin_off";
+  std::string changeClip = "freespin_count_change";
+
+  void FreeStart();
+  void ChangeFreeCountSprite();
+  void FreeEnd();
+  void ChangeFreeSpin();
+  void LastFreeSpin();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void ShowPicture(int index);
+};

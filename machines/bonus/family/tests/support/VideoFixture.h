@@ -1,0 +1,120 @@
+#pragma once
+// A five-reel video machine entered from the lobby scene by GUIManager.CreateSlot, on a fixed
+// frame, with the machine's pay table, sounds and cheat switches copied from the game's resources
+// and the result draws scripted cell by cell. Every member's tests derive from it:
+//
+//   class S021Test : public video_test::VideoFixture {
+//     S021Test() : VideoFixture(&video_test::WithScene<RegisterS021>, 21, 17) {}
+//   };
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/GUIManager.h"
+#include "engine/PayLineTemplates.h"
+#include "engine/UIButton.h"
+#include "engine/UIInformationTemplates.h"
+#include "lobby/GuiBoot.h"
+#include "machines/bonus/family/VideoDraws.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "machines/bonus/family/VideoSlot.h"
+#include "plat/random.h"
+#include "support/SlotFixture.h"
+
+namespace video_test {
+
+// The lobby scene, the slot screen's panels and the member's own registration.
+template <void (*Member)(plat::Registries&)>
+void WithScene(plat::Registries& r) {
+  RegisterGui(r);
+  RegisterPayLinesPool(r);
+  RegisterInformationPanels(r);
+  Member(r);
+}
+
+class VideoFixture : public slot_test::SlotFixture {
+ protected:
+  VideoFixture(RegisterFn registerGame, int catalogue, int machineNumber, float frame = 1.0f / 60.0f)
+      : SlotFixture(frame, registerGame) {
+    Copy(fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", machineNumber));
+    Copy(fmt::format("Sounds/{:03}/clips.json", machineNumber));
+    Copy("Json/Cheat_Info.json");
+    // A first level no spin leaves, so no level-up overlay waits unless a test asks for one.
+    writeResource("Json/level_Info.json", R"([{"EXP":2000000000,"BC":10},{"EXP":2100000000,"BC":20}])");
+    writeResource("Json/SlotList.json", fmt::format(R"([{{"SI":{},"J":0,"L":0,"LL":1}}])", catalogue));
+    plat::EngineConfig cfg = config();
+    cfg.fixedDelta = frame;
+    cfg.registerGame = registerGame;
+    restart(std::move(cfg));
+    plat::ResultRandom::SetSource(&results);
+    engine().LoadScene(kLobbyScene);
+    step();
+    data = DataManager::Instance();
+    sound = SoundManager::Instance();
+    me = data->myInfo.get();
+    info = data->slotInfo.get();
+    gui = GUIManager::Instance();
+    me->Chip = 1'000'000;
+    gui->CreateSlot(catalogue);
+    EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
+    machine = dynamic_cast<VideoSlot*>(gui->CurrentSlot());
+    reels = machine ? machine->reelMachine.get() : nullptr;
+  }
+  ~VideoFixture() override { plat::ResultRandom::SetSource(nullptr); }
+
+  // Waits (game time) until the machine takes a press.
+  bool WaitReady(float seconds = 10.0f) {
+    if (!machine) return false;
+    return engine().RunUntil([&] { return info->IsReadyPlay && info->IsStartSpin && SpinButton()->interactable; },
+                             seconds);
+  }
+  plat::Button* SpinButton() const { return machine->uiButton->arrSpinButton[UIButton::kSpin].get(); }
+
+  // Scripts the next base draw to land on `window` (row by row, top first): a scatter reel rolls
+  // for its scatter until it holds one, every other cell draws its symbol.
+  void ScriptBaseWindow(const std::vector<std::vector<int>>& window) {
+    const video::DrawSettings& d = reels->draw;
+    for (int reel = 0; reel < d.reels; ++reel) {
+      bool has = false;
+      const bool scatterReel =
+          reel < static_cast<int>(d.scatterReels.size()) && d.scatterReels[static_cast<size_t>(reel)];
+      for (int row = 0; row < d.rows; ++row) {
+        const int s = window[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+        if (scatterReel && !has) results.PushInt(s == d.scatter ? 0 : 99);
+        if (s == d.scatter) {
+          has = true;
+        } else {
+          results.PushInt(s);
+        }
+      }
+    }
+  }
+  // The window the stopped reels show.
+  IntGrid Shown() const {
+    IntGrid out(reels->reelRows, reels->reelCols);
+    for (int reel = 0; reel < reels->reelCols; ++reel)
+      for (int row = 0; row < reels->reelRows; ++row) out(row, reel) = reels->VisibleCell(reel, row)->Index;
+    return out;
+  }
+
+  // A resource of the game, copied into the fixture's.
+  void Copy(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    writeResource(relative, text.str());
+  }
+
+  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 3};
+  GUIManager* gui = nullptr;
+  VideoSlot* machine = nullptr;
+  VideoReelMachine* reels = nullptr;
+};
+
+}  // namespace video_test

@@ -1,0 +1,203 @@
+#include "machines/bonus/s021/S021.h"
+
+#include <string>
+
+#include "engine/MachineMaths.h"
+#include "machines/bonus/family/VideoTemplate.h"
+#include "plat/template.h"
+
+namespace s021 {
+namespace {
+
+constexpr const char* kReelPath = "Prefab/021_Reel";
+constexpr const char* kSymbolPath = "Prefab/021_Symbol";
+constexpr const char* kWildPath = "Prefab/021_Wild";
+
+// The template's values.
+video::VideoLayout Layout() {
+  video::VideoLayout l;
+  l.name = "S021";
+  l.art = "021";
+  l.reelPath = kReelPath;
+  l.symbolPath = kSymbolPath;
+  l.wildPath = kWildPath;
+  l.rows = 3;
+  l.reels = 5;
+  l.symbolSize = {220, 180};
+  l.spacing = {8, 8};
+  l.reelsY = 40;
+  l.stripLength = 30;
+  l.maxSpeed = 50;
+  l.minSpeed = 20;
+  l.speed = 5;
+  l.bounce = 20;
+  l.reelSets = 1;
+  l.payLines = kLines;
+  l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
+  l.symbolLabels = {"9", "10", "J", "Q", "K", "A", "HELMET", "SHIELD", "HARP", "CROWN", "WILD", "SCATTER"};
+  l.boxes = 15;
+  l.counterPictures = 11;
+  l.counterClips = {"freespin_count_appear_zeus", "freespin_off_zeus", "freespin_count_change"};
+  l.slide = 1100;
+  return l;
+}
+
+const video::VideoLayout& TheLayout() {
+  static const video::VideoLayout layout = Layout();
+  return layout;
+}
+
+plat::GameObject* BuildMachine(plat::Builder& b) {
+  video::VideoParts parts;
+  parts.slot = &video::AddAs<S021, VideoSlot>;
+  parts.reelMachine = &video::AddAs<S021ReelMachine, VideoReelMachine>;
+  parts.information = &video::AddAs<S021UIInformation, VideoUIInformation>;
+  parts.win = &video::AddAs<S021UIWin, VideoUIWin>;
+  parts.payTable = &video::AddAs<S021PayTable, VideoPayTable>;
+  parts.wildMachine = &video::AddAs<S021WildlMachine, VideoWildMachine>;
+  parts.counter = &video::AddAs<S021Animator, VideoFreeCounter>;
+  parts.lineEffect = &video::AddAs<S021ReelLineEffect, VideoReelLineEffect>;
+  parts.bonus = &video::AddAs<S021BonusGame, VideoBonusGame>;
+  parts.box = &video::AddAs<S021BonusButton, VideoBonusButton>;
+  return video::BuildVideoMachine(b, TheLayout(), parts);
+}
+
+plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S021Reel, VideoReel>); }
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S021Symbol, VideoSymbol>);
+}
+plat::GameObject* BuildWild(plat::Builder& b) {
+  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S021WildSymbol, VideoWildSymbol>);
+}
+
+}  // namespace
+
+video::DrawSettings Draw() {
+  video::DrawSettings d;
+  d.rows = 3;
+  d.reels = 5;
+  d.normalCount = 10;
+  d.wild = 20;
+  d.scatter = 21;
+  d.scatterReels = {true, false, true, false, true};
+  d.scatterPercent = 10;
+  d.triggerCount = 3;
+  d.wildReels = {false, true, true, true, true};
+  d.etcSymbols = {7, 8, 9};
+  d.etcSameCount = 2;
+  return d;
+}
+
+void RegisterMaths();
+
+}  // namespace s021
+
+// ---- controller ----
+
+S021::S021() {
+  normalSymbols = 10;
+  specialSymbols = {20, 21};
+  bets = s021::kBets;
+  infoButtons = {InfoButton::None,   InfoButton::Info,  InfoButton::Lobby,   InfoButton::Shop,
+                 InfoButton::MaxBet, InfoButton::BetUp, InfoButton::BetDown, InfoButton::Cheat};
+  readiness = Readiness::DropIn;
+  startMusic = "bgm_normalgame";
+  autoWithClip = false;
+  lobbyLoading = false;
+}
+
+// ---- reel machine ----
+
+S021ReelMachine::S021ReelMachine() {
+  machineNumber = s021::kMachine;
+  draw = s021::Draw();
+  fillerScatterReels = {true, false, true, false, true};
+  fillerScatterCreate = 20;
+  fillerScatterSpin = 30;
+  lineColour = plat::Color::white();
+  lineMargin = 80;
+  lineZ = 40;
+  lineHeight = 4;
+  freeGames = 10;
+}
+
+void S021ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
+
+void S021ReelMachine::Enter(Step step) {
+  switch (step) {
+    case Step::None:
+      ChangeState(States::None);
+      break;
+    case Step::Start:
+      ChangeState(States::Start);
+      break;
+    case Step::Result:
+      ChangeState(States::Result);
+      break;
+    case Step::LevelUP:
+      ChangeState(States::LevelUP);
+      break;
+    case Step::Win:
+      ChangeState(States::Win);
+      break;
+    case Step::BonusSelect:
+      ChangeState(States::BonusSelect);
+      break;
+    case Step::FreeStart:
+      ChangeState(States::FreeStart);
+      break;
+    case Step::FreeWin:
+      ChangeState(States::FreeWin);
+      break;
+    case Step::BonusStart:
+      ChangeState(States::BonusStart);
+      break;
+    case Step::WinBonusEnd:
+      ChangeState(States::WinBonusEnd);
+      break;
+  }
+}
+
+void S021ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::None:
+      break;
+    case States::Start:
+      StepStart();
+      break;
+    case States::Result:
+      StepResult();
+      break;
+    case States::LevelUP:
+      StepLevelUP();
+      break;
+    case States::Win:
+      StepWin();
+      break;
+    case States::BonusSelect:
+      StepBonusSelect();
+      break;
+    case States::FreeStart:
+      StepFreeStart();
+      break;
+    case States::FreeWin:
+      StepFreeWin();
+      break;
+    case States::BonusStart:
+      StepBonusStart();
+      break;
+    case States::WinBonusEnd:
+      StepWinBonusEnd();
+      break;
+  }
+}
+
+void RegisterS021(plat::Registries& registries) {
+  video::RegisterVideoAnims(registries.anims, s021::TheLayout());
+  registries.templates.add(s021::kReelPath, &s021::BuildReel);
+  registries.templates.add(s021::kSymbolPath, &s021::BuildSymbol);
+  registries.templates.add(s021::kWildPath, &s021::BuildWild);
+  registries.templates.add(std::string(s021::kPath), &s021::BuildMachine);
+  s021::RegisterMaths();
+}

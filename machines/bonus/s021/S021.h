@@ -1,0 +1,83 @@
+#pragma once
+// Machine S021: five reels of three rows, 25 lines, ten normal symbols with a wild and a
+// free-game scatter drawn cell by cell at the press; three scatters (reels 1, 3 and 5) open a
+// choice that a coin toss turns into ten free games with sticky wilds or a pick-a-box bonus. It
+// plays as machine 17 (pay table, sound folder, cheat switches). Everything but its values and
+// its state machine is the video family's.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "machines/bonus/family/BoxBonus.h"
+#include "machines/bonus/family/VideoDraws.h"
+#include "machines/bonus/family/VideoReel.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "machines/bonus/family/VideoSlot.h"
+#include "machines/bonus/family/VideoViews.h"
+
+namespace plat {
+struct Registries;
+}
+
+namespace s021 {
+inline constexpr int kCatalogue = 21;  // "Prefab/021", the lobby's number
+inline constexpr int kMachine = 17;    // pay table, sounds and cheats
+inline constexpr std::string_view kPath = "Prefab/021";
+inline const std::vector<uint64_t> kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
+inline constexpr int kLines = 25;
+// The box prizes in multiples of the total bet; the three zeros end the game.
+inline const std::vector<double> kBoxPrizes{1, 2, 2, 5, 3, 1, 2, 4, 2, 3, 1, 1, 0, 0, 0};
+// S021's draw: scatters on reels 1, 3 and 5 at 10 % per cell, wilds in free games on reels 2 to 5.
+video::DrawSettings Draw();
+}  // namespace s021
+
+class S021 : public VideoSlot {
+ public:
+  S021();
+};
+
+class S021ReelMachine : public VideoReelMachine {
+ public:
+  enum class States {
+    None = 0,
+    Start = 1,
+    Result = 2,
+    LevelUP = 3,
+    Win = 4,
+    BonusSelect = 5,
+    FreeStart = 6,
+    FreeWin = 7,
+    BonusStart = 8,
+    WinBonusEnd = 9
+  };
+  S021ReelMachine();
+  void OnSpinResponseSuccess() override;
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+};
+
+class S021Reel : public VideoReel {};
+class S021Symbol : public VideoSymbol {};
+class S021ReelLineEffect : public VideoReelLineEffect {};
+class S021UIInformation : public VideoUIInformation {};
+class S021UIWin : public VideoUIWin {};
+class S021PayTable : public VideoPayTable {};
+class S021WildSymbol : public VideoWildSymbol {};
+class S021WildlMachine : public VideoWildMachine {};
+class S021Animator : public VideoFreeCounter {
+ public:
+  S021Animator() {
+    appearClip = "freespin_count_appear_zeus";
+    offClip = "freespin_off_zeus";
+  }
+};
+class S021BonusButton : public VideoBonusButton {};
+class S021BonusGame : public VideoBonusGame {
+ public:
+  S021BonusGame() { arr_dividend = s021::kBoxPrizes; }
+};
+
+// Registers "Prefab/021" with its reel, symbol and wild templates, its clips and its maths entry.
+void RegisterS021(plat::Registries& registries);

@@ -1,0 +1,71 @@
+// S021's maths entry: the base draw, the choice, the free games and the box bonus through the
+// family's draw functions, as the reel machine calls them at the press and in its features.
+#include <memory>
+
+#include "engine/MachineMaths.h"
+#include "engine/PayTable.h"
+#include "engine/IntGrid.h"
+#include "engine/ReelSetInfo.h"
+#include "machines/bonus/s021/S021.h"
+
+namespace s021 {
+namespace {
+
+class S021Maths : public MachineMaths {
+ public:
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
+    SpinOutcome outcome;
+    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t totalBet = bet * kLines;
+    outcome.stake = totalBet;
+    video::BaseSpin(results, draw_, bet, info_, spin_);
+    outcome.Credit(SpinLedger::kBase, spin_.win);
+    if (!spin_.freeGamesWon) return outcome;
+    // The choice: one half the box bonus, the other the free games, whatever face is tapped.
+    if (results.RangeInt(0, 10) < 5) {
+      outcome.Feature(VideoReelMachine::kBoxBonus);
+      outcome.Credit(VideoReelMachine::kBoxBonus, video::BoxTotal(video::BoxPrizes(results, kBoxPrizes, totalBet)));
+      return outcome;
+    }
+    outcome.Feature(VideoReelMachine::kFreeGames);
+    for (int k = 0; k < kFreeGames; ++k) {
+      video::FreeSpin(results, draw_, bet, info_, spin_);
+      outcome.Credit(VideoReelMachine::kFreeGames, spin_.win);
+    }
+    return outcome;
+  }
+
+  static constexpr int kFreeGames = 10;
+
+ private:
+  video::DrawSettings draw_ = Draw();
+  ReelSetInfo info_;
+  video::SpinRecord spin_;
+};
+
+}  // namespace
+
+void RegisterMaths() {
+  MachineMathsEntry entry;
+  entry.machine = kCatalogue;
+  entry.name = "S021";
+  entry.betCount = static_cast<int>(kBets.size());
+  entry.defaultBet = 0;
+  entry.prepare = [] {
+    PayTable::SetPayTable(kMachine, 3, 5, kLines);
+    if (PayTable::payLines == nullptr || PayTable::GetDicPayTable().empty()) return false;
+    // One evaluation before the threads start, so that the evaluator's line plan is in place.
+    ReelSetInfo info;
+    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
+    return true;
+  };
+  entry.create = [] { return std::make_unique<S021Maths>(); };
+  entry.answer = [](Slot& machine) -> std::string {
+    const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
+    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    return reels ? reels->AnswerPath() : std::string();
+  };
+  MachineMathsRegistry::Register(std::move(entry));
+}
+
+}  // namespace s021

@@ -1,0 +1,239 @@
+// S021 entered from the lobby scene on a fixed frame with scripted draws: the press and its
+// guards, the money of a spin, hold-to-auto, and the feature timeline on the game clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GUIManager.h"
+#include "core/SlotInfo.h"
+#include "machines/bonus/family/BoxBonus.h"
+#include "machines/bonus/family/VideoViews.h"
+#include "machines/bonus/family/tests/support/VideoFixture.h"
+#include "machines/bonus/s021/S021.h"
+
+namespace {
+
+using video_test::VideoFixture;
+
+// Three of symbol 9 from the left on the middle row, nothing else lined up.
+const std::vector<std::vector<int>> kLineWin{{0, 1, 2, 3, 4}, {9, 9, 9, 5, 6}, {4, 3, 0, 1, 2}};
+const std::vector<std::vector<int>> kNoWin{{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {3, 4, 5, 6, 0}};
+
+class S021Test : public VideoFixture {
+ protected:
+  S021Test() : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kCatalogue, s021::kMachine) {}
+
+  int64_t Spins() const { return data->spinLedger.SpinCount(); }
+  bool Idle() { return reels->IsStoppedAllReels() && info->IsStartSpin && SpinButton()->interactable; }
+};
+
+TEST_F(S021Test, ALineWinIsPaidAtThePressFromTheChipsLessTheStakeAndSaved) {
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  const uint64_t stake = info->TotalBet;
+  ScriptBaseWindow(kLineWin);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(me->OldChip, chips - stake);
+  ReelSetInfo scratch;
+  const uint64_t win =
+      info->Bet * static_cast<uint64_t>(video::LineDividend(reels->draw, reels->record.window, scratch));
+  EXPECT_GT(win, 0u);
+  EXPECT_EQ(info->WinTotalPayout, win);
+  EXPECT_EQ(me->Chip, chips - stake + win);
+  const SpinOutcome* booked = data->spinLedger.Spin(Spins() - 1);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(booked->stake, stake);
+  EXPECT_EQ(booked->won, win);
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f));
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  IntGrid expected(3, 5);
+  for (int row = 0; row < 3; ++row)
+    for (int reel = 0; reel < 5; ++reel)
+      expected(row, reel) = kLineWin[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+  EXPECT_EQ(Shown(), expected);
+  restartApp();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips - stake + win) << "saved at the press";
+}
+
+enum class Guard { Ready, PopupOpen, NotReady, SpinRunning, ChipsBelowTheBet, FreeGames };
+
+struct GuardCase {
+  const char* name;
+  Guard guard;
+  bool spins;
+  bool stake;
+};
+
+class S021GuardTest : public S021Test, public ::testing::WithParamInterface<GuardCase> {
+ protected:
+  void Arrange(Guard g) {
+    switch (g) {
+      case Guard::Ready:
+        break;
+      case Guard::PopupOpen:
+        gui->ShowLevelUpPopup(nullptr);
+        break;
+      case Guard::NotReady:
+        break;
+      case Guard::SpinRunning:
+        machine->OnClickSpinButton();
+        seconds(0.5f);
+        break;
+      case Guard::ChipsBelowTheBet:
+        me->Chip = info->TotalBet - 1;
+        break;
+      case Guard::FreeGames:
+        info->IsRemainFreeGames = true;
+        info->FreeGamesCount = 5;
+        break;
+    }
+  }
+};
+
+TEST_P(S021GuardTest, ThePressSpinsOnlyWhenTheMachineMayTakeIt) {
+  ASSERT_NE(machine, nullptr);
+  const GuardCase& c = GetParam();
+  if (c.guard == Guard::NotReady) {
+    seconds(3.0f);  // the drop-in lasts 3.45 s
+  } else {
+    ASSERT_TRUE(WaitReady());
+  }
+  Arrange(c.guard);
+  const uint64_t chips = me->Chip;
+  const int64_t spins = Spins();
+  const bool wasSpinning = reels->GetReel(0)->isSpinning;
+  machine->OnClickSpinButton();
+  seconds(0.5f);  // the first reel starts 0.2 s after the press
+  EXPECT_EQ(!wasSpinning && reels->GetReel(0)->isSpinning, c.spins) << c.name;
+  EXPECT_EQ(Spins() - spins, c.stake ? 1 : 0) << c.name;
+  if (!c.stake && !c.spins) {
+    EXPECT_EQ(me->Chip, chips) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, S021GuardTest,
+                         ::testing::Values(GuardCase{"ready", Guard::Ready, true, true},
+                                           GuardCase{"popup_open", Guard::PopupOpen, false, false},
+                                           GuardCase{"not_ready", Guard::NotReady, false, false},
+                                           GuardCase{"spin_running", Guard::SpinRunning, false, false},
+                                           GuardCase{"chips_below_the_bet", Guard::ChipsBelowTheBet, false, false},
+                                           GuardCase{"free_games", Guard::FreeGames, true, false}),
+                         [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
+
+TEST_F(S021Test, TooFewChipsForTheBetAsksForChips) {
+  ASSERT_TRUE(WaitReady());
+  me->Chip = info->TotalBet - 1;
+  machine->OnClickSpinButton();
+  step(2);
+  EXPECT_EQ(me->Chip, info->TotalBet - 1);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "All_In_Popup"), 1) << "the chips popup was asked for";
+}
+
+TEST_F(S021Test, HoldingSpinJustUnderASecondSpinsOnceAndASecondStartsAutoPlay) {
+  ASSERT_TRUE(WaitReady());
+  const int64_t spins = Spins();
+  machine->OnSpinButtonDown();
+  seconds(0.99f);
+  machine->OnSpinButtonUp();
+  machine->OnClickSpinButton();
+  EXPECT_FALSE(info->IsAutoPlay);
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 30.0f));
+  EXPECT_EQ(Spins() - spins, 1);
+
+  machine->OnSpinButtonDown();
+  seconds(1.02f);
+  EXPECT_TRUE(info->IsAutoPlay);
+  EXPECT_EQ(Spins() - spins, 2) << "the hold spins at once";
+  ASSERT_TRUE(engine().RunUntil([&] { return Spins() - spins >= 4; }, 60.0f)) << "auto play goes on by itself";
+
+  // Chips below the bet: auto play stops, with no popup.
+  me->Chip = info->TotalBet - 1;
+  ASSERT_TRUE(engine().RunUntil([&] { return !info->IsAutoPlay; }, 60.0f));
+  seconds(2.0f);
+  EXPECT_FALSE(gui->IsPopup());
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "All_In_Popup"), 0);
+}
+
+TEST_F(S021Test, FreeGamesRunOnTheGameClockKeepTheirWildsAndPayExactlyTheirTotal) {
+  ASSERT_TRUE(WaitReady());
+  machine->is_free_cheat = true;
+  machine->OnClickSpinButton();
+  const IntGrid trigger = reels->record.window;
+  const uint64_t afterPress = me->Chip;
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f));
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  // The choice comes 2 s after the stop and its slide.
+  seconds(1.9f);
+  EXPECT_TRUE(reels->AnswerPath().empty());
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 3.0f));
+  results.PushInt(7);  // the free-games face
+  reels->OnClickSelectBonusGame(0);
+
+  // Ten free spins pressed by the machine; every kept wild stays and stays covered.
+  std::vector<int> kept;
+  int pressed = 0;
+  int lastCount = -1;
+  bool wasRemain = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (info->IsRemainFreeGames) wasRemain = true;
+        // Each press takes one from the count the free games start with.
+        if (info->IsRemainFreeGames && lastCount >= 0 && info->FreeGamesCount < lastCount) {
+          ++pressed;
+          for (int cell : kept) EXPECT_EQ(reels->record.window(cell % 3, cell / 3), reels->draw.wild);
+          for (int reel = 0; reel < 5; ++reel)
+            for (int row = 0; row < 3; ++row)
+              if (reels->record.window(row, reel) == reels->draw.wild) kept.push_back(reel * 3 + row);
+        }
+        if (info->IsRemainFreeGames) lastCount = info->FreeGamesCount;
+        return wasRemain && !info->IsRemainFreeGames;
+      },
+      200.0f));
+  EXPECT_EQ(pressed, 10);
+  EXPECT_EQ(info->FreeGamesCount, 0);
+  const uint64_t total = info->FreeGamesTotalPayout;
+  EXPECT_EQ(me->Chip, afterPress + total) << "the free spins raise the chips by their total";
+  // The total panel closes by itself and the reels show the trigger window again.
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 60.0f));
+  EXPECT_EQ(Shown(), trigger);
+  EXPECT_EQ(me->Chip, afterPress + total);
+}
+
+TEST_F(S021Test, TheBoxBonusIsCreditedAndSavedOnce) {
+  ASSERT_TRUE(WaitReady());
+  machine->is_free_cheat = true;
+  machine->OnClickSpinButton();
+  const uint64_t afterPress = me->Chip;
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 10.0f));
+  results.PushInt(1);  // the box face
+  reels->OnClickSelectBonusGame(1);
+  VideoBonusGame* bonus = reels->bonusGame.get();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f));
+  const uint64_t expected = video::BoxTotal(bonus->arr_win_dividend);
+  EXPECT_EQ(bonus->arr_win_dividend.size(), 15u);
+  int picks = 0;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (bonus->WaitingForPick()) {
+          for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
+            if (!bonus->arr_select_btn[i]->check_show) {
+              bonus->OnClickSelect(static_cast<int>(i));
+              ++picks;
+              break;
+            }
+        }
+        return Idle() && !info->IsRemainBonusGames;
+      },
+      120.0f));
+  EXPECT_GE(picks, 3);
+  EXPECT_EQ(me->Chip, afterPress + expected);
+  seconds(5.0f);
+  EXPECT_EQ(me->Chip, afterPress + expected) << "credited once";
+  restartApp();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, afterPress + expected) << "saved";
+}
+
+}  // namespace

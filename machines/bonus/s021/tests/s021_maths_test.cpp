@@ -1,0 +1,118 @@
+// S021's maths entry on a fixed seed: the return to player lies in its band and the box bonus's
+// mean in its interval around the value the shuffle fixes (10.877 x the total bet).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/MachineMaths.h"
+#include "machines/bonus/family/VideoDraws.h"
+#include "machines/bonus/family/VideoReelMachine.h"
+#include "machines/bonus/s021/S021.h"
+#include "plat/random.h"
+#include "scene_fixture.h"
+
+namespace {
+
+struct Figures {
+  int spins = 0;
+  double rtp = 0, rtpHalfWidth = 0, hitRate = 0, freeRate = 0, boxRate = 0, freeMean = 0, boxMean = 0;
+  double seconds = 0;
+};
+
+class S021MathsTest : public plat::testing::SceneFixture {
+ protected:
+  S021MathsTest() {
+    plat::EngineConfig cfg = DefaultConfig();
+    cfg.resourcesDir = SLOT_RESOURCES_DIR;
+    cfg.registerGame = &RegisterS021;
+    restart(std::move(cfg));
+    entry = MachineMathsRegistry::Find(s021::kCatalogue);
+  }
+
+  Figures Run(int spins, uint32_t seed) const {
+    Figures f;
+    f.spins = spins;
+    std::unique_ptr<MachineMaths> maths = entry->create();
+    plat::Mt19937Source results(seed);
+    double sum = 0, sumSq = 0, free = 0, box = 0;
+    int hits = 0, frees = 0, boxes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < spins; ++i) {
+      const SpinOutcome o = maths->Spin(results, entry->defaultBet);
+      const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
+      sum += x;
+      sumSq += x * x;
+      if (o.won > 0) ++hits;
+      if (o.features.contains(VideoReelMachine::kFreeGames)) {
+        ++frees;
+        const auto it = o.wonBy.find(VideoReelMachine::kFreeGames);
+        free += it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
+      }
+      if (o.features.contains(VideoReelMachine::kBoxBonus)) {
+        ++boxes;
+        box += static_cast<double>(o.wonBy.find(VideoReelMachine::kBoxBonus)->second) / static_cast<double>(o.stake);
+      }
+    }
+    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double n = spins;
+    f.rtp = sum / n;
+    f.rtpHalfWidth = 1.96 * std::sqrt((sumSq / n - f.rtp * f.rtp) / n);
+    f.hitRate = hits / n;
+    f.freeRate = frees / n;
+    f.boxRate = boxes / n;
+    f.freeMean = frees ? free / frees : 0;
+    f.boxMean = boxes ? box / boxes : 0;
+    return f;
+  }
+
+  static void Print(const Figures& f) {
+    std::printf(
+        "S021: %d spins in %.2f s (%.0f /s): RTP %.4f +- %.4f, hit rate %.4f, free games %.5f (mean %.3f x TB), "
+        "box bonus %.5f (mean %.3f x TB)\n",
+        f.spins, f.seconds, f.spins / f.seconds, f.rtp, f.rtpHalfWidth, f.hitRate, f.freeRate, f.freeMean, f.boxRate,
+        f.boxMean);
+  }
+
+  const MachineMathsEntry* entry = nullptr;
+};
+
+TEST_F(S021MathsTest, TheReturnLiesInItsBandAndTheBoxMeanWhereTheShuffleFixesIt) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  const Figures f = Run(600'000, 7);
+  Print(f);
+  EXPECT_GT(f.rtp, 0.92);
+  EXPECT_LT(f.rtp, 0.97);
+  // Each feature takes half of the 0.271^3 trigger rate.
+  const double trigger = std::pow(0.271, 3);
+  EXPECT_NEAR(f.freeRate, trigger / 2, 3 * std::sqrt(trigger / 2 / f.spins));
+  EXPECT_NEAR(f.boxRate, trigger / 2, 3 * std::sqrt(trigger / 2 / f.spins));
+}
+
+TEST_F(S021MathsTest, TheBoxMeanLiesInItsNinetyNinePercentInterval) {
+  // The box games alone, through the same shuffle and total the entry plays.
+  plat::Mt19937Source random(99);
+  constexpr int kGames = 200'000;
+  double sum = 0, sumSq = 0;
+  for (int i = 0; i < kGames; ++i) {
+    const double x = static_cast<double>(video::BoxTotal(video::BoxPrizes(random, s021::kBoxPrizes, 1)));
+    sum += x;
+    sumSq += x * x;
+  }
+  const double mean = sum / kGames;
+  const double sd = std::sqrt(sumSq / kGames - mean * mean);
+  EXPECT_NEAR(mean, 10.877, 2.576 * sd / std::sqrt(static_cast<double>(kGames)));
+}
+
+// The report's figures: 4,000,000 base spins on a fixed seed (run by hand with
+// --gtest_also_run_disabled_tests).
+TEST_F(S021MathsTest, DISABLED_Report) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  Print(Run(4'000'000, 2026));
+}
+
+}  // namespace
