@@ -9,9 +9,9 @@
 #include "engine/UIInformationTemplates.h"
 #include "lobby/PopupTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
-#include "machines/special/s000/S000Template.h"
-#include "machines/special/s014/S014.h"
-#include "machines/bonus/s021/S021.h"
+#include "S000Template.h"
+#include "S014.h"
+#include "S021.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {

@@ -22,11 +22,12 @@ macro(slot_glob var dir pattern)
   file(GLOB ${var} CONFIGURE_DEPENDS "${dir}/${pattern}")
 endmacro()
 
-# slot_layer_library(<target> DIR <dir> LIBS <libs...>)
+# slot_layer_library(<target> DIR <dir> LIBS <libs...> [OWN_HEADERS])
 # A static library of every source under <dir> outside its tests/ folders, linking only the
-# libraries below it. An interface library while the folder has no sources yet.
+# libraries below it. An interface library while the folder has no sources yet. OWN_HEADERS puts
+# <dir> itself on the include path of the library and of what links it.
 function(slot_layer_library target)
-  cmake_parse_arguments(L "" "DIR" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "OWN_HEADERS" "DIR" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${L_DIR}/*.cpp")
   list(FILTER _srcs EXCLUDE REGEX "/tests/")
   foreach(pattern ${L_EXCLUDE})
@@ -40,6 +41,9 @@ function(slot_layer_library target)
     set(_scope INTERFACE)
   endif()
   target_include_directories(${target} ${_scope} ${CMAKE_SOURCE_DIR})
+  if(L_OWN_HEADERS)
+    target_include_directories(${target} ${_scope} ${L_DIR})
+  endif()
   target_link_libraries(${target} ${_scope} ${L_LIBS})
 endfunction()
 

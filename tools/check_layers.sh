@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a higher layer. The layers, lowest first:
 #   platform (plat/) <- core <- engine <- lobby <- machines <- app
-# and inside machines/, a family's folder below its machines' folders. Tests and app/ sit on top
-# of everything and are not checked. Usage: tools/check_layers.sh [SOURCE_ROOT]
+# Tests and app/ sit on top of everything and are not checked. Inside machines/ headers are
+# included by name from the folders on a library's include path, so there the build itself keeps a
+# family from reaching its machines. Usage: tools/check_layers.sh [SOURCE_ROOT]
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -33,12 +34,6 @@ while IFS= read -r file; do
     if [ "$theirs" -gt "$own" ]; then
       echo "$file:$line: includes \"$target\", a header of $first, which sits above $top"
       status=1
-    elif [ "$top" = machines ] && [ "$first" = machines ]; then
-      # machines/<family>/family/... may not reach machines/<family>/sNNN/...
-      if [[ $file == machines/*/family/* && $target == machines/*/s[0-9]* ]]; then
-        echo "$file:$line: includes \"$target\", a machine's header, from its family's code"
-        status=1
-      fi
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed 's/^\([0-9]*\):/\1:/')
 done < <(find platform core engine lobby machines -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)

@@ -10,7 +10,7 @@
 #include "game_registry.h"
 #include "game_driver.h"
 #include "machine_player.h"
-#include "machines/bonus/s021/S021.h"
+#include "S021.h"
 #include "plat/random.h"
 
 namespace {

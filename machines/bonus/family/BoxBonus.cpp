@@ -1,4 +1,4 @@
-#include "machines/bonus/family/BoxBonus.h"
+#include "BoxBonus.h"
 
 #include <memory>
 
@@ -9,8 +9,8 @@
 #include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "machines/bonus/family/VideoDraws.h"
-#include "machines/bonus/family/VideoReelMachine.h"
+#include "VideoDraws.h"
+#include "VideoReelMachine.h"
 #include "plat/random.h"
 #include "plat/transform.h"
 

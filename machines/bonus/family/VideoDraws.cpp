@@ -1,4 +1,4 @@
-#include "machines/bonus/family/VideoDraws.h"
+#include "VideoDraws.h"
 
 #include <utility>
 

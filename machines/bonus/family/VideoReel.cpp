@@ -1,9 +1,9 @@
-#include "machines/bonus/family/VideoReel.h"
+#include "VideoReel.h"
 
 #include <fmt/format.h>
 
 #include "core/SoundManager.h"
-#include "machines/bonus/family/VideoReelMachine.h"
+#include "VideoReelMachine.h"
 
 namespace {
 void PlaySound(const std::string& name, bool loop) {

@@ -1,4 +1,4 @@
-#include "machines/bonus/family/VideoReelMachine.h"
+#include "VideoReelMachine.h"
 
 #include <memory>
 
@@ -16,9 +16,9 @@
 #include "engine/PayTable.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
-#include "machines/bonus/family/BoxBonus.h"
-#include "machines/bonus/family/VideoSlot.h"
-#include "machines/bonus/family/VideoViews.h"
+#include "BoxBonus.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/script.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/ReelMachine.h"
-#include "machines/bonus/family/VideoDraws.h"
+#include "VideoDraws.h"
 #include "plat/anim.h"
 #include "plat/event.h"
 #include "plat/math.h"

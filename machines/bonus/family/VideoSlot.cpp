@@ -1,4 +1,4 @@
-#include "machines/bonus/family/VideoSlot.h"
+#include "VideoSlot.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@
 #include "core/tween/Tweener.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
-#include "machines/bonus/family/VideoReelMachine.h"
-#include "machines/bonus/family/VideoViews.h"
+#include "VideoReelMachine.h"
+#include "VideoViews.h"
 #include "plat/anim.h"
 #include "plat/device.h"
 #include "plat/log.h"

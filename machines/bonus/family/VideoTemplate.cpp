@@ -1,4 +1,4 @@
-#include "machines/bonus/family/VideoTemplate.h"
+#include "VideoTemplate.h"
 
 #include <fmt/format.h>
 

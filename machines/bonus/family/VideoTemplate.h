@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "machines/bonus/family/BoxBonus.h"
-#include "machines/bonus/family/VideoReel.h"
-#include "machines/bonus/family/VideoReelMachine.h"
-#include "machines/bonus/family/VideoSlot.h"
-#include "machines/bonus/family/VideoViews.h"
+#include "BoxBonus.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
 #include "plat/builder.h"
 #include "plat/math.h"
 #include "plat/template.h"

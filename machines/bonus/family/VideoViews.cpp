@@ -1,4 +1,4 @@
-#include "machines/bonus/family/VideoViews.h"
+#include "VideoViews.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "machines/bonus/s021/S021.h"
+#include "S021.h"
 
 #include <string>
 
 #include "engine/MachineMaths.h"
-#include "machines/bonus/family/VideoTemplate.h"
+#include "VideoTemplate.h"
 #include "plat/template.h"
 
 namespace s021 {

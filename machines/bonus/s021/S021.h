@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "machines/bonus/family/BoxBonus.h"
-#include "machines/bonus/family/VideoDraws.h"
-#include "machines/bonus/family/VideoReel.h"
-#include "machines/bonus/family/VideoReelMachine.h"
-#include "machines/bonus/family/VideoSlot.h"
-#include "machines/bonus/family/VideoViews.h"
+#include "BoxBonus.h"
+#include "VideoDraws.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
 
 namespace plat {
 struct Registries;

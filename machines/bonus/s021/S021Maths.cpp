@@ -6,7 +6,7 @@
 #include "engine/PayTable.h"
 #include "engine/IntGrid.h"
 #include "engine/ReelSetInfo.h"
-#include "machines/bonus/s021/S021.h"
+#include "S021.h"
 
 namespace s021 {
 namespace {

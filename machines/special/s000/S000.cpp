@@ -1,4 +1,4 @@
-#include "machines/special/s000/S000.h"
+#include "S000.h"
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -7,8 +7,8 @@
 #include "core/SoundManager.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
-#include "machines/special/s000/S000ReelMachine.h"
-#include "machines/special/s000/S000Views.h"
+#include "S000ReelMachine.h"
+#include "S000Views.h"
 
 const std::vector<uint64_t> S000::kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
 

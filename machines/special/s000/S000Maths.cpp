@@ -1,4 +1,4 @@
-#include "machines/special/s000/S000Maths.h"
+#include "S000Maths.h"
 
 #include <memory>
 #include <utility>
@@ -6,9 +6,9 @@
 
 #include "engine/MachineMaths.h"
 #include "engine/PayTable.h"
-#include "machines/special/s000/S000.h"
-#include "machines/special/s000/S000ReelMachine.h"
-#include "machines/special/s000/S000Template.h"
+#include "S000.h"
+#include "S000ReelMachine.h"
+#include "S000Template.h"
 
 namespace thirty_line {
 

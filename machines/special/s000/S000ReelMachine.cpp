@@ -1,4 +1,4 @@
-#include "machines/special/s000/S000ReelMachine.h"
+#include "S000ReelMachine.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@
 #include "engine/Slot.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
-#include "machines/special/s000/S000Views.h"
+#include "S000Views.h"
 #include "plat/time.h"
 
 plat::Ref<Slot> S000ReelMachine::slots;

@@ -1,9 +1,9 @@
-#include "machines/special/s000/S000Template.h"
+#include "S000Template.h"
 
-#include "machines/special/s000/S000.h"
-#include "machines/special/s000/S000Maths.h"
-#include "machines/special/s000/S000ReelMachine.h"
-#include "machines/special/s000/S000Views.h"
+#include "S000.h"
+#include "S000Maths.h"
+#include "S000ReelMachine.h"
+#include "S000Views.h"
 #include "plat/anim.h"
 
 namespace thirty_line {

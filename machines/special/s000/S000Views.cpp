@@ -1,4 +1,4 @@
-#include "machines/special/s000/S000Views.h"
+#include "S000Views.h"
 
 #include <algorithm>
 #include <utility>

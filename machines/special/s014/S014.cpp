@@ -1,4 +1,4 @@
-#include "machines/special/s014/S014.h"
+#include "S014.h"
 
 #include <memory>
 

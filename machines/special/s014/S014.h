@@ -2,9 +2,9 @@
 // Machine 014: machine 000 with three differences. Play opens 10 seconds after set-up; the first
 // spin button also reports pointer down and up (to the engine's empty hooks); the symbol pictures
 // are driven by the animator flags "IsWin" and "IsOff" instead of named clips.
-#include "machines/special/s000/S000.h"
-#include "machines/special/s000/S000ReelMachine.h"
-#include "machines/special/s000/S000Views.h"
+#include "S000.h"
+#include "S000ReelMachine.h"
+#include "S000Views.h"
 
 class S014 : public S000 {
  public:

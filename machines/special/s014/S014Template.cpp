@@ -1,6 +1,6 @@
-#include "machines/special/s000/S000Maths.h"
-#include "machines/special/s000/S000Template.h"
-#include "machines/special/s014/S014.h"
+#include "S000Maths.h"
+#include "S000Template.h"
+#include "S014.h"
 #include "plat/anim.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "machines/bonus/family/VideoDraws.h"
-#include "machines/bonus/s021/S021.h"
+#include "VideoDraws.h"
+#include "S021.h"
 #include "plat/random.h"
 
 namespace {

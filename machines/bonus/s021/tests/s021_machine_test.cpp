@@ -7,10 +7,10 @@
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
-#include "machines/bonus/family/BoxBonus.h"
-#include "machines/bonus/family/VideoViews.h"
-#include "machines/bonus/family/tests/support/VideoFixture.h"
-#include "machines/bonus/s021/S021.h"
+#include "BoxBonus.h"
+#include "VideoViews.h"
+#include "VideoFixture.h"
+#include "S021.h"
 
 namespace {
 

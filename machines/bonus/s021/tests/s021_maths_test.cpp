@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "engine/MachineMaths.h"
-#include "machines/bonus/family/VideoDraws.h"
-#include "machines/bonus/family/VideoReelMachine.h"
-#include "machines/bonus/s021/S021.h"
+#include "VideoDraws.h"
+#include "VideoReelMachine.h"
+#include "S021.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/MachineMaths.h"
-#include "machines/special/s000/S000.h"
-#include "machines/special/s000/S000Maths.h"
-#include "machines/special/s000/S000Template.h"
+#include "S000.h"
+#include "S000Maths.h"
+#include "S000Template.h"
 #include "plat/anim.h"
 #include "plat/scene.h"
 #include "plat/template.h"

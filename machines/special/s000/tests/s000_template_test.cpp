@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_lint.h"
-#include "machines/special/s000/S000Template.h"
+#include "S000Template.h"
 
 namespace {
 

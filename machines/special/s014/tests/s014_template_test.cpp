@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "anim_lint.h"
-#include "machines/special/s014/S014.h"
+#include "S014.h"
 
 namespace {
 

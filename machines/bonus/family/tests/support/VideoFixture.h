@@ -21,9 +21,9 @@
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
 #include "lobby/GuiBoot.h"
-#include "machines/bonus/family/VideoDraws.h"
-#include "machines/bonus/family/VideoReelMachine.h"
-#include "machines/bonus/family/VideoSlot.h"
+#include "VideoDraws.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
 #include "plat/random.h"
 #include "support/SlotFixture.h"
 
