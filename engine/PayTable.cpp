@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -37,6 +38,8 @@ constexpr int kPokerCodes = 9;
 // Upper bound on generated ways and on walked ways paths: keeps a bad row or reel count from
 // exhausting memory or time.
 constexpr int64_t kMaxWays = int64_t{1} << 20;
+// Windows up to this many cells have their cells' run masks taken once per walk.
+constexpr size_t kMaxMaskedCells = 64;
 
 // A table written as each line's rows per reel, reel 0 first: "111 000 222".
 IntGrid Shapes(std::string_view text) {
@@ -245,18 +248,35 @@ bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, O
                     method, plan.badLine, lines(plan.badLine, plan.badReel), plan.badReel, rows));
     return false;
   }
-  const int* cells = slots.cells().data();
+  const std::vector<int>& cells = slots.cells();
   const int* offset = plan.offsets.data();
-  for (int l = 0; l < lines.rows(); ++l, offset += reels) {
-    uint32_t matched = kAllSymbols;
-    int n = 0;
-    for (; n < reels; ++n) {
-      const uint32_t next = matched & MatchMask(cells[offset[n]]);
-      if (next == 0) break;
-      matched = next;
+  // Each cell's mask once per window rather than once per line through it (a window has a few
+  // cells, its lines read each of them several times).
+  std::array<uint32_t, kMaxMaskedCells> masks;
+  const bool masked = cells.size() <= masks.size();
+  if (masked)
+    for (size_t c = 0; c < cells.size(); ++c) masks[c] = MatchMask(cells[c]);
+  auto walk = [&](auto&& maskAt, auto reelCount) {
+    for (int l = 0; l < lines.rows(); ++l, offset += reels) {
+      uint32_t matched = kAllSymbols;
+      int n = 0;
+      for (; n < reelCount; ++n) {
+        const uint32_t next = matched & maskAt(offset[n]);
+        if (next == 0) break;
+        matched = next;
+      }
+      if (n > 0) onRun(l, Run{matched == kAllSymbols ? kWild : std::countr_zero(matched), n});
     }
-    if (n > 0) onRun(l, Run{matched == kAllSymbols ? kWild : std::countr_zero(matched), n});
-  }
+  };
+  auto fromMasks = [&](int cell) { return masks[static_cast<size_t>(cell)]; };
+  auto fromCells = [&](int cell) { return MatchMask(cells[static_cast<size_t>(cell)]); };
+  // Five reels, the common shape, with the reel count known to the compiler.
+  if (masked && reels == 5)
+    walk(fromMasks, std::integral_constant<int, 5>{});
+  else if (masked)
+    walk(fromMasks, reels);
+  else
+    walk(fromCells, reels);
   return true;
 }
 

@@ -30,19 +30,51 @@ uint64_t Mix64(uint64_t z) {
 
 }  // namespace
 
+void Mt19937::Seed(uint32_t seed) {
+  state_[0] = seed;
+  for (int i = 1; i < kN; ++i)
+    state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<uint32_t>(i);
+  index_ = kN;
+}
+
+void Mt19937::Refill() {
+  constexpr int kM = 397;
+  auto twist = [](uint32_t upper, uint32_t lower, uint32_t far) {
+    const uint32_t y = (upper & 0x80000000u) | (lower & 0x7fffffffu);
+    return far ^ (y >> 1) ^ ((0u - (lower & 1u)) & 0x9908b0dfu);
+  };
+  int i = 0;
+  for (; i < kN - kM; ++i) state_[i] = twist(state_[i], state_[i + 1], state_[i + kM]);
+  for (; i < kN - 1; ++i) state_[i] = twist(state_[i], state_[i + 1], state_[i + kM - kN]);
+  state_[kN - 1] = twist(state_[kN - 1], state_[0], state_[kM - 1]);
+  index_ = 0;
+}
+
+const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
+  if (spans_[0].span == span) return spans_[0];
+  if (spans_[1].span == span) return spans_[1];
+  SpanInfo& info = spans_[nextSpan_];
+  nextSpan_ ^= 1;
+  info.span = span;
+  info.limit = kTwo32 - kTwo32 % span;
+  info.inverse = ~uint64_t{0} / span + 1;
+  return info;
+}
+
 uint32_t Mt19937Source::Below(uint64_t span) {
   if (span >= kTwo32) return static_cast<uint32_t>(engine_());
   // Accept only words below the largest multiple of span, so every residue is equally likely.
-  // The limit is kept for the last span (callers draw from one range again and again), and the
-  // residue taken in 32 bits: the same values, without two 64-bit divisions per draw.
-  if (span != limitSpan_) {
-    limitSpan_ = span;
-    limit_ = kTwo32 - kTwo32 % span;
-  }
+  // The residue of a 32-bit word is taken by one multiplication with the span's inverse (exact
+  // for every 32-bit word and span), the same value as x % span without a division per draw.
   const uint32_t span32 = static_cast<uint32_t>(span);
+  const SpanInfo& info = InfoFor(span32);
+  __extension__ using U128 = unsigned __int128;
   for (;;) {
     const uint64_t x = engine_();
-    if (x < limit_) return static_cast<uint32_t>(x) % span32;
+    if (x < info.limit) {
+      const uint64_t low = info.inverse * x;
+      return static_cast<uint32_t>((static_cast<U128>(low) * span32) >> 64);
+    }
   }
 }
 

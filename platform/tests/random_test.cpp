@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "plat/log.h"
 #include "plat/random.h"
@@ -120,6 +123,50 @@ TEST(Random, NoModuloBiasOnAWideRange) {
   int firstThird = 0;
   for (int i = 0; i < n; ++i) firstThird += src.RangeInt(lo, hi) < INT_MIN + (1 << 30);
   EXPECT_NEAR(firstThird / double(n), 1.0 / 3.0, 0.015);
+}
+
+// The generator gives std::mt19937's words for a seed, across several refills of its state and
+// after a reseed.
+TEST(Random, TheGeneratorGivesTheStandardMersenneTwistersWords) {
+  for (const uint32_t seed : {0u, 1u, 5489u, 0xffffffffu}) {
+    Mt19937 own(seed);
+    std::mt19937 standard(seed);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(own(), standard()) << "seed " << seed << " word " << i;
+    own.Seed(seed + 1);
+    standard.seed(seed + 1);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(own(), standard()) << "reseeded " << seed + 1 << " word " << i;
+  }
+}
+
+// The mapping from words to bounded values is part of every seed's meaning (a maths run's totals
+// are pinned by seed): each draw is the first word below the largest multiple of the span, taken
+// modulo the span. Checked against that rule on the same words, for ranges drawn in turn (the
+// draws keep what they computed for recent spans), small and wide spans, and spans that reject
+// often.
+TEST(Random, BoundedDrawsAreTheFirstAcceptedWordModuloTheSpan) {
+  Mt19937Source src(77);
+  std::mt19937 words(77);
+  auto reference = [&](uint64_t span) {
+    const uint64_t two32 = uint64_t{1} << 32;
+    const uint64_t limit = two32 - two32 % span;
+    for (;;) {
+      const uint64_t x = words();
+      if (x < limit) return x % span;
+    }
+  };
+  const std::vector<std::pair<int, int>> ranges{{0, 100}, {0, 10}, {0, 11}, {0, 1}, {2, 15}, {0, 100},
+                                                {0, 10},  {-5, 7}, {0, 7},  {0, 3}, {0, 10}, {0, 1 << 30}};
+  for (int round = 0; round < 2000; ++round)
+    for (const auto& [lo, hi] : ranges) {
+      const uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo);
+      ASSERT_EQ(src.RangeInt(lo, hi), lo + static_cast<int64_t>(reference(span))) << lo << ".." << hi;
+    }
+  // Spans past 2^31 reject up to half of the words; the widest takes every word.
+  for (const int64_t hi : {int64_t{INT_MAX}, int64_t{0}, int64_t{1} << 30}) {
+    const uint64_t span = static_cast<uint64_t>(hi - INT_MIN);
+    for (int k = 0; k < 500; ++k)
+      ASSERT_EQ(src.RangeInt(INT_MIN, static_cast<int>(hi)), INT_MIN + static_cast<int64_t>(reference(span)));
+  }
 }
 
 TEST(ScriptedSource, HandsOutQueuedResultsAndTapesEveryDraw) {

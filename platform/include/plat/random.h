@@ -22,20 +22,52 @@ class RandomSource {
   virtual float RangeFloat(float lo, float hiIncl) = 0;
 };
 
+// The 32-bit Mersenne Twister: for a seed, the very words std::mt19937 gives, with its state
+// held in 32-bit words (the standard engine keeps 64-bit ones here), which makes the refill of
+// the state several times cheaper.
+class Mt19937 {
+ public:
+  explicit Mt19937(uint32_t seed) { Seed(seed); }
+  void Seed(uint32_t seed);
+  uint32_t operator()() {
+    if (index_ >= kN) Refill();
+    uint32_t y = state_[index_++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    return y ^ (y >> 18);
+  }
+
+ private:
+  static constexpr int kN = 624;
+  void Refill();
+  uint32_t state_[kN];
+  int index_ = kN;
+};
+
 // std::mt19937 words, turned into bounded values by our own (portable, deterministic) mapping.
 class Mt19937Source : public RandomSource {
  public:
   explicit Mt19937Source(uint32_t seed) : engine_(seed) {}
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
-  void Reseed(uint32_t seed) { engine_.seed(seed); }
+  void Reseed(uint32_t seed) { engine_.Seed(seed); }
 
  private:
   // Uniform in [0, span), span >= 1.
   uint32_t Below(uint64_t span);
-  std::mt19937 engine_;
-  uint64_t limitSpan_ = 0;  // the span limit_ was computed for
-  uint64_t limit_ = 0;
+  // What a bounded draw over one span needs, kept for the last two spans (draws often alternate
+  // between two ranges): the largest multiple of span accepted, and the multiplier that takes a
+  // residue without a division.
+  struct SpanInfo {
+    uint64_t span = 0;
+    uint64_t limit = 0;
+    uint64_t inverse = 0;
+  };
+  const SpanInfo& InfoFor(uint32_t span);
+  Mt19937 engine_;
+  SpanInfo spans_[2];
+  int nextSpan_ = 0;  // the entry a new span replaces
 };
 
 // Results queued by a test, handed out in order. Each queued result must match the kind of the
