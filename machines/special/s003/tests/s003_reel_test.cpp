@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReelTestMachine.h"
 #include "S003Reel.h"
+#include "SpecialReel.h"
 #include "engine/IntGrid.h"
+#include "plat/builder.h"
 #include "plat/resources.h"
 #include "plat/template.h"
 #include "support/SlotFixture.h"
@@ -45,9 +48,11 @@ struct SpinTrace {
 
 class S003ReelTest : public slot_test::SlotFixture {
  protected:
-  S003ReelTest() : SlotFixture(kFrame, &reel_test::RegisterReelTestMachine) {
+  explicit S003ReelTest(RegisterFn registerGame = &reel_test::RegisterReelTestMachine)
+      : SlotFixture(kFrame, registerGame) {
     writeResource("Sounds/003/clips.json", R"([{"name":"se_reelspin","length":30,"kind":"tick"},)"
-                                           R"({"name":"se_reelstop","length":30,"kind":"blip"}])");
+                                           R"({"name":"se_reelstop","length":30,"kind":"blip"},)"
+                                           R"({"name":"patchi_reelstop","length":30,"kind":"blip"}])");
     me->SlotIndex = 3;
     const plat::Template* t = plat::Resources::Load<plat::Template>(reel_test::kPath);
     EXPECT_NE(t, nullptr);
@@ -60,7 +65,8 @@ class S003ReelTest : public slot_test::SlotFixture {
   void SetUpReels(int reelSet = 0) {
     machine->SetUp(reelSet);
     ASSERT_EQ(machine->reels.size(), static_cast<size_t>(kCols));
-    for (int i = 0; i < kCols; ++i) ASSERT_NE(dynamic_cast<S003Reel*>(machine->GetReel(i)), nullptr) << "reel " << i;
+    for (int i = 0; i < kCols; ++i)
+      ASSERT_EQ(dynamic_cast<S003Reel*>(machine->GetReel(i)) != nullptr, s003Reels) << "reel " << i;
     step(1);
   }
 
@@ -97,7 +103,7 @@ class S003ReelTest : public slot_test::SlotFixture {
       const bool loop = Count("se_reelspin") > 0;
       if (loop && trace.loopOn == kNever) trace.loopOn = frame;
       if (!loop && trace.loopOn != kNever && trace.loopOff == kNever) trace.loopOff = frame;
-      trace.landings = Count("se_reelstop");
+      trace.landings = Count(landingSound);
       if (trace.landings > 0 && trace.firstLanding == kNever) trace.firstLanding = frame;
       if (!allStood) trace.resultsBeforeLast = machine->results;
       each(frame, static_cast<const SpinTrace&>(trace));
@@ -138,6 +144,8 @@ class S003ReelTest : public slot_test::SlotFixture {
   }
 
   ReelTestMachine* machine = nullptr;
+  std::string landingSound = S003Reel::kStopSound;
+  bool s003Reels = true;  // the template's reels are machine 003's
 };
 
 // ---- windows x filler strips ----
@@ -350,5 +358,89 @@ INSTANTIATE_TEST_SUITE_P(ReelSets, S003ReelSoundTest,
                          [](const ::testing::TestParamInfo<LoopSoundCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---- the family reel's hooks ----
+
+// A reel changed through every hook the way the medal machine's is: no hand-over (only a stop the
+// machine gives makes a reel stop), a fixed symbol on wrapping cells, straight to the landing after
+// the loop, its own landing sound, and the loop sound ended by the last column only.
+class HookedReel : public SpecialReel {
+ public:
+  static constexpr int kSpinCell = 5;
+
+ protected:
+  void HandOver() override {}
+  int NextSpinCell() override { return kSpinCell; }
+  void LeaveLoop() override { BounceDown(); }
+  std::string StopSound() const override { return "patchi_reelstop"; }
+  bool StopsLoopSound() const override { return reelMachine && reelMachine->IsLastReel(index); }
+};
+
+constexpr std::string_view kHookedReelPath = "Prefab/930HookedReel";
+
+plat::GameObject* BuildHookedReel(plat::Builder& b) {
+  plat::GameObject* root = b.root("Reel");
+  b.add<HookedReel>(root);
+  return root;
+}
+
+void RegisterWithHookedReel(plat::Registries& registries) {
+  reel_test::RegisterReelTestMachine(registries);
+  registries.templates.add(std::string(kHookedReelPath), &BuildHookedReel);
+}
+
+class SpecialReelHooksTest : public S003ReelTest {
+ protected:
+  SpecialReelHooksTest() : S003ReelTest(&RegisterWithHookedReel) {
+    machine->reelClone.t = plat::Resources::Load<plat::Template>(kHookedReelPath);
+    landingSound = "patchi_reelstop";
+    s003Reels = false;
+  }
+};
+
+TEST_F(SpecialReelHooksTest, HooksDecideTheHandOverTheSpinCellsTheStopPhaseAndTheSounds) {
+  SetUpReels();
+  ASSERT_NE(dynamic_cast<HookedReel*>(machine->GetReel(0)), nullptr);
+  machine->nextWindow = IntGrid(kRows, kCols, 1);
+  bool spinCellsChecked = false;
+  std::array<int, kCols> given{};
+  given.fill(kNever);
+  const SpinTrace trace = Run([&](int frame, const SpinTrace& now) {
+    if (now.reels[0].started != kNever && frame == now.reels[0].started + 30) {
+      for (int i = 0; i < kCols; ++i)
+        for (int k = 0; k < machine->GetReel(i)->GetSymbolCount(); ++k)
+          if (const Symbol* cell = machine->GetReel(i)->GetSymbol(k); cell->Equals(Symbol::States::Spin)) {
+            EXPECT_EQ(cell->Index, HookedReel::kSpinCell) << "reel " << i << " cell " << k;
+          }
+      spinCellsChecked = true;
+    }
+    // Nobody hands the stop on: the test gives it to each reel in turn, a second after the last left.
+    for (int i = 1; i < kCols; ++i) {
+      const ReelTrace& before = now.reels[static_cast<size_t>(i - 1)];
+      if (given[static_cast<size_t>(i)] == kNever && before.left != kNever && frame == before.left + 64) {
+        EXPECT_EQ(now.reels[static_cast<size_t>(i)].left, kNever) << "reel " << i;
+        Reel* reel = machine->GetReel(i);
+        reel->isStopReady = true;
+        reel->spinDuration = 0;
+        given[static_cast<size_t>(i)] = frame;
+      }
+    }
+  });
+  EXPECT_TRUE(spinCellsChecked);
+  for (int i = 0; i < kCols; ++i) {
+    const ReelTrace& t = trace.reels[static_cast<size_t>(i)];
+    if (i > 0) {
+      EXPECT_EQ(t.left, given[static_cast<size_t>(i)] + 1) << "reel " << i;
+    }
+    // No stop phase: no cell re-entered for a landing.
+    EXPECT_EQ(machine->GetReel(i)->stopSymbolCount, 0) << "reel " << i;
+    EXPECT_NE(t.stood, kNever) << "reel " << i;
+  }
+  // The loop sound lasts until the last column lands; every reel sounds its own landing.
+  EXPECT_GT(trace.loopOff, trace.reels[kCols - 2].stood);
+  EXPECT_LE(trace.loopOff, trace.reels[kCols - 1].stood);
+  EXPECT_EQ(trace.landings, kCols);
+  EXPECT_EQ(machine->results, 1);
+}
 
 }  // namespace
