@@ -31,11 +31,13 @@ void ReelMachine::Init(Slot* owner, int index, int payLines) {
   reelSetInfo = std::make_unique<ReelSetInfo>();
   slot = owner;
   reelSetIndex = index;
-  PayTable::SetPayTable(myInfo ? myInfo->SlotIndex : -1, reelRows, reelCols, payLines);
+  PayTable::SetPayTable(PayTableNumber(), reelRows, reelCols, payLines);
   SetStartPosition();
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
   CreateReelAndSymbol();
 }
+
+int ReelMachine::PayTableNumber() const { return myInfo ? myInfo->SlotIndex : -1; }
 
 void ReelMachine::SetStartPosition() {
   const float cols = static_cast<float>(reelCols);

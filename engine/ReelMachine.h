@@ -82,6 +82,8 @@ class ReelMachine : public MonoState {
 
   // ---- operations machines replace or call ----
   virtual void Init(Slot* owner, int index, int payLines);
+  // The pay table Init loads: the current machine's number unless a machine reads another.
+  virtual int PayTableNumber() const;
   virtual void SetStartPosition();
   virtual void CreateReelDataArray();
   virtual void CreateReelAndSymbol();

@@ -42,17 +42,7 @@ IntGrid S000ReelMachine::LandingWindow(const IntGrid& strips, int reelRows) {
 // ---- set-up ----
 
 void S000ReelMachine::Init(Slot* owner, int index, int payLines) {
-  DataManager* data = DataManager::Instance();
-  myInfo = data ? data->myInfo.get() : nullptr;
-  slotInfo = data ? data->slotInfo.get() : nullptr;
-  if (slotInfo) slotInfo->PayLines = payLines;
-  reelSetInfo = std::make_unique<ReelSetInfo>();
-  slot = owner;
-  reelSetIndex = index;
-  SetStartPosition();
-  reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
-  CreateReelAndSymbol();
-  PayTable::SetPayTable(kPayTable, reelRows, reelCols, slotInfo ? slotInfo->PayLines : payLines);
+  ReelMachine::Init(owner, index, payLines);
   CreateDotPayLinesPool(kDotMargin, kDotDistance, nullptr, kDotDepth);
   if (slotInfo) slotInfo->IsStartSpin = false;
   ChangeState(State::None);

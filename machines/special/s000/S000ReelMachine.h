@@ -39,6 +39,8 @@ class S000ReelMachine : public ReelMachine {
   static IntGrid LandingWindow(const IntGrid& strips, int reelRows);
 
   void Init(Slot* owner, int index, int payLines) override;
+  // Table 0 whatever the current machine: no amounts are read from it, only its lines.
+  int PayTableNumber() const override { return kPayTable; }
   void Spin() override;
   // Mode 0 (set-up) and mode 1 (a spin) alike: uniform normal symbols; a spin's from the result
   // stream, the set-up's from the presentation source. Other modes do nothing.
