@@ -38,6 +38,7 @@ struct Engine::World {
 
   std::vector<std::unique_ptr<GameObject>> objects;  // creation order; owns the objects
   std::vector<Component*> components;                // creation order
+  uint64_t componentsVersion = 0;                    // see detail::ComponentsVersion
   bool objectHoles = false;
   bool componentHoles = false;
   std::vector<Component*> pendingStart;  // creation order

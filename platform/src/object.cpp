@@ -11,6 +11,7 @@ namespace plat {
 namespace {
 
 uint64_t g_nextSerial = 1;
+uint64_t g_componentsStamp = 0;  // the last components version handed to any world
 
 // Pre-order list of the subtree rooted at go (sibling order).
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
@@ -51,6 +52,7 @@ std::string DemangleUnqualified(const char* mangled) {
 }
 
 const std::vector<Component*>& AllComponents() { return CurrentWorld().components; }
+uint64_t ComponentsVersion() { return CurrentWorld().componentsVersion; }
 
 }  // namespace detail
 
@@ -135,6 +137,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   components_.push_back(std::move(owned));
   c->globalIndex_ = w.components.size();
   w.components.push_back(c);
+  w.componentsVersion = ++g_componentsStamp;
   w.pendingStart.push_back(c);
   if (w.suspensionDepth > 0) {
     c->suspended_ = true;
@@ -326,6 +329,7 @@ void KernelAccess::Flush(Engine::World& w) {
     for (Component* c : comps) {
       w.components[c->globalIndex_] = nullptr;
       w.componentHoles = true;
+      w.componentsVersion = ++g_componentsStamp;
     }
     for (Component* c : comps) {
       GameObject& g = *c->gameObject_;

@@ -184,8 +184,22 @@ void Canvas::OnEnable() {
 
 void UpdateCanvases() {
   if (!Engine::currentOrNull()) return;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) c->UpdatePlacement();
+  // Every frame places the root canvases; the list of canvases is gathered again only when the
+  // world's components changed (walking every component each frame cost more than the frame's
+  // game code).
+  struct Gathered {
+    uint64_t version = 0;
+    std::vector<Canvas*> canvases;
+  };
+  static Gathered gathered;
+  if (gathered.version != detail::ComponentsVersion()) {
+    gathered.version = detail::ComponentsVersion();
+    gathered.canvases.clear();
+    for (Component* c : detail::AllComponents())
+      if (auto* canvas = dynamic_cast<Canvas*>(c)) gathered.canvases.push_back(canvas);
+  }
+  for (Canvas* c : gathered.canvases)
+    if (c->gameObject().activeInHierarchy() && c->enabled() && c->isRootCanvas()) c->UpdatePlacement();
 }
 
 // ---- Graphic, Image ----

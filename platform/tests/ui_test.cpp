@@ -96,6 +96,37 @@ TEST_F(UiTest, CanvasScaleFactorBlendsWidthAndHeightInLogSpaceAndPlacesTheCanvas
   }
 }
 
+// Root canvases follow the screen each frame, also ones created, activated or left after others
+// were destroyed since the last frame.
+TEST_F(UiTest, RootCanvasesThatComeAndGoFollowTheScreen) {
+  auto expectPlaced = [](GameObject* go) {
+    const float s = go->GetComponent<Canvas>()->scaleFactor();
+    EXPECT_NEAR(go->transform().sizeDelta.x, static_cast<float>(Screen::width()) / s, 1e-2f) << go->name;
+    EXPECT_NEAR(go->transform().sizeDelta.y, static_cast<float>(Screen::height()) / s, 1e-2f) << go->name;
+  };
+  GameObject* first = makeCanvas("first");
+  step();
+  expectPlaced(first);
+
+  GameObject* later = makeCanvas("later");
+  later->SetActive(false);
+  Screen::setOrientation(ScreenOrientation::Portrait);
+  step();
+  expectPlaced(first);
+
+  later->SetActive(true);
+  Destroy(first);
+  Screen::setOrientation(ScreenOrientation::LandscapeLeft);
+  step();
+  expectPlaced(later);
+
+  GameObject* third = makeCanvas("third");
+  Screen::setOrientation(ScreenOrientation::Portrait);
+  step();
+  expectPlaced(later);
+  expectPlaced(third);
+}
+
 TEST_F(UiTest, ImageFillAmountIsClampedToTheUnitRange) {
   Image* img = add<Image>("fill");
   const std::vector<std::pair<float, float>> cases = {{0.25f, 0.25f}, {-0.5f, 0.0f},    {1.5f, 1.0f},     {1.0f, 1.0f},

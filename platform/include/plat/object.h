@@ -299,6 +299,9 @@ void DontDestroyOnLoad(GameObject* go);
 namespace detail {
 // Creation-ordered lists of the running engine; entries may be null (destroyed, not yet compacted).
 const std::vector<Component*>& AllComponents();
+// Changes whenever a component is added to or removed from the current world, and never repeats
+// across worlds: a list derived from AllComponents stays valid while this is unchanged.
+uint64_t ComponentsVersion();
 }  // namespace detail
 
 // First component of type T whose object is active in the hierarchy, over every loaded scene in
