@@ -69,11 +69,15 @@ void VideoBonusButton::ShowResult(uint64_t multi) {
 
 // ---- the bonus ----
 
-void VideoBonusGame::Awake() {
+void VideoBonusGame::Bind() {
   if (DataManager* data = DataManager::Instance()) {
     myInfo = data->myInfo.get();
     slotInfo = data->slotInfo.get();
   }
+}
+
+void VideoBonusGame::Awake() {
+  Bind();
   for (size_t i = 0; i < arr_select_btn.size(); ++i)
     if (VideoBonusButton* box = arr_select_btn[i].get())
       if (plat::Button* b = box->click_btn ? box->click_btn.get() : box->gameObject().GetComponent<plat::Button>()) {
@@ -84,6 +88,9 @@ void VideoBonusGame::Awake() {
 }
 
 void VideoBonusGame::StartBonusGame() {
+  // The screen waits inactive until its first game, so its Awake may not have run yet; the
+  // running total must start from zero whatever earlier free games left in it.
+  if (!slotInfo) Bind();
   click_count = 0;
   if (slotInfo) slotInfo->FreeGamesTotalPayout = 0;
   if (SoundManager* sound = SoundManager::Instance()) {

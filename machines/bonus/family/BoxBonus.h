@@ -70,6 +70,8 @@ class VideoBonusGame : public plat::Component {
 
  protected:
   void Awake() override;
+  // The player's and the machine's records, from the data manager.
+  void Bind();
   void Result();
   void End();
   void OnTotalShown();

@@ -21,6 +21,7 @@
 #include "VideoViews.h"
 #include "plat/log.h"
 #include "plat/random.h"
+#include "plat/render.h"
 #include "plat/script.h"
 #include "plat/transform.h"
 
@@ -66,7 +67,12 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   if (slotInfo) slotInfo->RealPaylines = payLines;
   etc_symbol_list = draw.etcSymbols;
   CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
-  if (PayLinesPool* pool = payLinesPool.get()) pool->transform().SetParent(&transform(), true);
+  if (PayLinesPool* pool = payLinesPool.get()) {
+    pool->transform().SetParent(&transform(), true);
+    // Drawn in the machine's place among the screens (over the reels, under the popups) rather
+    // than after every screen.
+    for (plat::Renderer* r : pool->gameObject().GetComponentsInChildren<plat::Renderer>(true)) r->sortingOrder = 0;
+  }
   tempServerReelStript = IntGrid(reelRows, reelCols);
   free_win_ReelStript = IntGrid(reelRows, reelCols);
   wild_index_list.clear();

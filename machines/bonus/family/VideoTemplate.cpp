@@ -191,7 +191,10 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
              b.sprite(fmt::format("{}/reel_frame", l.art), {reelsWidth + 60, reelsHeight + 60},
                       plat::Color{0.12f, 0.08f, 0.25f, 1}));
 
-  plat::GameObject* reelsObj = b.child(root, "ReelMachine", {0, l.reelsY, 0});
+  // The window: the cells above and below the rows shown are drawn only inside it (the frame's
+  // width, so that the pay lines' ends stay visible).
+  plat::GameObject* reelsObj = b.child(root, "ReelMachine", {0, l.reelsY, 0}, {reelsWidth + 60, reelsHeight});
+  b.add<plat::Mask>(reelsObj)->showMaskGraphic = false;
   VideoReelMachine* reels = parts.reelMachine(b, reelsObj);
   if (plat::TemplateRegistry* t = b.templates()) {
     reels->reelClone.t = t->find(l.reelPath);
@@ -233,13 +236,13 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
       b, scatter, "art", {0, 0, reelsWidth, reelsHeight},
       b.sprite(fmt::format("{}/scatter_effect", l.art), {reelsWidth, reelsHeight}, plat::Color{0.3f, 0.6f, 1, 0.25f}));
   reels->scatter_effect_obj = scatter;
-  plat::GameObject* particle = b.child(root, "normalgame_particle", {0, l.reelsY + reelsHeight / 2 + 40, 0});
+  plat::GameObject* particle = b.child(root, "normalgame_particle", {0, l.reelsY + reelsHeight / 2 + 45, 0});
   QuietImage(b, particle, "art", {0, 0, reelsWidth, 30},
              b.sprite(fmt::format("{}/particle", l.art), {reelsWidth, 30}, plat::Color{1, 1, 0.6f, 0.5f}));
   reels->normalgame_particle = particle;
   reels->normalgame_effect = effect;
 
-  plat::GameObject* counterObj = b.child(root, "FreeCounter", {0, l.reelsY + reelsHeight / 2 + 60, 0});
+  plat::GameObject* counterObj = b.child(root, "FreeCounter", {0, l.reelsY + reelsHeight / 2 + 110, 0});
   VideoFreeCounter* counter = parts.counter(b, counterObj);
   counter->free_ani = AnimatorOf(b, counterObj, Ctrl(l, "Counter"));
   for (int k = 0; k < l.counterPictures; ++k)
@@ -256,7 +259,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   }
   reels->animator = counter;
 
-  plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 50, 0}, {900, 70});
+  plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 70, 0}, {900, 70});
   VideoUIInformation* bar = parts.information(b, barObj);
   bar->win_text = QuietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
   slot->uIInformation = bar;
@@ -269,7 +272,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   QuietText(b, numbers, "TotalBet", {-150, 0, 280, 50}, "0", 32);
   QuietText(b, numbers, "Credits", {300, 0, 480, 50}, "0", 36);
 
-  plat::GameObject* buttons = b.child(root, "UIButton", {0, -490, 0});
+  plat::GameObject* buttons = b.child(root, "UIButton", {0, -478, 0});
   UIButton* uiButton = b.add<UIButton>(buttons);
   const float step = 150;
   for (size_t i = 0; i < l.infoLabels.size(); ++i) {
@@ -306,6 +309,8 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
                          b.sprite(fmt::format("{}/choice_{}", l.art, k), {520, 420},
                                   plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, faceLabels[k]));
     face->interactable = false;
+    // The face the choice deals stays bright after the tap; the other one fades by its clip.
+    face->disabledColor = plat::Color::white();
     AnimatorOf(b, &face->gameObject(), Ctrl(l, "ChoiceButton"));
     reels->arr_bonus_select_btn.emplace_back(face);
   }
@@ -335,8 +340,13 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
                     b.sprite(fmt::format("{}/box_open", l.art), {200, 180}, plat::Color{0.95f, 0.8f, 0.3f, 1}))
              ->gameObject();
     open->SetActive(false);
-    QuietText(b, inner, "box_open_text", {0, 0, 200, 60}, "", 40)->gameObject().SetActive(false);
-    QuietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34)->gameObject().SetActive(false);
+    // Dark figures on the open box's light gold: the picked prize bold, the others muted.
+    plat::Text* prize = QuietText(b, inner, "box_open_text", {0, 0, 200, 60}, "", 40);
+    prize->color = plat::Color{0.25f, 0.1f, 0.02f, 1};
+    prize->gameObject().SetActive(false);
+    plat::Text* rest = QuietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34);
+    rest->color = plat::Color{0.45f, 0.35f, 0.25f, 1};
+    rest->gameObject().SetActive(false);
     bonus->arr_select_btn.emplace_back(parts.box(b, boxObj));
   }
   reels->bonusGame = bonus;
@@ -345,7 +355,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   VideoUIWin* panel = parts.win(b, panelObj);
   panel->ani = AnimatorOf(b, panelObj, Ctrl(l, "Panel"));
   QuietImage(b, panelObj, "bg", {0, 0, 1000, 500},
-             b.sprite(fmt::format("{}/total_bg", l.art), {1000, 500}, plat::Color{0.3f, 0.1f, 0.4f, 0.95f}));
+             b.sprite(fmt::format("{}/total_bg", l.art), {1000, 500}, plat::Color{0.3f, 0.1f, 0.4f, 1}));
   QuietText(b, panelObj, "title", {0, 150, 900, 80}, "TOTAL WIN", 60);
   panel->textWinChip = QuietText(b, panelObj, "txt_win", {0, 10, 900, 120}, "0", 90);
   panel->btn_skip = plat::ui::button(b, panelObj, "btn_skip", {0, -170, 260, 90}, "SKIP");

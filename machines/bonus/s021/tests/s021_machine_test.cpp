@@ -7,6 +7,9 @@
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
+#include "engine/UILevelUp.h"
+#include "engine/UINormalWin.h"
+#include "engine/UIWin.h"
 #include "BoxBonus.h"
 #include "VideoViews.h"
 #include "VideoFixture.h"
@@ -234,6 +237,118 @@ TEST_F(S021Test, TheBoxBonusIsCreditedAndSavedOnce) {
   EXPECT_EQ(me->Chip, afterPress + expected) << "credited once";
   restartApp();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, afterPress + expected) << "saved";
+}
+
+// Free spins whose every window pays a small line win: after each, the machine presses the next
+// spin 2.5 s after the win banner came up (0.4 s to the banner, 2 s of it, then 0.5 s), when the
+// 2 s banner is already gone, so no press is refused and all ten are played.
+TEST_F(S021Test, EachFreeSpinAfterASmallWinIsPressedTwoAndAHalfSecondsAfterTheBanner) {
+  ASSERT_TRUE(WaitReady());
+  machine->is_free_cheat = true;
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f));
+  results.PushInt(7);  // the free-games face
+  for (int spin = 0; spin < 10; ++spin)
+    for (int reel = 0; reel < 5; ++reel)
+      for (int row = 0; row < 3; ++row) results.PushInt(kLineWin[static_cast<size_t>(row)][static_cast<size_t>(reel)]);
+  reels->OnClickSelectBonusGame(0);
+
+  plat::GameObject* banner = &gui->ui_normal_win_popup->gameObject();
+  constexpr float kFrame = 1.0f / 60.0f;
+  int frame = 0;
+  int bannerFrame = -1;
+  bool bannerWasUp = false;
+  int lastCount = -1;
+  std::vector<float> waits;
+  bool wasRemain = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        ++frame;
+        const bool up = banner->activeSelf();
+        if (up && !bannerWasUp) bannerFrame = frame;
+        bannerWasUp = up;
+        if (info->IsRemainFreeGames) wasRemain = true;
+        if (info->IsRemainFreeGames && lastCount >= 0 && info->FreeGamesCount < lastCount) {
+          EXPECT_FALSE(gui->IsPopup()) << "the banner is gone when the next free spin is pressed";
+          if (bannerFrame >= 0) waits.push_back(static_cast<float>(frame - bannerFrame) * kFrame);
+          bannerFrame = -1;
+        }
+        if (info->IsRemainFreeGames) lastCount = info->FreeGamesCount;
+        return wasRemain && !info->IsRemainFreeGames;
+      },
+      200.0f));
+  EXPECT_EQ(info->FreeGamesCount, 0) << "no free spin was refused";
+  // Nine presses follow a win of the ten; the last win ends the free games.
+  ASSERT_EQ(waits.size(), 9u);
+  // Each of the two waits (the banner's, then the half second) ends on a frame boundary.
+  for (float w : waits) EXPECT_NEAR(w, 2.5f, 3 * kFrame);
+  EXPECT_GT(info->FreeGamesTotalPayout, 0u);
+}
+
+// The box bonus starts its running total from zero: what earlier free games left in the machine's
+// record is not paid again.
+TEST_F(S021Test, ABoxBonusAfterFreeGamesPaysOnlyItsBoxes) {
+  ASSERT_TRUE(WaitReady());
+  info->FreeGamesTotalPayout = 65'400;  // the total of free games played before
+  machine->is_free_cheat = true;
+  machine->OnClickSpinButton();
+  const uint64_t afterPress = me->Chip;
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f));
+  results.PushInt(1);  // the box face
+  reels->OnClickSelectBonusGame(1);
+  VideoBonusGame* bonus = reels->bonusGame.get();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f));
+  const uint64_t expected = video::BoxTotal(bonus->arr_win_dividend);
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (bonus->WaitingForPick())
+          for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
+            if (!bonus->arr_select_btn[i]->check_show) {
+              bonus->OnClickSelect(static_cast<int>(i));
+              break;
+            }
+        return Idle() && !info->IsRemainBonusGames;
+      },
+      120.0f));
+  EXPECT_EQ(me->Chip, afterPress + expected);
+  const SpinOutcome* booked = data->spinLedger.Spin(Spins() - 1);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(booked->won, expected);
+}
+
+// A big win collected, and the level-up overlay it opens at once collected during the win's
+// count-up: the chips hold the win and the bonus, and both are saved at once.
+TEST_F(S021Test, ABigWinAndALevelUpCollectedAtOnceLoseNoChipAndAreSaved) {
+  ASSERT_TRUE(WaitReady());
+  me->Exp = me->MaxExp - 1;  // the press reaches the next level
+  const uint64_t chips = me->Chip;
+  const uint64_t stake = info->TotalBet;
+  machine->is_win_cheat = true;
+  machine->win_cheat = WinType::BigWin;
+  machine->OnClickSpinButton();
+  const uint64_t win = info->WinTotalPayout;
+  ASSERT_GT(win, 0u);
+  ASSERT_FALSE(me->LevelUpBonusList.empty());
+  uint64_t bonusChips = 0;
+  for (uint64_t b : me->LevelUpBonusList) bonusChips += b;
+
+  UIWin* overlay = gui->arr_ui_win_popup[0].get();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return overlay->gameObject().activeSelf(); }, 15.0f)) << "no big-win overlay";
+  overlay->WinCountSkip();
+  overlay->OnClickCollect();
+  UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+  ASSERT_NE(levelUp, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 0.5f))
+      << "the level-up overlay opens at once";
+  levelUp->OnClickCollect();
+  EXPECT_EQ(me->Chip, chips - stake + win + bonusChips);
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 10.0f));
+  seconds(2.0f);  // the count-up has run out
+  EXPECT_EQ(me->Chip, chips - stake + win + bonusChips);
+  restartApp();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips - stake + win + bonusChips) << "saved";
 }
 
 }  // namespace
