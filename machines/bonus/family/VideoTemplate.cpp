@@ -361,9 +361,30 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   panel->btn_skip = plat::ui::button(b, panelObj, "btn_skip", {0, -170, 260, 90}, "SKIP");
   reels->free_ui_win = panel;
 
-  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 800}, false);
+  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 760}, false);
   VideoPayTable* table = parts.payTable(b, tableObj);
+  // A backdrop over the machine, the pages clipped to the view, and their text: the pays of
+  // every symbol on the first page, the rules on the others.
+  plat::Image* backdrop = b.add<plat::Image>(tableObj);
+  backdrop->sprite = b.sprite(fmt::format("{}/paytable_bg", l.art), {kPayTableWidth, 760},
+                              plat::Color{0.05f, 0.04f, 0.12f, 0.97f}, "");
   BuildPayTablePages(b, tableObj, table, fmt::format("{}/paytable", l.art));
+  plat::Transform& tableT = tableObj->transform();
+  if (plat::Transform* view = tableT.Find("scroll")) b.add<plat::Mask>(&view->gameObject())->showMaskGraphic = false;
+  if (plat::Transform* right = tableT.Find("right"))
+    if (plat::Image* img = right->gameObject().GetComponent<plat::Image>())
+      img->sprite = b.sprite(fmt::format("{}/paytable_next", l.art), {80, 120}, std::nullopt, ">");
+  const int normal = static_cast<int>(l.symbolLabels.size()) - 2;  // the wild and the scatter last
+  if (plat::Transform* page = tableT.Find("scroll/Content/page_0"))
+    for (int s = 0; s < normal; ++s) {
+      const float y = 270 - 60 * static_cast<float>(s);
+      table->pay_rows.emplace_back(
+          QuietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
+      table->symbolNames.push_back(l.symbolLabels[static_cast<size_t>(s)]);
+    }
+  for (size_t k = 0; k < l.payTableNotes.size(); ++k)
+    if (plat::Transform* page = tableT.Find(fmt::format("scroll/Content/page_{}", k + 1)))
+      QuietText(b, &page->gameObject(), "rules", {0, 0, 1050, 560}, l.payTableNotes[k], 40);
   slot->paytable_obj = tableObj;
   return root;
 }

@@ -40,6 +40,8 @@ struct VideoLayout {
   // Labels of the information-bar buttons, left to right; the pictures of client symbols 0 ..
   std::vector<std::string> infoLabels;
   std::vector<std::string> symbolLabels;
+  // The pay table's second and third pages: the rules, one text a page.
+  std::vector<std::string> payTableNotes;
   int boxes = 15;
   int counterPictures = 11;
   // The counter's clips: appear, off, change.

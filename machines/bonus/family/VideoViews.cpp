@@ -1,6 +1,7 @@
 #include "VideoViews.h"
 
 #include <algorithm>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/tween/Tween.h"
+#include "engine/PayTable.h"
 #include "core/tween/Tweener.h"
 #include "engine/Slot.h"
 #include "plat/log.h"
@@ -284,4 +286,20 @@ void VideoFreeCounter::ChangeFreeSpin() {
 
 void VideoFreeCounter::LastFreeSpin() {
   if (plat::Animator* a = free_ani.get()) a->Play(changeClip);
+}
+
+// ---- pay table ----
+
+void VideoPayTable::OnEnable() {
+  UIPayTable::OnEnable();
+  const std::map<std::string, int>& pays = PayTable::GetDicPayTable();
+  for (size_t s = 0; s < pay_rows.size(); ++s) {
+    plat::Text* row = pay_rows[s].get();
+    if (!row) continue;
+    std::string text;
+    for (int run = 5; run >= 2; --run)
+      if (const auto it = pays.find(fmt::format("{}_{}", s, run)); it != pays.end())
+        text += fmt::format("    {} = {}", run, it->second);
+    row->text = text.empty() ? std::string() : (s < symbolNames.size() ? symbolNames[s] : std::to_string(s)) + text;
+  }
 }

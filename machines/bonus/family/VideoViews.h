@@ -85,6 +85,13 @@ class VideoUIWin : public UIWin {
 class VideoPayTable : public UIPayTable {
  public:
   VideoPayTable() { arrowsFollowDrag = false; }
+  // The first page's rows, one per symbol (server index = row), each filled from the loaded pay
+  // table when the table opens: the symbol's name and what each run length pays per line bet.
+  std::vector<plat::Ref<plat::Text>> pay_rows;
+  std::vector<std::string> symbolNames;
+
+ protected:
+  void OnEnable() override;
 };
 
 // One overlay wild; it asks only for Win, which sets "IsWin".

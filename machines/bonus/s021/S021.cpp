@@ -35,6 +35,11 @@ video::VideoLayout Layout() {
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
   l.symbolLabels = {"9", "10", "J", "Q", "K", "A", "HELMET", "SHIELD", "HARP", "CROWN", "WILD", "SCATTER"};
+  l.payTableNotes = {
+      "WILD stands for every symbol but SCATTER. In free games it lands on reels 2 to 5 and stays "
+      "where it landed until the free games end.",
+      "Three SCATTERS, on reels 1, 3 and 5, open the choice: TEN FREE GAMES with sticky wilds, or PICK A "
+      "BOX, where boxes are opened until an empty one. 25 lines pay from the left reel."};
   l.boxes = 15;
   l.counterPictures = 11;
   l.counterClips = {"freespin_count_appear_zeus", "freespin_off_zeus", "freespin_count_change"};
