@@ -29,6 +29,38 @@ class S021Test : public VideoFixture {
 
   int64_t Spins() const { return data->spinLedger.SpinCount(); }
   bool Idle() { return reels->IsStoppedAllReels() && info->IsStartSpin && SpinButton()->interactable; }
+
+  // The test panel's free games with the box face dealt: the bonus once it waits for the first
+  // pick (nullptr when it does not), and the chips just after the press.
+  VideoBonusGame* StartBoxBonus(uint64_t& afterPress) {
+    machine->is_free_cheat = true;
+    machine->OnClickSpinButton();
+    afterPress = me->Chip;
+    if (!engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f)) return nullptr;
+    results.PushInt(1);  // the box face
+    reels->OnClickSelectBonusGame(1);
+    VideoBonusGame* bonus = reels->bonusGame.get();
+    if (!bonus || !engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f)) return nullptr;
+    return bonus;
+  }
+  // Opens the first unopened box at every pick until the machine is idle after the bonus; the
+  // picks made, or -1 when it does not end.
+  int PickToTheEnd(VideoBonusGame* bonus) {
+    int picks = 0;
+    const bool ended = engine().RunUntil(
+        [&] {
+          if (bonus->WaitingForPick())
+            for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
+              if (!bonus->arr_select_btn[i]->check_show) {
+                bonus->OnClickSelect(static_cast<int>(i));
+                ++picks;
+                break;
+              }
+          return Idle() && !info->IsRemainBonusGames;
+        },
+        120.0f);
+    return ended ? picks : -1;
+  }
 };
 
 TEST_F(S021Test, ALineWinIsPaidAtThePressFromTheChipsLessTheStakeAndSaved) {
@@ -206,31 +238,12 @@ TEST_F(S021Test, FreeGamesRunOnTheGameClockKeepTheirWildsAndPayExactlyTheirTotal
 
 TEST_F(S021Test, TheBoxBonusIsCreditedAndSavedOnce) {
   ASSERT_TRUE(WaitReady());
-  machine->is_free_cheat = true;
-  machine->OnClickSpinButton();
-  const uint64_t afterPress = me->Chip;
-  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 10.0f));
-  results.PushInt(1);  // the box face
-  reels->OnClickSelectBonusGame(1);
-  VideoBonusGame* bonus = reels->bonusGame.get();
+  uint64_t afterPress = 0;
+  VideoBonusGame* bonus = StartBoxBonus(afterPress);
   ASSERT_NE(bonus, nullptr);
-  ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f));
   const uint64_t expected = video::BoxTotal(bonus->arr_win_dividend);
   EXPECT_EQ(bonus->arr_win_dividend.size(), 15u);
-  int picks = 0;
-  ASSERT_TRUE(engine().RunUntil(
-      [&] {
-        if (bonus->WaitingForPick()) {
-          for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
-            if (!bonus->arr_select_btn[i]->check_show) {
-              bonus->OnClickSelect(static_cast<int>(i));
-              ++picks;
-              break;
-            }
-        }
-        return Idle() && !info->IsRemainBonusGames;
-      },
-      120.0f));
+  const int picks = PickToTheEnd(bonus);
   EXPECT_GE(picks, 3);
   EXPECT_EQ(me->Chip, afterPress + expected);
   seconds(5.0f);
@@ -290,27 +303,11 @@ TEST_F(S021Test, EachFreeSpinAfterASmallWinIsPressedTwoAndAHalfSecondsAfterTheBa
 TEST_F(S021Test, ABoxBonusAfterFreeGamesPaysOnlyItsBoxes) {
   ASSERT_TRUE(WaitReady());
   info->FreeGamesTotalPayout = 65'400;  // the total of free games played before
-  machine->is_free_cheat = true;
-  machine->OnClickSpinButton();
-  const uint64_t afterPress = me->Chip;
-  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f));
-  results.PushInt(1);  // the box face
-  reels->OnClickSelectBonusGame(1);
-  VideoBonusGame* bonus = reels->bonusGame.get();
+  uint64_t afterPress = 0;
+  VideoBonusGame* bonus = StartBoxBonus(afterPress);
   ASSERT_NE(bonus, nullptr);
-  ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f));
   const uint64_t expected = video::BoxTotal(bonus->arr_win_dividend);
-  ASSERT_TRUE(engine().RunUntil(
-      [&] {
-        if (bonus->WaitingForPick())
-          for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
-            if (!bonus->arr_select_btn[i]->check_show) {
-              bonus->OnClickSelect(static_cast<int>(i));
-              break;
-            }
-        return Idle() && !info->IsRemainBonusGames;
-      },
-      120.0f));
+  ASSERT_GE(PickToTheEnd(bonus), 3);
   EXPECT_EQ(me->Chip, afterPress + expected);
   const SpinOutcome* booked = data->spinLedger.Spin(Spins() - 1);
   ASSERT_NE(booked, nullptr);
