@@ -40,8 +40,9 @@ plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string 
 
 void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   // Symbol pictures: a pulse while winning, dimmed while off.
-  lib.clip(Clip(l, "Symbol", "base"), 0.1f).scale("", {{0, 1}});
-  lib.clip(Clip(l, "Symbol", "win"), 0.6f).loop().scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}});
+  // Base and win put the alpha back, which the off clip lowers.
+  lib.clip(Clip(l, "Symbol", "base"), 0.1f).scale("", {{0, 1}}).alpha("", {{0, 1}});
+  lib.clip(Clip(l, "Symbol", "win"), 0.6f).loop().scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}).alpha("", {{0, 1}});
   lib.clip(Clip(l, "Symbol", "off"), 0.2f).alpha("", {{0, 1}, {0.2f, 0.35f}});
   lib.controller(Ctrl(l, "Symbol"))
       .boolean("IsWin")
