@@ -1,0 +1,38 @@
+// One full spin of a machine, headless at a simulated 60 fps: from the press of spin until the
+// machine stands idle again (reels landed, wins counted into the credits, overlays collected,
+// features played through), the game entered from the lobby as a player does. Reports the frames
+// a spin takes; the time column is the CPU time of one spin. Goals per spin: 000 under 10 ms,
+// 021 under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game_registry.h"
+#include "machine_player.h"
+
+namespace {
+
+void BM_SpinPressToIdle(benchmark::State& state, int machine, uint32_t seed) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const auto spin = player.Spin(why);
+    if (!spin) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    frames += spin->frames;
+  }
+  state.counters["frames_per_spin"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S000, 0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S021, 21, 5)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
