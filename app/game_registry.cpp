@@ -10,7 +10,9 @@
 #include "lobby/PopupTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
 #include "S000Template.h"
+#include "S006.h"
 #include "S014.h"
+#include "S020.h"
 #include "S021.h"
 #include "plat/scene.h"
 
@@ -26,7 +28,9 @@ void RegisterGame(plat::Registries& registries) {
   RegisterTitleSlot(registries);
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
+  RegisterS006(registries);
   RegisterS014(registries);
+  RegisterS020(registries);
   RegisterS021(registries);
 }
 

@@ -42,6 +42,9 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
   const int64_t last = ledger.SpinCount() - 1;
   const SpinOutcome booked = last >= 0 ? *ledger.Spin(last) : SpinOutcome{};
   const uint64_t settled = Chips();
+  // Level-up bonuses still waiting for their overlay are paid when the game next loads the record.
+  uint64_t pending = 0;
+  for (uint64_t bonus : DataManager::Player()->LevelUpBonusList) pending += bonus;
   GUIManager::Instance()->DestroySlot();
   player.driver().seconds(5.0f);
   if (Chips() != settled)
@@ -50,8 +53,9 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
   if (last >= 0 && !(*ledger.Spin(last) == booked))
     failures.push_back(fmt::format("leaving mid-{}: a credit was booked after the machine was gone", what));
   player.Restart();
-  if (Chips() != settled)
-    failures.push_back(fmt::format("leaving mid-{}: {} chips saved, {} shown before", what, Chips(), settled));
+  if (Chips() != settled + pending)
+    failures.push_back(fmt::format("leaving mid-{}: {} chips saved, {} shown before and {} of level-up bonuses waiting",
+                                   what, Chips(), settled, pending));
 }
 
 // A win is on show: an overlay, or the credits counting up on the slot screen.

@@ -1,0 +1,130 @@
+#include "CabinetDraw.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace cabinet {
+namespace {
+
+int Random10(plat::RandomSource& source) { return source.RangeInt(0, 10); }
+
+// Order positions 0 and 1 of the mixed line: the wild one time in five, else symbol 1 or 2.
+int MixedSymbol(plat::RandomSource& source) { return Random10(source) < 2 ? kWild : source.RangeInt(1, 3); }
+
+// A reel beside the anchors: either a blank line cell between two symbols, or one symbol other
+// than 0 between blanks.
+void NonMatchingReel(const OutcomeTable& t, IntGrid& grid, int reel, plat::RandomSource& source) {
+  if (Random10(source) > 4) {
+    grid(0, reel) = source.RangeInt(0, t.symbolCount - 1);
+    grid(2, reel) = source.RangeInt(0, t.symbolCount - 1);
+  } else {
+    grid(kLineRow, reel) = source.RangeInt(1, t.symbolCount - 1);
+  }
+}
+
+// A losing reel: as a non-matching reel, but its line symbol comes from 1 to c - 3, and the reel
+// at the last order position shows the highest normal symbol instead.
+void LosingReel(const OutcomeTable& t, IntGrid& grid, int reel, bool last, plat::RandomSource& source) {
+  if (Random10(source) > 4) {
+    grid(0, reel) = source.RangeInt(0, t.symbolCount - 1);
+    grid(2, reel) = source.RangeInt(0, t.symbolCount - 1);
+  } else {
+    const int drawn = source.RangeInt(1, t.symbolCount - 2);
+    grid(kLineRow, reel) = last ? t.symbolCount - 2 : drawn;
+  }
+}
+
+}  // namespace
+
+OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser) {
+  OutcomeTable t;
+  t.range = range;
+  t.rows = std::move(rows);
+  t.symbolCount = symbolCount;
+  t.teaser = std::move(teaser);
+  int sum = 0;
+  for (const OutcomeRow& row : t.rows) t.thresholds.push_back(sum += row.weight);
+  return t;
+}
+
+int CategoryOf(const OutcomeTable& table, int r) {
+  for (size_t k = 0; k < table.thresholds.size(); ++k)
+    if (r < table.thresholds[k]) return static_cast<int>(k) + 1;
+  return 0;
+}
+
+std::vector<int> SetRandomIndex(int count, plat::RandomSource& source) {
+  std::vector<int> order(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+  for (int i = 0; i < count; ++i)
+    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(source.RangeInt(0, count))]);
+  return order;
+}
+
+void FillGrid(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome, plat::RandomSource& source) {
+  IntGrid& grid = outcome.grid;
+  grid = IntGrid(kRows, kReels, kBlank);
+  outcome.marked = {};
+  const Fill fill = row ? row->fill : Fill::Lose;
+  switch (fill) {
+    case Fill::WildLine:
+      for (int reel = 0; reel < kReels; ++reel) grid(kLineRow, reel) = kWild;
+      outcome.marked = {true, true, true};
+      break;
+    case Fill::ThreeOf:
+      for (int reel = 0; reel < kReels; ++reel) grid(kLineRow, reel) = Random10(source) < 2 ? kWild : row->symbol;
+      outcome.marked = {true, true, true};
+      break;
+    case Fill::Mixed: {
+      const std::vector<int> order = SetRandomIndex(kReels, source);
+      grid(kLineRow, order[0]) = MixedSymbol(source);
+      grid(kLineRow, order[1]) = MixedSymbol(source);
+      grid(kLineRow, order[2]) = 3;
+      outcome.marked = {true, true, true};
+      break;
+    }
+    case Fill::Anchors: {
+      const std::vector<int> order = SetRandomIndex(kReels, source);
+      for (int k = 0; k < kReels; ++k) {
+        const int reel = order[static_cast<size_t>(k)];
+        if (k < row->symbol) {
+          grid(kLineRow, reel) = 0;
+          outcome.marked[static_cast<size_t>(reel)] = true;
+        } else {
+          NonMatchingReel(table, grid, reel, source);
+        }
+      }
+      break;
+    }
+    case Fill::Lose: {
+      const std::vector<int> order = SetRandomIndex(kReels, source);
+      for (int k = 0; k < kReels; ++k) LosingReel(table, grid, order[static_cast<size_t>(k)], k == kReels - 1, source);
+      break;
+    }
+  }
+}
+
+Outcome Draw(const OutcomeTable& table, plat::RandomSource& source) {
+  Outcome outcome;
+  outcome.r = source.RangeInt(0, table.range);
+  outcome.category = CategoryOf(table, outcome.r);
+  const OutcomeRow* row = outcome.category > 0 ? &table.rows[static_cast<size_t>(outcome.category - 1)] : nullptr;
+  FillGrid(table, row, outcome, source);
+  outcome.multiplier = row ? row->multiplier : 0;
+  return outcome;
+}
+
+void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds) {
+  outcome.grid = IntGrid(kRows, kReels, kBlank);
+  for (int reel = 0; reel < kReels; ++reel) outcome.grid(kLineRow, reel) = 0;
+  outcome.marked = {true, true, true};
+  const int k = std::clamp(static_cast<int>(tier) - static_cast<int>(WinType::BigWin), 0, 2);
+  outcome.multiplier = bigWinThresholds[static_cast<size_t>(k)] + 1;
+}
+
+bool TeaserPair(const OutcomeTable& table, int first, int second) {
+  auto in = [&](int s) { return std::find(table.teaser.begin(), table.teaser.end(), s) != table.teaser.end(); };
+  return in(first) && in(second);
+}
+
+}  // namespace cabinet

@@ -1,0 +1,69 @@
+#pragma once
+// The result draw of the three-reel cabinets: an outcome table of whole-number weights, drawn
+// with one integer over the machine's range, and the fill patterns that write a 3 x 3 grid
+// showing the drawn category on the pay line (row 1). Blanks are -1; the wild is 20.
+//
+// Every draw takes r first, then the fill's draws in a fixed order (the reel order's shuffle where
+// the pattern uses one, then the reels by order position, each reel's own 0-9 before its rows,
+// rows top first), so a scripted source pins a grid. Nothing here touches a scene: the reel
+// machine and the maths entry call the same functions.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/SlotTypes.h"
+#include "engine/IntGrid.h"
+#include "plat/random.h"
+
+namespace cabinet {
+
+inline constexpr int kBlank = -1;
+inline constexpr int kWild = 20;
+inline constexpr int kReels = 3;
+inline constexpr int kRows = 3;
+inline constexpr int kLineRow = 1;
+
+enum class Fill { WildLine, ThreeOf, Mixed, Anchors, Lose };
+
+struct OutcomeRow {
+  int weight = 0;
+  int multiplier = 0;
+  Fill fill = Fill::Lose;
+  int symbol = 0;  // ThreeOf: the symbol; Anchors: how many anchor reels (1 or 2)
+};
+
+// A machine's table. `thresholds` holds the running sums of the weights, made once by MakeTable.
+struct OutcomeTable {
+  int range = 10000;
+  std::vector<OutcomeRow> rows;
+  std::vector<int> thresholds;
+  // Normal symbols plus the wild (the slot engine's normal-symbol count after registration).
+  int symbolCount = 6;
+  std::vector<int> teaser;
+};
+
+OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser);
+
+struct Outcome {
+  int r = 0;
+  int category = 0;  // 1-based table row; 0 for a loss
+  int multiplier = 0;
+  IntGrid grid{kRows, kReels, kBlank};
+  std::array<bool, kReels> marked{};
+  bool Won() const { return multiplier > 0; }
+};
+
+// The category of r: the first row whose running sum is greater than r; 0 past the last.
+int CategoryOf(const OutcomeTable& table, int r);
+// 0 .. count - 1, each position in turn swapped with a random one.
+std::vector<int> SetRandomIndex(int count, plat::RandomSource& source);
+// Writes the pattern of `row` (or the losing fill) into outcome.grid and marks its reels.
+void FillGrid(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome, plat::RandomSource& source);
+// The whole draw: r, the category, its fill.
+Outcome Draw(const OutcomeTable& table, plat::RandomSource& source);
+// The test outcome: the symbol-0 line on every reel, paying one more than the tier's threshold.
+void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds);
+// Row-1 symbols of reels 0 and 1 both in the machine's teaser set.
+bool TeaserPair(const OutcomeTable& table, int first, int second);
+
+}  // namespace cabinet

@@ -1,0 +1,327 @@
+#include "CabinetReelMachine.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "CabinetSlot.h"
+#include "CabinetViews.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/ReelSetInfo.h"
+#include "engine/Slot.h"
+#include "engine/UIButton.h"
+#include "engine/UIClassicLight.h"
+#include "engine/UINumber.h"
+#include "plat/random.h"
+
+plat::Ref<CabinetSlot> CabinetReelMachine::slots;
+
+namespace {
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+void Play(std::string_view name, bool loop = false) {
+  if (SoundManager* s = Sound()) s->Play(name, loop);
+}
+constexpr const char* kTeaserSound = "se_rwe";
+
+}  // namespace
+
+CabinetSlot* CabinetReelMachine::Controller() const { return dynamic_cast<CabinetSlot*>(slot.get()); }
+UIButton* CabinetReelMachine::Buttons() const { return uiButton.get(); }
+UINumber* CabinetReelMachine::Numbers() const { return uiNumber.get(); }
+
+void CabinetReelMachine::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+// ---- set-up ----
+
+void CabinetReelMachine::Init(Slot* owner, int index, int payLines) {
+  DataManager* data = DataManager::Instance();
+  if (data && data->myInfo) data->myInfo->SlotIndex = machineNumber;
+  // Loads the machine's pay table (the draw never reads it) and builds the reels.
+  ReelMachine::Init(owner, index, payLines);
+  spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
+  if (slotInfo) slotInfo->RealPaylines = 1;
+  if (!slots) slots = Controller();
+  arr_reel_win.assign(static_cast<size_t>(reelCols), false);
+  HideLights();
+  ChangeState(States::None);
+}
+
+void CabinetReelMachine::RandomReelSymbols(int mode) {
+  (void)mode;
+  const int c = Slot::normalSymbolCount;
+  for (int i = 0; i < reelStrips.rows(); ++i)
+    for (int p = 0; p < reelStrips.cols(); ++p)
+      reelStrips(i, p) = p % 2 == 1 ? cabinet::kBlank : Slot::GetServerSymbolIndex(plat::Random::Range(0, c));
+}
+
+// ---- spin ----
+
+void CabinetReelMachine::Spin() {
+  if (reelSetInfo) {
+    reelSetInfo->IsDoneSpin = false;
+    reelSetInfo->PreSpecialSymbolCount = 0;
+    reelSetInfo->SpecialSymbolCount = 0;
+  }
+  if (slotInfo) slotInfo->IsResponseError = false;
+  isForcedStopReels = false;
+  isReadyToStopReels = false;
+  isCheckAutoPlay = false;
+  isPlayRainbowSound = false;
+  checkAutoPlayTimer = 0;
+  tempBet = 0;
+  arr_reel_win.assign(static_cast<size_t>(reelCols), false);
+  HideLights();
+  InitReelSymbol(true);
+  NextRandomReelSymbols();
+  ChangeState(States::Start);
+}
+
+void CabinetReelMachine::OnSpinResponseSuccess() {
+  SlotInfo* info = slotInfo;
+  MyInfo* me = myInfo;
+  if (!info || !me || !reelSetInfo) return;
+  reelSetInfo->divided = 0;
+  outcome = cabinet::Draw(table, plat::ResultRandom::Source());
+  CabinetSlot* owner = Controller();
+  if (owner && owner->is_win_cheat) {
+    cabinet::ApplyWinCheat(outcome, owner->win_cheat, arr_big_win);
+    owner->is_win_cheat = false;
+  }
+  serverReelStrips = outcome.grid;
+  if (spinInfo) spinInfo->symbolList = outcome.grid.cells();
+  for (int reel = 0; reel < reelCols && reel < cabinet::kReels; ++reel)
+    arr_reel_win[static_cast<size_t>(reel)] = outcome.marked[static_cast<size_t>(reel)];
+  reelSetInfo->divided = outcome.multiplier;
+  if (!info->IsAutoPlay && !info->IsRemainFreeGames)
+    if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
+  info->WinTotalPayout = info->Bet * static_cast<uint64_t>(outcome.multiplier);
+  // The press set OldChip to the chips less the stake.
+  me->Chip = Settle(me->OldChip, info->Bet, outcome.multiplier);
+  if (info->WinTotalPayout > 0) DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, info->WinTotalPayout);
+  const WinType type = GetWinType(outcome.multiplier);
+  RecordStatistics(type);
+  if (outcome.multiplier > 0 && type >= WinType::BigWin) info->IsGreaterThanWin = true;
+  SendResultTracking();
+  isReadyToStopReels = true;
+}
+
+void CabinetReelMachine::RecordStatistics(WinType type) {
+  SpinData& stats = myInfo->GetSpinData();
+  stats.SpinCount += 1;
+  if (outcome.multiplier <= 0) return;
+  stats.WinCount += 1;
+  const uint64_t payout = slotInfo->WinTotalPayout;
+  uint64_t* record = type == WinType::BigWin        ? &stats.BigWin
+                     : type == WinType::MegaBigWin  ? &stats.MegaBigWin
+                     : type == WinType::SuperBigWin ? &stats.SuperBigWin
+                                                    : nullptr;
+  if (record && *record < payout) *record = payout;
+}
+
+// ---- teaser and stops ----
+
+bool CabinetReelMachine::CheckReelSpinDelay(int reelIndex) {
+  if (isForcedStopReels || reelIndex + 1 != lastReelIndex) return false;
+  if (!serverReelStrips.Contains(cabinet::kLineRow, 1)) return false;
+  return cabinet::TeaserPair(table, serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1));
+}
+
+void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
+  if (isForcedStopReels) return;
+  CabinetReelLineEffect* last = lastReelIndex < static_cast<int>(arr_reelLineEffect.size())
+                                    ? arr_reelLineEffect[static_cast<size_t>(lastReelIndex)].get()
+                                    : nullptr;
+  if (reelIndex + 1 == lastReelIndex) {
+    const Symbol* a = VisibleCell(0, cabinet::kLineRow);
+    const Symbol* b = VisibleCell(1, cabinet::kLineRow);
+    if (a && b && cabinet::TeaserPair(table, a->Index, b->Index)) {
+      isPlayRainbowSound = true;
+      Play(kTeaserSound, true);
+      if (last) last->Show();
+    }
+  } else if (reelIndex == lastReelIndex && isPlayRainbowSound) {
+    if (last) last->Hide();
+    if (SoundManager* s = Sound()) s->Stop(kTeaserSound);
+    isPlayRainbowSound = false;
+  }
+}
+
+void CabinetReelMachine::SetForcedStopReels() {
+  for (const auto& ref : arr_reelLineEffect)
+    if (CabinetReelLineEffect* e = ref.get()) e->Hide();
+  // A teaser cut short by the stop would otherwise keep its loop playing.
+  if (isPlayRainbowSound) {
+    if (SoundManager* s = Sound()) s->Stop(kTeaserSound);
+    isPlayRainbowSound = false;
+  }
+}
+
+void CabinetReelMachine::OnAllReelsStopped() { ChangeState(States::Result); }
+
+// ---- result ----
+
+void CabinetReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::None:
+      break;
+    case States::Start:
+      StartSpin();
+      ChangeState(States::None);
+      break;
+    case States::Result:
+      StepResult();
+      break;
+    case States::Win:
+      StepWin();
+      break;
+    case States::LevelUP:
+      StepLevelUP();
+      break;
+  }
+}
+
+bool CabinetReelMachine::LevelUpWaiting() const { return myInfo && !myInfo->LevelUpBonusList.empty(); }
+
+void CabinetReelMachine::HideLights() {
+  if (UIClassicLight* light = classicLight.get()) light->Hide();
+  for (const auto& ref : arr_reelLineEffect)
+    if (CabinetReelLineEffect* e = ref.get()) e->Hide();
+}
+
+void CabinetReelMachine::ShowAllWinLineAndSymbol() {
+  for (int reel = 0; reel < reelCols; ++reel)
+    if (reel < static_cast<int>(arr_reel_win.size()) && arr_reel_win[static_cast<size_t>(reel)])
+      if (Symbol* cell = VisibleCell(reel, cabinet::kLineRow)) cell->ChangeState(Symbol::States::Win);
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get())
+      for (const auto& cellRef : reel->symbolList)
+        if (Symbol* cell = cellRef.get();
+            cell && !cell->Equals(Symbol::States::On) && !cell->Equals(Symbol::States::Win))
+          cell->ChangeState(Symbol::States::Off);
+}
+
+void CabinetReelMachine::StepResult() {
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  UIButton* buttons = Buttons();
+  if (info->IsWinJackpot || info->IsWinBonusGames) {
+    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
+  } else if (!info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::Stop);
+    info->IsInteractable = true;
+  }
+  info->IsStartSpin = true;
+  Play("se_win");
+  if (reelSetInfo && reelSetInfo->divided <= 0) {
+    if (LevelUpWaiting()) {
+      ChangeState(States::LevelUP);
+    } else {
+      ChangeState(States::None);
+      if (info->IsAutoPlay) AutoContinue();
+    }
+    return;
+  }
+  tempBet = info->Bet;
+  ShowAllWinLineAndSymbol();
+  const WinType type = GetWinType(info->Bet > 0 ? static_cast<int64_t>(info->WinTotalPayout / info->Bet) : 0);
+  for (const auto& ref : arr_reelLineEffect)
+    if (CabinetReelLineEffect* e = ref.get()) e->Show(type);
+  if (!info->IsGreaterThanWin)
+    ShowSmallWin(type);
+  else
+    ShowBigWin(type);
+}
+
+void CabinetReelMachine::ShowSmallWin(WinType type) {
+  (void)type;
+  const uint64_t payout = slotInfo->WinTotalPayout;
+  if (UIClassicLight* light = classicLight.get()) light->Show(WinType::Win);
+  if (CabinetUIInformation* panel = uiInformation.get()) panel->SpinWin(payout, true, kCountSeconds, std::string());
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(kCountSeconds, "se_credit", [this] { HideLights(); });
+  ResetTimer();
+  ChangeState(States::Win);
+}
+
+void CabinetReelMachine::ShowBigWin(WinType type) {
+  CabinetSlot* owner = Controller();
+  if (owner) owner->check_cash_out = true;
+  const uint64_t payout = slotInfo->WinTotalPayout;
+  if (UIClassicLight* light = classicLight.get()) light->Show(GetWinType(reelSetInfo ? reelSetInfo->divided : 0));
+  if (UINumber* numbers = Numbers())
+    numbers->UpdateWinCredits(kBigWinSeconds, std::string(), [this] {
+      HideLights();
+      if (CabinetSlot* c = Controller()) {
+        c->OnFinishFreeGames(false);
+        c->check_cash_out = c->IsCashingOut();
+      }
+    });
+  if (CabinetUIInformation* panel = uiInformation.get())
+    panel->SpinWin(payout, true, kBigWinSeconds, GetBigWinSound(type));
+  ChangeState(States::None);
+}
+
+void CabinetReelMachine::EnterWin() {
+  ResetTimer();
+  ChangeState(States::Win);
+}
+
+void CabinetReelMachine::StepWin() {
+  if (!WaitForSeconds(kWinPause)) return;
+  if (LevelUpWaiting()) {
+    ChangeState(States::LevelUP);
+    return;
+  }
+  if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+  ChangeState(States::None);
+  if (slotInfo && slotInfo->IsAutoPlay) AutoContinue();
+}
+
+void CabinetReelMachine::StepLevelUP() {
+  ChangeState(States::None);
+  if (GUIManager* gui = GUIManager::Existing())
+    gui->ShowLevelUpPopup([this] { LevelUp(); });
+  else
+    LevelUp();
+}
+
+void CabinetReelMachine::LevelUp() {
+  CabinetSlot* owner = Controller();
+  // Credited on top of the chips and saved at once.
+  if (UIButton* buttons = Buttons()) buttons->CheckLevelUp(nullptr, std::string());
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+  if (slotInfo && owner && owner->IsSeated()) slotInfo->IsReadyPlay = true;
+  UIButton* buttons = Buttons();
+  if (slotInfo && slotInfo->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+    ChangeState(States::None);
+    AutoContinue();
+  } else if (buttons) {
+    buttons->ChangeState(UIButton::State::EnableSpin);
+  }
+}
+
+void CabinetReelMachine::AutoContinue() {
+  Later(kAutoDelay, [this] {
+    CabinetSlot* owner = Controller();
+    if (!owner || !slotInfo || !myInfo) return;
+    if (!slotInfo->IsRemainFreeGames && slotInfo->IsAutoPlay && myInfo->Chip < slotInfo->TotalBet) {
+      owner->OnClickAutoButton();
+      ChangeState(States::None);
+      return;
+    }
+    owner->OnClickSpinButton();
+  });
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The reel machine of a three-reel cabinet. The controller's press resets the reels (Spin) and at
+// once draws the result from the machine's outcome table (OnSpinResponseSuccess): the grid, the
+// win paid into the chips and the statistics, and only then may the reels stop. Each frame it runs
+// its state machine: it starts the reels and, once the last one stands, shows the result (winning
+// symbols, lights, count-ups), pauses, hands a waiting level-up to its overlay and goes on with
+// auto play.
+//
+// A machine of the family gives its number and table and, where it shows wins otherwise, replaces
+// ShowSmallWin and ShowBigWin.
+#include <cstdint>
+#include <vector>
+
+#include "CabinetDraw.h"
+#include "core/SlotTypes.h"
+#include "engine/ReelMachine.h"
+#include "plat/object.h"
+
+class CabinetSlot;
+class CabinetReelLineEffect;
+class CabinetUIInformation;
+class UIButton;
+class UIClassicLight;
+class UINumber;
+
+class CabinetReelMachine : public ReelMachine {
+ public:
+  enum class States { None = 0, Start = 1, Result = 2, Win = 3, LevelUP = 4 };
+
+  static constexpr float kCountSeconds = 1.0f;
+  static constexpr float kBigWinSeconds = 8.0f;
+  static constexpr float kWinPause = 2.0f;
+  static constexpr float kAutoDelay = 0.5f;
+
+  // The machine's open controller, through which the level-up collect reaches the credits.
+  static plat::Ref<CabinetSlot> slots;
+  plat::Ref<UIButton> uiButton;
+  plat::Ref<UINumber> uiNumber;
+  plat::Ref<CabinetUIInformation> uiInformation;
+  plat::Ref<UIClassicLight> classicLight;
+  std::vector<plat::Ref<CabinetReelLineEffect>> arr_reelLineEffect;
+  std::vector<bool> arr_reel_win;
+
+  int machineNumber = 0;
+  cabinet::OutcomeTable table;
+  cabinet::Outcome outcome;  // the current spin's draw
+
+  void Init(Slot* owner, int index, int payLines) override;
+  void RandomReelSymbols(int mode) override;
+  void Spin() override;
+  void SetForcedStopReels() override;
+  void ShowAllWinLineAndSymbol() override;
+  void CheckReelLineEffect(int reelIndex) override;
+  bool CheckReelSpinDelay(int reelIndex) override;
+  void OnAllReelsStopped() override;
+  // The draw and settlement of the press.
+  virtual void OnSpinResponseSuccess();
+  // The level-up overlay's collect.
+  void LevelUp();
+  // The controller's release after a big win: the Win pause follows.
+  void EnterWin();
+  bool InState(States s) const { return EqualsState(s); }
+
+  // The settlement of a draw as the press makes it: the chips after the spin, from the meter's
+  // base (chips less the stake at the press) and the payout.
+  static uint64_t Settle(uint64_t oldChip, uint64_t bet, int multiplier) {
+    return oldChip + bet * static_cast<uint64_t>(multiplier);
+  }
+
+ protected:
+  void Update() override;
+
+  // The result of a winning spin, after the winning symbols and the light strips: the base counts
+  // the win display and the credit meter over 1 s (small) or 8 s with the big-win sound (big).
+  virtual void ShowSmallWin(WinType type);
+  virtual void ShowBigWin(WinType type);
+  // Spin statistics of a settled spin.
+  virtual void RecordStatistics(WinType type);
+
+  void Later(float seconds, plat::Action action);
+  void HideLights();
+  void AutoContinue();
+  CabinetSlot* Controller() const;
+  UIButton* Buttons() const;
+  UINumber* Numbers() const;
+
+ private:
+  void StepResult();
+  void StepWin();
+  void StepLevelUP();
+  bool LevelUpWaiting() const;
+};

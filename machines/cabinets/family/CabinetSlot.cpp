@@ -1,0 +1,502 @@
+#include "CabinetSlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "CabinetReelMachine.h"
+#include "CabinetViews.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
+#include "engine/UIClassicLight.h"
+#include "engine/UINumber.h"
+#include "plat/device.h"
+#include "plat/input.h"
+#include "plat/log.h"
+#include "plat/script.h"
+#include "plat/transform.h"
+#include "plat/ui.h"
+
+namespace {
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+GUIManager* Gui() { return GUIManager::Existing(); }
+bool PopupOpen() {
+  GUIManager* gui = Gui();
+  return gui && gui->IsPopup();
+}
+constexpr const char* kProfile = "profile_UI";
+constexpr float kDegrees = 57.29578f;
+
+}  // namespace
+
+void CabinetSlot::Start() {
+  Slot::Start();
+  Init();
+}
+
+// ---- set-up ----
+
+void CabinetSlot::Init() {
+  Slot::Init();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  CabinetReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) {
+    plat::Log::Error(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
+                                 gameObject().name, reels ? "player record" : "reel machine"));
+    return;
+  }
+  // The normal symbols, the wild, and the blank last so that it has the last picture index.
+  AddNormalSymbol(reels->table.symbolCount - 1);
+  AddSpecialSymbol(cabinet::kWild);
+  AddSpecialSymbol(cabinet::kBlank);
+  SetBetData();
+  info->Init(reelSets, payLines, 0);
+  reels->uiButton = uiButton;
+  reels->uiNumber = uiNumber;
+  reels->Init(this, 0, payLines);
+  UINumber* numbers = uiNumber.get();
+  if (numbers) {
+    numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
+    numbers->Set(info, me);
+  }
+  if (GUIManager* gui = Gui()) {
+    if (plat::GameObject* panel = gui->panel_Direction.get())
+      if (plat::Transform* coin = panel->transform().Find("coin_move")) coin_move_trans = coin;
+    gui->slot_obj = &gameObject();
+  }
+  info->IsReadyPlay = false;
+  plat::Vec3 at = transform().localPosition;
+  at.y = config.pageY[static_cast<size_t>(std::clamp(page_index, 0, 2))];
+  transform().localPosition = at;
+  minSwipeDistancePixels = static_cast<float>(plat::Screen::height() / 3);
+  if (config.introBeforeWiring) Intro();
+  if (UIButton* buttons = uiButton.get()) buttons->SetSeparateAuto();
+  WireButtons();
+  if (!config.introBeforeWiring) Intro();
+  if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
+}
+
+void CabinetSlot::Intro() {
+  if (UINumber* numbers = uiNumber.get()) numbers->ZeroIntro();
+  if (SoundManager* s = Sound()) {
+    s->StopBGM();
+    s->PlayBGM("bgm_normalgame", true);
+  }
+  ShowProfile(false);
+}
+
+void CabinetSlot::SetBetData() {
+  SlotInfo* info = slotInfo();
+  info->betList.clear();
+  info->betLevelLimit.clear();
+  for (uint64_t bet : config.bets) {
+    info->betList.push_back(bet);
+    info->betLevelLimit.push_back(0);
+  }
+}
+
+void CabinetSlot::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  auto pointer = [this](plat::Button* button) {
+    plat::EventTrigger* trigger = button->gameObject().GetComponent<plat::EventTrigger>();
+    if (!trigger) trigger = button->gameObject().AddComponent<plat::EventTrigger>();
+    plat::EventTrigger::Entry down;
+    down.eventID = plat::EventTriggerType::PointerDown;
+    down.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(0); });
+    trigger->triggers.push_back(std::move(down));
+    plat::EventTrigger::Entry up;
+    up.eventID = plat::EventTriggerType::PointerUp;
+    up.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(1); });
+    trigger->triggers.push_back(std::move(up));
+    return trigger;
+  };
+  const plat::Action info[] = {
+      [this] { OnClickCashOutButton(); }, [this] { OnClickInfoButton(); },    [this] { OnClickMaxBetButton(); },
+      [this] { OnClickBetUpButton(); },   [this] { OnClickBetDownButton(); }, [this] { OnClickCheatButton(); },
+  };
+  if (buttons->arrInfoButton.size() < std::size(info))
+    plat::Log::Error(fmt::format("{}.WireButtons():: '{}' has {} information buttons, {} are wired",
+                                 plat::TypeNameOf(*this), gameObject().name, buttons->arrInfoButton.size(),
+                                 std::size(info)));
+  for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
+    if (plat::Button* button = buttons->arrInfoButton[k].get()) {
+      button->onClick.AddListener(info[k]);
+      pointer(button);
+    }
+  const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },
+                               [this] { OnClickStopButton(); }};
+  for (size_t k = 0; k < 3; ++k)
+    if (plat::Button* button = buttons->arrSpinButton[k].get()) {
+      button->onClick.AddListener(spin[k]);
+      plat::EventTrigger* trigger = pointer(button);
+      if (k != UIButton::kSpin) continue;
+      plat::EventTrigger::Entry down;
+      down.eventID = plat::EventTriggerType::PointerDown;
+      down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
+      trigger->triggers.push_back(std::move(down));
+      plat::EventTrigger::Entry up;
+      up.eventID = plat::EventTriggerType::PointerUp;
+      up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
+      trigger->triggers.push_back(std::move(up));
+    }
+  if (plat::Button* join = btn_join.get()) join->onClick.AddListener([this] { OnClickJoinButton(); });
+}
+
+// ---- helpers ----
+
+CabinetUIInformation* CabinetSlot::Information() const {
+  const CabinetReelMachine* reels = reelMachine.get();
+  return reels ? reels->uiInformation.get() : nullptr;
+}
+
+void CabinetSlot::SetInfoButtons(bool on) {
+  if (UIButton* buttons = uiButton.get())
+    for (const auto& ref : buttons->arrInfoButton)
+      if (plat::Button* b = ref.get()) b->interactable = on;
+}
+
+void CabinetSlot::ShowProfile(bool on) {
+  if (plat::Transform* t = transform().Find(kProfile)) t->gameObject().SetActive(on);
+}
+
+void CabinetSlot::PlayAnimation(const char* clip) {
+  if (plat::Animation* anim = GetComponent<plat::Animation>()) anim->Play(clip);
+}
+
+void CabinetSlot::PlayTicket(const char* state) {
+  if (plat::Animator* a = ani_ticket.get()) a->Play(state);
+}
+
+void CabinetSlot::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+std::string CabinetSlot::AnswerPath() const {
+  const SlotInfo* info = slotInfo();
+  if (!info) return {};
+  if (!seated_ && !joining_ && !cashing_out_) {
+    const plat::Button* join = btn_join.get();
+    return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
+  }
+  if (info->IsGreaterThanWin && info->IsReadyPlay && !PopupOpen() && uiButton)
+    if (const plat::Button* spin = uiButton->arrSpinButton[UIButton::kSpin].get())
+      return plat::script::PathOf(spin->gameObject());
+  return {};
+}
+
+// ---- per frame: drag and glide ----
+
+void CabinetSlot::Update() {
+  const SlotInfo* info = slotInfo();
+  if (!info) return;
+  if (!info->IsReadyPlay || PopupOpen()) {
+    if (!config.keepDragWhileIdle) touch_started = false;
+  } else {
+    DragStep();
+  }
+  GlideStep();
+}
+
+void CabinetSlot::DragStep() {
+  const SlotInfo* info = slotInfo();
+  if (!info->IsStartSpin || plat::Input::touchCount() < 1) return;
+  const plat::Touch touch = plat::Input::GetTouch(0);
+  switch (touch.phase) {
+    case plat::TouchPhase::Began:
+      touch_started = true;
+      start_touch_position = touch.position;
+      move_touch_position = touch.position;
+      break;
+    case plat::TouchPhase::Moved:
+      if (!touch_started || is_btn_down) break;
+      {
+        plat::Vec3 p = transform().localPosition;
+        p.y += touch.position.y - move_touch_position.y;
+        p.z = 0;
+        transform().localPosition = p;
+        move_touch_position = touch.position;
+      }
+      break;
+    case plat::TouchPhase::Ended:
+      if (touch_started) Swipe(start_touch_position, touch.position);
+      touch_started = false;
+      break;
+    case plat::TouchPhase::Canceled:
+      touch_started = false;
+      break;
+    case plat::TouchPhase::Stationary:
+      break;
+  }
+}
+
+void CabinetSlot::GlideStep() {
+  if (!is_swipe_move) return;
+  const float target = config.pageY[static_cast<size_t>(std::clamp(page_index, 0, 2))];
+  plat::Vec3 p = transform().localPosition;
+  p.y += up_move ? -config.swipeGlideStep : config.swipeGlideStep;
+  if ((up_move && p.y < target) || (!up_move && p.y > target)) {
+    p.y = target;
+    is_swipe_move = false;
+  }
+  transform().localPosition = p;
+}
+
+void CabinetSlot::Swipe(plat::Vec2 start, plat::Vec2 end) {
+  const float angle = std::fmod(std::atan2(end.x - start.x, end.y - start.y) * kDegrees + 360.0f - 45.0f, 360.0f);
+  const bool down = angle >= 90 && angle <= 180;
+  const bool up = angle >= 270 && angle <= 360;
+  const float distance = std::hypot(end.x - start.x, end.y - start.y);
+  if (distance > minSwipeDistancePixels) {
+    if (down) page_index = std::max(page_index - 1, 0);
+    if (up) page_index = std::min(page_index + 1, config.highestSwipePage);
+  }
+  if (down || up) {
+    up_move = down;
+    is_swipe_move = true;
+  }
+}
+
+void CabinetSlot::OnBtnDown(int index) {
+  is_btn_down = index == 0;
+  if (index == 0) touch_started = false;
+}
+
+// ---- bets ----
+
+void CabinetSlot::ChangeBetting(int index) {
+  slotInfo()->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+}
+
+void CabinetSlot::OnClickBetButton() { OnClickBetUpButton(); }
+
+void CabinetSlot::OnClickBetUpButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay) return;
+  touch_started = false;
+  if (info->IsCheckAutoPlay) return;
+  PlayButtonSound();
+  ChangeBetIndex(true);
+}
+
+void CabinetSlot::OnClickBetDownButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay) return;
+  touch_started = false;
+  if (info->IsCheckAutoPlay) return;
+  PlayButtonSound();
+  ChangeBetIndex(false);
+}
+
+void CabinetSlot::OnClickMaxBetButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay) return;
+  touch_started = false;
+  if (info->IsCheckAutoPlay) return;
+  PlayButtonSound();
+  const int limit = GetLimitBet();
+  if (limit != info->BetIndex) ChangeBetting(limit);
+}
+
+// ---- pages ----
+
+void CabinetSlot::OnClickInfoButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || PopupOpen() || !info->IsReadyPlay || page_index == 2 || info->IsCheckAutoPlay) return;
+  page_index = 0;
+  AddTween(&gameObject(), std::make_unique<TweenMoveTo>(0, config.infoMove, 0, config.infoMoveSeconds, &Tween::linear));
+}
+
+// ---- seat ----
+
+void CabinetSlot::OnClickJoinButton() {
+  const SlotInfo* info = slotInfo();
+  // Once a Cash Out has begun the player is leaving: no new seat.
+  if (!info || info->IsReadyPlay || info->IsCheckAutoPlay || cashing_out_) return;
+  joining_ = true;
+  JoinSteps();
+}
+
+void CabinetSlot::JoinSteps() {
+  PlayTicket("ticket_join_animation");
+  Later(kJoinFirstDelay, [this] {
+    ShowProfile(true);
+    PlayAnimation("zoom_in");
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+    SetInfoButtons(true);
+    Later(kJoinSecondDelay, [this] { Seat(); });
+  });
+}
+
+void CabinetSlot::Seat() {
+  joining_ = false;
+  if (cashing_out_) return;
+  seated_ = true;
+  if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
+  check_cash_out = false;
+}
+
+bool CabinetSlot::CashOutBlocked() const {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsCheckAutoPlay || check_cash_out || cashing_out_) return true;
+  // A level-up bonus waiting for its overlay is paid before the player may leave.
+  const MyInfo* me = myInfo();
+  const CabinetReelMachine* reels = reelMachine.get();
+  return me && !me->LevelUpBonusList.empty() && reels &&
+         (reels->InState(CabinetReelMachine::States::Win) || reels->InState(CabinetReelMachine::States::LevelUP));
+}
+
+void CabinetSlot::OnClickCashOutButton() {
+  touch_started = false;
+  if (CashOutBlocked()) return;
+  PlayButtonSound();
+  check_cash_out = true;
+  cashing_out_ = true;
+  seated_ = false;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
+  Later(kCashOutFirstDelay, [this] {
+    PlayAnimation("zoom_out");
+    PlayTicket("ticket_out_animation");
+    Later(kCashOutSecondDelay, [] {
+      if (GUIManager* gui = Gui()) gui->DestroySlot();
+    });
+  });
+}
+
+// ---- spin ----
+
+void CabinetSlot::OnClickSpinButton() {
+  plat::Log::Info("Slot.OnClickSpinButton()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  CabinetReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return;
+  if (PopupOpen() || !info->IsReadyPlay || page_index == 2) return;
+  if (info->IsGreaterThanWin) {
+    OnClickSkipButton();
+    return;
+  }
+  if (me->Chip < info->TotalBet) {
+    if (!info->IsAutoPlay) PlayButtonSound();
+    if (GUIManager* gui = Gui()) gui->ShowNoCredit();
+    return;
+  }
+  if (!info->IsStartSpin) return;
+  if (!info->IsAutoPlay && !info->IsRemainBonusGames) PlayButtonSound();
+  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start, false);
+  info->InitSpin();
+  info->IsInteractable = false;
+  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+  if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
+  info->WinTotalPayout2 = 0;
+  reels->Spin();
+  OnSpinResponseSuccess();
+}
+
+void CabinetSlot::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  CabinetReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return;
+  if (info->IsRemainFreeGames) info->FreeGamesCount -= 1;
+  reels->OnSpinResponseSuccess();
+  me->Exp += info->TotalBet;
+  me->CheckLocalLevelup();
+  // No spin starts until the level-up overlay is collected.
+  if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
+  me->LocalCoinDataSave();
+  info->IsPressedStopButton = false;
+}
+
+void CabinetSlot::OnSpinButtonDown() {
+  plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  const plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  if (!info || !me || !info->IsReadyPlay || me->Chip < info->TotalBet || !info->IsStartSpin || !spin ||
+      !spin->interactable)
+    return;
+  info->IsCheckAutoPlay = true;
+  info->AutoPlayTimer = 0;
+  info->IsAutoPlay = false;
+}
+
+void CabinetSlot::OnSpinButtonUp() {
+  plat::Log::Info("Slot.OnSpinButtonUp()::...");
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
+  info->IsCheckAutoPlay = false;
+  info->AutoPlayTimer = 0;
+}
+
+void CabinetSlot::OnClickAutoButton() {
+  plat::Log::Info("Slot.OnClickAutoButton()::...");
+  PlayButtonSound();
+  SlotInfo* info = slotInfo();
+  if (!info || PopupOpen()) return;
+  if (info->IsGreaterThanWin) {
+    OnClickSkipButton();
+    return;
+  }
+  UIButton* buttons = uiButton.get();
+  if (info->IsAutoPlay) {
+    info->IsAutoPlay = false;
+    if (buttons) buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+    return;
+  }
+  info->IsAutoPlay = true;
+  if (buttons) buttons->ChangeState(UIButton::State::AutoPlay);
+  OnClickSpinButton();
+}
+
+void CabinetSlot::OnClickStopButton() {
+  plat::Log::Info("Slot.OnClickStopButton()::...");
+  SlotInfo* info = slotInfo();
+  if (!info || info->IsPressedStopButton) return;
+  PlayButtonSound();
+  info->AutoPlayTimer = 0;
+  info->IsCheckAutoPlay = false;
+  info->IsPressedStopButton = true;
+  if (CabinetReelMachine* reels = reelMachine.get()) reels->OnClickStopButton();
+}
+
+void CabinetSlot::OnClickSkipButton() {
+  plat::Log::Info("Slot.OnClickSkipButton()::...");
+  if (UINumber* numbers = uiNumber.get()) numbers->SkipWinCredits([this] { OnWinPopupButton(); });
+  if (CabinetReelMachine* reels = reelMachine.get()) {
+    if (UIClassicLight* light = reels->classicLight.get()) light->Hide();
+    for (const auto& ref : reels->arr_reelLineEffect)
+      if (CabinetReelLineEffect* e = ref.get()) e->Hide();
+  }
+  check_cash_out = cashing_out_;
+  if (CabinetUIInformation* panel = Information()) panel->SkipWin();
+}
+
+void CabinetSlot::OnWinPopupButton() { OnFinishFreeGames(false); }
+
+void CabinetSlot::OnFinishFreeGames(bool isWin) {
+  (void)isWin;
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->IsGreaterThanWin = false;
+  info->IsInteractable = true;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+  if (CabinetReelMachine* reels = reelMachine.get()) reels->EnterWin();
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The controller of a three-reel cabinet, on the root of the machine's template. The player sits
+// down with the Join ticket (the credit meter counts up from 0 to the chips), drags the cabinet
+// between its pages, spins, and leaves with Cash Out (the meter counts down and the machine closes).
+// Each press draws, pays and saves the result before a reel moves.
+//
+// A machine of the family gives its values in `CabinetConfig` and overrides the Join sequence
+// where it differs.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/SlotTypes.h"
+#include "engine/Slot.h"
+#include "plat/anim.h"
+#include "plat/math.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class CabinetReelMachine;
+class CabinetUIInformation;
+
+struct CabinetConfig {
+  std::vector<uint64_t> bets;
+  // Local y of the cabinet on pages 0, 1 and 2.
+  std::array<float, 3> pageY{-1070, 100, 1000};
+  // The highest page a swipe reaches (the information button still reaches page 0).
+  int highestSwipePage = 2;
+  // How far the information button moves the cabinet (relative, over its glide).
+  float infoMove = -840;
+  float infoMoveSeconds = 0.5f;
+  // The credit meter's zero intro, the music and hiding "profile_UI" come before the button wiring.
+  bool introBeforeWiring = false;
+  // The per-frame step keeps a drag begun while the cabinet is not ready or a popup is open.
+  bool keepDragWhileIdle = false;
+  float swipeGlideStep = 20;
+};
+
+class CabinetSlot : public Slot {
+ public:
+  static constexpr float kJoinFirstDelay = 0.5f;
+  static constexpr float kJoinSecondDelay = 1.1f;
+  static constexpr float kCashOutFirstDelay = 1.5f;
+  static constexpr float kCashOutSecondDelay = 1.0f;
+  static constexpr int kNumberLength = 30;
+
+  plat::Ref<CabinetReelMachine> reelMachine;
+  plat::Ref<plat::Animator> ani_ticket;
+  plat::Ref<plat::Transform> coin_move_trans;
+  bool touch_started = false;
+  plat::Vec2 start_touch_position{};
+  plat::Vec2 move_touch_position{};
+  float minSwipeDistancePixels = 200;
+  bool is_btn_down = false;
+  bool check_cash_out = false;
+  int page_index = 1;
+  bool is_swipe_move = false;
+  bool up_move = false;
+  // The Join ticket (bound to OnClickJoinButton in the template).
+  plat::Ref<plat::Button> btn_join;
+
+  CabinetConfig config;
+
+  void Init() override;
+  void SetBetData();
+  void ChangeBetting(int index) override;
+  void OnClickSpinButton() override;
+  void OnSpinButtonDown() override;
+  void OnSpinButtonUp() override;
+  void OnClickAutoButton() override;
+  void OnClickStopButton() override;
+  void OnClickSkipButton() override;
+  void OnClickBetUpButton() override;
+  void OnClickBetButton() override;
+  void OnClickBetDownButton() override;
+  void OnClickMaxBetButton() override;
+  void OnClickInfoButton() override;
+  void OnClickJoinButton();
+  void OnClickCashOutButton() override;
+  void OnSpinResponseSuccess() override;
+  void OnFinishFreeGames(bool isWin);
+  void OnWinPopupButton();
+  void OnBtnDown(int index);
+  // The page decision for a drag from `start` released at `end`.
+  void Swipe(plat::Vec2 start, plat::Vec2 end);
+
+  // Seated from Join's last step until a Cash Out begins; only a seated cabinet is made ready.
+  bool IsSeated() const { return seated_; }
+  bool IsCashingOut() const { return cashing_out_; }
+  // A Join has been pressed and has not yet seated the player.
+  bool IsJoining() const { return joining_; }
+  // What a player presses now to get the machine going: the Join ticket before Join, spin to skip
+  // a big-win count-up; empty otherwise.
+  std::string AnswerPath() const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+  // The steps after the press of Join; the base plays the ticket, after 0.5 s shows the profile,
+  // zooms in and counts the meter up, and 1.1 s later seats the player.
+  virtual void JoinSteps();
+  // The last step of Join: seated and ready, unless a Cash Out has begun meanwhile.
+  void Seat();
+  // Every information button interactable or not.
+  void SetInfoButtons(bool on);
+  void ShowProfile(bool on);
+  void PlayAnimation(const char* clip);
+  void PlayTicket(const char* state);
+  void Later(float seconds, plat::Action action);
+  CabinetUIInformation* Information() const;
+
+ private:
+  void WireButtons();
+  void Intro();
+  void DragStep();
+  void GlideStep();
+  bool CashOutBlocked() const;
+
+  bool seated_ = false;
+  bool cashing_out_ = false;
+  bool joining_ = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The template builder every cabinet calls with its values: the controller on the root, and under
+// it the cabinet (set to its page-1 height by the controller) with the reel window of 3 x 3 cells,
+// the classic light and one light strip per reel, the win display, the meters, the six
+// information buttons and the spin set in wiring order, the Join ticket and its slot, the
+// "profile_UI" badge, a topper with the pay list above (page 0) and a base below (page 2).
+// The machine's classes come in as `CabinetParts`, its values as `CabinetLayout`.
+#include <string>
+#include <vector>
+
+#include "CabinetReelMachine.h"
+#include "CabinetSlot.h"
+#include "CabinetViews.h"
+#include "plat/anim.h"
+#include "plat/builder.h"
+#include "plat/math.h"
+#include "plat/template.h"
+
+namespace plat {
+struct Registries;
+}
+
+namespace cabinet {
+
+struct CabinetLayout {
+  int number = 6;
+  std::string name;  // the root's name ("S006")
+  std::string art;   // sprite keys and clip owners start with it ("006")
+  std::string title;
+  plat::Vec2 symbolSize{180, 140};
+  plat::Vec2 spacing{16, 10};
+  int stripLength = 12;  // even, at least max(rows + 2, reels + rows)
+  float maxSpeed = 50;
+  float minSpeed = 20;
+  float speed = 5;
+  float reelsY = 40;  // the reel window's centre on the cabinet
+  plat::Color body{0.45f, 0.08f, 0.12f, 1};
+  // Pictures 0 .. 5: the normal symbols, then the wild (the blank has none).
+  std::vector<std::string> symbolLabels;
+  // The pay list on the topper, one line each.
+  std::vector<std::string> payList;
+};
+
+struct CabinetParts {
+  CabinetSlot* (*slot)(plat::Builder&, plat::GameObject*) = nullptr;
+  CabinetReelMachine* (*reelMachine)(plat::Builder&, plat::GameObject*) = nullptr;
+  CabinetUIInformation* (*information)(plat::Builder&, plat::GameObject*) = nullptr;
+  CabinetReelLineEffect* (*lineEffect)(plat::Builder&, plat::GameObject*) = nullptr;
+  CabinetReel* (*reel)(plat::Builder&, plat::GameObject*) = nullptr;
+  CabinetSymbol* (*symbol)(plat::Builder&, plat::GameObject*) = nullptr;
+};
+
+template <class T, class Base>
+Base* AddAs(plat::Builder& b, plat::GameObject* go) {
+  return b.add<T>(go);
+}
+
+std::string MachinePath(int number);
+std::string ReelPath(int number);
+std::string SymbolPath(int number);
+
+plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& layout, const CabinetParts& parts);
+plat::GameObject* BuildCabinetReel(plat::Builder& b, const CabinetParts& parts);
+plat::GameObject* BuildCabinetSymbol(plat::Builder& b, const CabinetLayout& layout, const CabinetParts& parts);
+void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& layout);
+
+// Registers the machine, reel and symbol templates and the clips. `build` makes the machine
+// template (a function of the member that calls BuildCabinet with its layout and parts), and
+// likewise `reel` and `symbol`.
+void RegisterCabinetTemplates(plat::Registries& registries, const CabinetLayout& layout,
+                              plat::GameObject* (*build)(plat::Builder&), plat::GameObject* (*reel)(plat::Builder&),
+                              plat::GameObject* (*symbol)(plat::Builder&));
+
+}  // namespace cabinet

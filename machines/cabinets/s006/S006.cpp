@@ -1,0 +1,71 @@
+#include "S006.h"
+
+#include "CabinetMaths.h"
+#include "plat/template.h"
+
+namespace s006 {
+
+cabinet::OutcomeTable Table() {
+  using cabinet::Fill;
+  using M = S006ReelMachine;
+  return cabinet::MakeTable(10000,
+                            {
+                                {M::symbol0, 1000, Fill::WildLine, 0},
+                                {M::symbol1, 500, Fill::ThreeOf, 4},
+                                {M::symbol2, 25, Fill::ThreeOf, 3},
+                                {M::symbol3, 15, Fill::ThreeOf, 2},
+                                {M::symbol4, 6, Fill::ThreeOf, 1},
+                                {M::symbol5, 6, Fill::ThreeOf, 0},
+                                {M::symbol6, 3, Fill::Mixed, 0},
+                                {M::symbol7, 3, Fill::Anchors, 2},
+                                {M::symbol8, 2, Fill::Anchors, 1},
+                            },
+                            6, {cabinet::kWild, 4});
+}
+
+cabinet::CabinetLayout Layout(int number, const char* name, const char* title) {
+  cabinet::CabinetLayout l;
+  l.number = number;
+  l.name = name;
+  l.art = fmt::format("{:03}", number);
+  l.title = title;
+  l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD"};
+  l.payList = {
+      "WILD WILD WILD  x1000", "7 7 7  x500",  "3BAR x3  x25",  "2BAR x3  x15", "BAR x3  x6",
+      "CHERRY x3  x6",         "ANY BARS  x3", "CHERRY x2  x3", "CHERRY  x2",   "WILD STANDS FOR ALL IN THREE ALIKE"};
+  return l;
+}
+
+}  // namespace s006
+
+S006::S006() { config.bets = s006::kBets; }
+
+S006ReelMachine::S006ReelMachine() {
+  machineNumber = s006::kNumber;
+  table = s006::Table();
+}
+
+namespace {
+
+const cabinet::CabinetParts kParts{
+    &cabinet::AddAs<S006, CabinetSlot>,
+    &cabinet::AddAs<S006ReelMachine, CabinetReelMachine>,
+    &cabinet::AddAs<S006UIInformation, CabinetUIInformation>,
+    &cabinet::AddAs<S006ReelLineEffect, CabinetReelLineEffect>,
+    &cabinet::AddAs<S006Reel, CabinetReel>,
+    &cabinet::AddAs<S006Symbol, CabinetSymbol>,
+};
+const cabinet::CabinetLayout& TheLayout() {
+  static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "S006", "TIDECROWN CLASSIC");
+  return layout;
+}
+plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
+plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
+plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
+
+}  // namespace
+
+void RegisterS006(plat::Registries& registries) {
+  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinetMaths(s006::kNumber, "S006", s006::kBets, &s006::Table);
+}

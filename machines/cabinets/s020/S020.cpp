@@ -1,0 +1,107 @@
+#include "S020.h"
+
+#include <string>
+
+#include "CabinetMaths.h"
+#include "CabinetTemplate.h"
+#include "core/GUIManager.h"
+#include "core/SlotInfo.h"
+#include "engine/ReelSetInfo.h"
+#include "engine/UIClassicLight.h"
+#include "engine/UINumber.h"
+#include "plat/template.h"
+
+S020::S020() {
+  config.bets = s020::kBets;
+  config.pageY = {-940, 100, 1000};
+  config.highestSwipePage = 1;
+  config.introBeforeWiring = true;
+  config.keepDragWhileIdle = true;
+}
+
+void S020::JoinSteps() {
+  CabinetReelMachine* reels = reelMachine.get();
+  auto lights = [this](bool on) {
+    CabinetReelMachine* m = reelMachine.get();
+    if (!m) return;
+    if (UIClassicLight* light = m->classicLight.get()) on ? light->Show() : light->Hide();
+    for (const auto& ref : m->arr_reelLineEffect)
+      if (CabinetReelLineEffect* e = ref.get()) on ? e->SpecialShow() : e->Hide();
+  };
+  if (reels) lights(true);
+  Later(s020::kJoinLights, [this, lights] {
+    ShowProfile(true);
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+    SetInfoButtons(true);
+    Later(s020::kJoinSeat, [this, lights] {
+      lights(false);
+      Seat();
+    });
+  });
+}
+
+S020ReelMachine::S020ReelMachine() {
+  machineNumber = s020::kNumber;
+  table = s006::Table();
+}
+
+void S020ReelMachine::ShowSmallWin(WinType type) {
+  (void)type;
+  const uint64_t payout = slotInfo->WinTotalPayout;
+  if (UIClassicLight* light = classicLight.get()) light->Show(WinType::Win);
+  if (CabinetUIInformation* panel = uiInformation.get()) panel->SpinWin(payout, true, kCountSeconds, std::string());
+  if (GUIManager* gui = GUIManager::Existing()) gui->ShowNormalWinPopup(payout, s020::kBannerLength);
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(kCountSeconds, "se_credit", [this] { HideLights(); });
+  ResetTimer();
+  ChangeState(States::Win);
+}
+
+void S020ReelMachine::ShowBigWin(WinType type) {
+  CabinetSlot* owner = Controller();
+  if (owner) owner->check_cash_out = true;
+  const uint64_t payout = slotInfo->WinTotalPayout;
+  if (UIClassicLight* light = classicLight.get()) light->Show(type);
+  auto collected = [this, payout] {
+    if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+    if (CabinetUIInformation* panel = uiInformation.get()) panel->SpinWin(payout, false, 0, std::string());
+    HideLights();
+    if (CabinetSlot* c = Controller()) {
+      c->OnFinishFreeGames(false);
+      c->check_cash_out = c->IsCashingOut();
+    }
+  };
+  ChangeState(States::None);
+  if (GUIManager* gui = GUIManager::Existing())
+    gui->ShowWinPopup(type, payout, GetBigWinSound(type), collected, false);
+  else
+    collected();
+}
+
+namespace {
+
+const cabinet::CabinetParts kParts{
+    &cabinet::AddAs<S020, CabinetSlot>,
+    &cabinet::AddAs<S020ReelMachine, CabinetReelMachine>,
+    &cabinet::AddAs<S020UIInformation, CabinetUIInformation>,
+    &cabinet::AddAs<S020ReelLineEffect, CabinetReelLineEffect>,
+    &cabinet::AddAs<S020Reel, CabinetReel>,
+    &cabinet::AddAs<S020Symbol, CabinetSymbol>,
+};
+const cabinet::CabinetLayout& TheLayout() {
+  static const cabinet::CabinetLayout layout = [] {
+    cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "HARBOUR LIGHTS");
+    l.body = plat::Color{0.08f, 0.18f, 0.4f, 1};
+    return l;
+  }();
+  return layout;
+}
+plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
+plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
+plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
+
+}  // namespace
+
+void RegisterS020(plat::Registries& registries) {
+  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinetMaths(s020::kNumber, "S020", s020::kBets, &s006::Table);
+}
