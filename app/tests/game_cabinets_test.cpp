@@ -1,0 +1,127 @@
+// A player enters the cabinets from the lobby: joins, swipes between the pages, spins, wins small
+// and big, levels up, collects and cashes out, and finds the balance saved after a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CabinetReelMachine.h"
+#include "CabinetSlot.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "engine/UILevelUp.h"
+#include "engine/UIWin.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+#include "S006.h"
+#include "S020.h"
+#include "plat/device.h"
+#include "plat/random.h"
+
+namespace {
+
+using States = CabinetReelMachine::States;
+
+class CabinetGameTest : public ::testing::TestWithParam<int> {
+ protected:
+  CabinetGameTest() : player(&RegisterGame, {.machine = GetParam(), .seed = 5, .chips = 50'000'000}) {}
+  ~CabinetGameTest() override { plat::ResultRandom::SetSource(previous); }
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    Bind();
+  }
+  void Bind() {
+    machine = dynamic_cast<CabinetSlot*>(player.machine());
+    ASSERT_NE(machine, nullptr);
+    reels = machine->reelMachine.get();
+    previous = &plat::ResultRandom::Source();
+    plat::ResultRandom::SetSource(&results);
+  }
+
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
+  GUIManager& gui() { return *GUIManager::Instance(); }
+  plat::testing::GameDriver& d() { return player.driver(); }
+  float Y() const { return machine->transform().localPosition.y; }
+  // A spin drawing r, played to idle with the overlays collected.
+  void SpinWith(int r) {
+    results.PushInt(r);
+    std::string why;
+    ASSERT_TRUE(player.Spin(why)) << why;
+  }
+
+  machine_play::MachinePlayer player;
+  CabinetSlot* machine = nullptr;
+  CabinetReelMachine* reels = nullptr;
+  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 9};
+  plat::RandomSource* previous = nullptr;
+};
+
+TEST_P(CabinetGameTest, SwipesTurnThePagesWithinTheirClamps) {
+  const plat::Vec2 centre{static_cast<float>(plat::Screen::width()) / 2,
+                          static_cast<float>(plat::Screen::height()) / 2};
+  const int top = machine->config.highestSwipePage;
+  struct Case {
+    const char* name;
+    plat::Vec2 by;
+    int page;  // -1: the cabinet stays where the finger left it
+  };
+  const Case cases[] = {
+      {"down to page 0", {0, -500}, 0},
+      {"down on page 0 glides back", {0, -500}, 0},
+      {"up to page 1", {0, 500}, 1},
+      {"up to the top page", {0, 500}, top},
+      {"up on the top page glides back", {0, 500}, top},
+      {"down to page 1", {0, -500}, top - 1 == 0 ? 0 : 1},
+      {"a short drag glides back", {0, -200}, top - 1 == 0 ? 0 : 1},
+      {"near-horizontal leaves it", {500, 100}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float before = Y();
+    ASSERT_TRUE(d().drag(centre, centre + c.by, 8));
+    ASSERT_TRUE(d().waitUntil([&] { return !machine->is_swipe_move; }, 10.0f));
+    if (c.page < 0) {
+      EXPECT_FLOAT_EQ(Y(), before + c.by.y);
+    } else {
+      EXPECT_EQ(machine->page_index, c.page);
+      EXPECT_FLOAT_EQ(Y(), machine->config.pageY[static_cast<size_t>(c.page)]);
+    }
+  }
+}
+
+TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
+  std::string why;
+  SpinWith(9999);
+  SpinWith(150);  // a small win
+  EXPECT_GT(DataManager::Instance()->spinLedger.Spin(1)->won, 0u);
+  SpinWith(0);  // the wild line: counted or shown in the overlay, collected
+  const SpinOutcome* big = DataManager::Instance()->spinLedger.Spin(2);
+  EXPECT_EQ(big->won, 1000 * big->stake);
+  // A level gained by the next press: the overlay is collected and the bonus paid and saved.
+  me().Exp = me().MaxExp;
+  const uint64_t before = me().Chip;
+  SpinWith(9999);
+  const SpinOutcome* levelled = DataManager::Instance()->spinLedger.Spin(3);
+  EXPECT_GT(levelled->levelUpBonus, 0u);
+  EXPECT_EQ(me().Chip, before - levelled->stake + levelled->levelUpBonus);
+  // Cash Out: the meter counts down, the machine closes, the lobby shows.
+  const uint64_t shown = me().Chip;
+  machine->OnClickCashOutButton();
+  ASSERT_TRUE(d().waitUntil([&] { return gui().IsLobby() && !gui().IsInGame(); }, 5.0f));
+  player.Restart();
+  EXPECT_EQ(me().Chip, shown);
+  ASSERT_TRUE(player.Enter(why)) << why;
+  Bind();
+  SpinWith(150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s020::kNumber),
+                         [](const auto& info) { return fmt::format("S{:03}", info.param); });
+
+}  // namespace
