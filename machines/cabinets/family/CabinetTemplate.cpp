@@ -18,7 +18,6 @@ constexpr float kRowInfoY = -560;
 constexpr float kRowSpinY = -440;
 constexpr float kMetersY = -300;
 constexpr float kWinY = 340;
-constexpr float kTopperY = 1070;
 constexpr float kBaseY = -1000;
 
 std::string Ctrl(const CabinetLayout& l, const char* role) { return fmt::format("{}{}", l.art, role); }
@@ -105,7 +104,7 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
   for (const char* s : kLightStates) light.state(s, Clip(l, "ClassicLight", s));
   light.defaultState("reel_win_default");
   // The ticket: waiting in its slot, drawn in by Join, pushed out by Cash Out.
-  lib.clip(Clip(l, "Ticket", "ticket_idle"), 0.1f).active("btn_join", {{0, 1}});
+  lib.clip(Clip(l, "Ticket", "ticket_idle"), 0.1f).posY("btn_join", {{0, 0}});
   lib.clip(Clip(l, "Ticket", "ticket_join_animation"), 0.5f)
       .posY("btn_join", {{0, 0}, {0.5f, 60}})
       .active("btn_join", {{0, 1}, {0.5f, 0}});
@@ -162,12 +161,13 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   QuietImage(b, root, "wall", {0, 0, 1920, 4400},
              b.sprite(Key(l, "wall"), {1920, 4400}, plat::Color{0.06f, 0.05f, 0.12f, 1}));
   plat::GameObject* cabinet = b.child(root, "Cabinet", {}, {kBodyWidth, 3400});
-  QuietImage(b, cabinet, "body", {0, 0, kBodyWidth, 3400}, b.sprite(Key(l, "body"), {kBodyWidth, 3400}, l.body));
+  // The body takes the presses that drag the cabinet.
+  plat::ui::image(b, cabinet, "body", {0, 0, kBodyWidth, 3400}, b.sprite(Key(l, "body"), {kBodyWidth, 3400}, l.body));
 
   // Page 0: the topper with the title and the pay list.
-  plat::GameObject* topper = b.child(cabinet, "topper", {0, kTopperY, 0}, {1000, 900});
-  QuietImage(b, topper, "plate", {0, 0, 1000, 900},
-             b.sprite(Key(l, "topper"), {1000, 900}, plat::Color{0.12f, 0.06f, 0.2f, 1}));
+  plat::GameObject* topper = b.child(cabinet, "topper", {0, l.topperY, 0}, {1000, 900});
+  plat::ui::image(b, topper, "plate", {0, 0, 1000, 900},
+                  b.sprite(Key(l, "topper"), {1000, 900}, plat::Color{0.12f, 0.06f, 0.2f, 1}));
   QuietText(b, topper, "title", {0, 340, 900, 110}, l.title, 80);
   for (size_t k = 0; k < l.payList.size(); ++k)
     QuietText(b, topper, fmt::format("pay_{}", k), {0, 200 - 62.0f * static_cast<float>(k), 860, 56}, l.payList[k], 40);
@@ -182,8 +182,8 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
              b.sprite(Key(l, "lamp"), {window.x + 80, window.y + 80}, plat::Color{1, 0.85f, 0.3f, 0.6f}));
   AnimatorOf(b, lights, Ctrl(l, "ClassicLight"));
   UIClassicLight* classic = b.add<UIClassicLight>(lights);
-  QuietImage(b, cabinet, "window", {0, l.reelsY, window.x, window.y},
-             b.sprite(Key(l, "window"), window, plat::Color{0.96f, 0.95f, 0.9f, 1}));
+  plat::ui::image(b, cabinet, "window", {0, l.reelsY, window.x, window.y},
+                  b.sprite(Key(l, "window"), window, plat::Color{0.96f, 0.95f, 0.9f, 1}));
 
   plat::GameObject* reelsObj = b.child(cabinet, "ReelMachine", {0, l.reelsY, 0}, window);
   b.add<plat::Mask>(reelsObj)->showMaskGraphic = false;
@@ -258,7 +258,7 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   plat::GameObject* buttonsObj = b.child(cabinet, "UIButton", {0, 0, 0});
   UIButton* buttons = b.add<UIButton>(buttonsObj);
   const char* info[] = {"btn_cash_out", "btn_info", "btn_max_bet", "btn_bet_up", "btn_bet_down", "btn_cheat"};
-  const char* infoLabels[] = {"CASH OUT", "INFO", "MAX BET", "BET +", "BET -", "?"};
+  const char* infoLabels[] = {"CASH OUT", "INFO", "MAX BET", "BET UP", "BET DOWN", "?"};
   for (int k = 0; k < 6; ++k) {
     plat::Button* button = plat::ui::button(b, buttonsObj, info[k],
                                             {-450 + 180.0f * static_cast<float>(k), kRowInfoY, 170, 80}, infoLabels[k]);
@@ -279,9 +279,9 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   slot->uiButton = buttons;
 
   // Page 2: the base.
-  plat::GameObject* base = b.child(cabinet, "base", {0, kBaseY, 0}, {1000, 800});
-  QuietImage(b, base, "plate", {0, 0, 1000, 800},
-             b.sprite(Key(l, "base"), {1000, 800}, plat::Color{0.15f, 0.05f, 0.08f, 1}));
+  plat::GameObject* base = b.child(cabinet, "base", {0, kBaseY, 0}, {1000, 700});
+  plat::ui::image(b, base, "plate", {0, 0, 1000, 800},
+                  b.sprite(Key(l, "base"), {1000, 800}, plat::Color{0.15f, 0.05f, 0.08f, 1}));
   QuietText(b, base, "title", {0, 200, 900, 100}, l.title, 64);
   QuietText(b, base, "note", {0, 40, 900, 60}, "ONE LINE  -  THREE REELS", 40);
   QuietText(b, base, "hint", {0, -120, 900, 60}, "SWIPE DOWN TO PLAY", 36);

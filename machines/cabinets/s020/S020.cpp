@@ -35,6 +35,8 @@ void S020::JoinSteps() {
     SetInfoButtons(true);
     Later(s020::kJoinSeat, [this, lights] {
       lights(false);
+      // The ticket is taken without its animation.
+      if (plat::Button* join = btn_join.get(); join && !IsCashingOut()) join->gameObject().SetActive(false);
       Seat();
     });
   });
@@ -91,6 +93,7 @@ const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
     cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "HARBOUR LIGHTS");
     l.body = plat::Color{0.08f, 0.18f, 0.4f, 1};
+    l.topperY = 940;
     return l;
   }();
   return layout;
