@@ -284,32 +284,27 @@ void CabinetSlot::ChangeBetting(int index) {
 
 void CabinetSlot::OnClickBetButton() { OnClickBetUpButton(); }
 
-void CabinetSlot::OnClickBetUpButton() {
+bool CabinetSlot::BetPressOpen() {
   const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay) return;
+  if (!info || !info->IsReadyPlay) return false;
   touch_started = false;
-  if (info->IsCheckAutoPlay) return;
+  if (info->IsCheckAutoPlay) return false;
   PlayButtonSound();
-  ChangeBetIndex(true);
+  return true;
+}
+
+void CabinetSlot::OnClickBetUpButton() {
+  if (BetPressOpen()) ChangeBetIndex(true);
 }
 
 void CabinetSlot::OnClickBetDownButton() {
-  const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay) return;
-  touch_started = false;
-  if (info->IsCheckAutoPlay) return;
-  PlayButtonSound();
-  ChangeBetIndex(false);
+  if (BetPressOpen()) ChangeBetIndex(false);
 }
 
 void CabinetSlot::OnClickMaxBetButton() {
-  const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay) return;
-  touch_started = false;
-  if (info->IsCheckAutoPlay) return;
-  PlayButtonSound();
+  if (!BetPressOpen()) return;
   const int limit = GetLimitBet();
-  if (limit != info->BetIndex) ChangeBetting(limit);
+  if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
 }
 
 // ---- pages ----
@@ -461,6 +456,9 @@ void CabinetSlot::OnClickAutoButton() {
     if (buttons) buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
     return;
   }
+  // Before Join (or while a level-up holds the cabinet) auto play would switch on with no spin to
+  // run and leave the spin button locked.
+  if (!info->IsReadyPlay) return;
   info->IsAutoPlay = true;
   if (buttons) buttons->ChangeState(UIButton::State::AutoPlay);
   OnClickSpinButton();

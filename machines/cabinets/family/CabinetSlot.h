@@ -116,6 +116,8 @@ class CabinetSlot : public Slot {
   void DragStep();
   void GlideStep();
   bool CashOutBlocked() const;
+  // The bet buttons' guard: ready, the drag dropped, the spin button not held; plays the button.
+  bool BetPressOpen();
 
   bool seated_ = false;
   bool cashing_out_ = false;

@@ -46,11 +46,6 @@ plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string 
   return img;
 }
 
-const char* const kLineStates[] = {"reel_Win_default", "RWE_on",        "reel_Win_LED1", "reel_Win_LED2",
-                                   "reel_Win_LED3",    "reel_Win_LED4", "Respin_Only",   "reel_Win_LED_special"};
-const char* const kLightStates[] = {"reel_win_default", "reel_specialwin", "reel_win",
-                                    "reel_bigwin",      "reel_superwin",   "reel_megawin"};
-
 plat::Vec2 WindowSize(const CabinetLayout& l) {
   return {(l.symbolSize.x + l.spacing.x) * kReels - l.spacing.x, (l.symbolSize.y + l.spacing.y) * kRows - l.spacing.y};
 }
@@ -71,37 +66,33 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
         .loop()
         .scale("", {{0, 1}, {0.3f, 1.15f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
         .alpha("", {{0, 1}});
-  // The light strip over each reel.
-  auto strip = [&](const char* state, float on, float period) {
-    plat::ClipBuilder c = lib.clip(Clip(l, "LineEffect", state), period);
-    c.active("glow", {{0, on > 0 ? 1.0f : 0.0f}});
-    if (on > 0) c.loop().alpha("glow", {{0, on * 0.4f}, {period / 2, on}, {period, on * 0.4f}});
+  // The light strip over each reel and the classic light round the window: each state a pulse of
+  // its own strength and speed on the lit child, or that child hidden.
+  auto pulse = [&](const char* role, const char* lit, const char* state, float on, float period) {
+    plat::ClipBuilder c = lib.clip(Clip(l, role, state), period);
+    c.active(lit, {{0, on > 0 ? 1.0f : 0.0f}});
+    if (on > 0) c.loop().alpha(lit, {{0, on * 0.4f}, {period / 2, on}, {period, on * 0.4f}});
   };
-  strip("reel_Win_default", 0, 0.1f);
-  strip("RWE_on", 1, 0.3f);
-  strip("reel_Win_LED1", 0.6f, 0.8f);
-  strip("reel_Win_LED2", 0.8f, 0.5f);
-  strip("reel_Win_LED3", 0.9f, 0.35f);
-  strip("reel_Win_LED4", 1, 0.2f);
-  strip("Respin_Only", 0.7f, 1.0f);
-  strip("reel_Win_LED_special", 0.9f, 0.6f);
+  const struct {
+    const char* state;
+    float on, period;
+  } strips[] = {{"reel_Win_default", 0, 0.1f},  {"RWE_on", 1, 0.3f},
+                {"reel_Win_LED1", 0.6f, 0.8f},  {"reel_Win_LED2", 0.8f, 0.5f},
+                {"reel_Win_LED3", 0.9f, 0.35f}, {"reel_Win_LED4", 1, 0.2f},
+                {"Respin_Only", 0.7f, 1.0f},    {"reel_Win_LED_special", 0.9f, 0.6f}},
+    lights[] = {{"reel_win_default", 0, 0.1f}, {"reel_specialwin", 0.9f, 0.6f}, {"reel_win", 0.6f, 0.8f},
+                {"reel_bigwin", 0.8f, 0.5f},   {"reel_superwin", 0.9f, 0.35f},  {"reel_megawin", 1, 0.2f}};
   plat::ControllerBuilder line = lib.controller(Ctrl(l, "LineEffect"));
-  for (const char* s : kLineStates) line.state(s, Clip(l, "LineEffect", s));
+  for (const auto& s : strips) {
+    pulse("LineEffect", "glow", s.state, s.on, s.period);
+    line.state(s.state, Clip(l, "LineEffect", s.state));
+  }
   line.defaultState("reel_Win_default");
-  // The classic light round the reel window.
-  auto frame = [&](const char* state, float on, float period) {
-    plat::ClipBuilder c = lib.clip(Clip(l, "ClassicLight", state), period);
-    c.active("lamp", {{0, on > 0 ? 1.0f : 0.0f}});
-    if (on > 0) c.loop().alpha("lamp", {{0, on * 0.3f}, {period / 2, on}, {period, on * 0.3f}});
-  };
-  frame("reel_win_default", 0, 0.1f);
-  frame("reel_specialwin", 0.9f, 0.6f);
-  frame("reel_win", 0.6f, 0.8f);
-  frame("reel_bigwin", 0.8f, 0.5f);
-  frame("reel_superwin", 0.9f, 0.35f);
-  frame("reel_megawin", 1, 0.2f);
   plat::ControllerBuilder light = lib.controller(Ctrl(l, "ClassicLight"));
-  for (const char* s : kLightStates) light.state(s, Clip(l, "ClassicLight", s));
+  for (const auto& s : lights) {
+    pulse("ClassicLight", "lamp", s.state, s.on, s.period);
+    light.state(s.state, Clip(l, "ClassicLight", s.state));
+  }
   light.defaultState("reel_win_default");
   // The ticket: waiting in its slot, drawn in by Join, pushed out by Cash Out.
   lib.clip(Clip(l, "Ticket", "ticket_idle"), 0.1f).posY("btn_join", {{0, 0}});

@@ -148,6 +148,35 @@ TEST_F(S006Test, AHeldSpinButtonRefusesBetsAndCashOut) {
   EXPECT_EQ(info->BetIndex, bet + 1);
 }
 
+TEST_F(S006Test, TheInformationButtonMovesTheCabinetDownAndASwipeGlidesItToItsPage) {
+  machine->OnClickInfoButton();  // before Join: refused
+  EXPECT_EQ(machine->page_index, 1);
+  ASSERT_TRUE(Join());
+  machine->OnClickInfoButton();
+  EXPECT_EQ(machine->page_index, 0);
+  Seconds(0.6f);
+  EXPECT_NEAR(CabinetY(), 100 - 840, 0.01f);
+  machine->Swipe({960, 700}, {960, 300});  // downward, on page 0: stays there and glides
+  EXPECT_TRUE(machine->up_move);
+  step();
+  EXPECT_NEAR(CabinetY(), 100 - 840 - 20, 0.01f);
+  ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 5.0f));
+  EXPECT_FLOAT_EQ(CabinetY(), -1070);
+  machine->page_index = 2;
+  machine->OnClickInfoButton();  // refused on page 2
+  EXPECT_EQ(machine->page_index, 2);
+}
+
+TEST_F(S006Test, AutoPlayWaitsForJoin) {
+  machine->OnClickAutoButton();
+  EXPECT_FALSE(info->IsAutoPlay);
+  ASSERT_TRUE(Join());
+  Script(9999);
+  machine->OnClickAutoButton();
+  EXPECT_TRUE(info->IsAutoPlay);
+  EXPECT_EQ(Spins(), 1);
+}
+
 TEST_F(S006Test, ASmallWinCountsForASecondPausesTwoAndAutoPlayGoesOnHalfASecondLater) {
   ASSERT_TRUE(Join());
   Script(150);  // three of symbol 1, x6
