@@ -14,6 +14,7 @@
 #include "S014.h"
 #include "S020.h"
 #include "S021.h"
+#include "S012.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -32,6 +33,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS014(registries);
   RegisterS020(registries);
   RegisterS021(registries);
+  RegisterS012(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

@@ -279,10 +279,14 @@ void Reel::HandOverStop() {
   Reel* next = m->GetReel(index + 1);
   if (!next) return;
   const bool suspense = !m->isForcedStopReels && m->CheckReelSpinDelay(index);
-  next->isSpinDelay = suspense;
-  next->spinDuration = m->isForcedStopReels ? 0 : suspense ? m->spinDelay : m->stopDuration;
-  next->isStopReady = true;
-  next->stopHandedFrame_ = plat::Time::frameCount();
+  HandOverStopTo(*next, m->isForcedStopReels ? 0 : suspense ? m->spinDelay : m->stopDuration, suspense);
+}
+
+void Reel::HandOverStopTo(Reel& next, float seconds, bool suspense) {
+  next.isSpinDelay = suspense;
+  next.spinDuration = seconds;
+  next.isStopReady = true;
+  next.stopHandedFrame_ = plat::Time::frameCount();
 }
 
 void Reel::CountDownSpin() {

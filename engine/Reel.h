@@ -111,6 +111,9 @@ class Reel : public MonoState {
   // The right neighbour may stop: after spinDelay when the machine asks for suspense, else
   // stopDuration, at once after a forced stop.
   void HandOverStop();
+  // Makes `next` the reel that may stop, after `seconds`, keeping the same-frame rule of
+  // CountDownSpin (reels that hand the stop to another than their right neighbour use it).
+  void HandOverStopTo(Reel& next, float seconds, bool suspense);
   // This frame's time off spinDuration, except in the frame a stop was handed over to this reel
   // (that frame's time passed before the hand-over).
   void CountDownSpin();

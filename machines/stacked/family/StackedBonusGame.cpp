@@ -1,0 +1,125 @@
+#include "StackedBonusGame.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UINumber.h"
+#include "plat/random.h"
+#include "StackedReelMachine.h"
+
+void StackedBonusGame::Awake() { Init(); }
+
+void StackedBonusGame::Init() {
+  if (initialised_) return;
+  initialised_ = true;
+  DataManager* data = DataManager::Instance();
+  myInfo = data ? data->myInfo.get() : nullptr;
+  slotInfo = data ? data->slotInfo.get() : nullptr;
+  arr_win_dividend.fill(0);
+}
+
+uint64_t StackedBonusGame::StageBet() const { return slotInfo ? slotInfo->Bet : 0; }
+
+void StackedBonusGame::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void StackedBonusGame::StartBonusGame() {
+  Init();
+  stage = 0;
+  if (slotInfo) slotInfo->FreeGamesTotalPayout = 0;
+  NextStage();
+}
+
+void StackedBonusGame::SetWinList(int stageNumber) {
+  if (const stacked::StageValues* values = stacked::StageTable(stageValues, stageNumber)) {
+    arr_win_dividend = *values;
+    stacked::Shuffle(plat::ResultRandom::Source(), arr_win_dividend);
+  }
+}
+
+void StackedBonusGame::NextStage() {
+  stage += 1;
+  SetWinList(stage);
+  for (size_t i = 0; i < arr_select_btn.size(); ++i) {
+    plat::Button* button = arr_select_btn[i].get();
+    if (!button) continue;
+    button->gameObject().SetActive(true);
+    button->interactable = true;
+    if (i < arr_bonus_result.size())
+      if (plat::Image* result = arr_bonus_result[i].get()) result->gameObject().SetActive(false);
+  }
+}
+
+bool StackedBonusGame::WaitingForPick() const {
+  if (!gameObject().activeInHierarchy()) return false;
+  for (const auto& ref : arr_select_btn)
+    if (const plat::Button* b = ref.get(); b && b->interactable && b->gameObject().activeInHierarchy()) return true;
+  return false;
+}
+
+void StackedBonusGame::Reveal(int index, const plat::Color& colour) {
+  const size_t i = static_cast<size_t>(index);
+  if (i < arr_select_btn.size())
+    if (plat::Button* button = arr_select_btn[i].get()) button->gameObject().SetActive(false);
+  if (i >= arr_bonus_result.size()) return;
+  plat::Image* result = arr_bonus_result[i].get();
+  if (!result) return;
+  result->gameObject().SetActive(true);
+  result->color = colour;
+  if (plat::Transform* child = result->transform().childCount() > 0 ? result->transform().GetChild(0) : nullptr)
+    if (plat::Text* text = child->gameObject().GetComponent<plat::Text>())
+      text->text = fmt::format("{}", i < arr_win_dividend.size() ? arr_win_dividend[i] : 0);
+}
+
+void StackedBonusGame::OnClickSelect(int index) {
+  if (index < 0 || index >= static_cast<int>(arr_select_btn.size()) || index >= stacked::kPickButtons) return;
+  const plat::Button* tapped = arr_select_btn[static_cast<size_t>(index)].get();
+  // One pick per stage: the buttons take taps only while the game waits for one.
+  if (!tapped || !tapped->interactable) return;
+  for (const auto& ref : arr_select_btn)
+    if (plat::Button* b = ref.get()) b->interactable = false;
+  Reveal(index, pickedColour);
+  dividend = arr_win_dividend[static_cast<size_t>(index)];
+  Result();
+}
+
+void StackedBonusGame::Result() {
+  Later(kRevealSeconds, [this] {
+    for (size_t i = 0; i < arr_select_btn.size(); ++i)
+      if (const plat::Button* b = arr_select_btn[i].get(); b && b->gameObject().activeSelf())
+        Reveal(static_cast<int>(i), otherColour);
+    if (slotInfo)
+      slotInfo->FreeGamesTotalPayout = stacked::AddPick(slotInfo->FreeGamesTotalPayout, stage, dividend, StageBet());
+    Later(kNextSeconds, [this] {
+      if (stacked::NextStageFollows(stage, dividend))
+        NextStage();
+      else
+        End();
+    });
+  });
+}
+
+void StackedBonusGame::End() {
+  const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
+  if (myInfo && total > 0) {
+    myInfo->Chip += total;
+    if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.Credit(StackedReelMachine::kBonus, total);
+    // Saved at once: leaving before the next spin would otherwise lose the credit.
+    myInfo->LocalDataSave();
+  }
+  if (StackedReelMachine* m = reelMachine.get()) {
+    if (UINumber* numbers = m->uiNumber.get()) numbers->UpdateWinCredits("");
+    m->ChangeState(StackedReelMachine::States::WinBonusEnd);
+  }
+  gameObject().SetActive(false);
+}

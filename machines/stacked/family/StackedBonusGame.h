@@ -1,0 +1,56 @@
+#pragma once
+// The six-stage pick bonus of the stacked-reel machines: each stage shuffles its five values over
+// five pick buttons and the tapped button takes the value under it. Stages 1 to 5 add value x bet
+// to the total and a 0 ends the game; stage 6 multiplies the total and always ends it. The total
+// is then credited to the chips, booked and saved at once, and the reel machine resumes.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "StackedDraws.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class MyInfo;
+class SlotInfo;
+class StackedReelMachine;
+
+class StackedBonusGame : public plat::Component {
+ public:
+  static constexpr float kRevealSeconds = 0.5f;
+  static constexpr float kNextSeconds = 1.0f;
+
+  plat::Ref<StackedReelMachine> reelMachine;
+  std::vector<plat::Ref<plat::Button>> arr_select_btn;
+  std::vector<plat::Ref<plat::Image>> arr_bonus_result;
+  std::array<int, stacked::kPickButtons> arr_win_dividend{};
+  int dividend = 0;
+  int stage = 1;
+  MyInfo* myInfo = nullptr;
+  SlotInfo* slotInfo = nullptr;
+
+  // The stage values in table order (the machine's).
+  std::array<stacked::StageValues, stacked::kPickStages> stageValues{};
+  plat::Color pickedColour{1, 0.85f, 0.1f, 1};
+  plat::Color otherColour{0.55f, 0.55f, 0.55f, 1};
+
+  void Init();
+  void StartBonusGame();
+  void OnClickSelect(int index);
+  void SetWinList(int stageNumber);
+  void NextStage();
+  void Result();
+  void End();
+  // The index of a button a player may tap now, or -1.
+  bool WaitingForPick() const;
+
+ protected:
+  void Awake() override;
+  // What the stage's pick is worth to the total, in chips (S012: the line bet).
+  virtual uint64_t StageBet() const;
+
+ private:
+  void Reveal(int index, const plat::Color& colour);
+  void Later(float seconds, plat::Action action);
+  bool initialised_ = false;
+};

@@ -1,0 +1,182 @@
+#include "StackedDraws.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/PayTable.h"
+
+namespace stacked {
+
+void DrawBaseWindow(plat::RandomSource& random, const DrawSettings& s, const Cheats& cheats, IntGrid& window) {
+  if (window.rows() != s.rows || window.cols() != s.reels) window = IntGrid(s.rows, s.reels);
+  for (int reel = 0; reel < s.reels; ++reel) {
+    const size_t r = static_cast<size_t>(reel);
+    bool free = false;
+    bool bonus = false;
+    bool jackpot = false;
+    for (int row = 0; row < s.rows; ++row) {
+      int cell;
+      if (r < s.freeReels.size() && s.freeReels[r] && !free && random.RangeInt(0, 100) < s.freePercent) {
+        cell = kFreeSymbol;
+        free = true;
+      } else if (r < s.bonusReels.size() && s.bonusReels[r] && !bonus && random.RangeInt(0, 100) < s.bonusPercent) {
+        cell = kBonusSymbol;
+        bonus = true;
+      } else if (r < s.jackpotReels.size() && s.jackpotReels[r] && !jackpot &&
+                 random.RangeInt(0, 100) < s.jackpotPercent) {
+        cell = kJackpotSymbol;
+        jackpot = true;
+      } else {
+        cell = random.RangeInt(0, s.normalCount);
+      }
+      window(row, reel) = cell;
+    }
+  }
+  const int middle = s.rows / 2;
+  for (int reel = 0; reel < s.reels && reel < 5; ++reel) {
+    const size_t r = static_cast<size_t>(reel);
+    if (cheats.free && s.freeReels[r]) window(middle, reel) = kFreeSymbol;
+    if (cheats.bonus && s.bonusReels[r]) window(middle, reel) = kBonusSymbol;
+    if (cheats.jackpot) window(middle, reel) = kJackpotSymbol;
+  }
+}
+
+void DrawFreeWindow(plat::RandomSource& random, const DrawSettings& s, IntGrid& window) {
+  if (window.rows() != s.rows || window.cols() != s.reels) window = IntGrid(s.rows, s.reels);
+  int symbols[5];
+  symbols[0] = random.RangeInt(0, s.normalCount);
+  symbols[1] = random.RangeInt(0, 10) >= s.keepBelow ? random.RangeInt(0, s.normalCount) : symbols[0];
+  symbols[2] = symbols[1];
+  symbols[3] = symbols[1];
+  symbols[4] = random.RangeInt(0, s.normalCount);
+  for (int reel = 0; reel < s.reels; ++reel)
+    for (int row = 0; row < s.rows; ++row) window(row, reel) = symbols[reel < 5 ? reel : 4];
+}
+
+SpecialCounts CountSpecials(const IntGrid& window, ReelSetInfo& reelSetInfo) {
+  SpecialCounts c;
+  PayTable::CheckAllSpecialSymbol(window, reelSetInfo, kFreeSymbol, kBonusSymbol, kJackpotSymbol, c.free, c.bonus,
+                                  c.jackpot);
+  return c;
+}
+
+Feature Trigger(const DrawSettings& s, const SpecialCounts& counts, const ReelSetInfo& reelSetInfo) {
+  if (reelSetInfo.HasFreeGameSymbol && counts.free > s.freeAbove) return Feature::FreeGames;
+  if (counts.bonus > s.bonusAbove) return Feature::Bonus;
+  if (counts.jackpot > s.jackpotAbove) return Feature::Jackpot;
+  return Feature::None;
+}
+
+bool LineEvaluator::Build(const DrawSettings& settings) {
+  shapes_ = nullptr;
+  settings_ = settings;
+  const IntGrid* shapes = PayTable::payLines;
+  if (!shapes || settings.reels != kReels || shapes->cols() < kReels || settings.rows < 1 || settings.rows > kMaxRows)
+    return false;
+  rows_ = settings.rows;
+  lines_ = shapes->rows();
+  lineRows_.assign(static_cast<size_t>(lines_), {});
+  for (auto& row : groups_)
+    for (std::vector<int>& g : row) g.clear();
+  for (int l = 0; l < lines_; ++l) {
+    for (int i = 0; i < kReels; ++i) {
+      const int row = (*shapes)(l, i);
+      if (row < 0 || row >= rows_) return false;
+      lineRows_[static_cast<size_t>(l)][static_cast<size_t>(i)] = static_cast<uint8_t>(row);
+    }
+    groups_[(*shapes)(l, 0)][(*shapes)(l, 1)].push_back(l);
+  }
+  shortRunsPay_ = false;
+  const auto& table = PayTable::GetDicPayTable();
+  for (int sym = 0; sym < kSymbols; ++sym) {
+    bool etc = false;
+    for (int e : settings.etcSymbols) etc = etc || e == sym;
+    for (int n = 0; n <= kReels; ++n) {
+      int pay = -1;
+      if (n >= 3 || (etc && n >= settings.etcSameCount && n >= 1)) {
+        const auto it = table.find(std::to_string(sym) + "_" + std::to_string(n));
+        if (it != table.end()) pay = it->second;
+      }
+      pays_[static_cast<size_t>(sym * (kReels + 1) + n)] = pay;
+      if (n == 1 && pay >= 0) shortRunsPay_ = true;
+    }
+  }
+  shapes_ = shapes;
+  return true;
+}
+
+int LineEvaluator::Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
+  const int divided = PayTable::CheckEtcPayout(reelSetInfo, window, settings_.etcSymbols, settings_.etcSameCount);
+  reelSetInfo.divided = divided;
+  return divided;
+}
+
+int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
+  if (!shapes_ || shapes_ != PayTable::payLines || window.rows() != rows_ || window.cols() != kReels)
+    return Fallback(window, reelSetInfo);
+  const int* cells = window.cells().data();
+  // A wild or a blank leaves the window to the engine's walk. Symbols above the wild need no
+  // care: they start no line and equal no normal symbol, so they end every run.
+  for (int k = 0; k < rows_ * kReels; ++k)
+    if (cells[k] < 0 || cells[k] == PayTable::WILD_SYMBOL) return Fallback(window, reelSetInfo);
+  // Whether the cell of row a on reel i equals the cell of row b on reel i + 1.
+  uint8_t same[kReels - 1][kMaxRows][kMaxRows];
+  for (int i = 0; i + 1 < kReels; ++i)
+    for (int a = 0; a < rows_; ++a)
+      for (int b = 0; b < rows_; ++b) same[i][a][b] = cells[a * kReels + i] == cells[b * kReels + i + 1] ? 1 : 0;
+  reelSetInfo.winLineList.clear();
+  int64_t sum = 0;
+  bool sorted = true;
+  for (int a = 0; a < rows_; ++a) {
+    const int symbol = cells[a * kReels];
+    if (symbol >= kSymbols) continue;  // a special symbol starts no line
+    const int* pays = &pays_[static_cast<size_t>(symbol * (kReels + 1))];
+    for (int b = 0; b < rows_; ++b) {
+      if (!same[0][a][b] && !shortRunsPay_) continue;
+      for (int l : groups_[a][b]) {
+        const std::array<uint8_t, kReels>& r = lineRows_[static_cast<size_t>(l)];
+        const int e0 = same[0][a][b];
+        const int e1 = e0 & same[1][r[1]][r[2]];
+        const int e2 = e1 & same[2][r[2]][r[3]];
+        const int e3 = e2 & same[3][r[3]][r[4]];
+        const int run = 1 + e0 + e1 + e2 + e3;
+        const int pay = pays[run];
+        if (pay < 0) continue;
+        if (!reelSetInfo.winLineList.empty() && reelSetInfo.winLineList.back().Line > l) sorted = false;
+        reelSetInfo.winLineList.emplace_back(l, run, pay, 0);
+        sum += pay;
+      }
+    }
+  }
+  // The lines are listed in line order, as the walk lists them.
+  if (!sorted)
+    std::sort(reelSetInfo.winLineList.begin(), reelSetInfo.winLineList.end(),
+              [](const WinLine& x, const WinLine& y) { return x.Line < y.Line; });
+  const int divided = sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
+  reelSetInfo.divided = divided;
+  return divided;
+}
+
+int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetInfo& reelSetInfo) {
+  return evaluator.Evaluate(window, reelSetInfo);
+}
+
+const StageValues* StageTable(const std::array<StageValues, kPickStages>& table, int stage) {
+  if (stage < 1 || stage > kPickStages) return nullptr;
+  return &table[static_cast<size_t>(stage - 1)];
+}
+
+void Shuffle(plat::RandomSource& random, StageValues& values) {
+  const int n = static_cast<int>(values.size());
+  for (int i = 0; i < n; ++i)
+    std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(random.RangeInt(0, n))]);
+}
+
+uint64_t AddPick(uint64_t total, int stage, int value, uint64_t bet) {
+  const uint64_t v = value < 0 ? 0 : static_cast<uint64_t>(value);
+  return stage < kPickStages ? total + bet * v : total * v;
+}
+
+}  // namespace stacked

@@ -1,0 +1,128 @@
+#pragma once
+// The result draws of the stacked-reel machines as plain functions: the reel machines' draw at the
+// press and the machines' maths entries call the same code, with the random source they are given
+// (the result stream in the game, a block's own source in the maths run). Nothing here allocates:
+// windows are sized once by their owner and filled in place.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/IntGrid.h"
+#include "engine/ReelSetInfo.h"
+#include "plat/random.h"
+
+namespace stacked {
+
+inline constexpr int kFreeSymbol = 21;
+inline constexpr int kBonusSymbol = 22;
+inline constexpr int kJackpotSymbol = 23;
+
+// What a machine's cell-by-cell base draw, its free-game draw and its triggers need to know.
+struct DrawSettings {
+  int rows = 3;
+  int reels = 5;
+  int normalCount = 8;  // normal symbols 0 .. normalCount - 1
+  // Reels that may hold the free, bonus and jackpot symbol (one each at most), and the chance per
+  // cell in percent while the reel holds none yet.
+  std::array<bool, 5> freeReels{true, true, true, false, false};
+  std::array<bool, 5> bonusReels{true, false, true, false, true};
+  std::array<bool, 5> jackpotReels{true, true, true, true, true};
+  int freePercent = 10;
+  int bonusPercent = 10;
+  int jackpotPercent = 5;
+  // A feature is won when its symbol shows more often than this.
+  int freeAbove = 2;
+  int bonusAbove = 2;
+  int jackpotAbove = 4;
+  // Free-game window: reel 2 keeps reel 1's symbol when R(0, 10) < keepBelow.
+  int keepBelow = 2;
+  // Symbols that also pay shorter runs, and the run length they pay from.
+  std::vector<int> etcSymbols{5, 6, 7};
+  int etcSameCount = 2;
+};
+
+// The cheat panel's switches for one base draw.
+struct Cheats {
+  bool free = false;
+  bool bonus = false;
+  bool jackpot = false;
+};
+
+enum class Feature { None, FreeGames, Bonus, Jackpot };
+
+struct SpecialCounts {
+  int free = 0;
+  int bonus = 0;
+  int jackpot = 0;
+};
+
+// The base window, reel by reel and top row down: per cell the first of free symbol (on its reels,
+// none yet on the reel, R(0, 100) < freePercent), bonus symbol, jackpot symbol, else a uniform
+// normal symbol. Then the cheats put their symbol on the middle row of their reels.
+void DrawBaseWindow(plat::RandomSource& random, const DrawSettings& settings, const Cheats& cheats, IntGrid& window);
+
+// A free machine's window: reel 1 one symbol; reel 2 a new one unless R(0, 10) < keepBelow; reels 3
+// and 4 reel 2's; reel 5 a new one. Every row of a reel shows its symbol.
+void DrawFreeWindow(plat::RandomSource& random, const DrawSettings& settings, IntGrid& window);
+
+// Counts the special symbols and marks them in reelSetInfo (its flags and the per-reel marks).
+SpecialCounts CountSpecials(const IntGrid& window, ReelSetInfo& reelSetInfo);
+
+// Free games over the bonus over the jackpot.
+Feature Trigger(const DrawSettings& settings, const SpecialCounts& counts, const ReelSetInfo& reelSetInfo);
+
+// The line evaluation of the loaded pay table and shapes (runs of three or more from reel 1, and
+// the settings' short runs), the same as PayTable::CheckEtcPayout, planned once for speed: every
+// line's cells and every pay are looked up in tables made by Build, and a line's run is found
+// from the equalities of neighbouring cells without a branch. A window the plan does not cover (a
+// wild in it, other shapes or sizes than planned) is evaluated by PayTable::CheckEtcPayout.
+class LineEvaluator {
+ public:
+  // Plans the current PayTable::payLines and pay table for windows of the settings' size; false
+  // (nothing planned) when no shapes are selected or they do not fit.
+  bool Build(const DrawSettings& settings);
+  bool Built() const { return shapes_ != nullptr; }
+  // The paying lines into reelSetInfo.winLineList (line order), their sum into divided and back.
+  int Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
+
+ private:
+  static constexpr int kReels = 5;
+  static constexpr int kMaxRows = 4;
+  static constexpr int kSymbols = 21;  // 0 .. the wild
+  int Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
+
+  const IntGrid* shapes_ = nullptr;
+  DrawSettings settings_;
+  int rows_ = 0;
+  int lines_ = 0;
+  // Per line and reel, the row the line reads; the lines by their rows on reels 1 and 2 (in line
+  // order), so that the lines whose first two cells differ are passed over together.
+  std::vector<std::array<uint8_t, kReels>> lineRows_;
+  std::vector<int> groups_[kMaxRows][kMaxRows];
+  bool shortRunsPay_ = false;  // a run of one pays
+  // The pay of a run of n of symbol s at [s * (kReels + 1) + n], -1 where the line pays nothing.
+  std::array<int, kSymbols*(kReels + 1)> pays_{};
+};
+
+// The line dividend of the window: the evaluator's, into reelSetInfo (winLineList and divided).
+int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetInfo& reelSetInfo);
+
+// ---- the pick bonus ----
+
+inline constexpr int kPickButtons = 5;
+inline constexpr int kPickStages = 6;
+using StageValues = std::array<int, kPickButtons>;
+
+// The values of stage 1 .. 6 in table order; stage 6 multiplies. Any other stage: nullptr.
+const StageValues* StageTable(const std::array<StageValues, kPickStages>& table, int stage);
+
+// For i = 0 .. n - 1: swap element i with element R(0, n).
+void Shuffle(plat::RandomSource& random, StageValues& values);
+
+// The bonus total after a stage's pick: stages 1 .. 5 add value x bet, stage 6 multiplies.
+uint64_t AddPick(uint64_t total, int stage, int value, uint64_t bet);
+
+// Whether the game goes on after a stage's pick.
+inline bool NextStageFollows(int stage, int value) { return value != 0 && stage < kPickStages; }
+
+}  // namespace stacked

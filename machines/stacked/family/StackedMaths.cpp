@@ -1,0 +1,73 @@
+#include "StackedMaths.h"
+
+#include <utility>
+
+#include "engine/PayTable.h"
+#include "StackedReelMachine.h"
+
+namespace stacked {
+
+SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
+  const MathsSettings& s = settings_;
+  SpinOutcome outcome;
+  const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= s.bets.size() ? 0 : static_cast<size_t>(betIndex);
+  const uint64_t bet = s.bets.empty() ? 0 : s.bets[k];
+  outcome.stake = bet * static_cast<uint64_t>(s.lines);
+  DrawBaseWindow(results, s.draw, Cheats{}, window_);
+  const SpecialCounts counts = CountSpecials(window_, info_);
+  switch (Trigger(s.draw, counts, info_)) {
+    case Feature::FreeGames:
+      outcome.Feature(StackedReelMachine::kFreeGames);
+      for (int spin = 0; spin < s.freeGames; ++spin)
+        for (int m = 0; m < s.freeMachines; ++m) {
+          DrawFreeWindow(results, s.draw, window_);
+          CountSpecials(window_, info_);
+          const int divided = LineDividend(evaluator_, window_, info_);
+          if (divided > 0) outcome.Credit(StackedReelMachine::kFreeGames, bet * static_cast<uint64_t>(divided));
+        }
+      break;
+    case Feature::Bonus: {
+      outcome.Feature(StackedReelMachine::kBonus);
+      uint64_t total = 0;
+      for (int stage = 1; stage <= kPickStages; ++stage) {
+        StageValues values = *StageTable(s.stages, stage);
+        Shuffle(results, values);
+        const int value = values[static_cast<size_t>(results.RangeInt(0, kPickButtons))];
+        total = AddPick(total, stage, value, bet);
+        if (!NextStageFollows(stage, value)) break;
+      }
+      if (total > 0) outcome.Credit(StackedReelMachine::kBonus, total);
+      break;
+    }
+    case Feature::Jackpot:
+      outcome.Feature(StackedReelMachine::kJackpot);
+      outcome.Credit(StackedReelMachine::kJackpot, static_cast<uint64_t>(s.jackpotMultiple * static_cast<double>(bet)));
+      break;
+    case Feature::None: {
+      const int divided = LineDividend(evaluator_, window_, info_);
+      if (divided > 0) outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(divided));
+      break;
+    }
+  }
+  return outcome;
+}
+
+void RegisterStackedMaths(const MathsSettings& settings, std::function<std::string(Slot&)> answer) {
+  MachineMathsEntry entry;
+  entry.machine = settings.machine;
+  entry.name = settings.name;
+  entry.betCount = static_cast<int>(settings.bets.size());
+  entry.defaultBet = 0;
+  const MathsSettings* kept = &settings;
+  entry.prepare = [kept] {
+    PayTable::SetPayTable(kept->payTable, kept->draw.rows, kept->draw.reels, kept->lines);
+    if (PayTable::payLines == nullptr || PayTable::GetDicPayTable().empty()) return false;
+    LineEvaluator evaluator;
+    return evaluator.Build(kept->draw);
+  };
+  entry.create = [kept] { return std::make_unique<StackedMaths>(*kept); };
+  entry.answer = std::move(answer);
+  MachineMathsRegistry::Register(std::move(entry));
+}
+
+}  // namespace stacked

@@ -1,0 +1,49 @@
+#pragma once
+// The maths entry pieces of the stacked-reel machines: one paid base spin and everything it
+// starts (seven free spins of three machines, the pick bonus with its picks drawn from the result
+// stream as a player's answer draws them, the jackpot), through the very draw and evaluation
+// functions the reel machines call at the press.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/IntGrid.h"
+#include "engine/MachineMaths.h"
+#include "engine/ReelSetInfo.h"
+#include "StackedDraws.h"
+
+namespace stacked {
+
+struct MathsSettings {
+  int machine = -1;   // catalogue number
+  int payTable = -1;  // machine number of the pay table
+  std::string name;
+  DrawSettings draw;
+  std::vector<uint64_t> bets;
+  int lines = 50;
+  int freeGames = 7;
+  int freeMachines = 3;
+  std::array<StageValues, kPickStages> stages{};
+  // The jackpot's base multiple of the line bet counted by the maths (the pool it grows from the
+  // 10 % feed is returned beside it).
+  double jackpotMultiple = 31499.5;
+};
+
+class StackedMaths : public MachineMaths {
+ public:
+  explicit StackedMaths(const MathsSettings& settings) : settings_(settings) { evaluator_.Build(settings.draw); }
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
+
+ private:
+  const MathsSettings& settings_;
+  IntGrid window_{3, 5};
+  ReelSetInfo info_;
+  LineEvaluator evaluator_;
+};
+
+// Registers the entry; `answer` is the player's press while the machine waits (the bonus picks).
+void RegisterStackedMaths(const MathsSettings& settings, std::function<std::string(Slot&)> answer);
+
+}  // namespace stacked

@@ -1,0 +1,691 @@
+#include "StackedReelMachine.h"
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/SpinInfo.h"
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/json.h"
+#include "plat/log.h"
+#include "plat/random.h"
+#include "plat/resources.h"
+#include "plat/script.h"
+#include "StackedBonusGame.h"
+#include "StackedSlot.h"
+#include "StackedViews.h"
+
+namespace {
+
+void Play(const char* name) {
+  if (SoundManager* s = SoundManager::Instance()) s->Play(name, false);
+}
+void StopSound(const char* name) {
+  if (SoundManager* s = SoundManager::Instance()) s->Stop(name);
+}
+SpinLedger* Ledger() { return DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr; }
+
+}  // namespace
+
+StackedSlot* StackedReelMachine::Controller() const { return dynamic_cast<StackedSlot*>(slot.get()); }
+
+// ---- set-up ----
+
+void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
+  DataManager* data = DataManager::Instance();
+  // The machine's own number before the base set-up loads the pay table by it.
+  if (data && data->myInfo) data->myInfo->SlotIndex = machineNumber;
+  ReelMachine::Init(owner, index, paylines);
+  PayTable::SetPayTable(machineNumber, reelRows, reelCols, paylines);
+  setUpOk = true;
+  draw.rows = reelRows;
+  draw.reels = reelCols;
+  if (!evaluator.Build(draw))
+    plat::Log::Warning(fmt::format("StackedReelMachine.Init():: '{}' has no planned line shapes; lines are walked",
+                                   gameObject().name));
+  if (static_cast<int>(reels.size()) != reelCols || reels.empty()) {
+    plat::Log::Error(fmt::format(
+        "StackedReelMachine.Init():: '{}' built {} of {} reels (template fields 'reelStripsLength', 'reelClone', "
+        "'symbolClone'); the machine stays closed",
+        gameObject().name, reels.size(), reelCols));
+    setUpOk = false;
+  }
+  if (data) spinInfo = index > 0 ? data->GetSpinInfo(index - 1) : data->GetFirstSpinInfo();
+  if (index > 0)
+    CreatePayLines();
+  else
+    CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, basePayLineZ);
+  for (const auto& ref : arrReelLineEffect)
+    if (StackedReelLineEffect* e = ref.get()) e->SetActive();
+  etc_symbol_list = draw.etcSymbols;
+  if (!SetFreeReelStripsJson()) setUpOk = false;
+  if (!CheckPayKeys()) setUpOk = false;
+  ChangeState(States::Ready);
+}
+
+bool StackedReelMachine::CheckPayKeys() const {
+  const auto& table = PayTable::GetDicPayTable();
+  const std::string resource = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}", machineNumber);
+  for (int symbol = 0; symbol < draw.normalCount; ++symbol) {
+    bool etc = false;
+    for (int e : draw.etcSymbols) etc = etc || e == symbol;
+    for (int run = etc ? draw.etcSameCount : 3; run <= reelCols; ++run) {
+      const std::string key = fmt::format("{}_{}", symbol, run);
+      const auto it = table.find(key);
+      if (it == table.end()) {
+        plat::Log::Error(fmt::format(
+            "StackedReelMachine.Init():: {} has no pay for key {} (fields 'SI' {}, 'WL' {}), which a line can reach; "
+            "the machine stays closed",
+            resource, key, symbol, run));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool StackedReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
+  (void)assetName;
+  const std::string resource = kFreeSymbolList;
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
+  auto fail = [&](const std::string& why) {
+    plat::Log::Error(fmt::format("StackedReelMachine.SetFreeReelStripsJson():: {}; the machine stays closed", why));
+    return false;
+  };
+  if (!asset) return fail(fmt::format("the table '{}' is missing", resource));
+  const auto json = plat::TryParseJson(asset->text, resource);
+  if (!json) return false;  // logged by the parser, naming the resource
+  if (!json->is_array() || json->empty()) return fail(fmt::format("{}: expected a non-empty array of rows", resource));
+  const int entries = static_cast<int>(json->size());
+  IntGrid table(reelCols, entries, 0);
+  for (int k = 0; k < entries; ++k) {
+    const plat::Json& row = (*json)[static_cast<size_t>(k)];
+    if (!row.is_object()) return fail(fmt::format("{} row {} is not an object", resource, k));
+    for (int reel = 0; reel < reelCols; ++reel) {
+      const std::string key = fmt::format("F{}", reel + 1);
+      const auto it = row.find(key);
+      if (it == row.end() || !it->is_number_integer())
+        return fail(fmt::format("{} row {} has no integer field '{}'", resource, k, key));
+      const int v = it->get<int>();
+      if (v < 0 || v > kFreeTableRandom)
+        return fail(fmt::format("{} row {} field '{}' is {}, outside 0 .. {}", resource, k, key, v, kFreeTableRandom));
+      table(reel, k) = v;
+    }
+  }
+  jsonFreeReelStrips = std::move(table);
+  arrDownSymbolIndex.clear();
+  for (int k = 0; k < kFreeTableRandom; ++k) arrDownSymbolIndex.push_back(k);
+  return true;
+}
+
+void StackedReelMachine::SetSpinRandomIndex() {
+  const int n = static_cast<int>(arrDownSymbolIndex.size());
+  for (int i = 0; i < n; ++i)
+    std::swap(arrDownSymbolIndex[static_cast<size_t>(i)],
+              arrDownSymbolIndex[static_cast<size_t>(plat::Random::Range(0, n))]);
+}
+
+int StackedReelMachine::GetJsonReelStripsSymbolIndex(int code) {
+  if (code == kFreeTableRandom) return plat::Random::Range(0, kFreeTableRandom);
+  if (code < 0 || code >= static_cast<int>(arrDownSymbolIndex.size())) return 0;  // refused at set-up
+  return arrDownSymbolIndex[static_cast<size_t>(code)];
+}
+
+void StackedReelMachine::RandomReelSymbols(int mode) {
+  if (mode != 0 && mode != 1) return;
+  // The filler never shows the last normal symbol.
+  const int normal = Slot::normalSymbolCount;
+  for (int i = 0; i < reelStrips.rows(); ++i)
+    for (int k = 0; k < reelStrips.cols(); ++k)
+      reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, normal - 1));
+}
+
+void StackedReelMachine::CreatePayLines() {
+  if (isFreeGamesPaylines) return;
+  CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, freePayLineZ);
+  isFreeGamesPaylines = payLinesPool.get() != nullptr;
+  StackedSlot* c = Controller();
+  plat::Transform* parent = c ? c->paylines_parent.get() : nullptr;
+  PayLinesPool* pool = payLinesPool.get();
+  if (pool && parent && FreeGameReelMachineIndex >= 1 && FreeGameReelMachineIndex <= parent->childCount()) {
+    plat::Transform& child = *parent->GetChild(FreeGameReelMachineIndex - 1);
+    pool->transform().SetParent(&child, false);
+  }
+}
+
+void StackedReelMachine::PaylineDestroy() {
+  if (PayLinesPool* pool = payLinesPool.get()) plat::Destroy(&pool->gameObject());
+  payLinesPool.reset();
+  isFreeGamesPaylines = false;
+}
+
+// ---- spin ----
+
+void StackedReelMachine::OnClickSpinButton() {
+  plat::Log::Info("S012SlotMachines.OnClickSpinButton()::...");
+  Spin();
+}
+
+void StackedReelMachine::Spin() {
+  const bool freeGames = slotInfo && slotInfo->IsRemainFreeGames;
+  if (reelSetInfo) {
+    reelSetInfo->IsDoneSpin = false;
+    reelSetInfo->PreSpecialSymbolCount = 0;
+    reelSetInfo->SpecialSymbolCount = 0;
+  }
+  if (slotInfo) slotInfo->IsResponseError = false;
+  isForcedStopReels = false;
+  isReadyToStopReels = false;
+  isCheckAutoPlay = false;
+  isPlayRainbowSound = false;
+  checkAutoPlayTimer = 0;
+  tempBet = 0;
+  free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
+  pre_free_symbol_count = pre_bonus_symbol_count = pre_jackpot_symbol_count = 0;
+  for (const auto& ref : arrReelLineEffect)
+    if (StackedReelLineEffect* e = ref.get()) e->HideAll();
+  if (freeGames)
+    for (const auto& ref : arrGoLineBack)
+      if (plat::GameObject* go = ref.get()) go->SetActive(true);
+  if (!IsFree() || freeGames)
+    if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+  InitReelSymbol(true);
+  if (freeGames)
+    SetSpinRandomIndex();
+  else
+    RandomReelSymbols(1);
+  ChangeState(States::Start);
+}
+
+void StackedReelMachine::StartSpin() {
+  const bool freeGames = slotInfo && slotInfo->IsRemainFreeGames;
+  for (size_t i = 0; i < reels.size(); ++i) {
+    if (freeGames && i != 0 && static_cast<int>(i) != lastReelIndex) continue;
+    if (Reel* reel = reels[i].get()) reel->StartSpin();
+  }
+}
+
+void StackedReelMachine::DrawBase(plat::RandomSource& results) {
+  StackedSlot* c = Controller();
+  stacked::Cheats cheats;
+  if (c) {
+    cheats = {c->is_free_cheat, c->is_bonus_cheat, c->is_jackpot_cheat};
+    c->is_free_cheat = c->is_bonus_cheat = c->is_jackpot_cheat = false;
+  }
+  stacked::DrawBaseWindow(results, draw, cheats, serverReelStrips);
+}
+
+void StackedReelMachine::DrawFree(plat::RandomSource& results) {
+  stacked::DrawFreeWindow(results, draw, serverReelStrips);
+}
+
+void StackedReelMachine::SaveChips(uint64_t chips) {
+  if (myInfo) myInfo->Chip = chips;
+}
+
+void StackedReelMachine::OnResponseSuccess() {
+  StackedSlot* c = Controller();
+  if (!spinInfo || !slotInfo || !myInfo || !c || !reelSetInfo) {
+    plat::Log::Error(fmt::format("StackedReelMachine.OnResponseSuccess():: '{}' is not set up; nothing is drawn",
+                                 gameObject().name));
+    return;
+  }
+  SpinLedger* ledger = Ledger();
+  plat::RandomSource& results = plat::ResultRandom::Source();
+  const bool freeSpin = slotInfo->IsRemainFreeGames;
+  spinInfo->symbolList.clear();
+  if (freeSpin) {
+    DrawFree(results);
+    for (int row = 0; row < serverReelStrips.rows(); ++row)
+      for (int reel = 0; reel < serverReelStrips.cols(); ++reel)
+        spinInfo->symbolList.push_back(serverReelStrips(row, reel));
+  } else {
+    DrawBase(results);
+  }
+  if (!freeSpin) {
+    if (!slotInfo->IsAutoPlay)
+      if (UIButton* b = uiButton.get()) b->ChangeState(UIButton::State::Spin);
+    if (UISingleJackpot* j = uiJackpot.get()) j->Show(slotInfo->GetTotalJackpot(0), false);
+  }
+  reelSetInfo->winLineList.clear();
+  reelSetInfo->divided = 0;
+  if (c->is_win_cheat) {
+    c->is_win_cheat = false;
+    for (int row = 0; row < serverReelStrips.rows(); ++row)
+      for (int reel = 0; reel < serverReelStrips.cols(); ++reel) serverReelStrips(row, reel) = 0;
+    PayTable::CheckEtcPayout(reelSetInfo->winLineList, serverReelStrips, 5, 2);
+    int threshold = arr_big_win[0];
+    if (c->win_cheat == WinType::MegaBigWin) threshold = arr_big_win[1];
+    if (c->win_cheat == WinType::SuperBigWin) threshold = arr_big_win[2];
+    reelSetInfo->divided = slotInfo->PayLines * (threshold + 1);
+    PayLines();
+  } else {
+    CheckAllSpecialSymbol();
+    const stacked::SpecialCounts counts{free_symbol_count, bonus_symbol_count, jackpot_symbol_count};
+    switch (freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo)) {
+      case stacked::Feature::FreeGames:
+        slotInfo->IsInteractable = false;
+        slotInfo->FreeGamesTotalPayout = 0;
+        slotInfo->OldFreeGamesCount = 0;
+        slotInfo->FreeGamesCount = freeGames;
+        slotInfo->IsWinFreeGames = true;
+        SaveChips(myInfo->Chip - slotInfo->TotalBet);
+        if (ledger) ledger->Feature(kFreeGames);
+        plat::Log::Info("S012ReelMachines.SetReelSeverData():: Start Free Games...");
+        break;
+      case stacked::Feature::Bonus:
+        SaveChips(myInfo->Chip - slotInfo->TotalBet);
+        slotInfo->IsWinBonusGames = true;
+        if (ledger) ledger->Feature(kBonus);
+        break;
+      case stacked::Feature::Jackpot: {
+        slotInfo->IsInteractable = false;
+        slotInfo->IsWinJackpot = true;
+        plat::Log::Info("S012ReelMachines.SetReelSeverData():: Start Jackpot...");
+        const uint64_t jackpot = slotInfo->GetTotalJackpot(0);
+        slotInfo->WinTotalPayout = jackpot;
+        SaveChips(myInfo->Chip - slotInfo->TotalBet + jackpot);
+        if (ledger) {
+          ledger->Feature(kJackpot);
+          if (jackpot > 0) ledger->Credit(kJackpot, jackpot);
+        }
+        break;
+      }
+      case stacked::Feature::None:
+        stacked::LineDividend(evaluator, serverReelStrips, *reelSetInfo);
+        PayLines();
+        break;
+    }
+  }
+  if (freeSpin)
+    if (Reel* first = GetReel(0))
+      first->spinDuration = freeReelBase + freeReelStep * static_cast<float>(FreeGameReelMachineIndex);
+  free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
+  isReadyToStopReels = true;
+}
+
+void StackedReelMachine::PayLines() {
+  StackedSlot* c = Controller();
+  SpinLedger* ledger = Ledger();
+  const int divided = reelSetInfo->divided;
+  const uint64_t bet = slotInfo->Bet;
+  auto bigWinCheck = [&] {
+    const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
+    if (GetWinType(static_cast<int64_t>(ratio)) >= WinType::BigWin) slotInfo->IsGreaterThanWin = true;
+  };
+  if (slotInfo->IsRemainFreeGames) {
+    c->free_spin_dividend += static_cast<uint64_t>(divided > 0 ? divided : 0);
+    reelSetInfo->WinPayout = bet * static_cast<uint64_t>(divided > 0 ? divided : 0);
+    myInfo->Chip += reelSetInfo->WinPayout;
+    if (divided <= 0) {
+      reelSetInfo->winLineList.clear();
+    } else {
+      slotInfo->FreeGamesTotalPayout += reelSetInfo->WinPayout;
+      c->WinLastReelSetIndex = reelSetIndex;
+      if (ledger) ledger->Credit(kFreeGames, reelSetInfo->WinPayout);
+    }
+    if (FreeGameReelMachineIndex == static_cast<int>(c->arrReelMachines.size())) {
+      slotInfo->WinTotalPayout = c->free_spin_dividend * bet;
+      bigWinCheck();
+    }
+    return;
+  }
+  slotInfo->WinTotalPayout = bet * static_cast<uint64_t>(divided > 0 ? divided : 0);
+  SaveChips(myInfo->Chip - slotInfo->TotalBet + slotInfo->WinTotalPayout);
+  if (ledger && slotInfo->WinTotalPayout > 0) ledger->Credit(SpinLedger::kBase, slotInfo->WinTotalPayout);
+  c->WinLastReelSetIndex = 0;
+  bigWinCheck();
+}
+
+void StackedReelMachine::CheckAllSpecialSymbol() {
+  if (!reelSetInfo) return;
+  free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
+  const stacked::SpecialCounts c = stacked::CountSpecials(serverReelStrips, *reelSetInfo);
+  free_symbol_count = c.free;
+  bonus_symbol_count = c.bonus;
+  jackpot_symbol_count = c.jackpot;
+}
+
+bool StackedReelMachine::CheckReelSpecialSymbol(int reelIndex, int symbolIndex) const {
+  return PayTable::CheckReelSpecialSymbol(serverReelStrips, symbolIndex, reelIndex);
+}
+
+bool StackedReelMachine::CheckReelSpinDelay(int reelIndex) {
+  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames) || !reelSetInfo) return false;
+  if (reelIndex <= 2 && reelSetInfo->HasFreeGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kFreeSymbol))
+    ++pre_free_symbol_count;
+  if (reelIndex % 2 == 0 && reelSetInfo->HasBonusGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kBonusSymbol))
+    ++pre_bonus_symbol_count;
+  if (reelSetInfo->HasJackpotSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kJackpotSymbol))
+    ++pre_jackpot_symbol_count;
+  return (reelIndex == 1 && pre_free_symbol_count > 1) ||
+         (reelIndex == lastReelIndex - 1 && (pre_bonus_symbol_count > 1 || pre_jackpot_symbol_count > 3));
+}
+
+void StackedReelMachine::OnClickStopButton() {
+  plat::Log::Info("S012SlotMachines.OnClickStopButton()::...");
+  ReelMachine::OnClickStopButton();
+}
+
+void StackedReelMachine::SetForcedStopReels() {
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get()) reel->SetForcedStopReel(Symbol::States::Base);
+  StopSound("se_reelspin");
+}
+
+std::string StackedReelMachine::GetBigWinSound(WinType type) const {
+  switch (type) {
+    case WinType::BigWin:
+      return "se_bigwin";
+    case WinType::MegaBigWin:
+      return "se_superwin";
+    case WinType::SuperBigWin:
+      return "se_megawin";
+    default:
+      return {};
+  }
+}
+
+// ---- symbols and lines ----
+
+namespace {
+template <class F>
+void EachCell(const std::vector<plat::Ref<Reel>>& reels, F f) {
+  for (const auto& ref : reels)
+    if (const Reel* reel = ref.get())
+      for (const auto& cell : reel->symbolList)
+        if (Symbol* s = cell.get()) f(*s);
+}
+}  // namespace
+
+void StackedReelMachine::ShowWinSymbol(int symbolNum) {
+  for (int i = 0; i < static_cast<int>(reels.size()); ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r);
+          cell && serverReelStrips.Contains(r, i) && serverReelStrips(r, i) == symbolNum)
+        cell->ChangeState(Symbol::States::Win);
+  EachCell(reels, [](Symbol& s) {
+    if (!s.IsWinSymbol()) s.ChangeState(Symbol::States::Off);
+  });
+}
+
+void StackedReelMachine::ShowAllWinLineAndSymbol() {
+  if (!reelSetInfo) return;
+  for (const WinLine& line : reelSetInfo->winLineList) {
+    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
+    ReelMachine::ShowWinSymbol(line, Symbol::States::Win);
+  }
+  EachCell(reels, [](Symbol& s) {
+    if (!s.IsWinSymbol()) s.ChangeState(Symbol::States::Off);
+  });
+}
+
+void StackedReelMachine::ResetWinLinesAndSymbols() {
+  if (PayLinesPool* pool = payLinesPool.get(); pool && reelSetInfo)
+    for (const WinLine& line : reelSetInfo->winLineList) pool->Hide(line.Line);
+  EachCell(reels, [](Symbol& s) { s.ChangeState(Symbol::States::Base); });
+}
+
+void StackedReelMachine::ResetSpin() {
+  for (const auto& ref : arrReelLineEffect)
+    if (StackedReelLineEffect* e = ref.get()) e->HideAll();
+  ResetWinLinesAndSymbols();
+}
+
+void StackedReelMachine::ResetFreeStart() { ResetSpin(); }
+
+void StackedReelMachine::ResetFreeSpin() {
+  for (const auto& ref : arrGoLineBack)
+    if (plat::GameObject* go = ref.get()) go->SetActive(false);
+  ResetWinLinesAndSymbols();
+}
+
+void StackedReelMachine::WinFreeGameHideSymbol() {
+  EachCell(reels, [](Symbol& s) { s.ChangeState(Symbol::States::Etc); });
+}
+
+void StackedReelMachine::FreeGameBigWin() {
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = true;
+  ChangeState(States::Waiting);
+}
+
+bool StackedReelMachine::IsDoneSpin() const { return reelSetInfo && reelSetInfo->IsDoneSpin; }
+bool StackedReelMachine::IsWin() const { return reelSetInfo && reelSetInfo->divided > 0; }
+
+void StackedReelMachine::SetReadyPopup(int tt) {
+  type_ready = tt;
+  ChangeState(States::ReadyPopup);
+}
+
+void StackedReelMachine::StartBonus() {
+  if (StackedBonusGame* bonus = bonusGame.get()) {
+    bonus->gameObject().SetActive(true);
+    bonus->StartBonusGame();
+  }
+}
+
+std::string StackedReelMachine::AnswerPath() const {
+  const StackedBonusGame* bonus = bonusGame.get();
+  if (!bonus || !bonus->WaitingForPick()) return {};
+  const int pick = plat::ResultRandom::Range(0, static_cast<int>(bonus->arr_select_btn.size()));
+  const plat::Button* button = bonus->arr_select_btn[static_cast<size_t>(pick)].get();
+  return button ? plat::script::PathOf(button->gameObject()) : std::string();
+}
+
+// ---- result display ----
+
+void StackedReelMachine::StepResult() {
+  StackedSlot* c = Controller();
+  UIButton* buttons = uiButton.get();
+  const bool freeGames = slotInfo->IsRemainFreeGames;
+  const bool feature = slotInfo->IsWinFreeGames || slotInfo->IsWinBonusGames || slotInfo->IsWinJackpot;
+  if (feature || slotInfo->IsGreaterThanWin) {
+    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, slotInfo->IsAutoPlay);
+  } else if (!slotInfo->IsAutoPlay && !freeGames) {
+    if (buttons) buttons->ChangeState(UIButton::State::Stop);
+    slotInfo->IsInteractable = true;
+  }
+  slotInfo->IsStartSpin = true;
+  GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
+  const bool last = c && c->WinLastReelSetIndex == reelSetIndex;
+  if (slotInfo->IsWinFreeGames) {
+    slotInfo->IsFreeGamesPlayBgm = true;
+    Play("se_freespin_collect");
+    ShowWinSymbol(stacked::kFreeSymbol);
+    ChangeState(States::WinFree);
+  } else if (slotInfo->IsWinBonusGames) {
+    slotInfo->IsWinBonusGames = false;
+    ShowWinSymbol(stacked::kBonusSymbol);
+    ChangeState(States::WinBonus);
+  } else if (slotInfo->IsWinJackpot) {
+    Play("se_jackpot_collect");
+    ShowWinSymbol(stacked::kJackpotSymbol);
+    ChangeState(States::WinJackpot);
+  } else if (!reelSetInfo->winLineList.empty()) {
+    if (last) Play("se_reelwin");
+    tempBet = slotInfo->Bet;
+    if (freeGames) {
+      ReelMachine::ShowAllWinLineAndSymbol();
+      if (last)
+        if (StackedUIInformation* panel = uiInformation.get())
+          panel->FreeWin(slotInfo->FreeGamesTotalPayout, "se_credit");
+      if (!slotInfo->IsGreaterThanWin && gui) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
+      ChangeState(States::FreeResult);
+    } else {
+      ShowAllWinLineAndSymbol();
+      if (slotInfo->IsGreaterThanWin) {
+        reelSetInfo->WinLineCount = 0;
+        ChangeState(States::Ready);
+        if (c) c->ChangeState(StackedSlot::States::BigWin);
+      } else {
+        if (StackedUIInformation* panel = uiInformation.get()) panel->SpinWin(slotInfo->WinTotalPayout, true, 1.0f, "");
+        if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+        ResetTimer();
+        if (gui) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
+        ChangeState(States::Win);
+      }
+    }
+  } else if (!freeGames) {
+    SetReadyPopup(0);
+  } else {
+    if (c && c->IsWin()) ChangeAllSymbolState(Symbol::States::Off);
+    reelSetInfo->IsDoneSpin = true;
+    ChangeState(States::Waiting);
+  }
+}
+
+void StackedReelMachine::StepReadyPopup() {
+  StackedSlot* c = Controller();
+  const bool autoPlay = slotInfo->IsAutoPlay;
+  switch (type_ready) {
+    case 0:
+      ChangeState(States::Ready);
+      if (autoPlay && c) c->ChangeState(StackedSlot::States::AutoPlay);
+      break;
+    case 1:
+      ChangeState(autoPlay ? States::AutoPlay : States::Ready);
+      break;
+    case 2:
+      if (autoPlay) {
+        ChangeState(States::AutoPlay);
+      } else {
+        reelSetInfo->WinLineCount = 0;
+        ShowAllWinLineAndSymbol();
+        ChangeState(States::Win);
+      }
+      break;
+    case 3:
+      if (autoPlay) {
+        ChangeState(States::Ready);
+        if (c) c->ChangeState(StackedSlot::States::AutoPlay);
+      } else {
+        ChangeState(States::WinLine);
+      }
+      break;
+    default:
+      ChangeState(States::Ready);
+      break;
+  }
+}
+
+void StackedReelMachine::Update() {
+  if (!HasState() || !slotInfo || !reelSetInfo) return;
+  StackedSlot* c = Controller();
+  // A ready step goes on at once with the state it chose.
+  for (int pass = 0; pass < 2; ++pass) {
+    switch (GetState<States>()) {
+      case States::Ready:
+      case States::AutoPlay:
+      case States::Spin:
+      case States::Waiting:
+        return;
+      case States::Start:
+        StartSpin();
+        ChangeState(States::Spin);
+        return;
+      case States::End:
+        if (slotInfo->IsRemainFreeGames) {
+          isStopAllReels = true;
+          ChangeState(States::Waiting);
+        } else {
+          ChangeState(States::Result);
+        }
+        return;
+      case States::Result:
+        StepResult();
+        return;
+      case States::WinJackpot:
+        if (WaitForSeconds(1)) {
+          ChangeState(States::WinJackpotEnd);
+          ChangeWinSymbol(Symbol::States::Win);
+        }
+        return;
+      case States::WinJackpotEnd:
+        if (WaitForSeconds(1)) {
+          slotInfo->IsWinJackpot = false;
+          for (const auto& ref : arrReelLineEffect)
+            if (StackedReelLineEffect* e = ref.get()) e->HideAll();
+          ChangeState(States::Ready);
+          if (c) c->ChangeState(StackedSlot::States::Jackpot);
+        }
+        return;
+      case States::WinBonus:
+        if (WaitForSeconds(2)) {
+          StartBonus();
+          ChangeState(States::Ready);
+        }
+        return;
+      case States::WinBonusEnd:
+        if (!WaitForSeconds(1)) return;
+        if (UIButton* b = uiButton.get())
+          b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+        // The controls come back with the spin button (the back key included).
+        slotInfo->IsInteractable = true;
+        SetReadyPopup(0);
+        break;
+      case States::WinFree:
+        if (WaitForSeconds(1)) {
+          slotInfo->IsWinFreeGames = false;
+          ChangeState(States::WinFreeEnd);
+          ChangeWinSymbol(Symbol::States::Win);
+        }
+        return;
+      case States::WinFreeEnd:
+        if (WaitForSeconds(1)) {
+          ChangeState(States::Ready);
+          if (c) c->ChangeState(StackedSlot::States::FreeGames);
+        }
+        return;
+      case States::FreeResult:
+        if (!WaitForSeconds(1)) return;
+        if (slotInfo->IsGreaterThanWin && c && c->WinLastReelSetIndex == reelSetIndex) {
+          const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
+          if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+            gui->ShowWinPopup(
+                GetWinType(static_cast<int64_t>(ratio)), slotInfo->WinTotalPayout, "", [this] { FreeGameBigWin(); },
+                true);
+          ChangeState(States::Ready);
+        } else {
+          reelSetInfo->IsDoneSpin = true;
+          ChangeState(States::Waiting);
+        }
+        return;
+      case States::Win:
+        if (WaitForSeconds(2)) {
+          reelSetInfo->WinLineCount = 0;
+          if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+          SetReadyPopup(3);
+          break;
+        }
+        return;
+      case States::WinLine:
+        ChangeWinSymbol(Symbol::States::Off);
+        if (reelSetInfo->winLineList.empty()) {
+          SetReadyPopup(1);
+          break;
+        }
+        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
+        ChangeState(States::WinLineEnd);
+        reelSetInfo->WinLineCount += 1;
+        return;
+      case States::WinLineEnd:
+        if (WaitForSeconds(1)) {
+          if (reelSetInfo->WinLineCount < static_cast<int>(reelSetInfo->winLineList.size()))
+            ChangeState(States::WinLine);
+          else
+            SetReadyPopup(2);
+        }
+        return;
+      case States::ReadyPopup:
+        StepReadyPopup();
+        break;
+    }
+  }
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The reel machine of the stacked-reel machines. One class serves the base machine (reel set 0,
+// FreeGameReelMachineIndex 0) and the three free machines stacked in free games (1, 2, 3). It
+// draws its window at the press, starts its reels, waits for them and shows the result: free
+// games, the pick bonus, the jackpot, line wins (a big win handed to the controller, a normal win
+// shown on the slot screen with its lines cycling) or nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ReelMachine.h"
+#include "StackedDraws.h"
+#include "plat/object.h"
+
+class StackedBonusGame;
+class StackedReelLineEffect;
+class StackedSlot;
+class StackedUIInformation;
+class UIButton;
+class UINumber;
+class UISingleJackpot;
+
+class StackedReelMachine : public ReelMachine {
+ public:
+  enum class States {
+    Ready = 0,
+    AutoPlay = 1,
+    Start = 2,
+    Spin = 3,
+    End = 4,
+    Waiting = 5,
+    Result = 6,
+    WinJackpot = 7,
+    WinJackpotEnd = 8,
+    WinBonus = 9,
+    WinBonusEnd = 10,
+    WinFree = 11,
+    WinFreeEnd = 12,
+    FreeResult = 13,
+    Win = 14,
+    WinLine = 15,
+    WinLineEnd = 16,
+    ReadyPopup = 1000
+  };
+  // Ledger sources of the feature credits.
+  static constexpr std::string_view kFreeGames = "free games";
+  static constexpr std::string_view kBonus = "bonus";
+  static constexpr std::string_view kJackpot = "jackpot";
+  static constexpr const char* kFreeSymbolList = "Json/Slot_Free_SymbolList";
+  // The spinning table's values: 0 .. kFreeTableRandom - 1 name a shuffled symbol, kFreeTableRandom a random one.
+  static constexpr int kFreeTableRandom = 8;
+
+  // ---- template references ----
+  std::vector<plat::Ref<StackedReelLineEffect>> arrReelLineEffect;
+  std::vector<plat::Ref<plat::GameObject>> arrGoLineBack;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  plat::Ref<StackedUIInformation> uiInformation;
+  plat::Ref<StackedBonusGame> bonusGame;
+  plat::Ref<UINumber> uiNumber;
+  plat::Ref<UIButton> uiButton;
+  int FreeGameReelMachineIndex = 0;
+
+  // ---- the machine's values ----
+  int machineNumber = 12;  // MyInfo.SlotIndex: pay table, sounds, cheats
+  stacked::DrawSettings draw;
+  int freeGames = 7;
+  // A free machine's first reel may stop after freeReelBase + freeReelStep x its index.
+  float freeReelBase = 4.6f;
+  float freeReelStep = 1.5f;
+  float payLineMargin = 80;
+  float payLineDots = 50;
+  float basePayLineZ = 80;
+  float freePayLineZ = 2;
+
+  // ---- state ----
+  int free_symbol_count = 0;
+  int bonus_symbol_count = 0;
+  int jackpot_symbol_count = 0;
+  int pre_free_symbol_count = 0;
+  int pre_bonus_symbol_count = 0;
+  int pre_jackpot_symbol_count = 0;
+  bool isFreeGamesPaylines = false;
+  std::vector<int> etc_symbol_list;
+  int type_ready = 0;
+  // The line evaluation planned at set-up.
+  stacked::LineEvaluator evaluator;
+  // The set-up found its data sound (tables, reels); false keeps the machine closed.
+  bool setUpOk = false;
+
+  void Init(Slot* owner, int index, int payLines) override;
+  void RandomReelSymbols(int mode) override;
+  void Spin() override;
+  void StartSpin() override;
+  // The draw (see the family's draws); the controller calls it right after OnClickSpinButton.
+  void OnResponseSuccess() override;
+  void SetForcedStopReels() override;
+  void ShowWinSymbol(int symbolNum) override;
+  void ShowAllWinLineAndSymbol() override;
+  void ResetWinLinesAndSymbols() override;
+  void CheckReelLineEffect(int reelIndex) override { (void)reelIndex; }
+  bool CheckReelSpinDelay(int reelIndex) override;
+  // Reads the free-game spinning table (the argument is ignored); false, logged naming the
+  // resource, row and field, when it is missing or holds a value outside 0 .. 8.
+  bool SetFreeReelStripsJson(const std::string& assetName = {}) override;
+  void SetSpinRandomIndex() override;
+  int GetJsonReelStripsSymbolIndex(int code) override;
+  void OnClickStopButton() override;
+  std::string GetBigWinSound(WinType type) const override;
+  void OnAllReelsStopped() override { ChangeState(States::End); }
+
+  void OnClickSpinButton();
+  bool CheckReelSpecialSymbol(int reelIndex, int symbolIndex) const;
+  void CheckAllSpecialSymbol();
+  void SetReadyPopup(int tt);
+  void ResetSpin();
+  void ResetFreeStart();
+  void ResetFreeSpin();
+  void WinFreeGameHideSymbol();
+  void CreatePayLines();
+  void PaylineDestroy();
+  // The free-game big-win popup's collect: this machine's spin is done.
+  void FreeGameBigWin();
+  bool IsDoneSpin() const;
+  bool IsWin() const;
+  bool IsFree() const { return FreeGameReelMachineIndex > 0; }
+  // The button a player presses while this machine waits inside its bonus, or empty.
+  std::string AnswerPath() const;
+
+ protected:
+  void Update() override;
+  StackedSlot* Controller() const;
+  // The result step; the draw hooks a machine replaces.
+  virtual void StepResult();
+  virtual void DrawBase(plat::RandomSource& results);
+  virtual void DrawFree(plat::RandomSource& results);
+  virtual void StartBonus();
+  // Pays the draw's line dividend (base or free spin) and makes the big-win check.
+  void PayLines();
+  void StepReadyPopup();
+  // Checks the pay table holds every pay a line can reach; false (logged) when it does not.
+  bool CheckPayKeys() const;
+
+ private:
+  void SaveChips(uint64_t chips);
+};

@@ -1,0 +1,611 @@
+#include "StackedSlot.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/device.h"
+#include "plat/log.h"
+#include "plat/time.h"
+#include "StackedReelMachine.h"
+#include "StackedReelMachineBig.h"
+#include "StackedViews.h"
+
+namespace {
+SoundManager* Sound() { return SoundManager::Instance(); }
+void Play(const char* name) {
+  if (SoundManager* s = Sound()) s->Play(name, false);
+}
+GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
+}  // namespace
+
+StackedReelMachine* StackedSlot::FreeMachine(int k) const {
+  return k >= 0 && k < static_cast<int>(arrReelMachines.size()) ? arrReelMachines[static_cast<size_t>(k)].get()
+                                                                : nullptr;
+}
+
+void StackedSlot::Awake() {
+  Slot::Awake();
+  ChangeState(States::Init);
+}
+
+void StackedSlot::OnDestroy() {
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) m->PaylineDestroy();
+  // Leaving stops what the machine loops: a count-up cut by the lobby button, a spinning reel.
+  if (SoundManager* s = SoundManager::HasInstance() ? SoundManager::Instance() : nullptr)
+    for (const std::string& name : loopingSounds) s->Stop(name);
+  Slot::OnDestroy();
+}
+
+void StackedSlot::Delayed(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+// ---- set-up ----
+
+void StackedSlot::SetBetData() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->betList = bets;
+  info->betLevelLimit.assign(bets.size(), 0);
+}
+
+void StackedSlot::Init() {
+  plat::Log::Info("S012.Init():: Initialize slotmachine...");
+  if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  StackedReelMachine* base = reelMachine.get();
+  if (!info || !me || !base) {
+    plat::Log::Error(fmt::format("StackedSlot.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                 base ? "player record" : "reel machine (field 'reelMachine')"));
+    return;
+  }
+  SetBetData();
+  AddNormalSymbol(normalSymbols);
+  for (int s : specialSymbols) AddSpecialSymbol(s);
+  info->Init(reelSets, payLines, 0);
+  bool ok = true;
+  base->Init(this, 0, payLines);
+  ok = ok && base->setUpOk;
+  if (StackedReelMachineBig* big = reelMachineBig.get()) {
+    big->Init(this, 0, payLines);
+    if (big->GetReels().empty()) {
+      plat::Log::Error(
+          fmt::format("StackedSlot.Init():: '{}': the big reel built no reel (field 'reelMachineBig'); "
+                      "the machine stays closed",
+                      gameObject().name));
+      ok = false;
+    }
+  }
+  for (size_t k = 0; k < arrReelMachines.size(); ++k)
+    if (StackedReelMachine* m = arrReelMachines[k].get()) {
+      m->Init(this, static_cast<int>(k) + 1, payLines);
+      ok = ok && m->setUpOk;
+    }
+  if (UISingleJackpot* j = uiJackpot.get()) j->Init(info->GetTotalJackpot(0), jackpotLength, true);
+  if (plat::GameObject* f = free_game_obj.get()) f->SetActive(false);
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->SetLenght(betLength, totalBetLength, creditsLength);
+    numbers->Set(info, me);
+  }
+  if (UIButton* b = uiButton.get()) b->Set();
+  if (plat::GameObject* canvas = plat::GameObject::Find("Canvas"))
+    canvasScaler = canvas->GetComponent<plat::CanvasScaler>();
+  free_game_ending_func = [this] { OnWinPopupButton(); };
+  if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
+  WireButtons();
+  // Bad data keeps the machine closed: it never becomes ready to play.
+  info->IsReadyPlay = ok;
+}
+
+void StackedSlot::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  auto wire = [](const plat::Ref<plat::Button>& ref, plat::Action fn) {
+    if (plat::Button* button = ref.get()) button->onClick.AddListener(std::move(fn));
+  };
+  const auto& info = buttons->arrInfoButton;
+  if (info.size() >= 8) {
+    wire(info[0], [this] { OnClickUserInfoButton(); });
+    wire(info[1], [this] { OnClickInfoButton(); });
+    wire(info[2], [this] { OnClickLobbyButton(); });
+    wire(info[3], [this] { OnClickCheatButton(); });
+    wire(info[4], [this] { OnClickInboxButton(); });
+    wire(info[5], [this] { OnClickShopButton(); });
+    wire(info[6], [this] { OnClickBetUpButton(); });
+    wire(info[7], [this] { OnClickBetDownButton(); });
+  } else {
+    plat::Log::Error(fmt::format("StackedSlot.WireButtons():: '{}' has {} information buttons, 8 are wired",
+                                 gameObject().name, info.size()));
+  }
+  plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();
+  wire(buttons->arrSpinButton[UIButton::kSpin], [this] { OnClickSpinButton(); });
+  if (spin) {
+    plat::EventTrigger* trigger = spin->gameObject().GetComponent<plat::EventTrigger>();
+    if (!trigger) trigger = spin->gameObject().AddComponent<plat::EventTrigger>();
+    plat::EventTrigger::Entry down;
+    down.eventID = plat::EventTriggerType::PointerDown;
+    down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
+    trigger->triggers.push_back(std::move(down));
+    plat::EventTrigger::Entry up;
+    up.eventID = plat::EventTriggerType::PointerUp;
+    up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
+    trigger->triggers.push_back(std::move(up));
+  }
+  wire(buttons->arrSpinButton[UIButton::kAuto], [this] { OnClickAutoButton(); });
+  wire(buttons->arrSpinButton[UIButton::kStop], [this] { OnClickStopButton(); });
+}
+
+// ---- bets and credits ----
+
+void StackedSlot::ChangeBetting(int index) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+  if (UISingleJackpot* j = uiJackpot.get()) j->Show(info->GetTotalJackpot(0), true);
+}
+
+void StackedSlot::ChangeBetIndex(bool plus) {
+  SlotInfo* info = slotInfo();
+  if (!info || info->betList.empty()) return;
+  const int last = static_cast<int>(info->betList.size()) - 1;
+  const int index = info->BetIndex;
+  if ((plus && index >= last) || (!plus && index <= 0)) return;
+  const int next = plus ? index + 1 : index - 1;
+  if (UIButton* b = uiButton.get(); b && b->arrInfoButton.size() > 4) {
+    plat::Button* three = b->arrInfoButton[3].get();
+    plat::Button* four = b->arrInfoButton[4].get();
+    if (plus) {
+      if (three) three->interactable = true;
+      if (four && next == last) four->interactable = false;
+    } else {
+      if (four) four->interactable = true;
+      if (three && next == 0) three->interactable = false;
+    }
+  }
+  ChangeBetting(next);
+}
+
+void StackedSlot::UpdateCredits() {
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBuyCredits("se_credit");
+}
+
+void StackedSlot::SetCredits() {
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateReviewCredits();
+}
+
+// ---- presses ----
+
+void StackedSlot::OnClickSpinButton() {
+  plat::Log::Info("Slot.OnClickSpinButton()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  StackedReelMachine* base = reelMachine.get();
+  GUIManager* gui = Gui();
+  if (!info || !me || !base || !info->IsReadyPlay) return;
+  if (isTestInit || (gui && gui->IsPopup())) return;
+  const bool freeGames = info->IsRemainFreeGames;
+  if (!freeGames && me->Chip < info->TotalBet) {
+    if (!info->IsAutoPlay) Play("se_button");
+    if (gui) gui->ShowNoCredit();
+    return;
+  }
+  if (!info->IsStartSpin) return;
+  if (!info->IsAutoPlay && !freeGames) Play("se_button");
+  if (UIButton* b = uiButton.get()) b->ChangeState(UIButton::State::Start);
+  info->InitSpin();
+  Play("se_reelstart");
+  isGreaterThanWin = false;
+  info->WinTotalPayout = 0;
+  if (!freeGames) {
+    info->IsInteractable = false;
+    if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+    if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+    base->OnClickSpinButton();
+    if (!info->jackpotList.empty())
+      info->jackpotList[0] += static_cast<double>(static_cast<float>(info->TotalBet) * jackpotFeed);
+    OnSpinResponseSuccess();
+    return;
+  }
+  free_spin_dividend = 0;
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) m->OnClickSpinButton();
+  if (StackedReelMachineBig* big = reelMachineBig.get()) big->OnClickSpinButton();
+  OnSpinResponseSuccess();
+  if (info->IsFreeGamesPlayBgm) {
+    info->IsFreeGamesPlayBgm = false;
+    if (SoundManager* s = Sound()) {
+      s->StopBGM();
+      s->PlayBGM(freeMusic, musicVolume, true);
+    }
+  }
+}
+
+void StackedSlot::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  if (info->IsRemainFreeGames) {
+    for (const auto& ref : arrReelMachines)
+      if (StackedReelMachine* m = ref.get()) m->OnResponseSuccess();
+    if (StackedReelMachineBig* big = reelMachineBig.get()) big->OnResponseSuccess();
+    info->FreeGamesCount -= 1;
+    me->LocalDataSave();
+  } else {
+    if (StackedReelMachine* base = reelMachine.get()) base->OnResponseSuccess();
+    me->Exp += info->TotalBet;
+    me->CheckLocalLevelup();
+    me->LocalDataSave();
+    Delayed(1.0f, [this] {
+      if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
+    });
+  }
+  info->IsPressedStopButton = false;
+}
+
+void StackedSlot::OnSpinResponseError() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->IsStartSpin = true;
+  info->IsResponseError = true;
+}
+
+void StackedSlot::OnSpinButtonDown() {
+  plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  UIButton* b = uiButton.get();
+  if (!info || !me || !b) return;
+  if (me->Chip >= info->TotalBet && info->IsStartSpin && b->InteractableSpinButton()) {
+    info->IsCheckAutoPlay = true;
+    info->AutoPlayTimer = 0;
+    info->IsAutoPlay = false;
+  }
+  downcheck = true;
+  check_timer = 0;
+}
+
+void StackedSlot::OnSpinButtonUp() {
+  SlotInfo* info = slotInfo();
+  downcheck = false;
+  if (!info || info->IsAutoPlay) return;
+  info->IsCheckAutoPlay = false;
+  info->AutoPlayTimer = 0;
+}
+
+void StackedSlot::CheckAutoPlay() {
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
+  info->AutoPlayTimer += plat::Time::deltaTime();
+  if (info->AutoPlayTimer < autoHoldSeconds) return;
+  info->IsCheckAutoPlay = false;
+  info->IsAutoPlay = true;
+  UIButton* b = uiButton.get();
+  if (b) b->ChangeState(UIButton::State::AutoPlay);
+  if (plat::Button* spin = b ? b->arrSpinButton[UIButton::kSpin].get() : nullptr)
+    spin->transform().localScale = {1, 1, 1};
+  OnClickSpinButton();
+}
+
+void StackedSlot::OnClickAutoButton() {
+  plat::Log::Info("Slot.OnClickAutoButton()::...");
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  Play("se_button");
+  info->IsAutoPlay = false;
+  if (UIButton* b = uiButton.get())
+    b->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+}
+
+void StackedSlot::OnClickStopButton() {
+  plat::Log::Info("Slot.OnClickStopButton()::...");
+  SlotInfo* info = slotInfo();
+  if (!info || info->IsPressedStopButton) return;
+  Play("se_button");
+  info->AutoPlayTimer = 0;
+  info->IsCheckAutoPlay = false;
+  info->IsPressedStopButton = true;
+  if (StackedReelMachine* base = reelMachine.get()) base->OnClickStopButton();
+}
+
+void StackedSlot::OnClickLobbyButton() {
+  SlotInfo* info = slotInfo();
+  if (info && info->IsCheckAutoPlay) return;
+  if (GUIManager* gui = Gui()) gui->DestroySlot();
+}
+
+// ---- free games ----
+
+bool StackedSlot::IsAllStopReelSet() const {
+  if (arrReelMachines.empty()) return false;
+  for (const auto& ref : arrReelMachines)
+    if (const StackedReelMachine* m = ref.get(); !m || !m->isStopAllReels) return false;
+  return true;
+}
+
+bool StackedSlot::IsDoneSpin() const {
+  if (arrReelMachines.empty()) return false;
+  for (const auto& ref : arrReelMachines)
+    if (const StackedReelMachine* m = ref.get(); !m || !m->IsDoneSpin()) return false;
+  return true;
+}
+
+bool StackedSlot::IsWin() const {
+  for (size_t k = 0; k < arrReelMachines.size(); ++k)
+    if (IsWin(static_cast<int>(k))) return true;
+  return false;
+}
+
+bool StackedSlot::IsWin(int index) const {
+  const StackedReelMachine* m = FreeMachine(index);
+  return m && m->IsWin();
+}
+
+void StackedSlot::ShowFreeView() {
+  if (plat::CanvasScaler* s = canvasScaler.get()) s->referenceResolution = {1080, 1920};
+  plat::Screen::setOrientation(plat::ScreenOrientation::Portrait);
+}
+
+void StackedSlot::HideFreeView() {
+  if (plat::CanvasScaler* s = canvasScaler.get()) s->referenceResolution = {1920, 1080};
+  plat::Screen::setOrientation(plat::ScreenOrientation::LandscapeLeft);
+}
+
+void StackedSlot::OnFreeGamesStart() {
+  SlotInfo* info = slotInfo();
+  StackedReelMachine* base = reelMachine.get();
+  if (base) {
+    base->gameObject().SetActive(false);
+    base->ResetSpin();
+  }
+  if (info) info->IsRemainFreeGames = true;
+  if (GUIManager* gui = Gui())
+    if (plat::GameObject* fence = gui->panel_fence_obj.get()) fence->SetActive(false);
+  ShowFreeView();
+  if (StackedUIInformation* panel = uiInformation.get()) panel->InitFreeGames();
+  ShowFreegame();
+}
+
+void StackedSlot::ShowFreegame() {
+  if (plat::GameObject* n = normal_game_obj.get()) n->SetActive(false);
+  if (plat::GameObject* f = free_game_obj.get()) f->SetActive(true);
+  ChangeState(States::FreeGamesStart);
+}
+
+void StackedSlot::HideFreegame() {
+  HideFreeView();
+  if (plat::GameObject* n = normal_game_obj.get()) n->SetActive(true);
+  if (plat::GameObject* f = free_game_obj.get()) f->SetActive(false);
+  if (StackedReelMachine* base = reelMachine.get()) base->gameObject().SetActive(true);
+  OnFreeGamesEnd();
+}
+
+void StackedSlot::OnFreeGamesEnd() { ChangeState(States::FreeGamesBigWin); }
+
+void StackedSlot::OnFinishFreeGames(bool isWin) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+  info->IsInteractable = true;
+  if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
+  ChangeState(States::None);
+  UIButton* b = uiButton.get();
+  if (info->IsAutoPlay) {
+    if (!isWin) return;
+    isGreaterThanWin = true;
+    if (b) b->ChangeState(UIButton::State::EnableAuto);
+    ChangeState(States::DelayAuto);
+    return;
+  }
+  if (b) b->ChangeState(UIButton::State::EnableSpin);
+  if (info->IsGreaterThanWin) {
+    info->IsGreaterThanWin = false;
+    if (StackedReelMachine* base = reelMachine.get()) {
+      base->ShowAllWinLineAndSymbol();
+      base->ChangeState(StackedReelMachine::States::Win);
+    }
+  }
+}
+
+void StackedSlot::OnWinPopupButton() { OnFinishFreeGames(true); }
+
+void StackedSlot::OnFreeWinPopupButton() {
+  if (StackedReelMachine* base = reelMachine.get()) base->gameObject().SetActive(true);
+  ChangeState(States::FreeGamesFinish);
+}
+
+void StackedSlot::OnJackpotPopupButton() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  const uint64_t restarted = info->UpdateBaseJackpot(0);
+  if (UISingleJackpot* j = uiJackpot.get()) j->Show(restarted, true);
+  OnFinishFreeGames(true);
+}
+
+void StackedSlot::ShowJackpot() {
+  SlotInfo* info = slotInfo();
+  if (GUIManager* gui = Gui(); gui && info)
+    gui->ShowWinPopup(
+        WinType::Jackpot, info->WinTotalPayout, "", [this] { OnJackpotPopupButton(); }, false);
+  else
+    OnJackpotPopupButton();
+}
+
+void StackedSlot::ShowBigWin() {
+  SlotInfo* info = slotInfo();
+  StackedReelMachine* base = reelMachine.get();
+  if (!info || !base) return;
+  base->ResetSpin();
+  const uint64_t ratio = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
+  const WinType type = base->GetWinType(static_cast<int64_t>(ratio));
+  if (GUIManager* gui = Gui())
+    gui->ShowWinPopup(type, info->WinTotalPayout, base->GetBigWinSound(type), free_game_ending_func, false);
+  else if (free_game_ending_func)
+    free_game_ending_func();
+}
+
+// ---- template handlers ----
+
+void StackedSlot::OnClickBonus() {
+  bouns = true;
+  if (SlotInfo* info = slotInfo(); info && !info->IsCheckAutoPlay) OnClickSpinButton();
+}
+
+void StackedSlot::OnClickFree() {
+  free = true;
+  if (SlotInfo* info = slotInfo(); info && !info->IsCheckAutoPlay) OnClickSpinButton();
+}
+
+void StackedSlot::OnClickOption() { OpenPopup(kOptionPopup); }
+
+void StackedSlot::OnClickPointDown() {
+  if (UIButton* b = uiButton.get())
+    if (plat::Button* spin = b->arrSpinButton[UIButton::kSpin].get()) spin->transform().localScale = {1.1f, 1.1f, 1};
+}
+
+void StackedSlot::OnClickPointUp() {
+  if (UIButton* b = uiButton.get())
+    if (plat::Button* spin = b->arrSpinButton[UIButton::kSpin].get()) spin->transform().localScale = {1, 1, 1};
+}
+
+void StackedSlot::OnClickPayTable() {
+  if (plat::GameObject* p = paytable_obj.get()) p->SetActive(true);
+}
+
+void StackedSlot::OnClickClosePayTable() {
+  if (plat::GameObject* p = paytable_obj.get()) p->SetActive(false);
+}
+
+// ---- per frame ----
+
+void StackedSlot::StepSpin() {
+  CheckAutoPlay();
+  if (downcheck) check_timer += plat::Time::deltaTime();
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsRemainFreeGames) return;
+  if (IsAllStopReelSet()) {
+    fristFreeGame = false;
+    for (const auto& ref : arrReelMachines)
+      if (StackedReelMachine* m = ref.get()) {
+        m->isStopAllReels = false;
+        m->ChangeState(StackedReelMachine::States::Result);
+      }
+    if (StackedReelMachineBig* big = reelMachineBig.get()) big->ChangeState(StackedReelMachineBig::States::Result);
+    return;
+  }
+  if (!IsDoneSpin()) return;
+  if (info->FreeGamesCount > 0) {
+    ChangeState(States::AutoPlay);
+    return;
+  }
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) {
+      m->ChangeState(StackedReelMachine::States::Ready);
+      m->ResetFreeSpin();
+    }
+  if (StackedReelMachineBig* big = reelMachineBig.get()) big->ResetFreeSpin();
+  if (SoundManager* s = Sound()) s->StopBGM();
+  Play("me_freeend");
+  ChangeState(States::FreeGamesEndReady);
+}
+
+void StackedSlot::Update() {
+  if (!HasState()) return;
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  switch (GetState<States>()) {
+    case States::None:
+      CheckAutoPlay();
+      if (downcheck) check_timer += plat::Time::deltaTime();
+      break;
+    case States::Init:
+      Init();
+      ChangeState(States::Spin);
+      break;
+    case States::DelayAuto:
+      if (WaitForSeconds(1) && isGreaterThanWin) ChangeState(States::AutoPlay);
+      break;
+    case States::AutoPlay:
+      if (!WaitForSeconds(0.3f) || !info || !me) break;
+      if (!info->IsRemainFreeGames && info->IsAutoPlay && me->Chip < info->TotalBet) {
+        OnClickAutoButton();
+        ChangeState(States::None);
+      } else {
+        OnClickSpinButton();
+        ChangeState(States::Spin);
+      }
+      break;
+    case States::Spin:
+      StepSpin();
+      break;
+    case States::BigWin:
+      if (WaitForSeconds(2)) {
+        ChangeState(States::None);
+        ShowBigWin();
+      }
+      break;
+    case States::Jackpot:
+      if (info) info->IsWinJackpot = false;
+      ChangeState(States::None);
+      ShowJackpot();
+      break;
+    case States::FreeGames:
+      if (WaitForSeconds(2)) {
+        ChangeState(States::None);
+        if (StackedReelMachine* base = reelMachine.get()) {
+          base->ResetFreeStart();
+          base->WinFreeGameHideSymbol();
+        }
+        OnFreeGamesStart();
+      }
+      break;
+    case States::FreeGamesStart:
+      if (WaitForSeconds(0.2f)) {
+        ChangeState(States::None);
+        Play("se_free_open");
+        fristFreeGame = true;
+        ChangeState(States::AutoPlay);
+      }
+      break;
+    case States::FreeGamesEndReady:
+      if (WaitForSeconds(2)) {
+        ChangeState(States::None);
+        if (info) info->IsRemainFreeGames = false;
+        ChangeState(States::FreeGamesEnd);
+      }
+      break;
+    case States::FreeGamesEnd:
+      if (WaitForSeconds(3.5f)) {
+        HideFreegame();
+        // A big last free spin leaves no win lines to show on the base view.
+        if (info) info->IsGreaterThanWin = false;
+        if (free_game_ending_func) free_game_ending_func();
+        ChangeState(States::None);
+      }
+      break;
+    case States::FreeGamesBigWin:
+      ChangeState(States::FreeGamesFinish);
+      break;
+    case States::FreeGamesFinish:
+      ChangeState(States::None);
+      OnFinishFreeGames(isGreaterThanWin);
+      break;
+  }
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The controller of the stacked-reel machines, on the template's root: set-up, the spin press and
+// its response (every draw made before a reel moves), hold-to-auto, the stop and auto buttons, the
+// big-win and jackpot popups, the jackpot pool's feed, and free games: the turn to the portrait
+// view of three stacked machines under one big reel, their free spins, and the turn back. It runs
+// its own per-frame state machine; the reel machines hand control back by setting its state.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Slot.h"
+#include "plat/anim.h"
+#include "plat/event.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class StackedAnimator;
+class StackedReelMachine;
+class StackedReelMachineBig;
+class StackedUIInformation;
+class UISingleJackpot;
+
+class StackedSlot : public Slot {
+ public:
+  enum class States {
+    None = 0,
+    Init = 1,
+    DelayAuto = 2,
+    AutoPlay = 3,
+    Spin = 4,
+    BigWin = 5,
+    Jackpot = 6,
+    FreeGames = 7,
+    FreeGamesStart = 8,
+    FreeGamesEndReady = 9,
+    FreeGamesEnd = 10,
+    FreeGamesBigWin = 11,
+    FreeGamesFinish = 12
+  };
+
+  // ---- template references ----
+  plat::Ref<StackedReelMachine> reelMachine;
+  std::vector<plat::Ref<StackedReelMachine>> arrReelMachines;
+  plat::Ref<StackedReelMachineBig> reelMachineBig;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  plat::Ref<StackedUIInformation> uiInformation;
+  plat::Ref<StackedAnimator> uiAnimator;
+  plat::Ref<plat::GameObject> free_game_obj;
+  plat::Ref<plat::GameObject> normal_game_obj;
+  plat::Ref<plat::Animator> slot_scale_ani;
+  plat::Ref<plat::GameObject> paytable_obj;
+  plat::Ref<plat::Transform> paylines_parent;
+  plat::Ref<plat::Transform> coin_move_trans;
+
+  // ---- the machine's values ----
+  int normalSymbols = 8;
+  std::vector<int> specialSymbols{21, 22, 23};
+  std::vector<uint64_t> bets;
+  std::string mainMusic = "bgm_main";
+  std::string freeMusic = "bgm_free";
+  float musicVolume = 0.6f;
+  int jackpotLength = 21;
+  int betLength = 5;
+  int totalBetLength = 12;
+  int creditsLength = 20;
+  float autoHoldSeconds = 1.0f;
+  float jackpotFeed = 0.1f;
+  // Looping sounds that leaving the machine stops.
+  std::vector<std::string> loopingSounds{"se_credit", "se_reelspin"};
+
+  // ---- state ----
+  int WinLastReelSetIndex = 0;
+  bool fristFreeGame = false;
+  bool free = false;
+  bool bouns = false;
+  uint64_t free_spin_dividend = 0;
+  bool isTestInit = false;
+  plat::Action free_game_ending_func;
+  plat::Ref<plat::CanvasScaler> canvasScaler;
+  bool isGreaterThanWin = false;
+  bool downcheck = false;
+  float check_timer = 0;
+
+  void Init() override;
+  void SetBetData();
+  void ChangeBetting(int index) override;
+  void ChangeBetIndex(bool plus) override;
+  void UpdateCredits() override;
+  void SetCredits() override;
+  void CheckAutoPlay() override;
+  void OnSpinResponseSuccess() override;
+  void OnSpinResponseError() override;
+  void OnClickLobbyButton() override;
+  // The back key leaves as the lobby button does.
+  void OnClickCashOutButton() override { OnClickLobbyButton(); }
+  void OnClickSpinButton() override;
+  void OnSpinButtonDown() override;
+  // A release before the hold has started auto play ends the hold, so that a tap refused by the
+  // win banner does not turn into auto play a moment later.
+  void OnSpinButtonUp() override;
+  void OnClickAutoButton() override;
+  void OnClickStopButton() override;
+
+  bool IsAllStopReelSet() const;
+  bool IsDoneSpin() const;
+  bool IsWin() const;
+  bool IsWin(int index) const;
+  void OnFreeGamesStart();
+  void ShowFreegame();
+  void HideFreegame();
+  void OnFreeGamesEnd();
+  void OnFinishFreeGames(bool isWin);
+  void OnWinPopupButton();
+  void OnFreeWinPopupButton();
+  void OnJackpotPopupButton();
+  void OnClickBonus();
+  void OnClickFree();
+  void OnClickOption();
+  void OnClickPointDown();
+  void OnClickPointUp();
+  void OnClickPayTable();
+  void OnClickClosePayTable();
+
+  StackedReelMachine* FreeMachine(int k) const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void WireButtons();
+  // The turn to and from the free-game view (S012: portrait).
+  virtual void ShowFreeView();
+  virtual void HideFreeView();
+  // The end of a jackpot spin: its popup, whose collect restarts the pool.
+  virtual void ShowJackpot();
+  // The base big win's popup.
+  virtual void ShowBigWin();
+
+ private:
+  void StepSpin();
+  void Delayed(float seconds, plat::Action action);
+};

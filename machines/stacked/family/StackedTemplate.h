@@ -1,0 +1,81 @@
+#pragma once
+// The template builder every stacked-reel machine calls with its values: in the landscape base
+// view the base reel machine with its line effects, the jackpot number, the win panel, the HUD
+// numbers and buttons and the pick bonus panel; in the portrait free-game view three free machines
+// stacked under one big reel over their reels 2 to 4, their backgrounds, the pay-line parents and
+// the free-game total; and the pay-table page. The machine's classes come in as `StackedParts`,
+// its layout values as `StackedLayout`; the machine adds its own objects to what this returns.
+#include <string>
+#include <vector>
+
+#include "StackedBonusGame.h"
+#include "StackedReelMachine.h"
+#include "StackedReelMachineBig.h"
+#include "StackedSlot.h"
+#include "StackedViews.h"
+#include "plat/anim.h"
+#include "plat/builder.h"
+#include "plat/math.h"
+#include "plat/template.h"
+
+namespace stacked {
+
+struct StackedLayout {
+  std::string name;  // the root's name ("S012")
+  std::string art;   // sprite keys start with it ("012")
+  std::string reelPath;
+  std::string symbolPath;
+  std::string bigSymbolPath;
+  plat::Vec2 screen{1920, 1080};
+  plat::Vec2 portrait{1080, 1920};
+  int rows = 3;
+  int reels = 5;
+  int freeMachines = 3;
+  plat::Vec2 symbolSize{220, 170};
+  plat::Vec2 spacing{8, 8};
+  float reelsY = 30;
+  // The free machines' cells and the gap between two machines.
+  plat::Vec2 freeSymbolSize{190, 140};
+  plat::Vec2 freeSpacing{6, 6};
+  float freeGap = 40;
+  float freeY = -60;
+  int stripLength = 12;
+  int bigStripLength = 8;
+  float maxSpeed = 50;
+  float minSpeed = 20;
+  float speed = 5;
+  int spinUp = 20;
+  int bounce = 20;
+  int reelSets = 1;
+  int payLines = 50;
+  std::vector<std::string> infoLabels;    // eight, in wiring order
+  std::vector<std::string> symbolLabels;  // one per client symbol
+  int pickButtons = 5;
+};
+
+// The member's classes, each added by a function the member gives (AddAs<S012, StackedSlot>).
+struct StackedParts {
+  StackedSlot* (*slot)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedReelMachine* (*reelMachine)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedReelMachineBig* (*bigReel)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedReelLineEffect* (*lineEffect)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedUIInformation* (*information)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedBonusGame* (*bonus)(plat::Builder&, plat::GameObject*) = nullptr;
+  StackedAnimator* (*animator)(plat::Builder&, plat::GameObject*) = nullptr;
+};
+
+template <class T, class Base>
+Base* AddAs(plat::Builder& b, plat::GameObject* go) {
+  return b.add<T>(go);
+}
+
+plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& layout, const StackedParts& parts);
+plat::GameObject* BuildStackedReel(plat::Builder& b, StackedReel* (*add)(plat::Builder&, plat::GameObject*));
+// The symbol template: one picture per client symbol at `size` (sprites "<art>/<picture>_<k>"),
+// each with the symbol animator.
+plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& layout, plat::Vec2 size,
+                                     const std::string& picture,
+                                     StackedSymbol* (*add)(plat::Builder&, plat::GameObject*));
+void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& layout);
+
+}  // namespace stacked

@@ -1,0 +1,116 @@
+#pragma once
+// The small components of the stacked-reel machines' templates: the reel that accelerates,
+// scrolls, lands on the drawn window and bounces (base machine, free machines and big reel alike),
+// the symbol cell, the per-reel line effect, the win panel with its count-ups and the effect
+// animator the templates' animations call.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Reel.h"
+#include "engine/Symbol.h"
+#include "engine/UIInformation.h"
+#include "plat/anim.h"
+#include "plat/object.h"
+#include "plat/routine.h"
+#include "plat/ui.h"
+
+class StackedReel : public Reel {
+ public:
+  // Next position in the free-game spinning table.
+  int free_stop_index_count = 0;
+
+  // Back to the reel's rest, after 0.1 s x index (at once in free games) up by spinUp over 0.2 s,
+  // then the Spin routine.
+  void StartSpin() override;
+  plat::Routine Spin() override;
+  plat::Routine Stop() override;
+  void Spinning() override;
+  void Stopping() override;
+  // The landing sounds, then down by bounce + spinUp over 0.1 s and BounceUp.
+  void BounceDown() override;
+  // The cells snap onto their slots, then up, down and up again back to rest, and EndSpin.
+  void BounceUp() override;
+  void EndSpin() override;
+
+  // The sounds of the landing; a machine changes them here.
+  virtual void LandingSounds();
+
+ protected:
+  // This reel spins a free machine in free games (its cells take the free spinning table).
+  bool OnFreeMachine() const;
+  bool InFreeGames() const;
+  int EnteringSymbol();
+  void Move(float dy, float seconds, bool cubic, plat::Action then);
+};
+
+// Plays the trigger "Jump2" on the shown picture when the cell starts to win.
+class StackedSymbol : public Symbol {
+ public:
+  void ChangeState(States newState) override;
+};
+
+// A per-reel highlight driven by three animator flags.
+class StackedReelLineEffect : public plat::Component {
+ public:
+  enum class EffectType { None = 0, Freegame = 1, Jackpot = 2, Rainbow = 3 };
+  plat::Ref<plat::Animator> animator;
+
+  void HideAll();
+  void SetActive();
+  void Show(EffectType type);
+  void Hide(EffectType type);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void Set(EffectType type, bool on);
+};
+
+// The win panel: the spin win and, in free games, the running free-game total.
+class StackedUIInformation : public UIInformation {
+ public:
+  static constexpr int kWinLength = 19;
+  static constexpr int kFreeLength = 16;
+  static constexpr float kFreeWinSeconds = 1.5f;
+
+  plat::Ref<plat::Text> win_text;
+  plat::Ref<plat::Text> free_win_text;
+  plat::Ref<plat::Animator> count_ani;
+  plat::Ref<plat::Image> free_game_count;
+
+  // Stops a running count-up and shows `win` at once.
+  void SetWin(uint64_t win);
+  void InitFreeGames() override;
+  void SpinWin(uint64_t win, bool isNumberCount, float duration, std::string countingSound) override;
+  plat::Routine UpdateSpinWin() override;
+  void FreeWin(uint64_t win, std::string countingSound) override;
+  plat::Routine UpdateFreeWin() override;
+  void ShowFreeGameInfo();
+  void HideFreeGameInfo();
+  // Free-game count hooks; S012 shows no count.
+  virtual void ShowFreeGameCount() {}
+  virtual void SetAniCount() {}
+  virtual void FirstFreeGameCount() {}
+  virtual void FreeGameCount(int count) { (void)count; }
+
+ private:
+  static void Write(const plat::Ref<plat::Text>& text, std::string value);
+};
+
+// The effect animator the template's animation events call; the controller never does.
+class StackedAnimator : public plat::Component {
+ public:
+  plat::Ref<plat::Animator> ani;
+
+  void Hide();
+  void FreeGameReady();
+  void DoorAni(bool width);
+  // The line effect of `count` matching symbols (1 .. 5), with its sound.
+  void LineEffectShow(int count);
+
+ protected:
+  void Awake() override;
+};
