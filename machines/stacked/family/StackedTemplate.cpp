@@ -199,7 +199,7 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* bar = b.child(normal, "UIButton", {0, -480, 0});
   UIButton* buttons = b.add<UIButton>(bar);
   // Wiring order: profile, options, lobby, cheat, inbox, shop, bet up, bet down.
-  const plat::Vec2 at[] = {{-860, 0}, {-680, 0}, {-860, 940}, {860, 940}, {-500, 0}, {860, 870}, {-80, 0}, {-280, 0}};
+  const plat::Vec2 at[] = {{-860, 0}, {-680, 0}, {-860, 940}, {860, 940}, {-500, 0}, {860, 840}, {-80, 0}, {-280, 0}};
   for (size_t i = 0; i < 8; ++i) {
     const std::string label = i < l.infoLabels.size() ? l.infoLabels[i] : std::string();
     plat::Button* button = plat::ui::button(b, bar, fmt::format("btn_info_{}", i), {at[i].x, at[i].y, 170, 76}, label);
@@ -219,12 +219,12 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
 
   // The pick bonus over the reels.
-  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY, 0}, {1400, 640}, false);
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY - 20, 0}, {1400, 560}, false);
   StackedBonusGame* bonus = parts.bonus(b, bonusObj);
   bonus->reelMachine = base;
-  QuietImage(b, bonusObj, "bg", {0, 0, 1400, 640},
-             b.sprite(Key(l, "bonus_bg"), {1400, 640}, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
-  QuietText(b, bonusObj, "title", {0, 250, 1000, 80}, "PICK A PRIZE", 56);
+  QuietImage(b, bonusObj, "bg", {0, 0, 1400, 560},
+             b.sprite(Key(l, "bonus_bg"), {1400, 560}, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
+  QuietText(b, bonusObj, "title", {0, 200, 1000, 80}, "PICK A PRIZE", 56);
   for (int k = 0; k < l.pickButtons; ++k) {
     const float x = (static_cast<float>(k) - static_cast<float>(l.pickButtons - 1) / 2) * 250;
     plat::Image* result = QuietImage(b, bonusObj, fmt::format("result_{}", k), {x, -20, 210, 210},

@@ -1,0 +1,83 @@
+// S012's maths entry on a fixed seed, and the planned line evaluation against the engine's walk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/MachineMaths.h"
+#include "engine/PayTable.h"
+#include "S012.h"
+#include "StackedDraws.h"
+#include "plat/random.h"
+#include "scene_fixture.h"
+
+namespace {
+
+class S012MathsTest : public plat::testing::SceneFixture {
+ protected:
+  S012MathsTest() {
+    plat::EngineConfig cfg = DefaultConfig();
+    cfg.resourcesDir = SLOT_RESOURCES_DIR;
+    cfg.registerGame = &RegisterS012;
+    restart(std::move(cfg));
+    entry = MachineMathsRegistry::Find(s012::kMachine);
+  }
+  const MachineMathsEntry* entry = nullptr;
+};
+
+TEST_F(S012MathsTest, ThePlannedEvaluationPaysWhatTheEngineWalkPays) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  const stacked::DrawSettings d = s012::Draw();
+  stacked::LineEvaluator evaluator;
+  ASSERT_TRUE(evaluator.Build(d));
+  IntGrid w;
+  ReelSetInfo planned, walked;
+  int paying = 0;
+  for (uint32_t seed = 1; seed <= 30'000; ++seed) {
+    plat::Mt19937Source random(seed);
+    if (seed % 3 == 0)
+      stacked::DrawFreeWindow(random, d, w);
+    else
+      stacked::DrawBaseWindow(random, d, {}, w);
+    if (seed % 7 == 0) w(random.RangeInt(0, 3), random.RangeInt(0, 5)) = PayTable::WILD_SYMBOL;
+    const int a = evaluator.Evaluate(w, planned);
+    const int b = PayTable::CheckEtcPayout(walked, w, d.etcSymbols, d.etcSameCount);
+    ASSERT_EQ(a, b) << "seed " << seed;
+    ASSERT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "seed " << seed;
+    for (size_t k = 0; k < planned.winLineList.size(); ++k) {
+      ASSERT_EQ(planned.winLineList[k].Line, walked.winLineList[k].Line);
+      ASSERT_EQ(planned.winLineList[k].SameCount, walked.winLineList[k].SameCount);
+      ASSERT_EQ(planned.winLineList[k].Dividend, walked.winLineList[k].Dividend);
+    }
+    paying += a > 0;
+  }
+  EXPECT_GT(paying, 3'000);
+}
+
+TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  std::unique_ptr<MachineMaths> maths = entry->create();
+  plat::Mt19937Source results(1);
+  constexpr int kSpins = 1'000'000;
+  double stake = 0, won = 0;
+  int frees = 0, bonuses = 0;
+  for (int i = 0; i < kSpins; ++i) {
+    const SpinOutcome o = maths->Spin(results, entry->defaultBet);
+    stake += static_cast<double>(o.stake);
+    won += static_cast<double>(o.won);
+    frees += o.features.contains("free games");
+    bonuses += o.features.contains("bonus");
+  }
+  const double rtp = won / stake;
+  std::printf("S012: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, kSpins,
+              static_cast<double>(kSpins) / frees, static_cast<double>(kSpins) / bonuses);
+  EXPECT_GT(rtp, 0.94);
+  EXPECT_LT(rtp, 0.97);
+  EXPECT_NEAR(static_cast<double>(kSpins) / frees, 50.2, 2.0);
+  EXPECT_NEAR(static_cast<double>(kSpins) / bonuses, 60.2, 2.5);
+}
+
+}  // namespace
