@@ -58,10 +58,9 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
     setUpOk = false;
   }
   if (data) spinInfo = index > 0 ? data->GetSpinInfo(index - 1) : data->GetFirstSpinInfo();
-  if (index > 0)
-    CreatePayLines();
-  else
-    CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, basePayLineZ);
+  // A free machine's pay lines are drawn when free games start (StackedSlot::OnFreeGamesStart): their
+  // dots are thousands of objects the base game would walk every frame for nothing.
+  if (index == 0) CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, basePayLineZ);
   for (const auto& ref : arrReelLineEffect)
     if (StackedReelLineEffect* e = ref.get()) e->SetActive();
   etc_symbol_list = draw.etcSymbols;
@@ -243,9 +242,6 @@ void StackedReelMachine::OnResponseSuccess() {
   spinInfo->symbolList.clear();
   if (freeSpin) {
     DrawFree(results);
-    for (int row = 0; row < serverReelStrips.rows(); ++row)
-      for (int reel = 0; reel < serverReelStrips.cols(); ++reel)
-        spinInfo->symbolList.push_back(serverReelStrips(row, reel));
   } else {
     DrawBase(results);
   }
@@ -304,6 +300,11 @@ void StackedReelMachine::OnResponseSuccess() {
         break;
     }
   }
+  // The big reel reads the final window (a test win's included), row by row.
+  if (freeSpin)
+    for (int row = 0; row < serverReelStrips.rows(); ++row)
+      for (int reel = 0; reel < serverReelStrips.cols(); ++reel)
+        spinInfo->symbolList.push_back(serverReelStrips(row, reel));
   if (freeSpin)
     if (Reel* first = GetReel(0))
       first->spinDuration = freeReelBase + freeReelStep * static_cast<float>(FreeGameReelMachineIndex);

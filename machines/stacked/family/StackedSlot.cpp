@@ -379,6 +379,8 @@ void StackedSlot::OnFreeGamesStart() {
   if (GUIManager* gui = Gui())
     if (plat::GameObject* fence = gui->panel_fence_obj.get()) fence->SetActive(false);
   ShowFreeView();
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) m->CreatePayLines();
   if (StackedUIInformation* panel = uiInformation.get()) panel->InitFreeGames();
   ShowFreegame();
 }
@@ -519,6 +521,7 @@ void StackedSlot::StepSpin() {
     if (StackedReelMachine* m = ref.get()) {
       m->ChangeState(StackedReelMachine::States::Ready);
       m->ResetFreeSpin();
+      m->PaylineDestroy();
     }
   if (StackedReelMachineBig* big = reelMachineBig.get()) big->ResetFreeSpin();
   if (SoundManager* s = Sound()) s->StopBGM();

@@ -128,9 +128,11 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& l, p
     const plat::Sprite* sprite =
         b.sprite(Key(l, fmt::format("{}_{}", picture, k)), size, std::nullopt, l.symbolLabels[k]);
     plat::Image* img = QuietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, size.x, size.y}, sprite);
-    AnimatorOf(b, &img->gameObject(), Ctrl(l, "Symbol"));
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
+  // One animator on the cell jumps whichever picture shows: the stacked machines hold a hundred
+  // cells, and an animator per picture would be a thousand stepped every frame.
+  AnimatorOf(b, root, Ctrl(l, "Symbol"));
   return root;
 }
 

@@ -204,8 +204,11 @@ void StackedSymbol::ChangeState(States newState) {
   if (newState == state) return;
   state = newState;
   if (newState != States::Win) return;
-  if (plat::GameObject* picture = ShownPicture())
-    if (plat::Animator* ani = picture->GetComponent<plat::Animator>()) ani->SetTrigger("Jump2");
+  plat::GameObject* picture = ShownPicture();
+  if (!picture) return;
+  plat::Animator* ani = picture->GetComponent<plat::Animator>();
+  if (!ani) ani = gameObject().GetComponent<plat::Animator>();
+  if (ani) ani->SetTrigger("Jump2");
 }
 
 // ---- line effect ----

@@ -44,7 +44,8 @@ class StackedReel : public Reel {
   void Move(float dy, float seconds, bool cubic, plat::Action then);
 };
 
-// Plays the trigger "Jump2" on the shown picture when the cell starts to win.
+// Plays the trigger "Jump2" on the shown picture's animator (or, without one, the cell's) when the
+// cell starts to win.
 class StackedSymbol : public Symbol {
  public:
   void ChangeState(States newState) override;

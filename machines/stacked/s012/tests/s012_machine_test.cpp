@@ -464,6 +464,17 @@ TEST_F(S012Test, LeavingMidCountUpStopsTheCreditSoundAndLosesNothing) {
 
 // ---- bad data ----
 
+void ExpectError(const plat::LogCapture& log, const std::vector<std::string>& mentions) {
+  bool found = false;
+  for (const plat::LogEntry& e : log.entries()) {
+    if (e.level != plat::LogLevel::Error) continue;
+    bool all = true;
+    for (const std::string& m : mentions) all = all && e.text.find(m) != std::string::npos;
+    found = found || all;
+  }
+  EXPECT_TRUE(found) << "no error names " << ::testing::PrintToString(mentions) << "\n" << log.dump();
+}
+
 class S012BadData : public S012Test {
  protected:
   explicit S012BadData(const std::function<void(StackedFixture&)>& change) : S012Test(change) {}
@@ -475,16 +486,6 @@ class S012BadData : public S012Test {
     ASSERT_TRUE(engine().RunUntil([&] { return gui->CurrentSlot() != nullptr; }, 10.0f));
     step(2);
     machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
-  }
-  static void ExpectError(const plat::LogCapture& log, const std::vector<std::string>& mentions) {
-    bool found = false;
-    for (const plat::LogEntry& e : log.entries()) {
-      if (e.level != plat::LogLevel::Error) continue;
-      bool all = true;
-      for (const std::string& m : mentions) all = all && e.text.find(m) != std::string::npos;
-      found = found || all;
-    }
-    EXPECT_TRUE(found) << "no error names " << ::testing::PrintToString(mentions) << "\n" << log.dump();
   }
 };
 
@@ -504,6 +505,37 @@ class S012MissingPay : public S012BadData {
                           R"([{"SI":0,"WL":3,"WP":1},{"SI":0,"WL":4,"WP":1},{"SI":0,"WL":5,"WP":1}])");
         }) {}
 };
+
+TEST_F(S012Test, AReelMachineWhoseStripIsTooShortBuildsNoReelsAndKeepsTheMachineClosed) {
+  plat::LogCapture log;
+  plat::GameObject* go = plat::GameObject::Create("ShortStrip");
+  auto* m = go->AddComponent<S012ReelMachine>();
+  m->reelClone = reels->reelClone;
+  m->symbolClone = reels->symbolClone;
+  m->reelRows = 3;
+  m->reelCols = 5;
+  m->symbolSize = reels->symbolSize;
+  m->reelStripsLength = 3;
+  m->Init(machine, 1, s012::kLines);
+  EXPECT_FALSE(m->setUpOk);
+  EXPECT_TRUE(m->GetReels().empty());
+  ExpectError(log, {"'reelStripsLength'", "stays closed"});
+}
+
+TEST_F(S012Test, TheBigReelShowsTheWindowAFreeMachinePaysAfterATestWin) {
+  ASSERT_TRUE(WaitReady());
+  ASSERT_TRUE(Press(kFree));
+  for (int k = 0; k < 7; ++k)
+    for (int m = 0; m < 3; ++m) stacked_test::PushFreeWindow(results, 3, 4, 5);
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 30.0f));
+  machine->WinCheat(WinType::BigWin);
+  ASSERT_TRUE(engine().RunUntil([&] { return info->FreeGamesCount == 6; }, 5.0f));
+  // Machine 1 took the test win: its window is all 0, and so is the big reel's top row.
+  EXPECT_EQ(Free(0)->GetServerReelStrips()(0, 1), 0);
+  EXPECT_EQ(data->GetSpinInfo(0)->symbolList[1], 0);
+  EXPECT_EQ(Big()->GetServerReelStrips()(0, 0), 0);
+  EXPECT_EQ(Big()->GetServerReelStrips()(1, 0), 4);
+}
 
 TEST_F(S012FreeTableNine, AFreeTableValueOutsideZeroToEightKeepsTheMachineClosed) {
   plat::LogCapture log;
