@@ -108,6 +108,7 @@ class StackedReelMachine : public ReelMachine {
   void OnClickStopButton() override;
   std::string GetBigWinSound(WinType type) const override;
   void OnAllReelsStopped() override { ChangeState(States::End); }
+  int PayTableNumber() const override { return machineNumber; }
 
   void OnClickSpinButton();
   bool CheckReelSpecialSymbol(int reelIndex, int symbolIndex) const;
