@@ -12,8 +12,14 @@ function(slot_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(_props LABELS ${T_LABEL})
+  if(T_LABEL STREQUAL "e2e")
+    # Whole-game cases play hundreds of spins through every screen; under the sanitizers, beside
+    # other tests, they need longer than the default limit.
+    list(APPEND _props TIMEOUT 900)
+  endif()
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES ${_props}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
