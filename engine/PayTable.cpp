@@ -481,6 +481,81 @@ void PayTable::SetPayTable(int slotIndex, int reelRows, int reelCols, int payLin
   currentSlotIndex = slotIndex;
 }
 
+int PayTable::MaxLinePay(int lineCount, uint64_t maxBetPerLine) {
+  const uint64_t lines = static_cast<uint64_t>(std::max(1, lineCount));
+  const uint64_t bet = std::max<uint64_t>(1, maxBetPerLine);
+  const uint64_t byInt = static_cast<uint64_t>(std::numeric_limits<int>::max()) / lines;
+  const uint64_t byChips = std::numeric_limits<uint64_t>::max() / lines / bet;
+  return static_cast<int>(std::min(byInt, byChips));
+}
+
+std::string PayTable::LoadCheckedPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount,
+                                          const PayTableRules& rules) {
+  const std::string resource = plat::cs::Format("Json/Slot_Win_Info/SymbolWin_Info{0}", slotIndex);
+  const std::string fault = [&]() -> std::string {
+    const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
+    if (!asset) return fmt::format("the pay table {} is missing", resource);
+    std::string why;
+    const auto json = plat::TryParseJson(asset->text, {}, &why);
+    if (!json) return fmt::format("{} is not JSON: {}", resource, why);
+    if (!json->is_array()) return fmt::format("{}: expected an array of pay rows, found {}", resource, json->type_name());
+    if (json->empty()) return fmt::format("{} holds no pay rows", resource);
+    const int maxPay = MaxLinePay(payLineCount, rules.maxBetPerLine);
+    std::set<std::pair<int, int>> keys;
+    for (size_t i = 0; i < json->size(); ++i) {
+      const plat::Json& row = (*json)[i];
+      if (!row.is_object()) return fmt::format("{} row {} is {}, not an object", resource, i, row.type_name());
+      struct Field {
+        const char* name;
+        int64_t low, high;
+        int64_t value = 0;
+      };
+      Field fields[] = {{"SI", 0, kWild}, {"WL", 1, kMaxDenseRun}, {"WP", 0, maxPay}};
+      for (Field& f : fields) {
+        const auto it = row.find(f.name);
+        if (it == row.end()) return fmt::format("{} row {}: field '{}' is missing", resource, i, f.name);
+        if (!it->is_number_integer())
+          return fmt::format("{} row {}: field '{}' is {}, not an integer", resource, i, f.name, it->dump());
+        // Integers past int64_t arrive unsigned; every bound here is far below that.
+        const bool outside = it->is_number_unsigned() ? it->get<uint64_t>() > static_cast<uint64_t>(f.high) ||
+                                                            it->get<uint64_t>() < static_cast<uint64_t>(f.low)
+                                                      : it->get<int64_t>() < f.low || it->get<int64_t>() > f.high;
+        if (outside)
+          return fmt::format("{} row {}: field '{}' is {}, outside {} .. {}", resource, i, f.name, it->dump(), f.low,
+                             f.high);
+        f.value = it->get<int64_t>();
+      }
+      if (!keys.insert({static_cast<int>(fields[0].value), static_cast<int>(fields[1].value)}).second)
+        return fmt::format("{} row {}: fields 'SI' {} and 'WL' {} are listed again", resource, i, fields[0].value,
+                           fields[1].value);
+    }
+    for (int symbol = 0; symbol < rules.normalCount; ++symbol) {
+      const bool etc = std::find(rules.etcSymbols.begin(), rules.etcSymbols.end(), symbol) != rules.etcSymbols.end();
+      for (int run = etc ? rules.etcSameCount : 3; run <= reelCols; ++run)
+        if (!keys.count({symbol, run}))
+          return fmt::format("{} has no pay for key {} (fields 'SI' {}, 'WL' {}), which a line can reach", resource,
+                             Key(symbol, run), symbol, run);
+    }
+    return {};
+  }();
+  if (!fault.empty()) {
+    // Nothing of a faulty table is kept: no line pays from it. The number stays marked loaded, so
+    // that the machine's other reel sets (which load it unchecked) neither read it nor report it
+    // again; the next checked load reads it afresh.
+    State& st = S();
+    st.pokerLoaded = false;
+    st.dicPayTable.clear();
+    st.linePays = LinePays{};
+    st.linePays.resource = resource;
+    if (payLineCount > 0) payLines = GetPayLines(reelRows, reelCols, payLineCount, false);
+    currentSlotIndex = slotIndex;
+    return fault;
+  }
+  if (currentSlotIndex == slotIndex && S().dicPayTable.empty()) currentSlotIndex = -1;  // refused before: read it
+  SetPayTable(slotIndex, reelRows, reelCols, payLineCount);
+  return {};
+}
+
 const IntGrid* PayTable::GetPayLines(int reelRows, int reelCols, int payLineCount, bool poker) {
   if (poker) return &poker_payLines9;
   if (reelCols == 5) {

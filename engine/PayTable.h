@@ -11,6 +11,7 @@
 //
 // Pays are looked up in a dense table built when the pay table loads; the text-keyed map
 // ("3_5" -> pay) is kept alongside for display (GetDicPayTable).
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@
 #include "engine/IntGrid.h"
 #include "engine/ReelSetInfo.h"
 #include "engine/WinLine.h"
+
+// What a machine's line pay table must hold for the machine to open.
+struct PayTableRules {
+  // Symbols 0 .. normalCount - 1 need a pay for every run from 3 to the reel count, those in
+  // etcSymbols from etcSameCount on.
+  int normalCount = 0;
+  std::vector<int> etcSymbols;
+  int etcSameCount = 3;
+  // The highest bet per line the machine offers; 0 takes the largest of the player's bet list.
+  uint64_t maxBetPerLine = 0;
+};
 
 class PayTable {
  public:
@@ -54,6 +66,17 @@ class PayTable {
   // the table empty (warned once); a malformed row is logged naming the resource and field and
   // skipped; a repeated symbol and run length keeps its first pay (logged).
   static void SetPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount);
+  // The largest pay a row may hold: every line of the window paying it at the highest bet per
+  // line keeps the window's total inside the evaluators' int sum and inside the chips type.
+  static int MaxLinePay(int lineCount, uint64_t maxBetPerLine);
+  // Checks machine slotIndex's table whole and, when it is sound, loads it as SetPayTable does.
+  // Sound: the resource exists and is an array of at least one row; every row is an object with
+  // integer fields 'SI' (0 .. wild), 'WL' (1 .. 64) and 'WP' (0 .. MaxLinePay); no symbol and run
+  // twice; a pay for every run `rules` say a line can reach. Returns "" when sound, otherwise the
+  // first fault, naming the resource, the row and the field, unlogged (the caller says what it
+  // does about it), and leaves no table loaded.
+  static std::string LoadCheckedPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount,
+                                         const PayTableRules& rules);
   // The built-in table for the machine shape, or nullptr for a shape no table fits.
   static const IntGrid* GetPayLines(int reelRows, int reelCols, int payLineCount, bool poker);
   // payLines = every way through the window as a line: reelRows ^ reelCols lines, line n reading

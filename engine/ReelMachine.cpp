@@ -16,6 +16,7 @@
 #include "core/SpinInfo.h"
 #include "plat/csformat.h"
 #include "plat/json.h"
+#include "plat/log.h"
 #include "plat/random.h"
 #include "plat/resources.h"
 #include "plat/time.h"
@@ -31,7 +32,16 @@ void ReelMachine::Init(Slot* owner, int index, int payLines) {
   reelSetInfo = std::make_unique<ReelSetInfo>();
   slot = owner;
   reelSetIndex = index;
-  PayTable::SetPayTable(PayTableNumber(), reelRows, reelCols, payLines);
+  payTableFault.clear();
+  if (std::optional<PayTableRules> checked = PayRules()) {
+    if (checked->maxBetPerLine == 0 && slotInfo)
+      for (uint64_t bet : slotInfo->betList) checked->maxBetPerLine = std::max(checked->maxBetPerLine, bet);
+    payTableFault = PayTable::LoadCheckedPayTable(PayTableNumber(), reelRows, reelCols, payLines, *checked);
+    if (!payTableFault.empty())
+      plat::Log::Error(fmt::format("{}.Init():: {}; the machine stays closed", plat::TypeNameOf(*this), payTableFault));
+  } else {
+    PayTable::SetPayTable(PayTableNumber(), reelRows, reelCols, payLines);
+  }
   SetStartPosition();
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
   CreateReelAndSymbol();

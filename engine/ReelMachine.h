@@ -11,11 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/MonoState.h"
 #include "engine/IntGrid.h"
+#include "engine/PayTable.h"
 #include "engine/Reel.h"
 #include "engine/ReelSetInfo.h"
 #include "core/SlotTypes.h"
@@ -79,11 +81,17 @@ class ReelMachine : public MonoState {
   SpinInfo* spinInfo = nullptr;
   float timer = 0;
   std::array<int, 3> arr_big_win{8, 14, 20};
+  // Why Init found the pay table unfit to play ("" when it is sound or not checked): a machine
+  // with a fault stays closed.
+  std::string payTableFault;
 
   // ---- operations machines replace or call ----
   virtual void Init(Slot* owner, int index, int payLines);
   // The pay table Init loads: the current machine's number unless a machine reads another.
   virtual int PayTableNumber() const;
+  // What Init checks the pay table against (PayTable::LoadCheckedPayTable), or nothing for a
+  // machine that reads no line pays: its table is loaded as found.
+  virtual std::optional<PayTableRules> PayRules() const { return std::nullopt; }
   virtual void SetStartPosition();
   virtual void CreateReelDataArray();
   virtual void CreateReelAndSymbol();

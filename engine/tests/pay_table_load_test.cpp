@@ -1,7 +1,11 @@
 // Loading a machine's pay table, choosing its shapes, the built-in shape tables and all ways.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -267,6 +271,80 @@ TEST_F(PayTableLoad, AllWaysAsLines) {
     PayTable::SetAllLinePayLines(rows, reels);
     EXPECT_EQ(PayTable::payLines, before);
     EXPECT_EQ(log.count(plat::LogLevel::Error, "PayTable.SetAllLinePayLines()::"), 1) << rows << "x" << reels;
+  }
+}
+
+// The checked load a machine opens by: one fault, naming the resource, the row and the field, for
+// a table over the pay bound, a missing or empty one, a row lacking a field or holding a bad one,
+// and a run the lines can reach but the table does not pay.
+TEST_F(PayTableLoad, CheckedLoadRefusesATableAMachineCannotPlay) {
+  constexpr int kLines = 25;
+  constexpr uint64_t kBet = 3400;
+  const int bound = PayTable::MaxLinePay(kLines, kBet);
+  EXPECT_EQ(bound, std::numeric_limits<int>::max() / kLines) << "the evaluators' int sum binds at this bet";
+  // At a bet this high the chips type binds: 25 lines x 737 x 10^15 stays below 2^64, 738 would not.
+  EXPECT_EQ(PayTable::MaxLinePay(kLines, 1'000'000'000'000'000), 737);
+
+  // Symbols 0 and 1 pay runs of 3 to 5; the last row's pay is the case's.
+  const PayTableRules rules{2, {}, 3, kBet};
+  const auto table = [](const std::string& lastRow) {
+    return R"([{"SI": 0, "WL": 3, "WP": 1}, {"SI": 0, "WL": 4, "WP": 2}, {"SI": 0, "WL": 5, "WP": 3},
+               {"SI": 1, "WL": 3, "WP": 4}, {"SI": 1, "WL": 4, "WP": 5}, )" +
+           lastRow + "]";
+  };
+  const auto pay = [&](int64_t wp) { return table(fmt::format(R"({{"SI": 1, "WL": 5, "WP": {}}})", wp)); };
+  const std::string res = "Json/Slot_Win_Info/SymbolWin_Info950";
+  struct Case {
+    std::string name;
+    std::optional<std::string> text;  // nullopt: no resource
+    std::vector<std::string> fault;   // empty: sound
+  };
+  const std::vector<Case> cases = {
+      {"WP 0", pay(0), {}},
+      {"WP 1", pay(1), {}},
+      {"WP at the bound", pay(bound), {}},
+      {"WP one over the bound", pay(int64_t{bound} + 1),
+       {res + " row 5: field 'WP' is " + std::to_string(bound + 1), fmt::format("outside 0 .. {}", bound)}},
+      {"WP 2^31 - 1", pay(std::numeric_limits<int>::max()), {res + " row 5: field 'WP' is 2147483647"}},
+      {"WP 2^64", pay(0).replace(pay(0).rfind("\"WP\": 0"), 7, "\"WP\": 18446744073709551616"), {res + " row 5: field 'WP'"}},
+      {"WP negative", pay(-1), {res + " row 5: field 'WP' is -1"}},
+      {"WP as text", table(R"({"SI": 1, "WL": 5, "WP": "7"})"), {res + " row 5: field 'WP' is \"7\", not an integer"}},
+      {"WP fractional", table(R"({"SI": 1, "WL": 5, "WP": 7.5})"), {res + " row 5: field 'WP' is 7.5, not an integer"}},
+      {"SI removed", table(R"({"WL": 5, "WP": 7})"), {res + " row 5: field 'SI' is missing"}},
+      {"WL removed", table(R"({"SI": 1, "WP": 7})"), {res + " row 5: field 'WL' is missing"}},
+      {"WP removed", table(R"({"SI": 1, "WL": 5})"), {res + " row 5: field 'WP' is missing"}},
+      {"SI above the wild", table(R"({"SI": 21, "WL": 5, "WP": 7})"), {res + " row 5: field 'SI' is 21, outside 0 .. 20"}},
+      {"WL 0", table(R"({"SI": 1, "WL": 0, "WP": 7})"), {res + " row 5: field 'WL' is 0"}},
+      {"a row not an object", table("7"), {res + " row 5 is number, not an object"}},
+      {"a key twice", table(R"({"SI": 1, "WL": 4, "WP": 7})"), {res + " row 5: fields 'SI' 1 and 'WL' 4 are listed again"}},
+      {"a run the lines reach without a pay", table(R"({"SI": 7, "WL": 5, "WP": 7})"),
+       {res + " has no pay for key 1_5 (fields 'SI' 1, 'WL' 5)"}},
+      {"the table missing", std::nullopt, {"the pay table " + res + " is missing"}},
+      {"an empty table", "[]", {res + " holds no pay rows"}},
+      {"not an array", R"({"SI": 1})", {res + ": expected an array of pay rows, found object"}},
+      {"not JSON", R"([{"SI": 1,)", {res + " is not JSON"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::testing::TempDir dir("pay-res");
+    if (c.text) dir.write(res + ".json", *c.text);
+    std::filesystem::create_directories(dir.path() / "Json");
+    useResources(dir.path());
+    log.clear();
+    const std::string fault = PayTable::LoadCheckedPayTable(950, 3, 5, kLines, rules);
+    EXPECT_EQ(log.errors() + log.warnings(), 0) << "the caller reports the fault\n" << log.dump();
+    if (c.fault.empty()) {
+      EXPECT_EQ(fault, "");
+      EXPECT_EQ(PayTable::GetDicPayTable().size(), 6u);
+      EXPECT_EQ(PayTable::currentSlotIndex, 950);
+      continue;
+    }
+    for (const std::string& part : c.fault) EXPECT_NE(fault.find(part), std::string::npos) << part << "\n" << fault;
+    EXPECT_TRUE(PayTable::GetDicPayTable().empty()) << "nothing of a refused table pays";
+    // The machine's other reel sets load the number unchecked: they neither read it nor report it.
+    PayTable::SetPayTable(950, 3, 5, kLines);
+    EXPECT_TRUE(PayTable::GetDicPayTable().empty());
+    EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
   }
 }
 
