@@ -8,8 +8,12 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <system_error>
 #include <ostream>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -66,8 +70,12 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
   Options o;
   bool haveMachine = false;
   auto fail = [](std::string why) { return Parsed{std::nullopt, std::move(why)}; };
+  std::set<std::string, std::less<>> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    const std::string_view flag = a == "-h" ? std::string_view("--help") : std::string_view(a);
+    if (flag.starts_with("--") && !given.insert(std::string(flag)).second)
+      return fail(fmt::format("{} is given twice", flag));
     if (a == "--help" || a == "-h") {
       o.help = true;
       continue;
@@ -102,11 +110,7 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
     } else if (a == "--threads") {
       if (!ParseNumber(v, o.threads) || o.threads == 0 || o.threads > 4096) return bad("a thread count of 1 .. 4096");
     } else {
-      const size_t slash = v.find('/');
-      if (slash == std::string::npos || !ParseNumber(v.substr(0, slash), o.shardIndex) ||
-          !ParseNumber(v.substr(slash + 1), o.shardCount) || o.shardCount < 1 || o.shardIndex < 1 ||
-          o.shardIndex > o.shardCount)
-        return bad("a shard I/N with 1 <= I <= N");
+      if (!ParseShard(v, o.shardIndex, o.shardCount)) return bad("a shard I/N with 1 <= I <= N");
     }
   }
   if (o.help || o.list) return Parsed{o, {}};
@@ -138,15 +142,15 @@ void Totals::Add(const SpinOutcome& spin) {
 }
 
 void Totals::Add(const Totals& o) {
-  spins += o.spins;
+  overflow |= !AddChecked(spins, o.spins);
   overflow |= o.overflow;
   overflow |= !AddChecked(stake, o.stake);
   overflow |= !AddChecked(won, o.won);
-  hits += o.hits;
+  overflow |= !AddChecked(hits, o.hits);
   sumX += o.sumX;
   sumX2 += o.sumX2;
   for (const auto& [source, amount] : o.wonBy) overflow |= !AddChecked(wonBy[source], amount);
-  for (const auto& [name, count] : o.features) features[name] += count;
+  for (const auto& [name, count] : o.features) overflow |= !AddChecked(features[name], count);
 }
 
 double Totals::Rtp() const { return stake == 0 ? 0.0 : static_cast<double>(won) / static_cast<double>(stake); }
@@ -163,32 +167,49 @@ double Totals::HitRate() const { return spins == 0 ? 0.0 : static_cast<double>(h
 
 Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
                 const std::function<void(uint64_t, const SpinOutcome&)>& onSpin) {
-  std::vector<Block> blocks;
-  for (uint64_t g = first; g < first + count;) {
-    const uint64_t index = g / kBlockSpins;
-    const uint64_t end = std::min(first + count, (index + 1) * kBlockSpins);
-    blocks.push_back({index, g, end});
-    g = end;
-  }
-  std::vector<Totals> sums(blocks.size());
-  if (onSpin || threads <= 1 || blocks.size() == 1) {
-    for (size_t k = 0; k < blocks.size(); ++k)
-      PlayBlock(entry, seed, bet, blocks[k], sums[k], [&](uint64_t g, const SpinOutcome& spin) {
-        if (onSpin) onSpin(g, spin);
-      });
-  } else {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();)
-        PlayBlock(entry, seed, bet, blocks[k], sums[k], [](uint64_t, const SpinOutcome&) {});
-    };
-    std::vector<std::thread> pool;
-    const size_t n = std::min(blocks.size(), static_cast<size_t>(threads));
-    for (size_t t = 0; t < n; ++t) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
-  }
   Totals totals;
-  for (const Totals& s : sums) totals.Add(s);  // in block order, whatever thread played which
+  if (count == 0) return totals;
+  const bool oneThread = onSpin || threads <= 1;
+  // The blocks are played a window at a time and summed as each window ends, so that a run of any
+  // length holds one window's sums at most.
+  const uint64_t window = oneThread ? 1 : static_cast<uint64_t>(threads) * 64;
+  const uint64_t end = first + count;
+  std::vector<Block> blocks;
+  std::vector<Totals> sums;
+  for (uint64_t g = first; g < end;) {
+    blocks.clear();
+    for (; g < end && blocks.size() < window;) {
+      const uint64_t index = g / kBlockSpins;
+      const uint64_t to = std::min(end, (index + 1) * kBlockSpins);
+      blocks.push_back({index, g, to});
+      g = to;
+    }
+    sums.assign(blocks.size(), Totals{});
+    if (oneThread || blocks.size() == 1) {
+      for (size_t k = 0; k < blocks.size(); ++k)
+        PlayBlock(entry, seed, bet, blocks[k], sums[k], [&](uint64_t n, const SpinOutcome& spin) {
+          if (onSpin) onSpin(n, spin);
+        });
+    } else {
+      std::atomic<size_t> next{0};
+      auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();)
+          PlayBlock(entry, seed, bet, blocks[k], sums[k], [](uint64_t, const SpinOutcome&) {});
+      };
+      std::vector<std::thread> pool;
+      const size_t n = std::min(blocks.size(), static_cast<size_t>(threads));
+      try {
+        for (size_t t = 0; t < n; ++t) pool.emplace_back(work);
+      } catch (const std::system_error& e) {
+        // The threads that did start stop at their next block; the run is not counted.
+        next.store(blocks.size());
+        for (std::thread& t : pool) t.join();
+        throw ThreadStartError(fmt::format("thread {} of {} could not start: {}", pool.size() + 1, n, e.what()));
+      }
+      for (std::thread& t : pool) t.join();
+    }
+    for (const Totals& s : sums) totals.Add(s);  // in block order, whatever thread played which
+  }
   return totals;
 }
 
@@ -224,42 +245,6 @@ std::string JsonLine(const Report& r) {
   j["sum_x2"] = t.sumX2;
   j["seconds"] = r.seconds;
   return j.dump();
-}
-
-std::optional<Report> ParseJsonLine(const std::string& line, std::string& error) {
-  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "is not one JSON object";
-    return std::nullopt;
-  }
-  Report r;
-  const char* field = nullptr;
-  try {
-    const auto read = [&](const char* name, auto& out) {
-      field = name;
-      out = j.at(name).get<std::decay_t<decltype(out)>>();
-    };
-    read("machine", r.machine);
-    read("mode", r.mode);
-    read("seed", r.seed);
-    read("bet", r.bet);
-    read("spins", r.totals.spins);
-    read("stake", r.totals.stake);
-    read("won", r.totals.won);
-    read("hits", r.totals.hits);
-    read("sum_x", r.totals.sumX);
-    read("sum_x2", r.totals.sumX2);
-    read("seconds", r.seconds);
-    field = "won_by";
-    for (const auto& [source, amount] : j.at(field).items()) r.totals.wonBy[source] = amount.get<uint64_t>();
-    field = "features";
-    for (const auto& [name, f] : j.at(field).items()) r.totals.features[name] = f.at("count").get<uint64_t>();
-    if (j.contains("shard")) read("shard", r.shard);
-  } catch (const nlohmann::json::exception&) {
-    error = fmt::format("field '{}' is missing or not of its kind", field);
-    return std::nullopt;
-  }
-  return r;
 }
 
 void PrintTable(std::ostream& out, const Report& r, const std::string& machineName, int threads) {

@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,13 @@ struct Totals {
   double HitRate() const;
 };
 
-// The global spins [first, first + count) of a run of `entry` at bet `bet`, on `threads` threads.
+// A worker thread of PlayFast could not be started (the message says which and why).
+struct ThreadStartError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The global spins [first, first + count) of a run of `entry` at bet `bet`, on `threads` threads,
+// played a window of blocks at a time, so that memory does not grow with the count.
 // `onSpin`, when given, sees every counted spin in order (global number, outcome); it makes the
 // run single-threaded.
 Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
@@ -89,7 +96,12 @@ struct Report {
 };
 
 std::string JsonLine(const Report& report);
-// The report of a JSON line, or nullopt with `error` naming what is wrong.
+// The report of a JSON line, or nullopt with `error` naming the field that is wrong: a count or
+// chip sum that is not a whole number from 0 to 2^64 - 1, a machine or bet outside 0 .. 2^31 - 1,
+// a sum of ratios that is negative or not finite, a shard that is not I/N, hits above spins, or
+// won_by not summing to won.
+// Shard text "I/N" with 1 <= I <= N.
+bool ParseShard(const std::string& text, int& index, int& count);
 std::optional<Report> ParseJsonLine(const std::string& line, std::string& error);
 void PrintTable(std::ostream& out, const Report& report, const std::string& machineName, int threads);
 

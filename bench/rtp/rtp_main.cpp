@@ -1,7 +1,10 @@
 // The program around the report: arguments, the engine the maths entries are registered and
 // prepared in, fast and presented runs, and merging finished shards.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -60,41 +63,71 @@ const MachineMathsEntry* FindEntry(const Options& o, int& bet, std::string& erro
 }
 
 int Merge(const Options& o, std::ostream& out, std::ostream& err) {
+  const auto fail = [&](const std::string& why) {
+    err << "tidecrown_rtp: " << plat::EscapeControlChars(why) << "\n";
+    return 2;
+  };
   std::optional<Report> merged;
-  std::set<std::string> shards;
+  std::string firstFile;
+  // Each file's identity (device and inode), so that one file named twice is caught.
+  std::map<std::pair<uintmax_t, uintmax_t>, std::string> seen;
+  std::map<int, std::string> shards;  // shard index -> file
+  int shardCount = 0;                 // N of the shards, 0 for whole runs
   for (const std::string& file : o.mergeFiles) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return fail(fmt::format("cannot read {}", file));
+    if (!S_ISREG(st.st_mode)) return fail(fmt::format("{} is not a regular file", file));
+    const auto [at, fresh] = seen.emplace(std::pair<uintmax_t, uintmax_t>(st.st_dev, st.st_ino), file);
+    if (!fresh) return fail(fmt::format("{} is given twice (also as {})", file, at->second));
     std::ifstream in(file);
-    if (!in) {
-      err << fmt::format("tidecrown_rtp: cannot read {}\n", file);
-      return 2;
-    }
+    if (!in) return fail(fmt::format("cannot read {}", file));
     std::string line, last;
     while (std::getline(in, line))
       if (!line.empty()) last = line;
     std::string error;
     std::optional<Report> r = ParseJsonLine(last, error);
-    if (!r) {
-      err << fmt::format("tidecrown_rtp: the last line of {} {}\n", file, error);
-      return 2;
+    if (!r) return fail(fmt::format("the last line of {} {}", file, error));
+    int index = 0, count = 0;
+    if (!r->shard.empty()) {
+      const size_t slash = r->shard.find('/');
+      index = std::stoi(r->shard.substr(0, slash));
+      count = std::stoi(r->shard.substr(slash + 1));
     }
-    if (!r->shard.empty() && !shards.insert(r->shard).second) {
-      err << fmt::format("tidecrown_rtp: {} holds shard {} again\n", file, r->shard);
-      return 2;
+    if (!merged) {
+      shardCount = count;
+    } else if (count != shardCount) {
+      return fail(fmt::format("{} field 'shard' is {}, but {} is {}: the files are not one set of shards", file,
+                              r->shard.empty() ? "absent" : r->shard, firstFile,
+                              shardCount == 0 ? "a whole run" : fmt::format("one of {} shards", shardCount)));
+    }
+    if (count > 0) {
+      const auto [other, added] = shards.emplace(index, file);
+      if (!added) return fail(fmt::format("{} field 'shard' is {} again (also {})", file, r->shard, other->second));
     }
     if (!merged) {
       merged = std::move(r);
       merged->shard.clear();
+      firstFile = file;
       continue;
     }
-    if (r->machine != merged->machine || r->mode != merged->mode || r->seed != merged->seed || r->bet != merged->bet) {
-      err << fmt::format(
-          "tidecrown_rtp: {} is machine {} {} seed {} bet {}, not machine {} {} seed {} bet {} as the "
-          "first file\n",
-          file, r->machine, r->mode, r->seed, r->bet, merged->machine, merged->mode, merged->seed, merged->bet);
-      return 2;
-    }
+    for (const auto& [field, same] : {std::pair<const char*, bool>{"machine", r->machine == merged->machine},
+                                      {"mode", r->mode == merged->mode},
+                                      {"seed", r->seed == merged->seed},
+                                      {"bet", r->bet == merged->bet}})
+      if (!same)
+        return fail(fmt::format("{} field '{}' differs from {}: it is machine {} {} seed {} bet {}, not machine {} {} "
+                                "seed {} bet {}",
+                                file, field, firstFile, r->machine, r->mode, r->seed, r->bet, merged->machine,
+                                merged->mode, merged->seed, merged->bet));
     merged->totals.Add(r->totals);
     merged->seconds += r->seconds;
+  }
+  if (shardCount > 0 && static_cast<int>(shards.size()) != shardCount) {
+    std::string missing;
+    for (int k = 1; k <= shardCount && missing.size() < 200; ++k)
+      if (!shards.count(k)) missing += fmt::format("{}{}/{}", missing.empty() ? "" : ", ", k, shardCount);
+    return fail(fmt::format("field 'shard': the files hold {} of {} shards; missing {}", shards.size(), shardCount,
+                            missing));
   }
   PrintTable(out, *merged, fmt::format("{} files merged", o.mergeFiles.size()), 0);
   out << JsonLine(*merged) << "\n";
@@ -122,7 +155,12 @@ int Fast(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.shardCount > 1) r.shard = fmt::format("{}/{}", o.shardIndex, o.shardCount);
   const uint64_t first = static_cast<uint64_t>(o.shardIndex - 1) * o.spins;
   const auto start = std::chrono::steady_clock::now();
-  r.totals = PlayFast(*entry, o.seed, bet, first, o.spins, threads);
+  try {
+    r.totals = PlayFast(*entry, o.seed, bet, first, o.spins, threads);
+  } catch (const ThreadStartError& e) {
+    err << "tidecrown_rtp: " << e.what() << "\n";
+    return 1;
+  }
   r.seconds = SecondsSince(start);
   PrintTable(out, r, entry->name, threads);
   out << JsonLine(r) << "\n";
@@ -150,7 +188,7 @@ void RegisterGameWithTestMachine(plat::Registries& registries) {
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Parsed parsed = ParseArgs(args);
   if (!parsed.options) {
-    err << "tidecrown_rtp: " << parsed.error << "\n";
+    err << "tidecrown_rtp: " << plat::EscapeControlChars(parsed.error) << "\n";
     return 2;
   }
   const Options& o = *parsed.options;

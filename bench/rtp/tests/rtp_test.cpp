@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "rtp.h"
@@ -107,10 +109,81 @@ TEST(RtpShards, TwoShardsMergedEqualOneRunOfTwiceTheSpins) {
       << "recomputed from the summed squares, not averaged";
   EXPECT_FALSE(merged.json.contains("shard"));
 
-  // A shard given twice is refused.
+  // A file given twice is refused.
   const Outcome twice = Rtp({"--merge", files[0], files[0]});
   EXPECT_EQ(twice.code, 2);
-  EXPECT_NE(twice.err.find("shard 1/2 again"), std::string::npos) << twice.err;
+  EXPECT_NE(twice.err.find("given twice"), std::string::npos) << twice.err;
+}
+
+// Each merge input that does not add up: exit 2, one line naming the file and the field.
+TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
+  plat::testing::TempDir dir("rtp-merge");
+  std::vector<nlohmann::json> shard;  // the last lines of shards 1/2 and 2/2
+  for (const char* s : {"1/2", "2/2"}) {
+    const Outcome r = Rtp({"--machine", "900", "--spins", "3000", "--seed", "9", "--shard", s, "--threads", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    shard.push_back(r.json);
+  }
+  const Outcome whole = Rtp({"--machine", "900", "--spins", "6000", "--seed", "9"});
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  ASSERT_GT(shard[0].at("won").get<uint64_t>(), 0u);
+  const auto edited = [&](int k, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = shard[static_cast<size_t>(k)];
+    edit(j);
+    return j.dump();
+  };
+  const auto set = [&](const char* field, nlohmann::json value) {
+    return edited(0, [=](nlohmann::json& j) { j[field] = value; });
+  };
+  const std::string wonByKey = shard[0].at("won_by").begin().key();
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // each file's text; the second is shard 2/2 unless given
+    std::vector<std::string> error;  // parts of the one line
+  };
+  const std::string second = shard[1].dump();
+  const std::vector<Case> cases = {
+      {"a negative stake", {set("stake", -1), second}, {"f0.out", "field 'stake'"}},
+      {"a fractional win", {set("won", 1.5), second}, {"f0.out", "field 'won'"}},
+      {"a spin count beyond 2^64", {set("spins", 1e30), second}, {"f0.out", "field 'spins'"}},
+      {"a count written as text", {set("hits", "12"), second}, {"f0.out", "field 'hits'"}},
+      {"a negative machine", {set("machine", -900), second}, {"f0.out", "field 'machine'"}},
+      {"a bet beyond int", {set("bet", 4294967296), second}, {"f0.out", "field 'bet'"}},
+      {"a negative sum of ratios", {set("sum_x2", -0.5), second}, {"f0.out", "field 'sum_x2'"}},
+      {"an unknown mode", {set("mode", "slow"), second}, {"f0.out", "field 'mode'"}},
+      {"a missing field", {edited(0, [](nlohmann::json& j) { j.erase("won"); }), second}, {"f0.out", "field 'won' is missing"}},
+      {"more hits than spins",
+       {edited(0, [](nlohmann::json& j) { j["hits"] = j["spins"].get<uint64_t>() + 1; }), second},
+       {"f0.out", "field 'hits' is more than 'spins'"}},
+      {"won_by not summing to won",
+       {edited(0, [&](nlohmann::json& j) { j["won_by"][wonByKey] = j["won_by"][wonByKey].get<uint64_t>() + 1; }), second},
+       {"f0.out", "field 'won_by' sums to"}},
+      {"a negative feature count",
+       {edited(0, [](nlohmann::json& j) { j["features"]["x"] = {{"count", -1}}; }), second},
+       {"f0.out", "field 'features.x.count'"}},
+      {"a bad shard", {set("shard", "3/2"), second}, {"f0.out", "field 'shard'"}},
+      {"a missing shard", {shard[0].dump()}, {"field 'shard'", "1 of 2 shards", "missing 2/2"}},
+      {"the same shard in two files", {shard[0].dump(), shard[0].dump()}, {"f1.out", "field 'shard' is 1/2 again", "f0.out"}},
+      {"a shard and a whole run", {shard[0].dump(), whole.json.dump()}, {"f1.out", "field 'shard' is absent"}},
+      {"shards of two sets", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["shard"] = "2/3"; })},
+       {"f1.out", "field 'shard' is 2/3", "one of 2 shards"}},
+      {"another seed", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["seed"] = 10; })}, {"f1.out", "field 'seed'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"--merge"};
+    for (size_t k = 0; k < c.files.size(); ++k)
+      args.push_back(dir.write(fmt::format("{}/f{}.out", c.name, k), "a table line\n" + c.files[k] + "\n").string());
+    const Outcome r = Rtp(args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    for (const std::string& part : c.error) EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
+  }
+  // The same set, sound, still merges: the refusals above are the edits'.
+  const Outcome sound = Rtp({"--merge", dir.write("ok/a", second).string(), dir.write("ok/b", shard[0].dump()).string()});
+  EXPECT_EQ(sound.code, 0) << sound.err;
+  EXPECT_EQ(Sums(sound.json), Sums(whole.json));
 }
 
 TEST(RtpPresented, FiveHundredPresentedSpinsMatchTheFastRun) {
@@ -161,6 +234,12 @@ TEST(RtpArguments, BadArgumentsAreOneLineAndExitCodeTwo) {
       {"--machine", "900", "--fast"},
       {"--merge"},
       {"--merge", "/nonexistent/shard.out"},
+      {"--merge", "/dev/null"},
+      {"--machine", "900", "--machine", "900"},
+      {"--machine", "900", "--spins", "5", "--spins", "5"},
+      {"--machine", "900", "--presented", "--presented"},
+      {"--list", "--list"},
+      {"--machine", "900", "--seed", "1\x1b[2J"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -172,6 +251,7 @@ TEST(RtpArguments, BadArgumentsAreOneLineAndExitCodeTwo) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(r.err.rfind("tidecrown_rtp: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "control characters are escaped";
   }
 }
 

@@ -1,0 +1,125 @@
+// The maths report's JSON line read back (for --merge): every field checked for its kind and
+// range and the sums against one another. Kept apart from the runs so that the fuzz target builds
+// it alone.
+#include <cmath>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "rtp.h"
+
+namespace rtp {
+namespace {
+
+bool AddChecked(uint64_t& sum, uint64_t value) { return !__builtin_add_overflow(sum, value, &sum); }
+
+bool ParseInt(std::string_view text, int& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool ParseShard(const std::string& text, int& index, int& count) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  const std::string_view v(text);
+  return ParseInt(v.substr(0, slash), index) && ParseInt(v.substr(slash + 1), count) && count >= 1 && index >= 1 &&
+         index <= count;
+}
+
+std::optional<Report> ParseJsonLine(const std::string& line, std::string& error) {
+  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "is not one JSON object";
+    return std::nullopt;
+  }
+  const auto bad = [&](std::string_view field, std::string_view why) {
+    error = fmt::format("field '{}' {}", field, why);
+    return std::nullopt;
+  };
+  // A count or a chip sum: a whole number from 0 to 2^64 - 1, written as one.
+  const auto count = [](const nlohmann::json& v, uint64_t& out) {
+    if (!v.is_number_unsigned()) return false;
+    out = v.get<uint64_t>();
+    return true;
+  };
+  const auto member = [&](const char* name) -> const nlohmann::json* {
+    const auto it = j.find(name);
+    return it == j.end() ? nullptr : &*it;
+  };
+  Report r;
+  for (auto [name, out] : {std::pair<const char*, uint64_t*>{"seed", &r.seed},
+                           {"spins", &r.totals.spins},
+                           {"stake", &r.totals.stake},
+                           {"won", &r.totals.won},
+                           {"hits", &r.totals.hits}}) {
+    const nlohmann::json* v = member(name);
+    if (!v) return bad(name, "is missing");
+    if (!count(*v, *out)) return bad(name, "is not a whole number from 0 to 2^64 - 1");
+  }
+  for (auto [name, out, low] : {std::tuple<const char*, int*, int>{"machine", &r.machine, 0}, {"bet", &r.bet, 0}}) {
+    const nlohmann::json* v = member(name);
+    if (!v) return bad(name, "is missing");
+    if (!v->is_number_integer() || v->get<int64_t>() < low || v->get<int64_t>() > std::numeric_limits<int>::max() ||
+        (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
+      return bad(name, "is not a whole number from 0 to 2^31 - 1");
+    *out = static_cast<int>(v->get<int64_t>());
+  }
+  for (auto [name, out] : {std::pair<const char*, double*>{"sum_x", &r.totals.sumX},
+                           {"sum_x2", &r.totals.sumX2},
+                           {"seconds", &r.seconds}}) {
+    const nlohmann::json* v = member(name);
+    if (!v) return bad(name, "is missing");
+    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0)
+      return bad(name, "is not a finite number of 0 or more");
+    *out = v->get<double>();
+  }
+  const nlohmann::json* mode = member("mode");
+  if (!mode) return bad("mode", "is missing");
+  if (!mode->is_string() || (*mode != "fast" && *mode != "presented")) return bad("mode", "is not \"fast\" or \"presented\"");
+  r.mode = mode->get<std::string>();
+  const nlohmann::json* wonBy = member("won_by");
+  if (!wonBy) return bad("won_by", "is missing");
+  if (!wonBy->is_object()) return bad("won_by", "is not an object");
+  uint64_t wonBySum = 0;
+  bool wonByOverflow = false;
+  for (const auto& [source, amount] : wonBy->items()) {
+    uint64_t v = 0;
+    if (!count(amount, v)) return bad(fmt::format("won_by.{}", source), "is not a whole number from 0 to 2^64 - 1");
+    r.totals.wonBy[source] = v;
+    wonByOverflow |= !AddChecked(wonBySum, v);
+  }
+  const nlohmann::json* features = member("features");
+  if (!features) return bad("features", "is missing");
+  if (!features->is_object()) return bad("features", "is not an object");
+  for (const auto& [name, f] : features->items()) {
+    const auto it = f.is_object() ? f.find("count") : f.end();
+    uint64_t v = 0;
+    if (!f.is_object() || it == f.end() || !count(*it, v))
+      return bad(fmt::format("features.{}.count", name), "is missing or not a whole number from 0 to 2^64 - 1");
+    r.totals.features[name] = v;
+  }
+  if (const nlohmann::json* shard = member("shard")) {
+    if (!shard->is_string()) return bad("shard", "is not text \"I/N\"");
+    r.shard = shard->get<std::string>();
+    int index = 0, of = 0;
+    if (!ParseShard(r.shard, index, of)) return bad("shard", fmt::format("(\"{}\") is not I/N with 1 <= I <= N", r.shard));
+  }
+  // The sums must agree with one another.
+  if (r.totals.hits > r.totals.spins) return bad("hits", "is more than 'spins'");
+  if (r.totals.won > 0 && r.totals.hits == 0) return bad("hits", "is 0 while 'won' is not");
+  if (r.totals.spins == 0 && (r.totals.stake > 0 || r.totals.won > 0)) return bad("spins", "is 0 while chips were staked or won");
+  if (wonByOverflow || wonBySum != r.totals.won)
+    return bad("won_by", fmt::format("sums to {}, not 'won' ({})", wonByOverflow ? "more than 2^64 - 1" : fmt::format("{}", wonBySum), r.totals.won));
+  return r;
+}
+
+}  // namespace rtp
