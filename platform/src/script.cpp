@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -249,28 +250,38 @@ std::vector<std::string_view> Split(std::string_view path) {
   return out;
 }
 
-void AddSubtree(Transform* t, std::vector<Transform*>& out) {
+// Adds t's subtree to `out` in pre-order, skipping what `seen` holds: a node in `seen` came with
+// its whole subtree, so overlapping subtrees cost nothing twice.
+void AddSubtree(Transform* t, std::vector<Transform*>& out, std::unordered_set<Transform*>& seen) {
+  if (!seen.insert(t).second) return;
   out.push_back(t);
-  for (Transform* c : t->children()) AddSubtree(c, out);
+  for (Transform* c : t->children()) AddSubtree(c, out, seen);
 }
 
-void Match(const std::vector<Transform*>& level, const std::vector<std::string_view>& segs, size_t i,
-           std::vector<Transform*>& out) {
-  if (segs[i] == "**") {
-    if (i + 1 == segs.size()) return;
-    std::vector<Transform*> expanded;
-    for (Transform* t : level) AddSubtree(t, expanded);
-    Match(expanded, segs, i + 1, out);
-    return;
-  }
-  for (Transform* t : level) {
-    if (t->gameObject().name != segs[i]) continue;
-    if (i + 1 == segs.size()) {
-      if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+// The objects the segments reach from `level`, level by level, each object at most once per level,
+// in the order a depth-first walk meets them. Repeated "**" were collapsed by the caller.
+std::vector<Transform*> Match(std::vector<Transform*> level, const std::vector<std::string_view>& segs) {
+  for (size_t i = 0; i < segs.size() && !level.empty(); ++i) {
+    std::vector<Transform*> next;
+    std::unordered_set<Transform*> seen;
+    if (segs[i] == "**") {
+      if (i + 1 == segs.size()) return {};  // a trailing "**" names nothing
+      for (Transform* t : level) AddSubtree(t, next, seen);
     } else {
-      Match(t->children(), segs, i + 1, out);
+      const bool last = i + 1 == segs.size();
+      for (Transform* t : level) {
+        if (t->gameObject().name != segs[i]) continue;
+        if (last) {
+          if (seen.insert(t).second) next.push_back(t);
+        } else {
+          for (Transform* c : t->children())
+            if (seen.insert(c).second) next.push_back(c);
+        }
+      }
     }
+    level = std::move(next);
   }
+  return level;
 }
 
 // Roots of the loaded scenes: the active scene's first, then those of other loaded scenes that
@@ -578,21 +589,29 @@ ParseResult Parse(std::string_view text, std::string_view sourceName) {
 }
 
 ParseResult ParseFile(const std::filesystem::path& file) {
+  ParseResult r;
+  const auto fail = [&](std::string_view why) {
+    r.errors.push_back(fmt::format("{}: {}", file.string(), why));
+    return r;
+  };
+  // Checked before opening: opening a FIFO would wait for a writer, and a device never ends.
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    ParseResult r;
-    r.errors.push_back(fmt::format("{}: is a folder, not a script", file.string()));
-    return r;
-  }
+  const std::filesystem::file_status st = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(st)) return fail("cannot read the script (no such file)");
+  if (std::filesystem::is_directory(st)) return fail("is a folder, not a script");
+  if (!std::filesystem::is_regular_file(st)) return fail("is not a regular file (a FIFO, a device or a socket)");
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return fail("cannot read the script");
+  if (size > kMaxScriptBytes) return fail(fmt::format("is {} bytes, over the {} a script may hold", size, kMaxScriptBytes));
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    ParseResult r;
-    r.errors.push_back(fmt::format("{}: cannot read the script", file.string()));
-    return r;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string());
+  if (!in) return fail("cannot read the script");
+  // Read no more than the cap even if the file grew since its size was taken.
+  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) return fail("cannot read the script");
+  if (text.size() > kMaxScriptBytes) return fail(fmt::format("holds more than the {} bytes a script may hold", kMaxScriptBytes));
+  return Parse(text, file.string());
 }
 
 bool IsValidShotName(std::string_view name) {
@@ -645,11 +664,14 @@ Outcome Run(const Script& script, Host& host, const LogCapture* log) {
 
 GameObject* FindPath(std::string_view path) {
   if (path.empty()) return nullptr;
-  const std::vector<std::string_view> segs = Split(path);
+  std::vector<std::string_view> segs = Split(path);
   for (std::string_view s : segs)
     if (s.empty()) return nullptr;
-  std::vector<Transform*> found;
-  Match(LoadedRoots(), segs, 0, found);
+  // "**/**" reaches what one "**" does.
+  segs.erase(std::unique(segs.begin(), segs.end(),
+                         [](std::string_view a, std::string_view b) { return a == "**" && b == "**"; }),
+             segs.end());
+  const std::vector<Transform*> found = Match(LoadedRoots(), segs);
   for (Transform* t : found)
     if (t->gameObject().activeInHierarchy()) return &t->gameObject();
   return found.empty() ? nullptr : &found.front()->gameObject();

@@ -27,7 +27,7 @@
 // (from boot on, when the host passes its capture to Run) that no allow-error line names;
 // allow-error lines hold for the whole script wherever they stand. player lines need the developer
 // setting (EngineConfig::developer): without it the script fails at the first of them before
-// anything runs. A file that holds no command (empty, only comments, a folder) is refused; a UTF-8
+// anything runs. A file that holds no command (empty, only comments) is refused; a UTF-8
 // byte-order mark at its start is skipped.
 #include <cstdint>
 #include <filesystem>
@@ -91,7 +91,10 @@ struct ParseResult {
 };
 
 ParseResult Parse(std::string_view text, std::string_view sourceName);
-// Reads and parses a file; a missing or unreadable file is one error naming it.
+// A script may hold this many bytes at most.
+inline constexpr uintmax_t kMaxScriptBytes = 1 << 20;
+// Reads and parses a file; a missing or unreadable file, one that is not a regular file (a FIFO,
+// a device, a folder) or one over kMaxScriptBytes is one error naming it, found before reading.
 ParseResult ParseFile(const std::filesystem::path& file);
 
 // Names accepted by `shot`: letters, digits, '_', '-' and '.', not starting with '.', at most

@@ -3,6 +3,8 @@
 // holds and waits in frames, the host's seed/clock/shot, and the SDK dialogs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include "game_driver.h"
@@ -108,7 +110,15 @@ TEST(ScriptParse, AByteOrderMarkIsSkippedAndAScriptWithoutCommandsIsRefused) {
       {dir.path() / "notes.play", "holds no command"},
       {dir.path() / "folder", "is a folder, not a script"},
       {dir.path() / "missing.play", "cannot read the script"},
+      {dir.path() / "fifo.play", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {dir.path() / "huge.play", "over the 1048576 a script may hold"},
   };
+  // Found before reading: a FIFO with no writer would wait for ever, /dev/zero never ends.
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.play").c_str(), 0600), 0);
+  dir.write("huge.play", "frames 1\n" + std::string(script::kMaxScriptBytes, '#'));
+  dir.write("at_cap.play", "frames 1\n" + std::string(script::kMaxScriptBytes - 9, '#'));
+  EXPECT_TRUE(script::ParseFile(dir.path() / "at_cap.play").script) << "a script of the cap itself is read";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
     const script::ParseResult r = script::ParseFile(c.file);
@@ -265,6 +275,26 @@ TEST(ScriptRun, ScriptsPlayTheScreenAndStopAtTheFirstFailure) {
     EXPECT_NE(out.message.find(c.message), std::string::npos) << out.message;
     EXPECT_EQ(d.text("Canvas/Spins"), c.spinsAfter);
   }
+}
+
+// Repeated "**" collapse and every level is walked once: twenty of them over a chain of thirty
+// objects of one name cost what one does (walked as often as written, they never finish).
+TEST(ScriptPaths, ManyWildcardLevelsCostWhatOneDoes) {
+  testing::GameDriver d(&sdltest::RegisterTestScreen);
+  d.frames(1);
+  GameObject* root = GameObject::Create("Deep");
+  GameObject* parent = root;
+  for (int i = 0; i < 30; ++i) parent = GameObject::Create("a", parent);
+  GameObject* leaf = GameObject::Create("leaf", parent);
+  std::string many = "Deep";
+  for (int i = 0; i < 20; ++i) many += "/**";
+  EXPECT_EQ(script::FindPath(many + "/leaf"), leaf);
+  std::string mixed = "**";
+  for (int i = 0; i < 20; ++i) mixed += "/a/**";
+  EXPECT_EQ(script::FindPath(mixed + "/leaf"), leaf);
+  EXPECT_EQ(script::FindPath("**/**/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/leaf"), leaf);
+  EXPECT_EQ(script::FindPath(many), nullptr) << "a trailing ** names nothing";
+  EXPECT_EQ(script::FindPath("**/btn_spin"), script::FindPath("Canvas/btn_spin")) << "one ** as before";
 }
 
 TEST(ScriptRun, WaitsAndHoldsTakeTheirFramesAndTheHostDoesTheRest) {
