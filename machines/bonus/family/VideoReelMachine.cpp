@@ -86,6 +86,8 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   Enter(Step::None);
 }
 
+std::optional<PayTableRules> VideoReelMachine::PayRules() const { return video::PayRules(draw); }
+
 void VideoReelMachine::CreateReelAndSymbol() {
   ReelMachine::CreateReelAndSymbol();
   // The window starts as the first filler rows, so a spin's first frames show what stood there.
@@ -126,7 +128,7 @@ void VideoReelMachine::Intro() {
     }
   });
   Later(0.7f + count * 0.15f + 0.5f, [this] {
-    if (slotInfo) slotInfo->IsReadyPlay = true;
+    if (slotInfo && payTableFault.empty()) slotInfo->IsReadyPlay = true;
   });
 }
 

@@ -76,6 +76,8 @@ class VideoReelMachine : public ReelMachine {
   video::SpinRecord record;
 
   void Init(Slot* owner, int index, int payLines) override;
+  // The table must pay every run the draw's lines can reach; a fault keeps the machine closed.
+  std::optional<PayTableRules> PayRules() const override;
   void CreateReelAndSymbol() override;
   void RandomReelSymbols(int mode) override;
   void Spin() override;

@@ -61,6 +61,12 @@ void VideoSlot::Init() {
   WireButtons();
   info->IsInteractable = true;
   info->IsStartSpin = true;
+  // A pay table the reel machine refused keeps the machine closed (the reel machine logged why).
+  const VideoReelMachine* reels = reelMachine.get();
+  if (reels && !reels->payTableFault.empty()) {
+    info->IsReadyPlay = false;
+    return;
+  }
   switch (readiness) {
     case Readiness::DropIn:
       info->IsReadyPlay = false;  // the reel machine's intro sets it

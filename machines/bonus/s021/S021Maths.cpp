@@ -1,11 +1,15 @@
 // S021's maths entry: the base draw, the choice, the free games and the box bonus through the
 // family's draw functions, as the reel machine calls them at the press and in its features.
+#include <algorithm>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "engine/MachineMaths.h"
 #include "engine/PayTable.h"
 #include "engine/IntGrid.h"
 #include "engine/ReelSetInfo.h"
+#include "plat/log.h"
 #include "S021.h"
 
 namespace s021 {
@@ -52,8 +56,13 @@ void RegisterMaths() {
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    PayTable::SetPayTable(kMachine, 3, 5, kLines);
-    if (PayTable::payLines == nullptr || PayTable::GetDicPayTable().empty()) return false;
+    const std::string fault = PayTable::LoadCheckedPayTable(
+        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
+    if (!fault.empty()) {
+      plat::Log::Error(fmt::format("S021 maths:: {}", fault));
+      return false;
+    }
+    if (PayTable::payLines == nullptr) return false;
     // One evaluation before the threads start, so that the evaluator's line plan is in place.
     ReelSetInfo info;
     video::LineDividend(Draw(), IntGrid(3, 5, 0), info);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/IntGrid.h"
+#include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
 #include "plat/random.h"
 
@@ -40,6 +41,12 @@ struct DrawSettings {
   std::vector<int> etcSymbols{5, 6, 7};
   int etcSameCount = 2;
 };
+
+// What the pay table must hold for this draw: a pay for every run its lines can reach, none
+// above the bound at the highest bet per line (0: the player's bet list decides).
+inline PayTableRules PayRules(const DrawSettings& d, uint64_t maxBetPerLine = 0) {
+  return PayTableRules{d.normalCount, d.etcSymbols, d.etcSameCount, maxBetPerLine};
+}
 
 // The cheat panel's switches for one base draw.
 struct Cheats {

@@ -1,8 +1,13 @@
 #include "StackedMaths.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/PayTable.h"
+#include "plat/log.h"
 #include "StackedReelMachine.h"
 
 namespace stacked {
@@ -60,8 +65,14 @@ void RegisterStackedMaths(const MathsSettings& settings, std::function<std::stri
   entry.defaultBet = 0;
   const MathsSettings* kept = &settings;
   entry.prepare = [kept] {
-    PayTable::SetPayTable(kept->payTable, kept->draw.rows, kept->draw.reels, kept->lines);
-    if (PayTable::payLines == nullptr || PayTable::GetDicPayTable().empty()) return false;
+    const std::string fault = PayTable::LoadCheckedPayTable(
+        kept->payTable, kept->draw.rows, kept->draw.reels, kept->lines,
+        PayRules(kept->draw, kept->bets.empty() ? 0 : *std::max_element(kept->bets.begin(), kept->bets.end())));
+    if (!fault.empty()) {
+      plat::Log::Error(fmt::format("{} maths:: {}", kept->name, fault));
+      return false;
+    }
+    if (PayTable::payLines == nullptr) return false;
     LineEvaluator evaluator;
     return evaluator.Build(kept->draw);
   };

@@ -43,8 +43,7 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
   // The machine's own number before the base set-up loads the pay table by it.
   if (data && data->myInfo) data->myInfo->SlotIndex = machineNumber;
   ReelMachine::Init(owner, index, paylines);
-  PayTable::SetPayTable(machineNumber, reelRows, reelCols, paylines);
-  setUpOk = true;
+  setUpOk = payTableFault.empty();
   draw.rows = reelRows;
   draw.reels = reelCols;
   if (!evaluator.Build(draw))
@@ -65,29 +64,12 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
     if (StackedReelLineEffect* e = ref.get()) e->SetActive();
   etc_symbol_list = draw.etcSymbols;
   if (!SetFreeReelStripsJson()) setUpOk = false;
-  if (!CheckPayKeys()) setUpOk = false;
   ChangeState(States::Ready);
 }
 
-bool StackedReelMachine::CheckPayKeys() const {
-  const auto& table = PayTable::GetDicPayTable();
-  const std::string resource = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}", machineNumber);
-  for (int symbol = 0; symbol < draw.normalCount; ++symbol) {
-    bool etc = false;
-    for (int e : draw.etcSymbols) etc = etc || e == symbol;
-    for (int run = etc ? draw.etcSameCount : 3; run <= reelCols; ++run) {
-      const std::string key = fmt::format("{}_{}", symbol, run);
-      const auto it = table.find(key);
-      if (it == table.end()) {
-        plat::Log::Error(fmt::format(
-            "StackedReelMachine.Init():: {} has no pay for key {} (fields 'SI' {}, 'WL' {}), which a line can reach; "
-            "the machine stays closed",
-            resource, key, symbol, run));
-        return false;
-      }
-    }
-  }
-  return true;
+std::optional<PayTableRules> StackedReelMachine::PayRules() const {
+  if (reelSetIndex != 0) return std::nullopt;
+  return stacked::PayRules(draw);
 }
 
 bool StackedReelMachine::SetFreeReelStripsJson(const std::string& assetName) {

@@ -109,6 +109,8 @@ class StackedReelMachine : public ReelMachine {
   std::string GetBigWinSound(WinType type) const override;
   void OnAllReelsStopped() override { ChangeState(States::End); }
   int PayTableNumber() const override { return machineNumber; }
+  // The base machine checks the table; the free machines read the one it checked.
+  std::optional<PayTableRules> PayRules() const override;
 
   void OnClickSpinButton();
   bool CheckReelSpecialSymbol(int reelIndex, int symbolIndex) const;
@@ -140,7 +142,6 @@ class StackedReelMachine : public ReelMachine {
   void PayLines();
   void StepReadyPopup();
   // Checks the pay table holds every pay a line can reach; false (logged) when it does not.
-  bool CheckPayKeys() const;
 
  private:
   void SaveChips(uint64_t chips);

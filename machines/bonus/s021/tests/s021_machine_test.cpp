@@ -2,11 +2,15 @@
 // guards, the money of a spin, hold-to-auto, and the feature timeline on the game clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
+#include "engine/PayTable.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
@@ -346,6 +350,82 @@ TEST_F(S021Test, ABigWinAndALevelUpCollectedAtOnceLoseNoChipAndAreSaved) {
   EXPECT_EQ(me->Chip, chips - stake + win + bonusChips);
   restartApp();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips - stake + win + bonusChips) << "saved";
+}
+
+// A pay table S021 cannot play keeps it closed, with one error naming the table, the row and the
+// field: the spin button takes no stake.
+struct BadTable {
+  const char* name;
+  std::string text;  // empty: no table at all
+  std::vector<std::string> error;  // empty: the table is sound and the machine opens
+};
+
+void PrintTo(const BadTable& t, std::ostream* out) { *out << t.name; }
+
+class S021BadTableTest : public VideoFixture, public ::testing::WithParamInterface<BadTable> {
+ protected:
+  S021BadTableTest()
+      : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kCatalogue, s021::kMachine, 1.0f / 60.0f, [this] {
+          const std::string path = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", s021::kMachine);
+          if (GetParam().text.empty())
+            std::filesystem::remove(resources.path() / path);
+          else
+            writeResource(path, GetParam().text);
+        }) {}
+};
+
+// S021's table with row 0 ("SI" 0, "WL" 3) paying `wp`.
+std::string TableWithFirstPay(const std::string& wp) {
+  std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / "Json/Slot_Win_Info/SymbolWin_Info17.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string t = text.str();
+  const size_t at = t.find("\"WP\": 4");
+  return at == std::string::npos ? t : t.replace(at, 7, "\"WP\": " + wp);
+}
+
+TEST_P(S021BadTableTest, KeepsTheMachineClosedWithOneErrorNamingTheField) {
+  ASSERT_NE(machine, nullptr);
+  if (GetParam().error.empty()) {
+    EXPECT_TRUE(WaitReady());
+    EXPECT_EQ(log.count(plat::LogLevel::Error, "SymbolWin_Info"), 0) << log.dump();
+    return;
+  }
+  step(600);  // past the intro that opens a sound machine
+  EXPECT_FALSE(info->IsReadyPlay);
+  int named = 0;
+  for (const auto& e : log.entries())
+    if (e.level == plat::LogLevel::Error) {
+      bool all = e.text.find("stays closed") != std::string::npos;
+      for (const std::string& part : GetParam().error) all = all && e.text.find(part) != std::string::npos;
+      named += all ? 1 : 0;
+    }
+  EXPECT_EQ(named, 1) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "SymbolWin_Info"), 1) << "the refusal is the one error\n" << log.dump();
+  const uint64_t chips = me->Chip;
+  const int64_t spins = data->spinLedger.SpinCount();
+  machine->OnClickSpinButton();
+  step(60);
+  EXPECT_EQ(data->spinLedger.SpinCount(), spins) << "a closed machine takes no spin";
+  EXPECT_EQ(me->Chip, chips);
+}
+
+const std::string kRes = "Json/Slot_Win_Info/SymbolWin_Info17";
+INSTANTIATE_TEST_SUITE_P(
+    Tables, S021BadTableTest,
+    ::testing::Values(
+        BadTable{"AtTheBound", TableWithFirstPay("85899345"), {}},
+        BadTable{"Zero", TableWithFirstPay("0"), {}},
+        BadTable{"OverTheBound", TableWithFirstPay("85899346"), {kRes + " row 0: field 'WP' is 85899346", "0 .. 85899345"}},
+        BadTable{"IntMax", TableWithFirstPay("2147483647"), {kRes + " row 0: field 'WP'"}},
+        BadTable{"Missing", "", {"the pay table " + kRes + " is missing"}},
+        BadTable{"Empty", "[]", {kRes + " holds no pay rows"}},
+        BadTable{"ARowWithoutWP", R"([{"SI": 0, "WL": 3}])", {kRes + " row 0: field 'WP' is missing"}},
+        BadTable{"AReachableRunUnpaid", R"([{"SI": 0, "WL": 3, "WP": 4}])", {kRes + " has no pay for key 0_4"}}),
+    [](const ::testing::TestParamInfo<BadTable>& p) { return std::string(p.param.name); });
+
+TEST(S021PayBound, IsTheLargestPayTwentyFiveLinesAtTheTopBetKeepInsideTheIntSum) {
+  EXPECT_EQ(PayTable::MaxLinePay(s021::kLines, s021::kBets.back()), 85899345);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 
 #include "engine/MachineMaths.h"
@@ -12,7 +16,10 @@
 #include "VideoReelMachine.h"
 #include "S021.h"
 #include "plat/random.h"
+#include "plat/engine.h"
+#include "plat/log.h"
 #include "scene_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -109,6 +116,39 @@ TEST_F(S021MathsTest, TheBoxMeanLiesInItsNinetyNinePercentInterval) {
 
 // The report's figures: 4,000,000 base spins on a fixed seed (run by hand with
 // --gtest_also_run_disabled_tests).
+// The entry's prepare checks the table as the machine does, so that the maths report refuses a
+// table the machine would not open (tidecrown_rtp exits 1 on a false prepare).
+TEST(S021MathsPrepare, RefusesATableOverThePayBoundNamingTheRowAndField) {
+  struct Case {
+    const char* name;
+    int wp;
+    bool ok;
+  };
+  for (const Case& c : {Case{"at the bound", 85899345, true}, Case{"one over", 85899346, false}}) {
+    SCOPED_TRACE(c.name);
+    plat::testing::TempDir res("s021-maths-res");
+    std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / "Json/Slot_Win_Info/SymbolWin_Info17.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string table = text.str();
+    table.replace(table.find("\"WP\": 4"), 7, "\"WP\": " + std::to_string(c.wp));
+    res.write("Json/Slot_Win_Info/SymbolWin_Info17.json", table);
+    plat::LogCapture log;
+    plat::testing::TempDir data("s021-maths-data");
+    plat::EngineConfig cfg = plat::testing::SceneFixture::DefaultConfig();
+    cfg.dataDir = data.path();
+    cfg.resourcesDir = res.path();
+    cfg.registerGame = &RegisterS021;
+    plat::Engine engine(std::move(cfg));
+    const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kCatalogue);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->prepare(), c.ok);
+    EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Slot_Win_Info/SymbolWin_Info17 row 0: field 'WP' is 85899346"),
+              c.ok ? 0 : 1)
+        << log.dump();
+  }
+}
+
 TEST_F(S021MathsTest, DISABLED_Report) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ void WithScene(plat::Registries& r) {
 
 class VideoFixture : public slot_test::SlotFixture {
  protected:
-  VideoFixture(RegisterFn registerGame, int catalogue, int machineNumber, float frame = 1.0f / 60.0f)
+  // `change`, when given, edits the resources before the engine starts over them.
+  VideoFixture(RegisterFn registerGame, int catalogue, int machineNumber, float frame = 1.0f / 60.0f,
+               const std::function<void()>& change = {})
       : SlotFixture(frame, registerGame) {
     Copy(fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", machineNumber));
     Copy(fmt::format("Sounds/{:03}/clips.json", machineNumber));
@@ -48,6 +51,7 @@ class VideoFixture : public slot_test::SlotFixture {
     // A first level no spin leaves, so no level-up overlay waits unless a test asks for one.
     writeResource("Json/level_Info.json", R"([{"EXP":2000000000,"BC":10},{"EXP":2100000000,"BC":20}])");
     writeResource("Json/SlotList.json", fmt::format(R"([{{"SI":{},"J":0,"L":0,"LL":1}}])", catalogue));
+    if (change) change();
     plat::EngineConfig cfg = config();
     cfg.fixedDelta = frame;
     cfg.registerGame = registerGame;
