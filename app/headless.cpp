@@ -1,7 +1,13 @@
 #include "headless.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -23,7 +29,35 @@
 
 namespace {
 
+constexpr std::string_view kTempProfilePrefix = "tidecrown-script-";
+
+// Removes the temporary profiles of script runs that were killed before they could remove their
+// own. A profile is a run's while the run holds its lock, so only a profile of ours whose lock can
+// be taken is removed; one without a lock file is a run's that has not taken it yet, unless it is
+// an hour old.
+void RemoveStaleTempProfiles(const std::filesystem::path& tmp) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path dir = it->path();
+    const std::string name = dir.filename().string();
+    if (name.size() != kTempProfilePrefix.size() + 6 || name.compare(0, kTempProfilePrefix.size(), kTempProfilePrefix))
+      continue;
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+    std::error_code e;
+    if (std::filesystem::exists(dir / plat::ProfileLock::kFileName, e)) {
+      std::string busy;
+      const std::unique_ptr<plat::ProfileLock> lock = plat::ProfileLock::Acquire(dir, busy);
+      if (!lock) continue;  // a run holds it
+      std::filesystem::remove_all(dir, e);
+    } else if (std::time(nullptr) - st.st_mtime > 3600) {
+      std::filesystem::remove_all(dir, e);
+    }
+  }
+}
+
 std::filesystem::path MakeTempProfile() {
+  RemoveStaleTempProfiles(std::filesystem::temp_directory_path());
   std::string pattern = (std::filesystem::temp_directory_path() / "tidecrown-script-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
@@ -204,7 +238,7 @@ int RunHeadless(const Options& options, const plat::script::Script* script) {
   std::string error;
   std::optional<RunSetup> setup = MakeRunSetup(options, false, error);
   if (!setup) {
-    fmt::print(stderr, "tidecrown: {}\n", error);
+    fmt::print(stderr, "tidecrown: {}\n", plat::EscapeControlChars(error));
     return 1;
   }
   const std::filesystem::path dataDir = setup->config.dataDir;
@@ -221,7 +255,7 @@ int RunHeadless(const Options& options, const plat::script::Script* script) {
       if (out.ok) {
         fmt::print("script {}: {} commands, passed\n", script->source, out.commandsRun);
       } else {
-        fmt::print(stderr, "script failed: {}\n", out.message);
+        fmt::print(stderr, "script failed: {}\n", plat::EscapeControlChars(out.message));
         code = 1;
       }
     } else {

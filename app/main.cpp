@@ -8,6 +8,7 @@
 #include "headless.h"
 #include "options.h"
 #include "plat/engine.h"
+#include "plat/log.h"
 #include "plat/script.h"
 #include "plat_sdl/art.h"
 #ifdef SLOT_HAVE_SDL
@@ -29,7 +30,7 @@ int RunWindowed(const Options& options, const plat::script::Script* script) {
   std::string error;
   std::optional<RunSetup> setup = MakeRunSetup(options, true, error);
   if (!setup) {
-    std::fprintf(stderr, "tidecrown: %s\n", error.c_str());
+    std::fprintf(stderr, "tidecrown: %s\n", plat::EscapeControlChars(error).c_str());
     plat::sdl::ShowErrorBox("Tidecrown", error);
     return 1;
   }
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = ParseOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "tidecrown: %s\n", parsed.error.c_str());
+    std::fprintf(stderr, "tidecrown: %s\n", plat::EscapeControlChars(parsed.error).c_str());
     return 2;
   }
   const Options& options = *parsed.options;
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   if (!options.script.empty()) {
     plat::script::ParseResult p = plat::script::ParseFile(options.script);
     if (!p.script) {
-      for (const std::string& e : p.errors) std::fprintf(stderr, "tidecrown: %s\n", e.c_str());
+      for (const std::string& e : p.errors) std::fprintf(stderr, "tidecrown: %s\n", plat::EscapeControlChars(e).c_str());
       return 2;
     }
     script = std::move(p.script);

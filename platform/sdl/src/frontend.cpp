@@ -475,7 +475,7 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
       if (out.ok) {
         std::printf("script %s: %d commands, passed\n", script->source.c_str(), out.commandsRun);
       } else {
-        std::fprintf(stderr, "script failed: %s\n", out.message.c_str());
+        std::fprintf(stderr, "script failed: %s\n", EscapeControlChars(out.message).c_str());
         code = 1;
       }
     } else {
