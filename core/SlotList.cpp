@@ -52,6 +52,13 @@ bool SlotList::SetFromText(std::string_view text, std::string* error) {
                     fmt::format("\"{}\" element {}: member \"{}\" is not a 32-bit integer", kResource, i, kKeys[k]));
       values[k] = static_cast<int32_t>(it->get<int64_t>());
     }
+    // "J" and "L" are switches; a machine unlocks at level 1 at the earliest.
+    for (int k : {1, 2})
+      if (values[k] != 0 && values[k] != 1)
+        return Fail(error, fmt::format("\"{}\" element {}: member \"{}\" is {}, not 0 or 1", kResource, i, kKeys[k],
+                                       values[k]));
+    if (values[3] < 1)
+      return Fail(error, fmt::format("\"{}\" element {}: member \"LL\" is {}, below level 1", kResource, i, values[3]));
     SlotListInfo info;
     info.slot_index = values[0];
     info.is_jackpot = values[1] == 1;

@@ -44,10 +44,8 @@ TEST(SlotListCatalogue, FirstEntryOfAMachineDecides) {
   SlotList list;
   ASSERT_TRUE(list.SetFromText(R"([{"SI":4,"J":0,"L":1,"LL":1},{"SI":4,"J":0,"L":0,"LL":1}])"));
   EXPECT_FALSE(list.SlotOpen(4, 50));
-  // Only 1 marks a flag; any other value is false.
-  ASSERT_TRUE(list.SetFromText(R"([{"SI":6,"J":2,"L":-1,"LL":0}])"));
+  ASSERT_TRUE(list.SetFromText(R"([{"SI":6,"J":0,"L":0,"LL":1}])"));
   EXPECT_EQ(list.Count(), 3);  // appended
-  EXPECT_FALSE(list.GetInfo(2)->is_jackpot);
   EXPECT_TRUE(list.SlotOpen(6, 1));
 }
 
@@ -73,7 +71,13 @@ TEST(SlotListCatalogue, MalformedTablesNameTheElement) {
       {R"([{"SI":"1","J":0,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"SI\" is not a 32-bit integer"},
       {R"([{"SI":1,"J":0.5,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"J\" is not a 32-bit integer"},
       {R"([{"SI":1,"J":0,"L":0,"LL":4294967296}])",
-       "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},
+       "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},      // The switches are 0 or 1 and the unlock level 1 or more: another value is a fault, not a guess.
+      {R"([{"SI":1,"J":0,"L":0,"LL":1},{"SI":6,"J":2,"L":0,"LL":1}])",
+       "\"Json/SlotList\" element 1: member \"J\" is 2, not 0 or 1"},
+      {R"([{"SI":6,"J":0,"L":-1,"LL":1}])", "\"Json/SlotList\" element 0: member \"L\" is -1, not 0 or 1"},
+      {R"([{"SI":6,"J":0,"L":2,"LL":1}])", "\"Json/SlotList\" element 0: member \"L\" is 2, not 0 or 1"},
+      {R"([{"SI":6,"J":0,"L":0,"LL":0}])", "\"Json/SlotList\" element 0: member \"LL\" is 0, below level 1"},
+      {R"([{"SI":6,"J":0,"L":0,"LL":-3}])", "\"Json/SlotList\" element 0: member \"LL\" is -3, below level 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -94,10 +94,13 @@ bool StackedReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
       const auto it = row.find(key);
       if (it == row.end() || !it->is_number_integer())
         return fail(fmt::format("{} row {} has no integer field '{}'", resource, k, key));
-      const int v = it->get<int>();
-      if (v < 0 || v > kFreeTableRandom)
-        return fail(fmt::format("{} row {} field '{}' is {}, outside 0 .. {}", resource, k, key, v, kFreeTableRandom));
-      table(reel, k) = v;
+      // Read wide: a count beyond int must not wrap round into the range.
+      const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(kFreeTableRandom)
+                                                    : it->get<int64_t>() >= 0 && it->get<int64_t>() <= kFreeTableRandom;
+      if (!inRange)
+        return fail(
+            fmt::format("{} row {} field '{}' is {}, outside 0 .. {}", resource, k, key, it->dump(), kFreeTableRandom));
+      table(reel, k) = it->get<int>();
     }
   }
   jsonFreeReelStrips = std::move(table);

@@ -547,6 +547,22 @@ TEST_F(S012FreeTableNine, AFreeTableValueOutsideZeroToEightKeepsTheMachineClosed
   EXPECT_EQ(data->spinLedger.SpinCount(), count) << "a closed machine takes no spin";
 }
 
+class S012FreeTableBeyondInt : public S012BadData {
+ protected:
+  S012FreeTableBeyondInt()
+      : S012BadData([](StackedFixture& f) {
+          // 2^32 + 1 would read as 1 through an int.
+          f.WriteResource("Json/Slot_Free_SymbolList.json", R"([{"F1":1,"F2":4294967297,"F3":0,"F4":0,"F5":8}])");
+        }) {}
+};
+
+TEST_F(S012FreeTableBeyondInt, AFreeTableValueBeyondIntKeepsTheMachineClosed) {
+  plat::LogCapture log;
+  Reopen();
+  ExpectError(log, {"Json/Slot_Free_SymbolList", "row 0", "'F2'", "4294967297"});
+  EXPECT_FALSE(info->IsReadyPlay);
+}
+
 TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksKeepsTheMachineClosed) {
   plat::LogCapture log;
   Reopen();
