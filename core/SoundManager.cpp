@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -10,6 +13,7 @@
 #include "plat/asset.h"
 #include "plat/audio.h"
 #include "plat/csformat.h"
+#include "plat/engine.h"
 #include "plat/log.h"
 #include "plat/resources.h"
 
@@ -46,10 +50,33 @@ plat::AudioSource* MakeChannel(plat::GameObject& parent, const std::string& name
   return source;
 }
 
+// The machine folders whose missing manifest was already reported in this engine's run.
+std::set<std::string>& ReportedFolders() {
+  static std::set<std::string> folders;
+  return folders;
+}
+const bool kReportedFoldersReset = plat::RegisterStaticReset([] { ReportedFolders().clear(); });
+
+// A machine's folder without its manifest holds no sound: said once per folder, naming the
+// manifest and the machine, rather than never (every clip would quietly be missing).
+void CheckMachineManifest(const std::string& folder) {
+  (void)kReportedFoldersReset;
+  const plat::Engine* engine = plat::Engine::currentOrNull();
+  const MyInfo* me = DataManager::Player();
+  if (!engine || !me || me->SlotIndex < 0 || ReportedFolders().count(folder)) return;  // only a machine's own
+  ReportedFolders().insert(folder);
+  const std::string manifest = fmt::format("Sounds/{}/clips.json", folder);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(engine->config().resourcesDir / manifest, ec))
+    plat::Log::Error(fmt::format("SoundManager:: machine {}'s sound manifest \"{}\" is missing; its sounds are silent",
+                                 CurrentSlotIndex(), manifest));
+}
+
 }  // namespace
 
 const plat::AudioClip* SoundManager::LoadClip(std::string_view soundName, bool isLocal) {
   const std::string folder = isLocal ? std::string("local") : plat::cs::Format("{0:000}", CurrentSlotIndex());
+  if (!isLocal) CheckMachineManifest(folder);
   return plat::Resources::Load<plat::AudioClip>(fmt::format("Sounds/{}/{}", folder, PathName(soundName)));
 }
 

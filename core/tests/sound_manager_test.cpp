@@ -145,6 +145,19 @@ TEST_F(SoundManagerTest, MusicStopResumeAndMissingClips) {
   EXPECT_TRUE(sound->IsPlayingBGM("bgm_lobby"));
 }
 
+TEST_F(SoundManagerTest, AMachineWithoutItsSoundManifestIsNamedOnce) {
+  DataManager::Instance()->myInfo->SlotIndex = 33;
+  sound->PlayBGM("bgm_normalgame", true);
+  sound->Play("se_win", false);
+  sound->PlayBGM("bgm_other", true);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "machine 33's sound manifest \"Sounds/033/clips.json\" is missing"), 1)
+      << log.dump();
+  EXPECT_EQ(log.errors(), 1) << log.dump();
+  DataManager::Instance()->myInfo->SlotIndex = 17;
+  sound->PlayBGM("bgm_normalgame", true);
+  EXPECT_EQ(log.errors(), 1) << "a machine with its manifest is not reported";
+}
+
 TEST_F(SoundManagerTest, ClearForgetsTheMachineSoundsAndTheMusic) {
   sound->Play("se_win", false);
   sound->PlayLocal("se_button.wav", false);  // cut before the "." for the path

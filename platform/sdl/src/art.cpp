@@ -166,6 +166,12 @@ const ArtLibrary::Aliases& ArtLibrary::AliasesOf(std::string_view folder) {
           fmt::format("ArtLibrary.AliasesOf():: {}: \"{}\" must name a picture path under Art; skipped", label, name));
       continue;
     }
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(dir_ / (value.get<std::string>() + ".svg"), missing)) {
+      Log::Error(fmt::format("ArtLibrary.AliasesOf():: {}: \"{}\" names \"{}\", which has no picture ({}.svg); skipped",
+                             label, name, value.get<std::string>(), value.get<std::string>()));
+      continue;
+    }
     if (!name.empty() && name.back() == '*')
       a.prefixes.emplace_back(name.substr(0, name.size() - 1), value.get<std::string>());
     else

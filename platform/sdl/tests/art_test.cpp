@@ -78,7 +78,7 @@ TEST(ArtLibraryTest, AFolderMapsItsNamesToSharedPicturesExactNamesFirst) {
   dir.write("Art/S001/symbol_1.svg", kDisc);
   dir.write("Art/S001/pictures.json",
             R"({"symbol_0": "Symbols/crown", "btn_*": "Frames/button", "btn_spin": "Symbols/crown",
-                "symbol_9": "../outside", "symbol_8": 3})");
+                "symbol_9": "../outside", "symbol_8": 3, "symbol_7": "Symbols/lost", "star_*": "Frames/gone"})");
   ArtLibrary art(dir / "Art");
   LogCapture log;
   EXPECT_EQ(art.Find("S001/symbol_0"), art.Load("Symbols/crown"));
@@ -88,7 +88,12 @@ TEST(ArtLibraryTest, AFolderMapsItsNamesToSharedPicturesExactNamesFirst) {
   EXPECT_EQ(art.Find("S001/symbol_2"), nullptr);
   EXPECT_EQ(art.Find("S001/symbol_9"), nullptr);
   EXPECT_EQ(art.Find("S001/symbol_8"), nullptr);
-  EXPECT_EQ(log.count(LogLevel::Error, "pictures.json"), 2) << log.dump();
+  // An alias to a picture that does not exist is named with its target, once, and maps nothing.
+  EXPECT_EQ(art.Find("S001/symbol_7"), nullptr);
+  EXPECT_EQ(art.Find("S001/star_1"), nullptr);
+  EXPECT_EQ(log.count(LogLevel::Error, "\"symbol_7\" names \"Symbols/lost\", which has no picture"), 1) << log.dump();
+  EXPECT_EQ(log.count(LogLevel::Error, "\"star_*\" names \"Frames/gone\""), 1) << log.dump();
+  EXPECT_EQ(log.count(LogLevel::Error, "pictures.json"), 4) << log.dump();
   EXPECT_TRUE(art.Load("Frames/button")->nineSlice());
   EXPECT_TRUE(art.Load("Frames/button")->labelled());
   EXPECT_FALSE(art.Load("Symbols/crown")->labelled());
