@@ -40,9 +40,10 @@ class CheatManager : public MonoSingleton<CheatManager> {
   void OnClickFreeGameCheat();
   void OnClickBonusGameCheat();
   void OnClickJackpotGameCheat();
+  // Closes the panel (after a choice, and when its machine is left).
+  void HidePanel();
 
  private:
   // The open machine's controller, or nullptr in the lobby.
   static IMachine* OpenSlot();
-  void HidePanel();
 };

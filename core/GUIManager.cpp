@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/CheatManager.h"
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
 #include "core/gui/OverlayPaths.h"
@@ -303,6 +304,8 @@ void GUIManager::DestroySlot() {
     plat::Destroy(machine);
   }
   slot_obj.reset();
+  // The test panel belongs to the machine: left open it would cover the lobby.
+  if (CheatManager::HasInstance()) CheatManager::Instance()->HidePanel();
   if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
   ShowComponentObject(ui_lobby, true);
 }

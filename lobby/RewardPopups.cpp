@@ -180,9 +180,11 @@ void Allin::OnAdvertWatched() {
   me->time_bonus = false;
   DataManager::Instance()->SetKeyData("timebonus", plat::Json(now));
   me->time_bonus_last_time = now;
+  const uint64_t before = me->Chip;
   Credit(*me, kBonusChips);
   if (Slot* machine = GUIManager::Instance()->CurrentSlot())
     if (UINumber* number = machine->uiNumber.get()) number->UpdateWinCredits(std::string());
+  CountTopBar(before, me->Chip);
   me->LocalDataSave();
   ClosePopup();
 }

@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/social/SocialManager.h"
+#include "lobby/UIMyInfo.h"
 #include "plat/application.h"
 #include "plat/log.h"
 
@@ -94,6 +95,7 @@ void ProfilePopup::OnClickClose() {
       me->SetLevel(kTesterLevel);
       me->Chip = kTesterChips;
       me->LocalCoinDataSave();
+      if (UIMyInfo* bar = UIMyInfo::Existing()) bar->SetMyInfo();
     } else {
       // A name left blank (editing not ended) keeps the stored one.
       if (!IsBlank(name)) me->SetNickName(name);

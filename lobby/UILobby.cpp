@@ -272,8 +272,12 @@ void UILobby::OnClickDoubleUp() {
     gui->HideDoubleUp();
     return;
   }
-  // The game refuses a stake above the balance and closes its panel again.
-  game->StartDoubleUp(kDoubleUpStake, nullptr);
+  // The game refuses a stake above the balance and closes its panel again. The bar shows the
+  // balance without the stake now and whatever the game left when it ends.
+  game->StartDoubleUp(kDoubleUpStake, plat::Bind(this, [this] {
+                        if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
+                      }));
+  if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
 }
 
 void UILobby::OnClickTestButton() {}

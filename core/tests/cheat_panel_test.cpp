@@ -56,6 +56,14 @@ TEST_F(CheatTest, PressingAButtonArmsTheMachineAndHidesThePanel) {
   EXPECT_FALSE(PanelShown());
 }
 
+TEST_F(CheatTest, LeavingTheMachineClosesThePanel) {
+  EnterMachine();
+  cheat()->Show(900);
+  ASSERT_TRUE(PanelShown());
+  gui->DestroySlot();
+  EXPECT_FALSE(PanelShown()) << "it would cover the lobby's first tiles";
+}
+
 TEST_F(CheatTest, MalformedTablesAreRejectedWholeNamingTheField) {
   struct Case {
     const char* text;

@@ -98,10 +98,12 @@ TEST_F(DeveloperLobbyFixture, DeveloperDoubleUpIsRefusedBelowItsStake) {
   EXPECT_EQ(me().Chip, 99'999u);
 
   me().Chip = 100'000;
+  UIMyInfo::Instance()->SetMyInfo();
   lobby->OnClickDoubleUp();
   step();
   EXPECT_TRUE(gui->doubleUp_obj->activeSelf());
   EXPECT_EQ(me().Chip, 0u) << "the stake is taken by the card game";
+  EXPECT_EQ(UIMyInfo::Instance()->textChips->text, "0") << "the lobby's counter shows the balance, not the stake";
 }
 
 TEST_F(DeveloperLobbyFixture, UserInfoResetShowsTheNewRecord) {
