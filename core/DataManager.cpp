@@ -58,6 +58,7 @@ void DataManager::StopStartup(std::string error) {
 
 void DataManager::Init() {
   myInfo = std::make_unique<MyInfo>();
+  spinLedger.chips = [this] { return myInfo ? myInfo->Chip : 0; };
   myInfo->platform = Platform::Android;
   myInfo->Load(false);
   myInfo->SpinDataLoad(false);
@@ -94,6 +95,7 @@ void DataManager::SetTestBetInfo() {
 void DataManager::Dispose() {
   plat::Log::Info(
       "DataManager.Dispose():: Unload All Data Resources.....................................................");
+  spinLedger.Settle();
   if (myInfo) myInfo->SpinDataSave();
 }
 

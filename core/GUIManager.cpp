@@ -293,6 +293,7 @@ void GUIManager::EnterLoadedSlot(int index) {
   machine->transform().localPosition = {0, 0, 0};
   machine->transform().localScale = {1, 1, 1};
   slot_obj = machine;
+  if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.SetMachine(fmt::format("S{:03}", index));
   ShowComponentObject(ui_lobby, false);
 }
 
@@ -304,6 +305,7 @@ void GUIManager::DestroySlot() {
     plat::Destroy(machine);
   }
   slot_obj.reset();
+  if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.Settle();
   // The test panel belongs to the machine: left open it would cover the lobby.
   if (CheatManager::HasInstance()) CheatManager::Instance()->HidePanel();
   if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;

@@ -1,5 +1,9 @@
 #include "core/SpinLedger.h"
 
+#include <fmt/format.h>
+
+#include "plat/log.h"
+
 void SpinOutcome::Credit(std::string_view source, uint64_t amount) {
   if (amount == 0) return;
   won += amount;
@@ -14,7 +18,18 @@ void SpinOutcome::Feature(std::string_view name) {
   ++it->second;
 }
 
+void SpinLedger::Settle() {
+  if (settled_ || kept_.empty()) return;
+  settled_ = true;
+  const SpinOutcome& spin = kept_.back();
+  plat::Log::Info(fmt::format("SpinLedger:: spin {} settled on {}: stake {}, won {}, level-up bonus {}, chips {}",
+                              count_ - 1, machine_.empty() ? "a machine" : machine_, spin.stake, spin.won,
+                              spin.levelUpBonus, chips ? chips() : 0));
+}
+
 void SpinLedger::BeginSpin(uint64_t stake) {
+  Settle();
+  settled_ = false;
   kept_.emplace_back().stake = stake;
   ++count_;
   while (kept_.size() > kKept) kept_.pop_front();
@@ -43,4 +58,5 @@ const SpinOutcome* SpinLedger::Spin(int64_t number) const {
 void SpinLedger::Clear() {
   kept_.clear();
   count_ = 0;
+  settled_ = true;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct SpinOutcome {
   uint64_t stake = 0;
@@ -33,6 +34,12 @@ class SpinLedger {
 
   // Opens the next spin with its stake; the previous one is complete from here on.
   void BeginSpin(uint64_t stake);
+  // The open spin is complete (its machine is left, the game ends); once per spin.
+  void Settle();
+  // Each spin, once complete, is logged as one [info] line naming the machine, the stake, what it
+  // won and the chips it left, so that a player's account can be reconciled spin by spin.
+  void SetMachine(std::string name) { machine_ = std::move(name); }
+  std::function<uint64_t()> chips;
   // Books into the open spin; before the first spin there is none, and nothing is booked.
   void Credit(std::string_view source, uint64_t amount);
   void Feature(std::string_view name);
@@ -48,4 +55,6 @@ class SpinLedger {
   SpinOutcome* Open();
   std::deque<SpinOutcome> kept_;
   int64_t count_ = 0;
+  bool settled_ = true;  // the last spin opened is complete and was logged
+  std::string machine_;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +60,37 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
 }
 
 // A win is on show: an overlay, or the credits counting up on the slot screen.
+// Each spin played, once complete, left one [info] line; read in order they account for every
+// chip: each line's chips are the last line's less its stake plus what it won.
+// Returns the chips the last line leaves.
+uint64_t CheckSettledLines(const std::vector<plat::LogEntry>& log, size_t from, uint64_t chips, int spins,
+                           std::vector<std::string>& failures) {
+  int lines = 0;
+  for (size_t i = from; i < log.size(); ++i) {
+    const std::string& text = log[i].text;
+    const size_t at = text.find("SpinLedger:: spin ");
+    if (log[i].level != plat::LogLevel::Info || at == std::string::npos) continue;
+    long long number = 0;
+    unsigned long long stake = 0, won = 0, bonus = 0, left = 0;
+    char machine[32] = {};
+    if (std::sscanf(text.c_str() + at, "SpinLedger:: spin %lld settled on %31[^:]: stake %llu, won %llu, level-up bonus %llu, chips %llu",
+                    &number, machine, &stake, &won, &bonus, &left) != 6) {
+      failures.push_back(fmt::format("a settled line that does not read: {}", text));
+      return chips;
+    }
+    ++lines;
+    if (std::string(machine).rfind('S', 0) != 0) failures.push_back(fmt::format("settled line names no machine: {}", text));
+    const uint64_t expected = chips - stake + won + bonus;
+    if (left != expected) {
+      failures.push_back(fmt::format("settled line {} says {} chips, the spins before it leave {}", number, left, expected));
+      return chips;
+    }
+    chips = left;
+  }
+  if (lines != spins) failures.push_back(fmt::format("{} settled lines for {} spins", lines, spins));
+  return chips;
+}
+
 bool WinOnShow(const MachinePlayer& player) {
   const SpinLedger& ledger = Ledger();
   const SpinOutcome* spin = ledger.Spin(ledger.SpinCount() - 1);
@@ -131,6 +163,8 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   if (!player.Start(why) || !player.Enter(why)) return {fmt::format("entering: {}", why)};
   CheckLog(player.driver(), "entering", failures);
 
+  const uint64_t before = Chips();
+  const size_t logFrom = player.driver().log().entries().size();
   int longest = 0;
   for (int i = 0; i < plan.spins; ++i) {
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
@@ -140,11 +174,16 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
     }
     longest = std::max(longest, spin->frames);
   }
+  // Every spin but the last is complete (the next press settled it); the last one is when the
+  // machine is left.
+  const uint64_t settled =
+      CheckSettledLines(player.driver().log().entries(), logFrom, before, plan.spins - 1, failures);
   CheckLog(player.driver(), fmt::format("{} spins", plan.spins), failures);
 
   // Left, restarted and entered again: the record holds the balance shown before.
   const uint64_t shown = Chips();
   if (!player.Leave(why)) failures.push_back(fmt::format("leaving: {}", why));
+  CheckSettledLines(player.driver().log().entries(), 0, settled, 1, failures);
   player.Restart();
   if (Chips() != shown) failures.push_back(fmt::format("after a restart: {} chips saved, {} shown", Chips(), shown));
   if (!player.Enter(why)) return failures.push_back(fmt::format("entering again: {}", why)), failures;
