@@ -172,7 +172,7 @@ Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t
   const bool oneThread = onSpin || threads <= 1;
   // The blocks are played a window at a time and summed as each window ends, so that a run of any
   // length holds one window's sums at most.
-  const uint64_t window = oneThread ? 1 : static_cast<uint64_t>(threads) * 64;
+  const uint64_t window = oneThread ? 1 : std::min<uint64_t>(static_cast<uint64_t>(threads) * 1024, 65536);
   const uint64_t end = first + count;
   std::vector<Block> blocks;
   std::vector<Totals> sums;
