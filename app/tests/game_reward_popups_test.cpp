@@ -94,9 +94,11 @@ TEST_F(RewardPopupTest, OutOfChipsOfferPaysTheTimeBonusOnlyForAWatchedAdvertOnce
     d().seconds(1.5f);
     EXPECT_EQ(Credits(), Util::Long_ShortFormatNumber(10 + kBonus, 30, false, true, true)) << "counted up";
   }
-  // Back in the lobby, its time bonus counts down again from the claim.
+  // Back in the lobby, its time bonus counts down again from the claim, and its counter shows the
+  // chips the advert paid.
   gui()->DestroySlot();
   ASSERT_TRUE(d().waitUntil([&] { return gui()->IsLobby() && !gui()->IsInGame(); }, 10.0f));
+  EXPECT_EQ(TopBarChips(), Util::Long_ShortFormatNumber(me().Chip, 30, false, true, true));
   EXPECT_TRUE(lobby()->time_bonus_check);
   EXPECT_GT(lobby()->time_bonus_timer, 1'190.0f);
   EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
