@@ -9,9 +9,12 @@
 // - Spin() calls the very functions the controller calls at the press (draw, evaluation, triggers,
 //   free games, bonus games and jackpots played out), with every result draw taken from `results`
 //   and player choices drawn from it as `answer` draws them in the presented game.
-// - A MachineMaths object is made per thread: state a machine carries from spin to spin lives in
-//   it. Tables it reads (pay tables, shapes, the symbol map) are loaded once, before any thread
-//   starts, by `prepare`, and only read while the threads run.
+// - A MachineMaths object is the machine as a player has just entered it: state a machine carries
+//   from spin to spin (jackpot pools, reshuffled strips, counters) lives in it and starts fresh.
+//   The maths report makes one for each block of spins and calls Enter with the block's stream;
+//   its presented mode leaves and enters the machine at the same boundaries, so both modes carry
+//   state over the same spins. Tables it reads (pay tables, shapes, the symbol map) are loaded
+//   once, before any thread starts, by `prepare`, and only read while the threads run.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +34,9 @@ class MachineMaths {
   // credit it draws, as the controller would book them into the SpinLedger (level-up bonuses
   // aside).
   virtual SpinOutcome Spin(plat::RandomSource& results, int betIndex) = 0;
+  // What entering the machine draws from the result stream before its first spin (a jackpot's
+  // drawn base, its starting pool), called once on a fresh state. Most machines draw nothing.
+  virtual void Enter(plat::RandomSource& /*results*/) {}
 };
 
 struct MachineMathsEntry {
@@ -44,7 +50,7 @@ struct MachineMathsEntry {
   // (with a logged error naming the table) when they cannot be loaded. Runs inside an engine whose
   // resources are the game's. May be empty.
   std::function<bool()> prepare;
-  // A fresh per-thread maths state.
+  // A fresh maths state, to be entered (MachineMaths::Enter) before its first spin.
   std::function<std::unique_ptr<MachineMaths>()> create;
   // How a player answers the machine while it waits for them inside a spin or a feature (a choice
   // screen, picks, a wheel button, a skip): the path of the button to press now, or empty when the

@@ -41,8 +41,19 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
     return result;
   }
   result.machineName = entry->name;
+  plat::RandomSource& engineStream = player.driver().engine().resultRandom();
+  std::unique_ptr<plat::Mt19937Source> stream;
+  // Each block draws from its own stream, as in the fast run, from the machine's entry on: what
+  // entering draws (a jackpot's base and pool) comes first.
+  auto enterBlock = [&](uint64_t block, std::string& why) {
+    auto next = std::make_unique<plat::Mt19937Source>(plat::StreamSeed(o.seed, block));
+    plat::ResultRandom::SetSource(next.get());
+    stream = std::move(next);
+    return player.Enter(why);
+  };
   std::string why;
-  if (!player.Start(why) || !player.Enter(why)) {
+  if (!player.Start(why) || !enterBlock(0, why)) {
+    plat::ResultRandom::SetSource(&engineStream);
     err << fmt::format("tidecrown_rtp: machine {} could not be entered: {}\n", o.machine, why);
     result.exitCode = 1;
     return result;
@@ -56,15 +67,13 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   r.conserved = true;
   std::vector<SpinOutcome> presented;
   presented.reserve(o.spins);
-  plat::RandomSource& engineStream = player.driver().engine().resultRandom();
-  std::unique_ptr<plat::Mt19937Source> stream;
   const double cpuStart = CpuSeconds();
   for (uint64_t g = 0; g < o.spins; ++g) {
-    if (g % kBlockSpins == 0) {
-      // Each block draws from its own stream, as in the fast run.
-      auto next = std::make_unique<plat::Mt19937Source>(plat::StreamSeed(o.seed, g / kBlockSpins));
-      plat::ResultRandom::SetSource(next.get());
-      stream = std::move(next);
+    // A block starts from a fresh machine, as the fast run starts it from a fresh maths state: the
+    // player leaves and enters again, and whatever the machine carries from spin to spin restarts.
+    if (g > 0 && g % kBlockSpins == 0 && (!player.Leave(why) || !enterBlock(g / kBlockSpins, why))) {
+      result.failure = fmt::format("before presented spin {}: {}", g, why);
+      break;
     }
     std::optional<machine_play::SpinReport> spin = player.Spin(why);
     if (!spin) {

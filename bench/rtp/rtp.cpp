@@ -54,6 +54,7 @@ void PlayBlock(const MachineMathsEntry& entry, uint64_t seed, int bet, const Blo
                OnSpin&& onSpin) {
   plat::Mt19937Source results(plat::StreamSeed(seed, block.index));
   std::unique_ptr<MachineMaths> maths = entry.create();
+  maths->Enter(results);
   for (uint64_t g = block.index * kBlockSpins; g < block.to; ++g) {
     const SpinOutcome spin = maths->Spin(results, bet);
     if (g < block.from) continue;

@@ -4,10 +4,11 @@
 // paid.
 //
 // Determinism: the global spin sequence of a run is cut into blocks of kBlockSpins; block b draws
-// its results from Mt19937Source(StreamSeed(seed, b)) and starts a fresh MachineMaths. Threads take
-// whole blocks and the blocks' sums are added in block order, so totals do not depend on the
-// thread count. Shard I of N plays the global spins [(I-1)K, IK), replaying a block it starts
-// inside from the block's first spin, so that N shards equal one run of N x K spins.
+// its results from Mt19937Source(StreamSeed(seed, b)) and starts a fresh MachineMaths, entered with
+// that stream (presented mode leaves the machine and enters it again there). Threads take whole
+// blocks and the blocks' sums are added in block order, so totals do not depend on the thread
+// count. Shard I of N plays the global spins [(I-1)K, IK), replaying a block it starts inside from
+// the block's first spin, so that N shards equal one run of N x K spins.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>

@@ -1,6 +1,7 @@
 // The maths report on the test machine: reproducible for a seed whatever the thread count, shards
-// that add up to one run, presented play that matches the fast run spin by spin (and a planted
-// difference reported with its spin), and bad arguments refused in one line.
+// that add up to one run, presented play that matches the fast run spin by spin (across block
+// boundaries for a machine that carries state, and on S012's jackpot; a planted difference is
+// reported with its spin), and bad arguments refused in one line.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +48,10 @@ nlohmann::json Sums(const nlohmann::json& j) {
 
 struct PlantedFaults : ::testing::Test {
   ~PlantedFaults() override { test_machine::PlantedFaults() = {}; }
+};
+
+struct PlantedStreak : ::testing::Test {
+  ~PlantedStreak() override { test_machine::PlantedStreak() = {}; }
 };
 
 TEST(RtpFast, TheSameSeedGivesTheSameTotalsOnOneThreadAndOnFour) {
@@ -197,6 +202,44 @@ TEST(RtpPresented, FiveHundredPresentedSpinsMatchTheFastRun) {
   const Outcome fast = Rtp({"--machine", "900", "--spins", "500", "--seed", "3"});
   EXPECT_EQ(Sums(j), Sums(fast.json));
   EXPECT_GT(j.at("won").get<uint64_t>(), 0u);
+}
+
+TEST_F(PlantedStreak, AMachineThatCarriesACounterMatchesAcrossThreeBlockBoundaries) {
+  // The prize falls on the first spin after each entry and every tenth after it, so spin 1,024
+  // pays only on a machine entered afresh there (1,024, 2,048 and 3,072 are no multiples of 10).
+  test_machine::PlantedStreak().every = 10;
+  const Outcome presented = Rtp({"--machine", "900", "--spins", "3100", "--seed", "4", "--presented"});
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("matches_fast"), true);
+  EXPECT_TRUE(j.at("first_difference").is_null()) << j.at("first_difference");
+  // Spins 0, 10, ..., 1,020 of each whole block, and 0, 10, 20 of the last 28 spins.
+  EXPECT_EQ(j.at("features").at("streak").at("count"), 3 * 103 + 3);
+  const Outcome fast = Rtp({"--machine", "900", "--spins", "3100", "--seed", "4", "--threads", "3"});
+  ASSERT_EQ(fast.code, 0) << fast.err;
+  EXPECT_EQ(Sums(j), Sums(fast.json));
+}
+
+TEST(RtpPresented, S012PaysTheSameJackpotInBothModes) {
+  // On this seed and bet the jackpot falls on spin 47: its base drawn at entry x bet, plus the
+  // pool's start and 48 feeds.
+  const std::vector<std::string> run{"--machine", "12", "--spins", "50", "--seed", "23", "--bet", "2"};
+  std::vector<std::string> presentedRun = run;
+  presentedRun.push_back("--presented");
+  const Outcome presented = Rtp(presentedRun);
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("matches_fast"), true);
+  EXPECT_EQ(j.at("conserved"), true);
+  ASSERT_TRUE(j.at("features").contains("jackpot")) << j;
+  EXPECT_EQ(j.at("features").at("jackpot").at("count"), 1);
+  const uint64_t jackpot = j.at("won_by").at("jackpot");
+  constexpr uint64_t kBet = 10'000, kFeeds = 48 * 50 * kBet / 10;
+  EXPECT_GE(jackpot, 28'000 * kBet + 10'000 + kFeeds);
+  EXPECT_LT(jackpot, 35'000 * kBet + 15'000 + kFeeds);
+  const Outcome fast = Rtp(run);
+  ASSERT_EQ(fast.code, 0) << fast.err;
+  EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
 TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {

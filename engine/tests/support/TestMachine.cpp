@@ -256,6 +256,8 @@ void TestMachine::OnSpinResponseSuccess() {
     lines = std::move(spin.evaluation.winLineList);
     if (spinNumber == faults.differOnSpin) win += info->Bet;
   }
+  // A drawn spin also pays the streak prize a test planted, counted over the spins since entering.
+  const uint64_t streak = scripted ? 0 : test_machine::StreakPrize(spinCount - 1, info->Bet);
   nextWin = 0;
   nextWinLines.clear();
   if (reels && reels->spinInfo) {
@@ -263,9 +265,13 @@ void TestMachine::OnSpinResponseSuccess() {
     reels->spinInfo->symbolList = window;
     reels->OnResponseSuccess();
   }
-  info->WinTotalPayout = win;
+  info->WinTotalPayout = win + streak;
   if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(lines);
   ledger.Credit(SpinLedger::kBase, win);
+  if (streak > 0) {
+    ledger.Feature(test_machine::kStreak);
+    ledger.Credit(test_machine::kStreak, streak);
+  }
   me->Chip = me->OldChip + info->WinTotalPayout;
   if (spinNumber == faults.loseChipOnSpin && me->Chip > 0) --me->Chip;
   if (spinNumber == faults.logErrorOnSpin)

@@ -55,11 +55,16 @@ class Maths : public MachineMaths {
     SpinOutcome outcome;
     outcome.stake = lineBet * kLines;
     outcome.Credit(SpinLedger::kBase, spin_.win);
+    if (const uint64_t prize = StreakPrize(spinsSinceEntry_++, lineBet); prize > 0) {
+      outcome.Feature(kStreak);
+      outcome.Credit(kStreak, prize);
+    }
     return outcome;
   }
 
  private:
   SpinRecord spin_;
+  int64_t spinsSinceEntry_ = 0;
 };
 
 }  // namespace
@@ -67,6 +72,16 @@ class Maths : public MachineMaths {
 Faults& PlantedFaults() {
   static Faults faults;
   return faults;
+}
+
+Streak& PlantedStreak() {
+  static Streak streak;
+  return streak;
+}
+
+uint64_t StreakPrize(int64_t spinsSinceEntry, uint64_t lineBet) {
+  const int every = PlantedStreak().every;
+  return every > 0 && spinsSinceEntry % every == 0 ? lineBet * kLines : 0;
 }
 
 void DrawSpin(plat::RandomSource& results, uint64_t lineBet, SpinRecord& spin) {

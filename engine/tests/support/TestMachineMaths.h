@@ -28,6 +28,18 @@ struct Faults {
 // Off by default; a test sets it and resets it to Faults{} when done.
 Faults& PlantedFaults();
 
+// State a test makes the machine carry from spin to spin, fresh each time it is entered: with
+// `every` > 0 the first spin after entering and every `every`-th after it pay one total bet more,
+// credited and counted as "streak". Off by default; a test resets it to Streak{} when done.
+struct Streak {
+  int every = 0;
+};
+Streak& PlantedStreak();
+inline constexpr std::string_view kStreak = "streak";
+// The streak prize of the spin `spinsSinceEntry` spins after entering (0 for the first), at
+// `lineBet` chips per line: 0 when it pays none.
+uint64_t StreakPrize(int64_t spinsSinceEntry, uint64_t lineBet);
+
 // One spin: the window (server symbol indexes, row 0 on top) and its evaluation.
 struct SpinRecord {
   IntGrid window{kRows, kReels};

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/SlotInfo.h"
 #include "engine/PayTable.h"
 
 namespace stacked {
@@ -161,6 +162,18 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
 
 int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetInfo& reelSetInfo) {
   return evaluator.Evaluate(window, reelSetInfo);
+}
+
+void EnterJackpot(plat::RandomSource& random, const JackpotSettings& s, SlotInfo& info) {
+  const int base = random.RangeInt(s.baseFrom, s.baseTo);
+  const int pool = random.RangeInt(s.poolFrom, s.poolTo);
+  info.baseJackpotList.assign(1, static_cast<double>(base));
+  info.jackpotList.assign(1, static_cast<double>(pool));
+}
+
+void FeedJackpot(const JackpotSettings& s, SlotInfo& info) {
+  if (!info.jackpotList.empty())
+    info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);
 }
 
 const StageValues* StageTable(const std::array<StageValues, kPickStages>& table, int stage) {

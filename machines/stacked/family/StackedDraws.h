@@ -12,6 +12,8 @@
 #include "engine/ReelSetInfo.h"
 #include "plat/random.h"
 
+class SlotInfo;
+
 namespace stacked {
 
 inline constexpr int kFreeSymbol = 21;
@@ -113,6 +115,27 @@ class LineEvaluator {
 
 // The line dividend of the window: the evaluator's, into reelSetInfo (winLineList and divided).
 int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetInfo& reelSetInfo);
+
+// ---- the jackpot ----
+
+// A machine's one jackpot, set at entry: its base as a multiple of the bet, R(baseFrom, baseTo),
+// and its starting pool in chips, R(poolFrom, poolTo), both from the result stream (a range whose
+// end is not above its start gives the start and draws nothing). Each base spin feeds `feed` of its
+// total bet into the pool; the jackpot pays base x bet + pool and empties the pool.
+struct JackpotSettings {
+  int baseFrom = 0;
+  int baseTo = 0;
+  int poolFrom = 0;
+  int poolTo = 0;
+  float feed = 0.1f;
+};
+
+// The machine's jackpot lists in the slot record, replacing whatever the machine played before
+// left there: one base (drawn first) and one pool.
+void EnterJackpot(plat::RandomSource& random, const JackpotSettings& settings, SlotInfo& info);
+
+// A base spin's feed: pool 0 grows by the total bet x feed, the product in single precision.
+void FeedJackpot(const JackpotSettings& settings, SlotInfo& info);
 
 // ---- the pick bonus ----
 

@@ -18,6 +18,10 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= s.bets.size() ? 0 : static_cast<size_t>(betIndex);
   const uint64_t bet = s.bets.empty() ? 0 : s.bets[k];
   outcome.stake = bet * static_cast<uint64_t>(s.lines);
+  // The press feeds the pool before the draw, so a jackpot pays this spin's feed too.
+  jackpots_.Bet = bet;
+  jackpots_.TotalBet = outcome.stake;
+  FeedJackpot(s.jackpot, jackpots_);
   DrawBaseWindow(results, s.draw, Cheats{}, window_);
   const SpecialCounts counts = CountSpecials(window_, info_);
   switch (Trigger(s.draw, counts, info_)) {
@@ -44,10 +48,14 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
       if (total > 0) outcome.Credit(StackedReelMachine::kBonus, total);
       break;
     }
-    case Feature::Jackpot:
+    case Feature::Jackpot: {
       outcome.Feature(StackedReelMachine::kJackpot);
-      outcome.Credit(StackedReelMachine::kJackpot, static_cast<uint64_t>(s.jackpotMultiple * static_cast<double>(bet)));
+      const uint64_t jackpot = jackpots_.GetTotalJackpot(0);
+      if (jackpot > 0) outcome.Credit(StackedReelMachine::kJackpot, jackpot);
+      // The jackpot popup's collect restarts the pool.
+      jackpots_.UpdateBaseJackpot(0);
       break;
+    }
     case Feature::None: {
       const int divided = LineDividend(evaluator_, window_, info_);
       if (divided > 0) outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(divided));
@@ -56,6 +64,8 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   }
   return outcome;
 }
+
+void StackedMaths::Enter(plat::RandomSource& results) { EnterJackpot(results, settings_.jackpot, jackpots_); }
 
 void RegisterStackedMaths(const MathsSettings& settings, std::function<std::string(Slot&)> answer) {
   MachineMathsEntry entry;

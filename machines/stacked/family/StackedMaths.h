@@ -1,14 +1,15 @@
 #pragma once
 // The maths entry pieces of the stacked-reel machines: one paid base spin and everything it
 // starts (seven free spins of three machines, the pick bonus with its picks drawn from the result
-// stream as a player's answer draws them, the jackpot), through the very draw and evaluation
-// functions the reel machines call at the press.
+// stream as a player's answer draws them, the jackpot with its pool), through the very draw and
+// evaluation functions the reel machines call at the press.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/SlotInfo.h"
 #include "engine/IntGrid.h"
 #include "engine/MachineMaths.h"
 #include "engine/ReelSetInfo.h"
@@ -26,18 +27,22 @@ struct MathsSettings {
   int freeGames = 7;
   int freeMachines = 3;
   std::array<StageValues, kPickStages> stages{};
-  // The jackpot's base multiple of the line bet counted by the maths (the pool it grows from the
-  // 10 % feed is returned beside it).
-  double jackpotMultiple = 31499.5;
+  // The controller's jackpot settings (StackedSlot::jackpotSettings).
+  JackpotSettings jackpot;
 };
 
 class StackedMaths : public MachineMaths {
  public:
   explicit StackedMaths(const MathsSettings& settings) : settings_(settings) { evaluator_.Build(settings.draw); }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
+  // The jackpot's base and pool, drawn as the controller draws them at entry.
+  void Enter(plat::RandomSource& results) override;
 
  private:
   const MathsSettings& settings_;
+  // What the game's slot record carries from spin to spin: the jackpot lists, paid and restarted
+  // through the slot record's own functions.
+  SlotInfo jackpots_;
   IntGrid window_{3, 5};
   ReelSetInfo info_;
   LineEvaluator evaluator_;

@@ -16,6 +16,7 @@
 #include "engine/UISingleJackpot.h"
 #include "plat/device.h"
 #include "plat/log.h"
+#include "plat/random.h"
 #include "plat/time.h"
 #include "StackedReelMachine.h"
 #include "StackedReelMachineBig.h"
@@ -75,6 +76,8 @@ void StackedSlot::Init() {
     return;
   }
   SetBetData();
+  // The machine's own jackpot, whatever the machine played before set.
+  stacked::EnterJackpot(plat::ResultRandom::Source(), jackpotSettings, *info);
   AddNormalSymbol(normalSymbols);
   for (int s : specialSymbols) AddSpecialSymbol(s);
   info->Init(reelSets, payLines, 0);
@@ -218,8 +221,7 @@ void StackedSlot::OnClickSpinButton() {
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
     if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
     base->OnClickSpinButton();
-    if (!info->jackpotList.empty())
-      info->jackpotList[0] += static_cast<double>(static_cast<float>(info->TotalBet) * jackpotFeed);
+    stacked::FeedJackpot(jackpotSettings, *info);
     OnSpinResponseSuccess();
     return;
   }

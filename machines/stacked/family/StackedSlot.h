@@ -13,6 +13,7 @@
 #include "plat/event.h"
 #include "plat/object.h"
 #include "plat/ui.h"
+#include "StackedDraws.h"
 
 class StackedAnimator;
 class StackedReelMachine;
@@ -64,7 +65,8 @@ class StackedSlot : public Slot {
   int totalBetLength = 12;
   int creditsLength = 20;
   float autoHoldSeconds = 1.0f;
-  float jackpotFeed = 0.1f;
+  // The jackpot's base, starting pool and feed; set into the slot record at every entry.
+  stacked::JackpotSettings jackpotSettings;
   // Looping sounds that leaving the machine stops.
   std::vector<std::string> loopingSounds{"se_credit", "se_reelspin"};
 

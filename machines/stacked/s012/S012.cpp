@@ -83,6 +83,7 @@ const stacked::MathsSettings& Maths() {
     m.freeGames = kFreeGames;
     m.freeMachines = 3;
     m.stages = kStages;
+    m.jackpot = kJackpot;
     return m;
   }();
   return settings;
@@ -120,6 +121,7 @@ S012::S012() {
   freeMusic = "bgm_free";
   musicVolume = 0.6f;
   jackpotLength = 21;
+  jackpotSettings = s012::kJackpot;
   betLength = 5;
   totalBetLength = 12;
   creditsLength = 20;

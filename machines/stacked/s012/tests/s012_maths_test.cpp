@@ -59,12 +59,19 @@ TEST_F(S012MathsTest, ThePlannedEvaluationPaysWhatTheEngineWalkPays) {
 TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
-  std::unique_ptr<MachineMaths> maths = entry->create();
+  // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.
+  std::unique_ptr<MachineMaths> maths;
   plat::Mt19937Source results(1);
   constexpr int kSpins = 1'000'000;
+  constexpr int kBlock = 1'024;
   double stake = 0, won = 0;
   int frees = 0, bonuses = 0;
   for (int i = 0; i < kSpins; ++i) {
+    if (i % kBlock == 0) {
+      results.Reseed(plat::StreamSeed(1, static_cast<uint64_t>(i / kBlock)));
+      maths = entry->create();
+      maths->Enter(results);
+    }
     const SpinOutcome o = maths->Spin(results, entry->defaultBet);
     stake += static_cast<double>(o.stake);
     won += static_cast<double>(o.won);
