@@ -1,14 +1,17 @@
 // S012 played through its controller on a fixed frame with scripted draws: the money of every
 // kind of spin, the reels landing on the drawn windows, the free-game stack's timeline, the pick
-// bonus, the jackpot, the presses, leaving and the set-up's checks of its data.
+// bonus, the jackpot (set at entry, paid as the maths entry pays it), the presses, leaving and the
+// set-up's checks of its data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/MachineMaths.h"
 #include "engine/PayTable.h"
 #include "engine/UINumber.h"
 #include "engine/UIWin.h"
@@ -386,6 +389,48 @@ TEST_F(S012Test, TheJackpotOpensItsOverlayRestartsThePoolAndGivesTheControlsBack
   EXPECT_TRUE(SpinButton()->interactable);
   EXPECT_TRUE(info->IsInteractable);
   ASSERT_TRUE(UntilIdle(5.0f));
+}
+
+TEST_F(S012Test, EnteringSetsItsOwnJackpotOverAnotherMachinesAndPaysItAsItsMathsEntry) {
+  ASSERT_TRUE(WaitReady());
+  machine->OnClickLobbyButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return gui->IsLobby() && !gui->IsInGame(); }, 10.0f));
+  // What a machine with other jackpot values leaves in the slot record (a base of 50 lines x 120
+  // and a pool it fed).
+  info->baseJackpotList = {6'000};
+  info->jackpotList = {987'654};
+  // Entering draws S012's base, then its starting pool.
+  results.PushInts({31'234, 12'345});
+  gui->CreateSlot(s012::kMachine);
+  ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
+  machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
+  ASSERT_NE(machine, nullptr);
+  reels = machine->reelMachine.get();
+  step(2);
+  ASSERT_TRUE(WaitReady());
+  EXPECT_EQ(info->baseJackpotList, std::vector<double>{31'234});
+  EXPECT_EQ(info->jackpotList, std::vector<double>{12'345});
+
+  constexpr int kBetIndex = 3;
+  machine->ChangeBetting(kBetIndex);
+  ASSERT_TRUE(Press(kJackpot));
+  const SpinOutcome game = *data->spinLedger.Spin(data->spinLedger.SpinCount() - 1);
+  const uint64_t feed = static_cast<uint64_t>(static_cast<float>(TotalBet()) * 0.1f);
+  EXPECT_EQ(game.won, 31'234 * Bet() + 12'345 + feed);
+
+  // The maths entry, entered and spun on the same draws, pays the same.
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s012::kMachine);
+  ASSERT_NE(entry, nullptr);
+  plat::ScriptedSource stream(plat::ScriptedSource::Fallback::Fail);
+  stream.PushInts({31'234, 12'345});
+  stacked_test::PushBaseWindow(stream, reels->draw, kJackpot);
+  std::unique_ptr<MachineMaths> maths = entry->create();
+  maths->Enter(stream);
+  const SpinOutcome fast = maths->Spin(stream, kBetIndex);
+  EXPECT_EQ(stream.remaining(), 0u);
+  EXPECT_EQ(fast.stake, game.stake);
+  EXPECT_EQ(fast.won, game.won);
+  EXPECT_EQ(fast.wonBy, game.wonBy);
 }
 
 TEST_F(S012Test, SpinGuardsRefuseWithoutChangingAnything) {
