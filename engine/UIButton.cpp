@@ -8,6 +8,9 @@
 void UIButton::Awake() {
   if (DataManager* data = DataManager::Instance()) myInfo = data->myInfo.get();
   oldLevel = myInfo ? myInfo->Level : 0;
+  if (!arrInfoButton.empty())
+    if (plat::Button* first = arrInfoButton.front().get())
+      uiUserInfo = first->GetComponentInChildren<UIUserInfo>(true);
   separate_auto = false;
 }
 
@@ -141,8 +144,11 @@ void UIButton::CheckLevelUp(std::function<void()> callback, const std::string& c
 }
 
 void UIButton::UpdateUserInfo() {
-  // The player badge on the first information button is refreshed by the badge itself once it
-  // exists; this view carries none yet.
+  UIUserInfo* badge = uiUserInfo.get();
+  if (!badge) return;
+  // The picture as well: it arrives with the social login, which may end after the screen opened.
+  badge->PicImageSet();
+  badge->UpdateUserInfo();
 }
 
 bool UIButton::BetLockCheck(const SlotInfo& slotinfo) {

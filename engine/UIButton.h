@@ -9,6 +9,7 @@
 
 #include "plat/object.h"
 #include "plat/ui.h"
+#include "engine/UIUserInfo.h"
 
 class MyInfo;
 class SlotInfo;
@@ -35,6 +36,8 @@ class UIButton : public plat::Component {
   std::vector<plat::Ref<plat::Button>> arrInfoButton;
   std::array<plat::Ref<plat::Button>, 3> arrSpinButton;
 
+  // The player's badge when the first information button carries one, found at creation.
+  plat::Ref<UIUserInfo> uiUserInfo;
   MyInfo* myInfo = nullptr;
   int oldLevel = 0;  // the player's level at the last bet-lock test
   bool separate_auto = false;
@@ -50,6 +53,7 @@ class UIButton : public plat::Component {
   void Set() { ActivateInfoButtons(true); }
   // Credits the pending level-up bonuses to the chips and saves the player record at once.
   virtual void CheckLevelUp(std::function<void()> callback, const std::string& countingSound);
+  // Refreshes the player's badge, when there is one.
   void UpdateUserInfo();
   bool BetLockCheck(const SlotInfo& slotinfo);
   void BetButtonAction(bool play);

@@ -4,8 +4,11 @@
 
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
+#include "engine/TablePlayerTemplates.h"
 #include "engine/UINumber.h"
 #include "plat/anim.h"
+#include "plat/log.h"
+#include "plat/resources.h"
 #include "plat/ui_builder.h"
 
 namespace video {
@@ -281,6 +284,13 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     plat::Button* button =
         plat::ui::button(b, buttons, fmt::format("btn_info_{}", i), {x, 0, 140, 80}, l.infoLabels[i]);
     uiButton->arrInfoButton.emplace_back(button);
+  }
+  if (l.userInfoBadge && !uiButton->arrInfoButton.empty()) {
+    const plat::Template* badge = plat::Resources::Load<plat::Template>(kUserInfoBadgeTemplate);
+    if (badge)
+      b.nest(*badge, &uiButton->arrInfoButton.front()->gameObject());
+    else
+      plat::Log::Error(fmt::format("BuildVideoMachine():: template '{}' is not registered", kUserInfoBadgeTemplate));
   }
   // The fourth information button carries a marker as its first child.
   if (uiButton->arrInfoButton.size() > 3)

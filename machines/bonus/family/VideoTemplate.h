@@ -39,6 +39,8 @@ struct VideoLayout {
   int payLines = 25;
   // Labels of the information-bar buttons, left to right; the pictures of client symbols 0 ..
   std::vector<std::string> infoLabels;
+  // The first information button carries the player's badge ("Prefab/UIUserInfo").
+  bool userInfoBadge = false;
   std::vector<std::string> symbolLabels;
   // The pay table's second and third pages: the rules, one text a page.
   std::vector<std::string> payTableNotes;

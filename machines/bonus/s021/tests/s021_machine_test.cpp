@@ -12,6 +12,7 @@
 #include "core/SlotInfo.h"
 #include "engine/PayTable.h"
 #include "engine/UILevelUp.h"
+#include "engine/UIUserInfo.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
 #include "BoxBonus.h"
@@ -427,5 +428,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(S021PayBound, IsTheLargestPayTwentyFiveLinesAtTheTopBetKeepInsideTheIntSum) {
   EXPECT_EQ(PayTable::MaxLinePay(s021::kLines, s021::kBets.back()), 85899345);
 }
+
+// The player's badge on the first information button after a spin's response: the level and
+// the gauge of the record as the spin left it, before the level-up step and after it.
+struct BadgeCase {
+  const char* name;
+  bool levelsUp;  // the press starts one point short of the next level, else at none
+};
+
+class S021BadgeTest : public S021Test, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(S021BadgeTest, TheBadgeShowsTheRecordAfterTheSpin) {
+  ASSERT_TRUE(WaitReady());
+  UIUserInfo* badge = machine->uiButton->uiUserInfo.get();
+  ASSERT_NE(badge, nullptr) << "the first information button carries the badge";
+  const plat::Sprite face;
+  me->MyFace = &face;
+  me->Exp = GetParam().levelsUp ? me->MaxExp - 1 : 0;
+  const int level = me->Level;
+  ScriptBaseWindow(kNoWin);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(me->Level, GetParam().levelsUp ? level + 1 : level);
+  EXPECT_EQ(badge->textLevel->text, fmt::format("{:02}", me->Level));
+  EXPECT_FLOAT_EQ(badge->guageImage->fillAmount(), UIUserInfo::ExpFill(me->Exp, me->MaxExp));
+  EXPECT_EQ(badge->picImage->sprite, &face);
+  if (!GetParam().levelsUp) return;
+  UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+  ASSERT_NE(levelUp, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 15.0f));
+  me->Exp = me->MaxExp / 2;  // the record moves on; the level-up step refreshes the badge
+  levelUp->OnClickCollect();
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 10.0f));
+  EXPECT_FLOAT_EQ(badge->guageImage->fillAmount(), UIUserInfo::ExpFill(me->Exp, me->MaxExp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, S021BadgeTest,
+                         ::testing::Values(BadgeCase{"WithinTheLevel", false}, BadgeCase{"ToTheNextLevel", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "core/GUIManager.h"
 #include "engine/PayLineTemplates.h"
+#include "engine/TablePlayerTemplates.h"
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
 #include "lobby/GuiBoot.h"
@@ -35,6 +36,7 @@ template <void (*Member)(plat::Registries&)>
 void WithScene(plat::Registries& r) {
   RegisterGui(r);
   RegisterPayLinesPool(r);
+  RegisterTablePlayers(r);
   RegisterInformationPanels(r);
   Member(r);
 }
