@@ -1,5 +1,7 @@
 #include "core/DataManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -212,4 +214,15 @@ bool DataManager::SaveData() {
   }
   plat::RunStatus::Saved(kTempFile);
   return true;
+}
+
+const std::map<std::string, plat::Json, std::less<>>& DataManager::GetDataDic() {
+  LoadTempStore();
+  return *tempDic;
+}
+
+bool DataManager::EqualsCountryCode(std::string_view code) const {
+  return std::equal(code.begin(), code.end(), CountryCode.begin(), CountryCode.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
 }

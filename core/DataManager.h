@@ -24,6 +24,16 @@ class DataManager : public MonoSingleton<DataManager> {
   std::string Version = "0.0.0";
   bool VER_KR = false;
   std::string CountryCode = "ETC";
+  std::string UUID;
+  std::string PushID;
+  std::string Linktype;
+  std::string newUUID;
+
+  const std::string& GetCountryCode() const { return CountryCode; }
+  // True when `code` is the country code, ignoring case.
+  bool EqualsCountryCode(std::string_view code) const;
+  void SetAssetVersion(int version) { assetVersion_ = version; }
+  int AssetVersion() const { return assetVersion_; }
 
   std::unique_ptr<MyInfo> myInfo;
   // The player record of the running data manager, or nullptr when there is none.
@@ -61,6 +71,8 @@ class DataManager : public MonoSingleton<DataManager> {
   std::optional<int64_t> GetKeyDataInt64(std::string_view key);
   void SetKeyData(std::string_view key, plat::Json value);
   void RemoveKeyData(std::string_view key);
+  // The store itself, loaded first.
+  const std::map<std::string, plat::Json, std::less<>>& GetDataDic();
   // Rewrites the file from memory. False when it could not be written.
   bool SaveData();
 
@@ -79,6 +91,7 @@ class DataManager : public MonoSingleton<DataManager> {
   std::optional<std::map<std::string, plat::Json, std::less<>>> tempDic;
   std::string tempWriteBlocked_;  // why the file is not written this run, or empty
   bool tempBlockReported_ = false;
+  int assetVersion_ = 0;
   bool ready_ = false;
   std::string startupError_;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Md5Hash.h"
 #include "plat/application.h"
 #include "plat/files.h"
 #include "plat/log.h"
@@ -44,4 +45,42 @@ FileIO::ReadResult FileIO::Deserialize(std::string_view file, plat::Json& out, s
   }
   out = std::move(*parsed);
   return ReadResult::Ok;
+}
+
+std::optional<std::string> FileIO::ReadFile(std::string_view file) { return plat::ReadFile(PathOf(file)); }
+
+bool FileIO::WriteFile(std::string_view file, std::string_view text) {
+  return plat::WriteFileAtomic(PathOf(file), text);
+}
+
+bool FileIO::Delete(std::string_view file) {
+  std::error_code ec;
+  std::filesystem::remove(PathOf(file), ec);
+  if (ec) {
+    plat::Log::Error(fmt::format("FileIO.Delete():: {} could not be removed: {}", PathOf(file).string(), ec.message()));
+    return false;
+  }
+  return true;
+}
+
+bool FileIO::Exist(std::string_view file) {
+  std::error_code ec;
+  return std::filesystem::exists(PathOf(file), ec);
+}
+
+bool FileIO::ExistFolder(std::string_view folder) { return plat::EnsureDir(PathOf(folder)); }
+
+std::string FileIO::AssetBundlePath(std::string_view file) { return "Data/" + Md5Hash::GetMd5Hash(file); }
+
+void FileIO::ReadAssetBundle(std::string_view file, const std::function<void(float)>& progress,
+                             const std::function<void(std::optional<std::string>)>& complete) {
+  std::optional<std::string> bytes = ReadFile(AssetBundlePath(file));
+  if (progress) progress(1.0f);
+  if (complete) complete(std::move(bytes));
+}
+
+bool FileIO::WriteAssetBundle(std::string_view file, std::string_view bytes) {
+  const std::string path = AssetBundlePath(file);
+  plat::Log::Info(fmt::format("file = {0} Hash = {1}", file, path.substr(5)));
+  return ExistFolder("Data") && WriteFile(path, bytes);
 }
