@@ -13,6 +13,14 @@ class TweenMove : public TweenT<plat::Vec3> {
   void draw() override;
 };
 
+// Moves the object to a local position.
+class TweenMoveLocal : public TweenT<plat::Vec3> {
+ public:
+  TweenMoveLocal(float px, float py, float pz, float duration, EasingFunction easing);
+  void Init() override;
+  void draw() override;
+};
+
 // Moves the object by an offset from its local position at the moment the tween starts.
 class TweenMoveTo : public TweenT<plat::Vec3> {
  public:
@@ -54,4 +62,31 @@ class Tween2DRotate : public TweenT<float> {
   void draw() override;
 
   float pValue = 0;  // the angle applied so far
+};
+
+// Turns the object to an absolute angle of pz degrees about z (the sense of Tween2DRotate) by
+// normalised linear interpolation of the rotations, eased and not clamped.
+class Tween2DRotateTo : public TweenT<plat::Quat> {
+ public:
+  Tween2DRotateTo(float pz, float duration, EasingFunction easing);
+  void Init() override;
+  void draw() override;
+};
+
+// Eases the colour of the object's UI image (which the object must carry when it starts).
+class TweenUIColor : public TweenT<plat::Color> {
+ public:
+  TweenUIColor(plat::Color colour, float duration, EasingFunction easing);
+  void Init() override;
+  void draw() override;
+};
+
+// Eases the colour of the object's sprite renderer, else its renderer's material colour (when the
+// material has "_Color"), else its light; every active direct child gets its own linear colour
+// tween over the same time, started at once.
+class TweenColor : public TweenT<plat::Color> {
+ public:
+  TweenColor(plat::Color colour, float duration, EasingFunction easing);
+  void Init() override;
+  void draw() override;
 };

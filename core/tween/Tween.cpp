@@ -54,6 +54,7 @@ void Tween::GetDelay() {
 }
 
 bool Tween::update() {
+  if (bPause) return false;
   GetDelay();
   draw();
   return delay0_1 >= 1 ? end() : false;

@@ -65,6 +65,8 @@ class Tween {
   bool update();
   void GetDelay();
   bool end();
+  // end() once the current leg has reached its end, else false.
+  bool EndCheck() { return delay0_1 >= 1 ? end() : false; }
 
   // Exchanges start and end value; writes the property for delay0_1; reads the start value.
   virtual void Swap() = 0;
@@ -121,6 +123,7 @@ class Tween {
   int repeatCounter = 0;
   int yoyoCounter = 0;
   bool bSwap = false;  // the backward leg of a yoyo cycle is running
+  bool bPause = false;  // while set the tween neither advances nor draws
 
  protected:
   // The animated object (valid once the tween is on a driver).

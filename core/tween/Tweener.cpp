@@ -20,6 +20,20 @@ void Tweener::Flush() {
   for (auto& t : tween) t->_duration = 0;
 }
 
+void Tweener::Reset() {
+  for (auto& t : tween) {
+    t->Swap();
+    t->_duration = 0;
+  }
+}
+
+void Tweener::Kill() {
+  // Dying at once: tweens added to the object from now on go to a new driver.
+  dying_ = true;
+  tween.clear();
+  plat::Destroy(this);
+}
+
 void Tweener::Update() {
   if (bPause || dying_) return;
   // The count is re-read at every step: tweens appended during the pass (chains, end events on
@@ -55,4 +69,32 @@ Tweener* AddTween(plat::GameObject* obj, std::vector<std::unique_ptr<Tween>> twe
   if (!driver) return nullptr;  // the object is inside its destroy flush (logged by AddComponent)
   driver->AddTween(std::move(tweens));
   return driver;
+}
+
+void KillTween(plat::GameObject* obj) {
+  if (Tweener* driver = FindTweener(obj)) driver->Kill();
+}
+
+namespace {
+
+template <class Op>
+void EachDriverDown(plat::GameObject* obj, Op op) {
+  Tweener* driver = FindTweener(obj);
+  if (!driver) return;
+  op(*driver);
+  plat::Transform& t = obj->transform();
+  for (int i = 0; i < t.childCount(); ++i)
+    if (plat::Transform* child = t.GetChild(i)) EachDriverDown(&child->gameObject(), op);
+}
+
+}  // namespace
+
+void FlushTween(plat::GameObject* obj) {
+  EachDriverDown(obj, [](Tweener& d) { d.Flush(); });
+}
+void PauseTween(plat::GameObject* obj) {
+  EachDriverDown(obj, [](Tweener& d) { d.Pause(); });
+}
+void ResumeTween(plat::GameObject* obj) {
+  EachDriverDown(obj, [](Tweener& d) { d.Resume(); });
 }

@@ -27,6 +27,11 @@ class Tweener : public plat::Component {
   // On the next pass every tween jumps to the end of its current leg (remaining yoyo and repeat
   // legs then take one pass each).
   void Flush();
+  // On the next pass every tween jumps back to its start value and finishes (chains and end
+  // events still run).
+  void Reset();
+  // Drops every tween with no final draw, chain or end event and destroys the driver.
+  void Kill();
   void Pause() { bPause = true; }
   void Resume() { bPause = false; }
 
@@ -56,3 +61,13 @@ Tweener* AddTween(plat::GameObject* obj, std::unique_ptr<Ts>... tweens) {
 }
 // The driver obj's new tweens would go to: its first driver that is not dying, or nullptr.
 Tweener* FindTweener(const plat::GameObject* obj);
+
+// Destroys obj's driver: its tweens are dropped with no final draw, chain or end event. An object
+// without a driver is left as it is.
+void KillTween(plat::GameObject* obj);
+// Flush, Pause or Resume on obj's driver and then, in child order, on each child's: the walk goes
+// down only through objects that carry a driver, so a child under an object without one is not
+// reached.
+void FlushTween(plat::GameObject* obj);
+void PauseTween(plat::GameObject* obj);
+void ResumeTween(plat::GameObject* obj);
