@@ -317,3 +317,7 @@ void MyInfo::SetFaceBookToken(const std::optional<std::string>& token) {
   const bool ok = token ? store->Set(kTokenKey, *token) : store->Delete(kTokenKey);
   if (!ok) plat::Log::Warning("MyInfo.FaceBookToken():: the secure store could not keep the access token durably");
 }
+
+void MyInfo::UpdateChip() const {
+  if (IChipDisplay* display = chipDisplay ? chipDisplay() : nullptr) display->SetChipNum(Chip);
+}

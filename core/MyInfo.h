@@ -18,6 +18,13 @@ class Sprite;
 
 enum class Platform : int32_t { iOS = 1, Android = 2 };
 
+// The lobby's top bar as the player record reaches it; the lobby registers where to find it.
+class IChipDisplay {
+ public:
+  virtual ~IChipDisplay() = default;
+  virtual void SetChipNum(uint64_t value) = 0;
+};
+
 class MyInfo {
  public:
   static constexpr std::string_view kLocalDataKey = "com.QZ.Marivell";
@@ -42,6 +49,9 @@ class MyInfo {
   void LocalDataSave();
   // As LocalDataSave, counting the medal machine's coins at the current stake into the chips.
   void LocalCoinDataSave();
+  // Shows Chip in the lobby's top bar, when one is open.
+  void UpdateChip() const;
+  static inline IChipDisplay* (*chipDisplay)() = nullptr;
   void SpinDataSave();
   // Applies level-ups: one bonus entry per level gained. Credits no chips and saves nothing.
   void CheckLocalLevelup();

@@ -20,6 +20,7 @@
 #include "lobby/PlayerScriptLines.h"
 #include "lobby/StartScreens.h"
 #include "lobby/UILoading.h"
+#include "lobby/UIMyInfo.h"
 #include "lobby/UILobby.h"
 #include "lobby/UITitle.h"
 #include "plat/anim.h"
@@ -121,6 +122,7 @@ void BuildLobbyScene(plat::Scene&) {
 }  // namespace
 
 void RegisterGui(plat::Registries& registries) {
+  MyInfo::chipDisplay = []() -> IChipDisplay* { return UIMyInfo::Existing(); };
   gui::RegisterOverlayAnims(registries.anims);
   gui::RegisterOverlayTemplates(registries);
   // What the lobby scene is built from.

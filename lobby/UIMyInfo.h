@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "core/MonoSingleton.h"
+#include "core/MyInfo.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
 
-class UIMyInfo : public MonoSingleton<UIMyInfo> {
+class UIMyInfo : public MonoSingleton<UIMyInfo>, public IChipDisplay {
  public:
   static constexpr float kCountSeconds = 1.0f;
 
@@ -19,7 +20,7 @@ class UIMyInfo : public MonoSingleton<UIMyInfo> {
   // Refreshes the whole bar from the player record.
   void SetMyInfo();
   // Shows an amount in the chip text; the balance is not touched.
-  void SetChipNum(uint64_t value);
+  void SetChipNum(uint64_t value) override;
   // Counts the chip text from the current balance (or from `start`) to `end` over one second.
   // A count already running is replaced.
   void AddChips(uint64_t end);

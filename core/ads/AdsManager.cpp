@@ -40,3 +40,12 @@ void AdsManager::HandleShowResult(plat::ShowResult result, plat::Action& reward)
       break;
   }
 }
+
+void AdsManager::ShowInterstitalVideo() {
+  plat::Log::Info("AdsManager.ShowInterstitalVideo():: ShowInterstitalVideo");
+  plat::AdsService& ads = plat::Sdks::ads();
+  if (!ads.IsReady(interstital_video_id)) return;
+  plat::Log::Info("AdsManager.ShowInterstitalVideo():: PlayInterstitalVideo");
+  auto none = std::make_shared<plat::Action>();
+  ads.Show(interstital_video_id, plat::Bind(this, [this, none](plat::ShowResult result) { HandleShowResult(result, *none); }));
+}

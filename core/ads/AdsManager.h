@@ -21,6 +21,7 @@ class AdsManager : public MonoSingleton<AdsManager> {
   static constexpr std::string_view rewarded_video_id = "rewardedVideo";
   // The shop's bonus.
   static constexpr std::string_view shop_rewarded_video = "ShopReward";
+  static constexpr std::string_view interstital_video_id = "InterstitalVideo";
   static constexpr std::string_view game_id = TIDECROWN_ADS_GAME_ID;
 
   bool test_mode = false;
@@ -30,6 +31,10 @@ class AdsManager : public MonoSingleton<AdsManager> {
   // Shows the shop or the rewarded-video placement when it is ready; `callback` is the reward of
   // that view. When the placement is not ready nothing happens and the callback never runs.
   void ShowRewardedAd(plat::Action callback, bool isShop);
+
+  // Shows the interstitial placement when it is ready. It carries no reward: a finished
+  // interstitial pays nothing, whatever rewarded view came before it.
+  void ShowInterstitalVideo();
 
   // Logs the outcome of a view; a finished view runs its reward. The reward is cleared in every
   // case, so a repeated result for the same view pays nothing more.

@@ -95,4 +95,28 @@ TEST_F(AdsManagerTest, ACallWhileAVideoPlaysDoesNotReplaceItsReward) {
   EXPECT_EQ(paid, std::vector<std::string>{"time bonus"});
 }
 
+TEST_F(AdsManagerTest, AnInterstitialShowsWhenReadyAndPaysNoEarlierReward) {
+  struct Case {
+    const char* name;
+    bool ready;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {{"ready", true, {"rewardedVideo", "InterstitalVideo"}}, {"not ready", false, {"rewardedVideo"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    int rewards = 0;
+    manager->ShowRewardedAd([&] { ++rewards; }, false);
+    step(3);
+    ads->readyByPlacement["InterstitalVideo"] = c.ready;
+    const int plays = log.count("PlayInterstitalVideo");
+    manager->ShowInterstitalVideo();
+    step(3);
+    EXPECT_EQ(ads->shown, c.shown);
+    EXPECT_EQ(rewards, 1) << "the rewarded view paid once, the interstitial nothing";
+    EXPECT_TRUE(log.contains("ShowInterstitalVideo"));
+    EXPECT_EQ(log.count("PlayInterstitalVideo") - plays, c.ready ? 1 : 0);
+  }
+}
+
 }  // namespace

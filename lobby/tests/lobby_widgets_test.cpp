@@ -108,5 +108,14 @@ TEST_F(CountUpTest, CountsToTheExactEndInOneSecond) {
   EXPECT_EQ(bar->textChips->text, "unchanged");
 }
 
+TEST_F(CountUpTest, UpdateChipShowsTheBalanceInTheTopBar) {
+  UIMyInfo* bar = UIMyInfo::Instance();
+  MyInfo* me = DataManager::Instance()->myInfo.get();
+  me->Chip = 12'345'678;
+  bar->textChips->text = "stale";
+  me->UpdateChip();
+  EXPECT_EQ(bar->textChips->text, "12,345,678");
+}
+
 }  // namespace
 }  // namespace lobby_test
