@@ -18,6 +18,7 @@
 #include "plat/random.h"
 #include "plat/template.h"
 #include "plat/ui.h"
+#include "plat/video.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -237,6 +238,83 @@ TEST_F(UiBehavioursTest, ScreenRotationWaitsForTheDeviceThenSwitchesAndHides) {
   rotation->ReturnRotation();
   EXPECT_EQ(scaler->referenceResolution, Vec2(1920, 1080));
   EXPECT_EQ(plat::Screen::orientation(), plat::ScreenOrientation::LandscapeLeft);
+}
+
+TEST_F(UiBehavioursTest, ClickEventRelaysDownAndUpToTheStoredCallbacks) {
+  struct Case {
+    const char* events;
+    bool setDown, setUp;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"D", true, true, {"down"}},
+      {"DU", true, true, {"down", "up"}},
+      {"DOU", true, true, {"down", "up"}},  // lifted off the object: still its pointer up
+      {"DU", false, true, {"up"}},          // an unset callback is skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events);
+    restart();
+    std::vector<std::string> calls;
+    auto* relay = MakeButton()->AddComponent<ClickEvent>();
+    relay->SetAction(c.setDown ? plat::Action([&] { calls.push_back("down"); }) : plat::Action(),
+                     c.setUp ? plat::Action([&] { calls.push_back("up"); }) : plat::Action());
+    Pointer(c.events);
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+TEST_F(UiBehavioursTest, PlainPopHandsOutTheObjectAndLeavesANewCopyUnparented) {
+  const plat::Template fishTemplate("Prefab/fish", &BuildFish);
+  GameObject* original = plat::Instantiate(fishTemplate);
+  original->transform().localScale = Vec3(2, 2, 2);
+  GameObject* poolObject = create("pool");
+  auto* pool = poolObject->AddComponent<ObjectPool>();
+  pool->clone = original;
+  pool->Count = 1;
+  step();
+  GameObject* first = &poolObject->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(pool->Pop(), first);
+  GameObject* made = pool->Pop();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->transform().parent(), nullptr);
+  EXPECT_EQ(made->transform().localScale, Vec3(2, 2, 2));
+}
+
+TEST_F(UiBehavioursTest, ScreenRotationStartWaitsForItsVideoThenLoops) {
+  auto* scaler = create("Canvas")->AddComponent<plat::CanvasScaler>();
+  GameObject* obj = create("rotation");
+  auto* rotation = obj->AddComponent<ScreenRotation>();
+  step();
+  const plat::VideoClip clip("turn_device", 0.5);
+  GameObject* screen = create("video");
+  auto* player = screen->AddComponent<plat::VideoPlayer>();
+  rotation->videoPlayer = player;
+  rotation->start_video = &clip;
+  rotation->Init();
+  EXPECT_EQ(player->clip, &clip);
+  EXPECT_FLOAT_EQ(rotation->timer, 0.5f);
+  EXPECT_EQ(rotation->state, ScreenRotation::State::None);
+
+  obj->SetActive(true);
+  rotation->rotation = ScreenRotation::Rotation::Height;  // the Loop then waits for portrait
+  plat::InputQueue::Current().SetDeviceOrientation(plat::DeviceOrientation::LandscapeLeft);
+  rotation->state = ScreenRotation::State::Start;
+  step(40);
+  EXPECT_EQ(rotation->state, ScreenRotation::State::Start) << "nothing runs until the video plays";
+  rotation->is_play = true;
+  player->Play();
+  step(20);
+  EXPECT_EQ(rotation->state, ScreenRotation::State::Start) << "the video still runs";
+  step(20);
+  EXPECT_EQ(rotation->state, ScreenRotation::State::Loop);
+  EXPECT_FALSE(rotation->is_play);
+  EXPECT_FALSE(screen->activeSelf());
+  EXPECT_GT(rotation->timer, 0.8f) << "the Loop's one-second vibration clock started";
+
+  rotation->SetRotation();
+  EXPECT_EQ(scaler->referenceResolution, Vec2(1080, 1920));
+  EXPECT_EQ(plat::Screen::orientation(), plat::ScreenOrientation::Portrait);
 }
 
 }  // namespace

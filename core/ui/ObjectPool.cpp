@@ -39,3 +39,13 @@ plat::GameObject* ObjectPool::MakeCopy() {
   copy->transform().localScale = plat::Vec3::one();
   return copy;
 }
+
+plat::GameObject* ObjectPool::Pop() {
+  if (plat::GameObject* go = TakeFree()) return go;
+  plat::GameObject* original = clone.get();
+  if (!original) {
+    plat::Log::Error(fmt::format("ObjectPool.Pop():: '{}' has no object to copy (clone)", gameObject().name));
+    return nullptr;
+  }
+  return plat::Instantiate(original);
+}

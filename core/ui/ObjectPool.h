@@ -33,6 +33,10 @@ class ObjectPool : public plat::Component {
     return t;
   }
 
+  // The first free copy itself; with none left, a new copy of clone, left where Instantiate puts
+  // it (at the scene's root, at the clone's scale). nullptr (logged) when there is nothing to copy.
+  plat::GameObject* Pop();
+
  protected:
   void Start() override;
 

@@ -26,6 +26,18 @@ void ScreenRotation::ReturnRotation() {
   plat::Screen::setOrientation(plat::ScreenOrientation::LandscapeLeft);
 }
 
+void ScreenRotation::SetRotation() {
+  SetReferenceResolution(1080, 1920);
+  plat::Screen::setOrientation(plat::ScreenOrientation::Portrait);
+}
+
+void ScreenRotation::Init() {
+  plat::VideoPlayer* player = videoPlayer.get();
+  if (player) player->clip = start_video;
+  timer = player ? static_cast<float>(player->length()) : 0.0f;
+  state = State::None;
+}
+
 void ScreenRotation::RotationStart(Rotation target, plat::Action callback) {
   rotation = target;
   callBack = std::move(callback);
@@ -40,6 +52,19 @@ void ScreenRotation::Update() {
     auto hide = std::make_unique<TweenDelay>(2.8f);
     hide->EndEvent(plat::Bind(this, [this] { gameObject().SetActive(false); }));
     AddTween(&gameObject(), std::move(hide));
+  } else if (state == State::Start) {
+    if (!is_play) return;
+    timer -= plat::Time::deltaTime();
+    plat::VideoPlayer* player = videoPlayer.get();
+    if (timer <= 0 && !(player && player->isPlaying())) {
+      if (player) {
+        player->Stop();
+        player->gameObject().SetActive(false);
+      }
+      is_play = false;
+      timer = 1;
+      state = State::Loop;
+    }
   } else if (state == State::Loop) {
     timer -= plat::Time::deltaTime();
     if (timer <= 0) {

@@ -5,6 +5,7 @@
 #include "plat/event.h"
 #include "plat/object.h"
 #include "plat/ui.h"
+#include "plat/video.h"
 
 class ScreenRotation : public plat::Component {
  public:
@@ -16,6 +17,22 @@ class ScreenRotation : public plat::Component {
   Rotation rotation = Rotation::Width;
   float timer = 0;
   plat::Action callBack;
+  // The turn-the-device video: played from Init, then the Loop wait.
+  const plat::VideoClip* start_video = nullptr;
+  const plat::VideoClip* loop_video = nullptr;
+  const plat::VideoClip* end_video = nullptr;
+  plat::Ref<plat::VideoPlayer> videoPlayer;
+  plat::Ref<plat::GameObject> loop_img;
+  plat::Ref<plat::Text> text;
+  bool is_play = false;  // the Start state runs only while set
+  plat::Action start_callBack;
+  plat::Action end_callBack;
+
+  // The portrait UI at once (1080 x 1920, portrait).
+  void SetRotation();
+  // Puts the start video on the player and waits for it (state None until is_play is set and the
+  // state becomes Start).
+  void Init();
 
   // Back to the landscape UI at once (1920 x 1080, landscape-left).
   void ReturnRotation();

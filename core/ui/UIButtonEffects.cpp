@@ -33,3 +33,13 @@ void UIButtonScaler::OnPointerDown(plat::PointerEventData&) {
 }
 
 void UIButtonScaler::OnPointerUp(plat::PointerEventData&) { transform().localScale = plat::Vec3::one(); }
+
+void ClickEvent::OnPointerDown(plat::PointerEventData& data) {
+  (void)data;
+  if (DownAction) DownAction();
+}
+
+void ClickEvent::OnPointerUp(plat::PointerEventData& data) {
+  (void)data;
+  if (UpAction) UpAction();
+}

@@ -34,3 +34,17 @@ class UIButtonScaler : public plat::Component, public plat::IPointerDownHandler,
   void OnPointerDown(plat::PointerEventData& data) override;
   void OnPointerUp(plat::PointerEventData& data) override;
 };
+
+// Relays pointer down and up to stored callbacks, each only when set.
+class ClickEvent : public plat::Component, public plat::IPointerDownHandler, public plat::IPointerUpHandler {
+ public:
+  plat::Action DownAction;
+  plat::Action UpAction;
+
+  void SetAction(plat::Action down, plat::Action up) {
+    DownAction = std::move(down);
+    UpAction = std::move(up);
+  }
+  void OnPointerDown(plat::PointerEventData& data) override;
+  void OnPointerUp(plat::PointerEventData& data) override;
+};
