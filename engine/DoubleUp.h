@@ -37,6 +37,11 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   static int Suit(int card) { return card / 13; }
   static int Rank(int card) { return card % 13; }
 
+  // Template values; not read here (the quiz double-up has a result box of its own).
+  plat::Ref<plat::GameObject> next_popup_obj;
+  std::array<double, 6> arr_jackpot_level{};
+  int current_slot_index = 0;
+
   // ---- views (wired by the panel template) ----
   plat::Ref<plat::Text> win_text;
   plat::Ref<plat::Text> jackpot_text;

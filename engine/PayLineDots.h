@@ -12,6 +12,12 @@ class LineBehavior : public plat::Component {
  public:
   std::vector<plat::Vec3> keyDots;
   std::vector<plat::Ref<plat::SpriteRenderer>> dotList;
+  // Template values of the burning dotted line; not read.
+  std::vector<plat::Material> mpB;
+  std::vector<plat::Ref<plat::Renderer>> rend;
+  int dotSortingLayerID = 0;
+  float burnTime = 1;
+  int burnSpeed = 4;
   const plat::Sprite* dotSprite = nullptr;  // set in the template
   float dotDistance = 2;                    // wanted spacing of the dots
 

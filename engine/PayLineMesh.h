@@ -14,6 +14,7 @@ class DrawMeshLine : public plat::Component {
  public:
   float lineHeight = 1;  // half the band's thickness, world units
   plat::Ref<plat::MeshRenderer> meshRenderer;
+  std::vector<plat::Ref<plat::Transform>> transforms;  // template value; not read
   plat::Ref<plat::LineRenderer> lineRenderer;
   std::vector<plat::Vec3> verticies;
   std::vector<int> triangles;

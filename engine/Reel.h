@@ -56,6 +56,8 @@ class Reel : public MonoState {
   // One frame of the overshoot below the landing slots, and one frame back up.
   virtual void BounceDown();
   virtual void BounceUp();
+  // A hook a reel may fill to place and skew a symbol; the base does nothing.
+  virtual void setSymbolPosAndSkew(Symbol* symbol) { (void)symbol; }
   // The reel stands: isSpinning cleared, the machine's line effect for this reel, and when every
   // reel stands the machine's forced-stop hook (after a forced stop) and OnAllReelsStopped.
   virtual void EndSpin();

@@ -112,6 +112,8 @@ class ReelMachine : public MonoState {
   virtual void StartSpin();
   // Writes the spin's result into the window and the window into the strips where the reels land.
   virtual void OnResponseSuccess();
+  // A hook a machine may fill; the base does nothing and nothing calls it yet.
+  virtual void OnResponse() {}
   virtual void SendResultTracking();
   virtual void SetForcedStopReels() {}
   virtual void SetForcedStopReel(int reelIndex) { (void)reelIndex; }

@@ -10,6 +10,7 @@
 class UIPayTable : public plat::Component {
  public:
   std::vector<plat::Ref<plat::GameObject>> arr_title_page;
+  std::vector<plat::Ref<plat::GameObject>> arr_main_page;  // page contents; not read
   std::vector<plat::Ref<plat::Toggle>> arr_dot_toggle;
   plat::Ref<plat::GameObject> left_img;
   plat::Ref<plat::GameObject> right_img;
