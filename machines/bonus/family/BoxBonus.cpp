@@ -186,3 +186,11 @@ void VideoBonusGame::OnTotalShown() {
     m->BoxBonusEnded();
   });
 }
+
+int VideoBonusGame::GetBoxSpriteIndex(double prize, uint64_t totalBet) {
+  if (totalBet == 0) return 2;
+  const double share = prize / static_cast<double>(totalBet);
+  if (share < 0.6) return 0;
+  if (share < 1.0) return 1;
+  return 2;
+}

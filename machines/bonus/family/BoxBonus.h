@@ -67,6 +67,8 @@ class VideoBonusGame : public plat::Component {
   void OnClickSelect(int index);
   // True while the boxes wait for a pick.
   bool WaitingForPick() const;
+  // The box picture of a prize: 0 below 0.6 of the total bet, 1 below 1.0, else 2.
+  static int GetBoxSpriteIndex(double prize, uint64_t totalBet);
 
  protected:
   void Awake() override;

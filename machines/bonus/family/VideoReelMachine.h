@@ -45,6 +45,8 @@ class VideoReelMachine : public ReelMachine {
   plat::Ref<VideoUIWin> free_ui_win;
   plat::Ref<VideoBonusGame> bonusGame;
   plat::Ref<plat::Animator> choice_animator;
+  // The dot of a dotted pay-line pool, for members that draw one.
+  const plat::Sprite* dot_spite = nullptr;
   plat::Ref<plat::GameObject> scatter_effect_obj;
   std::vector<plat::Ref<plat::Button>> arr_bonus_select_btn;
   plat::Ref<plat::GameObject> normalgame_particle;

@@ -675,3 +675,30 @@ void StackedReelMachine::Update() {
     }
   }
 }
+
+namespace {
+template <class F>
+void EachResultCell(const Reel& reel, F f) {
+  for (int position : reel.stopSymbolIndexes)
+    if (position >= 0 && static_cast<size_t>(position) < reel.symbolList.size())
+      if (Symbol* s = reel.symbolList[static_cast<size_t>(position)].get()) f(*s);
+}
+}  // namespace
+
+void StackedReelMachine::ReelChangeSymbol(int reelIndex, int symbolIndex) {
+  if (reelIndex < 0 || static_cast<size_t>(reelIndex) >= reels.size() || !reels[static_cast<size_t>(reelIndex)]) return;
+  EachResultCell(*reels[static_cast<size_t>(reelIndex)], [symbolIndex](Symbol& s) {
+    s.ChangeState(s.Equals(symbolIndex) ? Symbol::States::Hold : Symbol::States::Off);
+  });
+}
+
+void StackedReelMachine::ReelsChangeSymbol(int reelIndex, Symbol::States states) {
+  for (size_t i = 0; i < reels.size() && static_cast<int>(i) < reelIndex; ++i)
+    if (const Reel* reel = reels[i].get()) EachResultCell(*reel, [states](Symbol& s) { s.ChangeState(states); });
+}
+
+void StackedReelMachine::ShowReelBackground(int reelIndex) {
+  const size_t k = reelIndex == 1 ? 0 : reelIndex == 5 ? 1 : arrGoLineBack.size();
+  if (k >= arrGoLineBack.size()) return;
+  if (plat::GameObject* back = arrGoLineBack[k].get(); back && back->activeSelf()) back->SetActive(false);
+}

@@ -126,6 +126,14 @@ class StackedReelMachine : public ReelMachine {
   void FreeGameBigWin();
   bool IsDoneSpin() const;
   bool IsWin() const;
+  // Highlights one reel's result cells: Hold where the cell shows symbolIndex, else Off.
+  void ReelChangeSymbol(int reelIndex, int symbolIndex);
+  // Sets the result cells of the first reelIndex reels to a state.
+  void ReelsChangeSymbol(int reelIndex, Symbol::States states);
+  // Hides the free-game background of reel 1 (element 0) or reel 5 (element 1) when shown.
+  void ShowReelBackground(int reelIndex);
+  void ResetWin() { ShowAllWinLineAndSymbol(); }
+  void RandomFreeReelSymbols() { RandomReelSymbols(0); }
   bool IsFree() const { return FreeGameReelMachineIndex > 0; }
   // The button a player presses while this machine waits inside its bonus, or empty.
   std::string AnswerPath() const;

@@ -280,13 +280,12 @@ void StackedSlot::OnSpinButtonDown() {
     info->AutoPlayTimer = 0;
     info->IsAutoPlay = false;
   }
-  downcheck = true;
-  check_timer = 0;
+  OnButtonDown();
 }
 
 void StackedSlot::OnSpinButtonUp() {
   SlotInfo* info = slotInfo();
-  downcheck = false;
+  OnButtonUp();
   if (!info || info->IsAutoPlay) return;
   info->IsCheckAutoPlay = false;
   info->AutoPlayTimer = 0;

@@ -100,6 +100,13 @@ class StackedSlot : public Slot {
   // A release before the hold has started auto play ends the hold, so that a tap refused by the
   // win banner does not turn into auto play a moment later.
   void OnSpinButtonUp() override;
+  // The template's press handlers of the spin button: they start and end the hold timer
+  // (downcheck, check_timer), which the idle and spin states advance.
+  void OnButtonDown() {
+    downcheck = true;
+    check_timer = 0;
+  }
+  void OnButtonUp() { downcheck = false; }
   void OnClickAutoButton() override;
   void OnClickStopButton() override;
 

@@ -12,6 +12,7 @@
 #include "engine/UIInformation.h"
 #include "plat/anim.h"
 #include "plat/object.h"
+#include "plat/render.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
 
@@ -81,6 +82,11 @@ class StackedUIInformation : public UIInformation {
   plat::Ref<plat::Text> free_win_text;
   plat::Ref<plat::Animator> count_ani;
   plat::Ref<plat::Image> free_game_count;
+  // The turning free-count digit of members that show one: the current and the next digit's
+  // pictures and the digit sprites.
+  plat::Ref<plat::SpriteRenderer> crrent_free_count;
+  plat::Ref<plat::SpriteRenderer> next_free_count;
+  std::vector<const plat::Sprite*> arr_free_count_img;
 
   // Stops a running count-up and shows `win` at once.
   void SetWin(uint64_t win);

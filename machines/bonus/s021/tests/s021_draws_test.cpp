@@ -2,6 +2,8 @@
 // free games, the window the reels stop on, and the box shuffle.
 #include <gtest/gtest.h>
 
+#include "BoxBonus.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -114,6 +116,16 @@ TEST(S021Draws, TheBoxTotalSumsThePicksUpToTheFirstZero) {
   EXPECT_EQ(video::BoxTotal({3, 5, 0, 7, 0}), 8u);
   EXPECT_EQ(video::BoxTotal({3, 5, 7}), 15u);
   EXPECT_EQ(video::BoxTotal({0, 5}), 0u);
+}
+
+// The box picture of a prize by its share of the total bet, at each threshold.
+TEST(VideoBoxPicture, ByShareOfTheTotalBet) {
+  const struct {
+    double prize;
+    int index;
+  } cases[] = {{0, 0}, {599, 0}, {600, 1}, {999, 1}, {1000, 2}, {25000, 2}};
+  for (const auto& c : cases) EXPECT_EQ(VideoBonusGame::GetBoxSpriteIndex(c.prize, 1000), c.index) << c.prize;
+  EXPECT_EQ(VideoBonusGame::GetBoxSpriteIndex(5, 0), 2) << "no bet: the largest picture, no division";
 }
 
 }  // namespace

@@ -615,4 +615,26 @@ TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksKeepsTheMachineClosed) {
   EXPECT_FALSE(info->IsReadyPlay);
 }
 
+// The teaser highlights over the landed window: one reel's cells by symbol, and the first
+// reels' cells to one state.
+TEST_F(S012Test, ReelHighlightsMarkTheLandedCells) {
+  ASSERT_TRUE(Press(kNoWin));
+  ASSERT_TRUE(UntilIdle());
+  auto stateAt = [&](int reel, int row) {
+    const Reel* r = reels->GetReel(reel);
+    return r->symbolList[static_cast<size_t>(r->stopSymbolIndexes[static_cast<size_t>(row)])]->state;
+  };
+  reels->ReelChangeSymbol(1, 4);  // reel 2 shows 3, 4, 3
+  EXPECT_EQ(stateAt(1, 0), Symbol::States::Off);
+  EXPECT_EQ(stateAt(1, 1), Symbol::States::Hold);
+  EXPECT_EQ(stateAt(1, 2), Symbol::States::Off);
+  reels->ReelsChangeSymbol(2, Symbol::States::On);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(stateAt(0, row), Symbol::States::On);
+    EXPECT_EQ(stateAt(1, row), Symbol::States::On);
+    EXPECT_NE(stateAt(2, row), Symbol::States::On) << "only the first two reels";
+  }
+  reels->ReelChangeSymbol(9, 4);  // no such reel: nothing happens
+}
+
 }  // namespace
