@@ -362,3 +362,23 @@ void StackedAnimator::LineEffectShow(int count) {
   PlaySound(count <= 2 ? "se_zombie" : "se_zombie_3over", false);
   if (plat::Animator* a = ani.get()) a->Play(kStates[count - 1]);
 }
+
+bool StackedReel::CheckSound() const {
+  const ReelSetInfo* set = reelSetInfo;
+  const IntGrid* grid = window();
+  if (!set || !grid || index < 0 || static_cast<size_t>(index) >= set->arrSpecialSymbol.size() ||
+      !set->arrSpecialSymbol[static_cast<size_t>(index)])
+    return false;
+  auto holds = [grid](SymbolType type) {
+    for (int r = 0; r < grid->rows(); ++r)
+      for (int c = 0; c < grid->cols(); ++c)
+        if ((*grid)(r, c) == static_cast<int>(type)) return true;
+    return false;
+  };
+  const int p = set->PreSpecialSymbolCount;
+  if (holds(SymbolType::Free)) return (p > 0 && index < 3) || (p > 1 && index < 4) || (p > 2 && index == 4);
+  if (!holds(SymbolType::Jackpot)) return false;
+  for (int k = 0; k <= index; ++k)
+    if (!set->arrSpecialSymbol[static_cast<size_t>(k)]) return false;
+  return true;
+}

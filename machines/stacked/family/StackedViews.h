@@ -36,6 +36,11 @@ class StackedReel : public Reel {
 
   // The sounds of the landing; a machine changes them here.
   virtual void LandingSounds();
+  // The special-stop test of members that sound one: this reel landed a special symbol, and
+  // either the window holds a free symbol and enough specials came before (p = the count before
+  // this spin's specials: p > 0 on reels 1 to 3, p > 1 on reels 1 to 4, p > 2 on reel 5), or it
+  // holds no free symbol but a jackpot symbol and every reel up to this one landed a special.
+  bool CheckSound() const;
 
  protected:
   // This reel spins a free machine in free games (its cells take the free spinning table).

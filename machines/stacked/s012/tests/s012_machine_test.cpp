@@ -637,4 +637,41 @@ TEST_F(S012Test, ReelHighlightsMarkTheLandedCells) {
   reels->ReelChangeSymbol(9, 4);  // no such reel: nothing happens
 }
 
+// The special-stop test over a landed window, with the specials and the earlier count set.
+TEST_F(S012Test, SpecialStopTestByWindowAndEarlierSpecials) {
+  struct Case {
+    const char* name;
+    const Window* window;
+    std::vector<bool> specials;
+    int before;  // PreSpecialSymbolCount
+    int reel;
+    bool sounds;
+  };
+  const Case cases[] = {
+      {"free, one before, reel 3", &kFree, {1, 1, 1, 0, 0}, 1, 2, true},
+      {"free, one before, reel 4", &kFree, {1, 1, 1, 1, 0}, 1, 3, false},
+      {"free, two before, reel 4", &kFree, {1, 1, 1, 1, 0}, 2, 3, true},
+      {"free, two before, reel 5", &kFree, {1, 1, 1, 1, 1}, 2, 4, false},
+      {"free, three before, reel 5", &kFree, {1, 1, 1, 1, 1}, 3, 4, true},
+      {"free, none before", &kFree, {1, 1, 1, 0, 0}, 0, 0, false},
+      {"no special on the reel", &kFree, {1, 0, 1, 0, 0}, 2, 1, false},
+      {"jackpot, specials up to the reel", &kJackpot, {1, 1, 1, 0, 0}, 0, 2, true},
+      {"jackpot, a gap before the reel", &kJackpot, {1, 0, 1, 0, 0}, 0, 2, false},
+      {"neither free nor jackpot", &kNoWin, {1, 1, 1, 1, 1}, 3, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The result step's window, written as the machine's result step writes it.
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 5; ++col)
+        reels->serverReelStrips(row, col) = (*c.window)[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    ReelSetInfo* set = reels->GetReelSetInfo();
+    set->arrSpecialSymbol = c.specials;
+    set->PreSpecialSymbolCount = c.before;
+    auto* reel = dynamic_cast<StackedReel*>(reels->GetReel(c.reel));
+    ASSERT_NE(reel, nullptr);
+    EXPECT_EQ(reel->CheckSound(), c.sounds);
+  }
+}
+
 }  // namespace
