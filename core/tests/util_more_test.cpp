@@ -15,6 +15,11 @@
 #include "plat/clock.h"
 #include "plat/log.h"
 #include "plat/random.h"
+#include "plat/builder.h"
+#include "plat/template.h"
+#include "plat/transform.h"
+#include "plat/ui.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -198,6 +203,37 @@ TEST_F(EventDelayTest, StampsTheStoreOncePerCooldown) {
   EXPECT_EQ(dm.GetDataDic().count("gift"), 1u);
   EXPECT_TRUE(dm.EqualsCountryCode("etc"));
   EXPECT_FALSE(dm.EqualsCountryCode("et"));
+}
+
+class UtilSceneTest : public plat::testing::SceneFixture {};
+
+plat::GameObject* BuildCard(plat::Builder& b) { return b.root("card"); }
+
+TEST_F(UtilSceneTest, EventTriggerEntryRunsOnlyOnItsEvent) {
+  auto* trigger = create("button")->AddComponent<plat::EventTrigger>();
+  int clicks = 0;
+  Util::AddEventTrigger(*trigger, [&] { ++clicks; }, plat::EventTriggerType::PointerClick);
+  plat::PointerEventData data;
+  trigger->OnPointerDown(data);
+  EXPECT_EQ(clicks, 0);
+  trigger->OnPointerClick(data);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UtilSceneTest, PutChildCopiesUnderTheParentAtScaleOneAndTheOrigin) {
+  plat::GameObject* parent = create("parent");
+  const plat::Template card("test/card", &BuildCard);
+  plat::GameObject* original = plat::Instantiate(card);
+  original->transform().localPosition = plat::Vec3(5, 6, 7);
+  original->transform().localScale = plat::Vec3(3, 3, 3);
+  plat::GameObject* copy = Util::PutChild(&parent->transform(), &original->transform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(copy->transform().parent(), &parent->transform());
+  EXPECT_EQ(copy->transform().localScale, plat::Vec3(1, 1, 1));
+  EXPECT_EQ(copy->transform().localPosition, plat::Vec3(0, 0, 0));
+  EXPECT_EQ(original->transform().localPosition, plat::Vec3(5, 6, 7)) << "the original stays";
+  EXPECT_EQ(Util::PutChild(nullptr, original), nullptr);
 }
 
 }  // namespace
