@@ -19,7 +19,9 @@ void UIUserInfo::Awake() {
 void UIUserInfo::Start() {
   UpdateUserInfo();
   if (!myInfo) return;
-  myInfo->LevelUpBonusList.clear();
+  // Level-up bonuses still listed here have not been paid yet (a machine was left before its
+  // level-up step, or the game stopped): the next level-up step or start pays them, so the badge
+  // keeps them rather than dropping the chips.
   myInfo->OldLevel = myInfo->Level;
 }
 

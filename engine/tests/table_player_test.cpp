@@ -290,7 +290,7 @@ TEST_F(TablePlayerTest, BadgeShowsLevelAndExperience) {
     step();  // the badge's first frame
     EXPECT_EQ(badge->textLevel->text, c.text);
     EXPECT_FLOAT_EQ(badge->guageImage->fillAmount(), c.fill);
-    EXPECT_TRUE(me->LevelUpBonusList.empty());
+    EXPECT_EQ(me->LevelUpBonusList, (std::vector<uint64_t>{100, 200}));  // unpaid: kept for payment
     EXPECT_EQ(me->OldLevel, c.level);
     // Refreshed on demand after the record changes.
     me->Exp = 0;
