@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "plat/anim.h"
+
 namespace plat::ui {
 
 namespace {
@@ -41,6 +43,24 @@ Text* text(Builder& b, GameObject* parent, std::string name, Rect r, std::string
   t->fontSize = size;
   t->alignment = align;
   return t;
+}
+
+Image* quietImage(Builder& b, GameObject* parent, std::string name, Rect r, const Sprite* sprite, Color colour) {
+  Image* img = image(b, parent, std::move(name), r, sprite, colour);
+  if (img) img->raycastTarget = false;
+  return img;
+}
+
+Text* quietText(Builder& b, GameObject* parent, std::string name, Rect r, std::string s, int size, Text::Align align) {
+  Text* t = text(b, parent, std::move(name), r, std::move(s), size, align);
+  if (t) t->raycastTarget = false;
+  return t;
+}
+
+Animator* animator(Builder& b, GameObject* go, std::string_view controller) {
+  Animator* ani = b.add<Animator>(go);
+  if (ani) ani->controller = b.anims().findController(controller);
+  return ani;
 }
 
 Button* button(Builder& b, GameObject* parent, std::string name, Rect r, std::string label, const Sprite* sprite) {

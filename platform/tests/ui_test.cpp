@@ -190,6 +190,37 @@ TEST_F(UiTest, DrawOrderIsDepthFirstThenStableBySortingOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"b1", "a1", "a2", "a2x", "p1", "t1", "n1", "r1"}));
 }
 
+// ---- shown-only widgets ----
+
+TEST_F(UiTest, QuietImagesAndTextsLetAPressThroughToTheButtonBelow) {
+  struct Cover {
+    const char* label;
+    bool quiet;
+    bool text;
+  };
+  for (const Cover& c : {Cover{"image", false, false}, Cover{"quiet image", true, false},
+                         Cover{"text", false, true}, Cover{"quiet text", true, true}}) {
+    SCOPED_TRACE(c.label);
+    restart();
+    int clicks = 0;
+    {
+      Builder b;
+      GameObject* canvas = makeCanvas();
+      ui::button(b, canvas, "button", {0, 0, 200, 100}, "GO")->onClick.AddListener([&clicks] { ++clicks; });
+      // Drawn after the button, so over it.
+      const Rect over{0, 0, 300, 150};
+      if (c.text && c.quiet) ui::quietText(b, canvas, "cover", over, "WIN");
+      if (c.text && !c.quiet) ui::text(b, canvas, "cover", over, "WIN");
+      if (!c.text && c.quiet) ui::quietImage(b, canvas, "cover", over, nullptr);
+      if (!c.text && !c.quiet) ui::image(b, canvas, "cover", over, nullptr);
+      eventSystem();
+    }
+    step();
+    click(kCentre);
+    EXPECT_EQ(clicks, c.quiet ? 1 : 0);
+  }
+}
+
 // ---- toggles ----
 
 struct ToggleCase {

@@ -19,26 +19,6 @@ std::string Clip(const VideoLayout& l, const char* role, const char* clip) {
   return fmt::format("{}{}/{}", l.art, role, clip);
 }
 
-plat::Animator* AnimatorOf(plat::Builder& b, plat::GameObject* go, const std::string& controller) {
-  plat::Animator* ani = b.add<plat::Animator>(go);
-  ani->controller = b.anims().findController(controller);
-  return ani;
-}
-
-plat::Text* QuietText(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r, std::string s,
-                      int size) {
-  plat::Text* t = plat::ui::text(b, parent, std::move(name), r, std::move(s), size);
-  t->raycastTarget = false;
-  return t;
-}
-
-plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r,
-                        const plat::Sprite* sprite) {
-  plat::Image* img = plat::ui::image(b, parent, std::move(name), r, sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
 }  // namespace
 
 void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
@@ -164,8 +144,9 @@ plat::GameObject* BuildVideoSymbol(plat::Builder& b, const VideoLayout& l,
   for (size_t k = 0; k < l.symbolLabels.size(); ++k) {
     const plat::Sprite* sprite =
         b.sprite(fmt::format("{}/symbol_{}", l.art, k), l.symbolSize, std::nullopt, l.symbolLabels[k]);
-    plat::Image* img = QuietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
-    AnimatorOf(b, &img->gameObject(), Ctrl(l, "Symbol"));
+    plat::Image* img =
+        plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
+    plat::ui::animator(b, &img->gameObject(), Ctrl(l, "Symbol"));
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   return root;
@@ -174,9 +155,10 @@ plat::GameObject* BuildVideoSymbol(plat::Builder& b, const VideoLayout& l,
 plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
                                  VideoWildSymbol* (*add)(plat::Builder&, plat::GameObject*)) {
   plat::GameObject* root = b.root("Wild", l.symbolSize);
-  QuietImage(b, root, "picture", {0, 0, l.symbolSize.x, l.symbolSize.y},
-             b.sprite(fmt::format("{}/wild_overlay", l.art), l.symbolSize, plat::Color{1, 0.8f, 0.1f, 1}, "WILD"));
-  AnimatorOf(b, root, Ctrl(l, "Wild"));
+  plat::ui::quietImage(
+      b, root, "picture", {0, 0, l.symbolSize.x, l.symbolSize.y},
+      b.sprite(fmt::format("{}/wild_overlay", l.art), l.symbolSize, plat::Color{1, 0.8f, 0.1f, 1}, "WILD"));
+  plat::ui::animator(b, root, Ctrl(l, "Wild"));
   add(b, root);
   return root;
 }
@@ -191,9 +173,9 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   const float reelsHeight = pitch.y * static_cast<float>(l.rows);
 
   plat::GameObject* effect = b.child(root, "normalgame_effect", {0, l.reelsY, 0}, {reelsWidth + 60, reelsHeight + 60});
-  QuietImage(b, effect, "frame", {0, 0, reelsWidth + 60, reelsHeight + 60},
-             b.sprite(fmt::format("{}/reel_frame", l.art), {reelsWidth + 60, reelsHeight + 60},
-                      plat::Color{0.12f, 0.08f, 0.25f, 1}));
+  plat::ui::quietImage(b, effect, "frame", {0, 0, reelsWidth + 60, reelsHeight + 60},
+                       b.sprite(fmt::format("{}/reel_frame", l.art), {reelsWidth + 60, reelsHeight + 60},
+                                plat::Color{0.12f, 0.08f, 0.25f, 1}));
 
   // The window: the cells above and below the rows shown are drawn only inside it (the frame's
   // width, so that the pay lines' ends stay visible).
@@ -228,34 +210,34 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   VideoReelLineEffect* lineEffect = parts.lineEffect(b, effectObj);
   plat::GameObject* last = b.child(effectObj, "effect_0", {pitch.x * static_cast<float>(l.reels - 1) / 2, 0, 0},
                                    {l.symbolSize.x, reelsHeight});
-  lineEffect->arr_ani.emplace_back(AnimatorOf(b, last, Ctrl(l, "Effect")));
+  lineEffect->arr_ani.emplace_back(plat::ui::animator(b, last, Ctrl(l, "Effect")));
   plat::GameObject* glow = b.child(last, "glow", {}, {l.symbolSize.x, reelsHeight}, false);
-  QuietImage(b, glow, "art", {0, 0, l.symbolSize.x + 20, reelsHeight + 20},
-             b.sprite(fmt::format("{}/teaser", l.art), {l.symbolSize.x + 20, reelsHeight + 20},
-                      plat::Color{1, 0.9f, 0.2f, 0.5f}));
+  plat::ui::quietImage(b, glow, "art", {0, 0, l.symbolSize.x + 20, reelsHeight + 20},
+                       b.sprite(fmt::format("{}/teaser", l.art), {l.symbolSize.x + 20, reelsHeight + 20},
+                                plat::Color{1, 0.9f, 0.2f, 0.5f}));
   reels->reelLineEffect = lineEffect;
 
   plat::GameObject* scatter = b.child(root, "scatter_effect", {0, l.reelsY, 0}, {reelsWidth, reelsHeight}, false);
-  QuietImage(
+  plat::ui::quietImage(
       b, scatter, "art", {0, 0, reelsWidth, reelsHeight},
       b.sprite(fmt::format("{}/scatter_effect", l.art), {reelsWidth, reelsHeight}, plat::Color{0.3f, 0.6f, 1, 0.25f}));
   reels->scatter_effect_obj = scatter;
   plat::GameObject* particle = b.child(root, "normalgame_particle", {0, l.reelsY + reelsHeight / 2 + 45, 0});
-  QuietImage(b, particle, "art", {0, 0, reelsWidth, 30},
-             b.sprite(fmt::format("{}/particle", l.art), {reelsWidth, 30}, plat::Color{1, 1, 0.6f, 0.5f}));
+  plat::ui::quietImage(b, particle, "art", {0, 0, reelsWidth, 30},
+                       b.sprite(fmt::format("{}/particle", l.art), {reelsWidth, 30}, plat::Color{1, 1, 0.6f, 0.5f}));
   reels->normalgame_particle = particle;
   reels->normalgame_effect = effect;
 
   plat::GameObject* counterObj = b.child(root, "FreeCounter", {0, l.reelsY + reelsHeight / 2 + 110, 0});
   VideoFreeCounter* counter = parts.counter(b, counterObj);
-  counter->free_ani = AnimatorOf(b, counterObj, Ctrl(l, "Counter"));
+  counter->free_ani = plat::ui::animator(b, counterObj, Ctrl(l, "Counter"));
   for (int k = 0; k < l.counterPictures; ++k)
     counter->arr_free_count_sprites.push_back(
         b.sprite(fmt::format("{}/free_count_{}", l.art, k), {320, 80}, plat::Color{0.2f, 0.5f, 0.2f, 1},
                  k == l.counterPictures - 1 ? std::string("FREE SPINS") : fmt::format("{} LEFT", k + 1)));
   plat::GameObject* count = b.child(counterObj, "count", {}, {320, 80}, false);
   counter->arr_free_count_img.emplace_back(
-      QuietImage(b, count, "picture", {0, 0, 320, 80}, counter->arr_free_count_sprites.back()));
+      plat::ui::quietImage(b, count, "picture", {0, 0, 320, 80}, counter->arr_free_count_sprites.back()));
   if (l.counterClips.size() >= 3) {
     counter->appearClip = l.counterClips[0];
     counter->offClip = l.counterClips[1];
@@ -265,16 +247,16 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 70, 0}, {900, 70});
   VideoUIInformation* bar = parts.information(b, barObj);
-  bar->win_text = QuietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
+  bar->win_text = plat::ui::quietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
   slot->uIInformation = bar;
   reels->uiInformation = bar;
 
   plat::GameObject* numbers = b.child(root, "UINumber", {0, -410, 0});
   slot->uiNumber = b.add<UINumber>(numbers);
-  QuietText(b, numbers, "Line", {-700, 0, 160, 50}, "0", 32);
-  QuietText(b, numbers, "Bet", {-450, 0, 240, 50}, "0", 32);
-  QuietText(b, numbers, "TotalBet", {-150, 0, 280, 50}, "0", 32);
-  QuietText(b, numbers, "Credits", {300, 0, 480, 50}, "0", 36);
+  plat::ui::quietText(b, numbers, "Line", {-700, 0, 160, 50}, "0", 32);
+  plat::ui::quietText(b, numbers, "Bet", {-450, 0, 240, 50}, "0", 32);
+  plat::ui::quietText(b, numbers, "TotalBet", {-150, 0, 280, 50}, "0", 32);
+  plat::ui::quietText(b, numbers, "Credits", {300, 0, 480, 50}, "0", 36);
 
   plat::GameObject* buttons = b.child(root, "UIButton", {0, -478, 0});
   UIButton* uiButton = b.add<UIButton>(buttons);
@@ -307,11 +289,12 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   // Above the reels, shown by the slide: the choice window and the box bonus.
   plat::GameObject* choice = b.child(root, "ChoiceWindow", {0, l.slide, 0}, {1400, 700});
-  reels->choice_animator = AnimatorOf(b, choice, Ctrl(l, "Choice"));
+  reels->choice_animator = plat::ui::animator(b, choice, Ctrl(l, "Choice"));
   plat::GameObject* content = b.child(choice, "content", {}, {1400, 700}, false);
-  QuietImage(b, content, "bg", {0, 0, 1400, 700},
-             b.sprite(fmt::format("{}/choice_bg", l.art), {1400, 700}, plat::Color{0.15f, 0.05f, 0.3f, 0.95f}));
-  QuietText(b, content, "title", {0, 280, 1000, 80}, "CHOOSE YOUR BONUS", 56);
+  plat::ui::quietImage(
+      b, content, "bg", {0, 0, 1400, 700},
+      b.sprite(fmt::format("{}/choice_bg", l.art), {1400, 700}, plat::Color{0.15f, 0.05f, 0.3f, 0.95f}));
+  plat::ui::quietText(b, content, "title", {0, 280, 1000, 80}, "CHOOSE YOUR BONUS", 56);
   const char* faces[] = {"btn_box", "btn_free"};
   const char* faceLabels[] = {"PICK A BOX", "FREE SPINS"};
   for (int k = 0; k < 2; ++k) {
@@ -322,18 +305,18 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     face->interactable = false;
     // The face the choice deals stays bright after the tap; the other one fades by its clip.
     face->disabledColor = plat::Color::white();
-    AnimatorOf(b, &face->gameObject(), Ctrl(l, "ChoiceButton"));
+    plat::ui::animator(b, &face->gameObject(), Ctrl(l, "ChoiceButton"));
     reels->arr_bonus_select_btn.emplace_back(face);
   }
 
   plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.slide, 0}, {1600, 900}, false);
   VideoBonusGame* bonus = parts.bonus(b, bonusObj);
-  bonus->ani = AnimatorOf(b, bonusObj, Ctrl(l, "Bonus"));
+  bonus->ani = plat::ui::animator(b, bonusObj, Ctrl(l, "Bonus"));
   bonus->reelMachine = reels;
-  QuietImage(b, bonusObj, "bg", {0, 0, 1600, 900},
-             b.sprite(fmt::format("{}/bonus_bg", l.art), {1600, 900}, plat::Color{0.1f, 0.2f, 0.3f, 0.95f}));
-  QuietText(b, bonusObj, "title", {0, 380, 1000, 80}, "PICK A BOX", 56);
-  bonus->total_text = QuietText(b, bonusObj, "total_text", {0, -390, 800, 70}, "0", 48);
+  plat::ui::quietImage(b, bonusObj, "bg", {0, 0, 1600, 900},
+                       b.sprite(fmt::format("{}/bonus_bg", l.art), {1600, 900}, plat::Color{0.1f, 0.2f, 0.3f, 0.95f}));
+  plat::ui::quietText(b, bonusObj, "title", {0, 380, 1000, 80}, "PICK A BOX", 56);
+  bonus->total_text = plat::ui::quietText(b, bonusObj, "total_text", {0, -390, 800, 70}, "0", 48);
   const int perRow = 5;
   for (int k = 0; k < l.boxes; ++k) {
     const float x = (static_cast<float>(k % perRow) - 2) * 260;
@@ -342,20 +325,20 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
         plat::ui::button(b, bonusObj, fmt::format("box_{}", k), {x, y, 220, 200}, "",
                          b.sprite(fmt::format("{}/box_hit", l.art), {220, 200}, plat::Color{0, 0, 0, 0.01f}));
     plat::GameObject* boxObj = &button->gameObject();
-    AnimatorOf(b, boxObj, Ctrl(l, "Box"));
+    plat::ui::animator(b, boxObj, Ctrl(l, "Box"));
     plat::GameObject* inner = b.child(boxObj, "Box", {}, {220, 200});
-    QuietImage(b, inner, "box", {0, 0, 200, 180},
-               b.sprite(fmt::format("{}/box", l.art), {200, 180}, plat::Color{0.7f, 0.45f, 0.1f, 1}, "?"));
-    plat::GameObject* open =
-        &QuietImage(b, inner, "box_open", {0, 0, 200, 180},
-                    b.sprite(fmt::format("{}/box_open", l.art), {200, 180}, plat::Color{0.95f, 0.8f, 0.3f, 1}))
-             ->gameObject();
+    plat::ui::quietImage(b, inner, "box", {0, 0, 200, 180},
+                         b.sprite(fmt::format("{}/box", l.art), {200, 180}, plat::Color{0.7f, 0.45f, 0.1f, 1}, "?"));
+    plat::GameObject* open = &plat::ui::quietImage(b, inner, "box_open", {0, 0, 200, 180},
+                                                   b.sprite(fmt::format("{}/box_open", l.art), {200, 180},
+                                                            plat::Color{0.95f, 0.8f, 0.3f, 1}))
+                                  ->gameObject();
     open->SetActive(false);
     // Dark figures on the open box's light gold: the picked prize bold, the others muted.
-    plat::Text* prize = QuietText(b, inner, "box_open_text", {0, 0, 200, 60}, "", 40);
+    plat::Text* prize = plat::ui::quietText(b, inner, "box_open_text", {0, 0, 200, 60}, "", 40);
     prize->color = plat::Color{0.25f, 0.1f, 0.02f, 1};
     prize->gameObject().SetActive(false);
-    plat::Text* rest = QuietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34);
+    plat::Text* rest = plat::ui::quietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34);
     rest->color = plat::Color{0.45f, 0.35f, 0.25f, 1};
     rest->gameObject().SetActive(false);
     bonus->arr_select_btn.emplace_back(parts.box(b, boxObj));
@@ -364,11 +347,11 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   plat::GameObject* panelObj = b.child(root, "TotalWin", {}, {1000, 500}, false);
   VideoUIWin* panel = parts.win(b, panelObj);
-  panel->ani = AnimatorOf(b, panelObj, Ctrl(l, "Panel"));
-  QuietImage(b, panelObj, "bg", {0, 0, 1000, 500},
-             b.sprite(fmt::format("{}/total_bg", l.art), {1000, 500}, plat::Color{0.3f, 0.1f, 0.4f, 1}));
-  QuietText(b, panelObj, "title", {0, 150, 900, 80}, "TOTAL WIN", 60);
-  panel->textWinChip = QuietText(b, panelObj, "txt_win", {0, 10, 900, 120}, "0", 90);
+  panel->ani = plat::ui::animator(b, panelObj, Ctrl(l, "Panel"));
+  plat::ui::quietImage(b, panelObj, "bg", {0, 0, 1000, 500},
+                       b.sprite(fmt::format("{}/total_bg", l.art), {1000, 500}, plat::Color{0.3f, 0.1f, 0.4f, 1}));
+  plat::ui::quietText(b, panelObj, "title", {0, 150, 900, 80}, "TOTAL WIN", 60);
+  panel->textWinChip = plat::ui::quietText(b, panelObj, "txt_win", {0, 10, 900, 120}, "0", 90);
   panel->btn_skip = plat::ui::button(b, panelObj, "btn_skip", {0, -170, 260, 90}, "SKIP");
   reels->free_ui_win = panel;
 
@@ -390,12 +373,12 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     for (int s = 0; s < normal; ++s) {
       const float y = 270 - 60 * static_cast<float>(s);
       table->pay_rows.emplace_back(
-          QuietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
+          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
       table->symbolNames.push_back(l.symbolLabels[static_cast<size_t>(s)]);
     }
   for (size_t k = 0; k < l.payTableNotes.size(); ++k)
     if (plat::Transform* page = tableT.Find(fmt::format("scroll/Content/page_{}", k + 1)))
-      QuietText(b, &page->gameObject(), "rules", {0, 0, 1050, 560}, l.payTableNotes[k], 40);
+      plat::ui::quietText(b, &page->gameObject(), "rules", {0, 0, 1050, 560}, l.payTableNotes[k], 40);
   slot->paytable_obj = tableObj;
   return root;
 }

@@ -26,26 +26,6 @@ std::string Clip(const CabinetLayout& l, const char* role, std::string_view clip
 }
 std::string Key(const CabinetLayout& l, std::string_view leaf) { return fmt::format("{}/{}", l.art, leaf); }
 
-plat::Animator* AnimatorOf(plat::Builder& b, plat::GameObject* go, const std::string& controller) {
-  plat::Animator* ani = b.add<plat::Animator>(go);
-  ani->controller = b.anims().findController(controller);
-  return ani;
-}
-
-plat::Text* QuietText(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r, std::string s,
-                      int size) {
-  plat::Text* t = plat::ui::text(b, parent, std::move(name), r, std::move(s), size);
-  t->raycastTarget = false;
-  return t;
-}
-
-plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r,
-                        const plat::Sprite* sprite) {
-  plat::Image* img = plat::ui::image(b, parent, std::move(name), r, sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
 plat::Vec2 WindowSize(const CabinetLayout& l) {
   return {(l.symbolSize.x + l.spacing.x) * kReels - l.spacing.x, (l.symbolSize.y + l.spacing.y) * kRows - l.spacing.y};
 }
@@ -125,7 +105,8 @@ plat::GameObject* BuildCabinetSymbol(plat::Builder& b, const CabinetLayout& l, c
   for (size_t k = 0; k < l.symbolLabels.size(); ++k) {
     const plat::Sprite* sprite =
         b.sprite(Key(l, fmt::format("symbol_{}", k)), l.symbolSize, std::nullopt, l.symbolLabels[k]);
-    plat::Image* img = QuietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
+    plat::Image* img =
+        plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
     plat::GameObject* picture = &img->gameObject();
     picture->SetActive(false);
     plat::Animation* anim = b.add<plat::Animation>(picture);
@@ -149,8 +130,8 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   zoom->clips.push_back(b.anims().findClip(Clip(l, "Cabinet", "zoom_out")));
 
   // The wall behind, tall enough for every page.
-  QuietImage(b, root, "wall", {0, 0, 1920, 4400},
-             b.sprite(Key(l, "wall"), {1920, 4400}, plat::Color{0.06f, 0.05f, 0.12f, 1}));
+  plat::ui::quietImage(b, root, "wall", {0, 0, 1920, 4400},
+                       b.sprite(Key(l, "wall"), {1920, 4400}, plat::Color{0.06f, 0.05f, 0.12f, 1}));
   plat::GameObject* cabinet = b.child(root, "Cabinet", {}, {kBodyWidth, 3400});
   // The body takes the presses that drag the cabinet.
   plat::ui::image(b, cabinet, "body", {0, 0, kBodyWidth, 3400}, b.sprite(Key(l, "body"), {kBodyWidth, 3400}, l.body));
@@ -159,19 +140,21 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   plat::GameObject* topper = b.child(cabinet, "topper", {0, l.topperY, 0}, {1000, 900});
   plat::ui::image(b, topper, "plate", {0, 0, 1000, 900},
                   b.sprite(Key(l, "topper"), {1000, 900}, plat::Color{0.12f, 0.06f, 0.2f, 1}));
-  QuietText(b, topper, "title", {0, 340, 900, 110}, l.title, 80);
+  plat::ui::quietText(b, topper, "title", {0, 340, 900, 110}, l.title, 80);
   for (size_t k = 0; k < l.payList.size(); ++k)
-    QuietText(b, topper, fmt::format("pay_{}", k), {0, 200 - 62.0f * static_cast<float>(k), 860, 56}, l.payList[k], 40);
+    plat::ui::quietText(b, topper, fmt::format("pay_{}", k), {0, 200 - 62.0f * static_cast<float>(k), 860, 56},
+                        l.payList[k], 40);
 
   // Page 1: the reel window with its lights.
   const plat::Vec2 window = WindowSize(l);
   plat::GameObject* lights = b.child(cabinet, "ClassicLight", {0, l.reelsY, 0}, {window.x + 80, window.y + 80});
-  QuietImage(b, lights, "frame", {0, 0, window.x + 60, window.y + 60},
-             b.sprite(Key(l, "reel_frame"), {window.x + 60, window.y + 60}, plat::Color{0.85f, 0.7f, 0.3f, 1}));
+  plat::ui::quietImage(
+      b, lights, "frame", {0, 0, window.x + 60, window.y + 60},
+      b.sprite(Key(l, "reel_frame"), {window.x + 60, window.y + 60}, plat::Color{0.85f, 0.7f, 0.3f, 1}));
   plat::GameObject* lamp = b.child(lights, "lamp", {}, {window.x + 80, window.y + 80}, false);
-  QuietImage(b, lamp, "glow", {0, 0, window.x + 80, window.y + 80},
-             b.sprite(Key(l, "lamp"), {window.x + 80, window.y + 80}, plat::Color{1, 0.85f, 0.3f, 0.6f}));
-  AnimatorOf(b, lights, Ctrl(l, "ClassicLight"));
+  plat::ui::quietImage(b, lamp, "glow", {0, 0, window.x + 80, window.y + 80},
+                       b.sprite(Key(l, "lamp"), {window.x + 80, window.y + 80}, plat::Color{1, 0.85f, 0.3f, 0.6f}));
+  plat::ui::animator(b, lights, Ctrl(l, "ClassicLight"));
   UIClassicLight* classic = b.add<UIClassicLight>(lights);
   plat::ui::image(b, cabinet, "window", {0, l.reelsY, window.x, window.y},
                   b.sprite(Key(l, "window"), window, plat::Color{0.96f, 0.95f, 0.9f, 1}));
@@ -199,36 +182,37 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
     const float x = (static_cast<float>(k) - 1) * (l.symbolSize.x + l.spacing.x);
     plat::GameObject* effect = b.child(strips, fmt::format("reel_effect_{}", k), {x, 0, 0}, {l.symbolSize.x, window.y});
     plat::GameObject* glow = b.child(effect, "glow", {}, {l.symbolSize.x, window.y}, false);
-    QuietImage(b, glow, "art", {0, 0, l.symbolSize.x + 10, window.y + 10},
-               b.sprite(Key(l, "reel_glow"), {l.symbolSize.x + 10, window.y + 10}, plat::Color{1, 0.9f, 0.2f, 0.45f}));
-    AnimatorOf(b, effect, Ctrl(l, "LineEffect"));
+    plat::ui::quietImage(
+        b, glow, "art", {0, 0, l.symbolSize.x + 10, window.y + 10},
+        b.sprite(Key(l, "reel_glow"), {l.symbolSize.x + 10, window.y + 10}, plat::Color{1, 0.9f, 0.2f, 0.45f}));
+    plat::ui::animator(b, effect, Ctrl(l, "LineEffect"));
     reels->arr_reelLineEffect.emplace_back(parts.lineEffect(b, effect));
   }
   // The pay line across the middle row.
-  QuietImage(b, cabinet, "pay_line", {0, l.reelsY, window.x + 40, 6},
-             b.sprite(Key(l, "pay_line"), {window.x + 40, 6}, plat::Color{0.9f, 0.15f, 0.15f, 0.8f}));
+  plat::ui::quietImage(b, cabinet, "pay_line", {0, l.reelsY, window.x + 40, 6},
+                       b.sprite(Key(l, "pay_line"), {window.x + 40, 6}, plat::Color{0.9f, 0.15f, 0.15f, 0.8f}));
 
   // The win display above the window.
   plat::GameObject* winObj = b.child(cabinet, "UIInformation", {0, kWinY, 0}, {560, 90});
-  QuietImage(b, winObj, "bg", {0, 0, 560, 90},
-             b.sprite(Key(l, "win_panel"), {560, 90}, plat::Color{0.05f, 0.05f, 0.08f, 1}));
-  QuietText(b, winObj, "label", {-200, 0, 130, 60}, "WIN", 36);
+  plat::ui::quietImage(b, winObj, "bg", {0, 0, 560, 90},
+                       b.sprite(Key(l, "win_panel"), {560, 90}, plat::Color{0.05f, 0.05f, 0.08f, 1}));
+  plat::ui::quietText(b, winObj, "label", {-200, 0, 130, 60}, "WIN", 36);
   CabinetUIInformation* panel = parts.information(b, winObj);
-  panel->win_text = QuietText(b, winObj, "win_text", {60, 0, 400, 70}, "0", 48);
+  panel->win_text = plat::ui::quietText(b, winObj, "win_text", {60, 0, 400, 70}, "0", 48);
   reels->uiInformation = panel;
 
   // The "seated" badge, shown from Join on.
   plat::GameObject* profile = b.child(root, "profile_UI", {-760, 380, 0}, {340, 90});
-  QuietImage(b, profile, "bg", {0, 0, 340, 90},
-             b.sprite(Key(l, "profile"), {340, 90}, plat::Color{0.1f, 0.3f, 0.2f, 1}));
-  QuietText(b, profile, "label", {0, 0, 320, 60}, "SEATED", 40);
+  plat::ui::quietImage(b, profile, "bg", {0, 0, 340, 90},
+                       b.sprite(Key(l, "profile"), {340, 90}, plat::Color{0.1f, 0.3f, 0.2f, 1}));
+  plat::ui::quietText(b, profile, "label", {0, 0, 320, 60}, "SEATED", 40);
 
   // The Join ticket in its slot, right of the window.
   plat::GameObject* ticketSlot = b.child(cabinet, "ticket_slot", {470, l.reelsY, 0}, {200, 200});
-  QuietImage(b, ticketSlot, "slot", {0, 0, 200, 40},
-             b.sprite(Key(l, "ticket_slot"), {200, 40}, plat::Color{0.1f, 0.1f, 0.1f, 1}));
+  plat::ui::quietImage(b, ticketSlot, "slot", {0, 0, 200, 40},
+                       b.sprite(Key(l, "ticket_slot"), {200, 40}, plat::Color{0.1f, 0.1f, 0.1f, 1}));
   slot->btn_join = plat::ui::button(b, ticketSlot, "btn_join", {0, 0, 190, 110}, "JOIN");
-  slot->ani_ticket = AnimatorOf(b, ticketSlot, Ctrl(l, "Ticket"));
+  slot->ani_ticket = plat::ui::animator(b, ticketSlot, Ctrl(l, "Ticket"));
 
   // The meters and the buttons below the window.
   plat::GameObject* numbers = b.child(cabinet, "UINumber", {0, kMetersY, 0});
@@ -243,8 +227,8 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
                 {"TotalBet", "TOTAL BET", 40, 260},
                 {"Credits", "CREDIT", 360, 340}};
   for (const auto& m : meters) {
-    QuietText(b, numbers, fmt::format("{}_label", m.name), {m.x, 40, m.width, 36}, m.label, 26);
-    QuietText(b, numbers, m.name, {m.x, -4, m.width, 48}, "0", 38);
+    plat::ui::quietText(b, numbers, fmt::format("{}_label", m.name), {m.x, 40, m.width, 36}, m.label, 26);
+    plat::ui::quietText(b, numbers, m.name, {m.x, -4, m.width, 48}, "0", 38);
   }
   plat::GameObject* buttonsObj = b.child(cabinet, "UIButton", {0, 0, 0});
   UIButton* buttons = b.add<UIButton>(buttonsObj);
@@ -273,9 +257,9 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   plat::GameObject* base = b.child(cabinet, "base", {0, kBaseY, 0}, {1000, 700});
   plat::ui::image(b, base, "plate", {0, 0, 1000, 800},
                   b.sprite(Key(l, "base"), {1000, 800}, plat::Color{0.15f, 0.05f, 0.08f, 1}));
-  QuietText(b, base, "title", {0, 200, 900, 100}, l.title, 64);
-  QuietText(b, base, "note", {0, 40, 900, 60}, "ONE LINE  -  THREE REELS", 40);
-  QuietText(b, base, "hint", {0, -120, 900, 60}, "SWIPE DOWN TO PLAY", 36);
+  plat::ui::quietText(b, base, "title", {0, 200, 900, 100}, l.title, 64);
+  plat::ui::quietText(b, base, "note", {0, 40, 900, 60}, "ONE LINE  -  THREE REELS", 40);
+  plat::ui::quietText(b, base, "hint", {0, -120, 900, 60}, "SWIPE DOWN TO PLAY", 36);
   return root;
 }
 

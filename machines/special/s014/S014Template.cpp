@@ -2,6 +2,7 @@
 #include "S000Template.h"
 #include "S014.h"
 #include "plat/anim.h"
+#include "plat/ui_builder.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ ThirtyLineLayout MakeLayout() {
 const ThirtyLineLayout kS014Layout = MakeLayout();
 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return thirty_line::BuildSymbol<S014Symbol>(b, kS014Layout, [&b](plat::GameObject* picture, int) {
-    b.add<plat::Animator>(picture)->controller = b.anims().findController(kController);
-  });
+  return thirty_line::BuildSymbol<S014Symbol>(
+      b, kS014Layout, [&b](plat::GameObject* picture, int) { plat::ui::animator(b, picture, kController); });
 }
 
 plat::GameObject* BuildS014(plat::Builder& b) {

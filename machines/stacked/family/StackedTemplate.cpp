@@ -16,26 +16,6 @@ std::string Clip(const StackedLayout& l, const char* role, const char* clip) {
 }
 std::string Key(const StackedLayout& l, const std::string& name) { return fmt::format("{}/{}", l.art, name); }
 
-plat::Animator* AnimatorOf(plat::Builder& b, plat::GameObject* go, const std::string& controller) {
-  plat::Animator* ani = b.add<plat::Animator>(go);
-  ani->controller = b.anims().findController(controller);
-  return ani;
-}
-
-plat::Text* QuietText(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r, std::string s,
-                      int size) {
-  plat::Text* t = plat::ui::text(b, parent, std::move(name), r, std::move(s), size);
-  t->raycastTarget = false;
-  return t;
-}
-
-plat::Image* QuietImage(plat::Builder& b, plat::GameObject* parent, std::string name, plat::Rect r,
-                        const plat::Sprite* sprite) {
-  plat::Image* img = plat::ui::image(b, parent, std::move(name), r, sprite);
-  img->raycastTarget = false;
-  return img;
-}
-
 plat::Vec2 GridSize(int cols, int rows, plat::Vec2 cell, plat::Vec2 spacing) {
   return {(cell.x + spacing.x) * static_cast<float>(cols) - spacing.x,
           (cell.y + spacing.y) * static_cast<float>(rows) - spacing.y};
@@ -127,12 +107,12 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& l, p
   for (size_t k = 0; k < l.symbolLabels.size(); ++k) {
     const plat::Sprite* sprite =
         b.sprite(Key(l, fmt::format("{}_{}", picture, k)), size, std::nullopt, l.symbolLabels[k]);
-    plat::Image* img = QuietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, size.x, size.y}, sprite);
+    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, size.x, size.y}, sprite);
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   // One animator on the cell jumps whichever picture shows: the stacked machines hold a hundred
   // cells, and an animator per picture would be a thousand stepped every frame.
-  AnimatorOf(b, root, Ctrl(l, "Symbol"));
+  plat::ui::animator(b, root, Ctrl(l, "Symbol"));
   return root;
 }
 
@@ -145,11 +125,11 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   // ---- the base view ----
   plat::GameObject* normal = b.child(root, "normal_game_obj", {}, l.screen);
   slot->normal_game_obj = normal;
-  QuietImage(b, normal, "bg", {0, 0, l.screen.x, l.screen.y},
-             b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
+  plat::ui::quietImage(b, normal, "bg", {0, 0, l.screen.x, l.screen.y},
+                       b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
   const plat::Vec2 grid = GridSize(l.reels, l.rows, l.symbolSize, l.spacing);
-  QuietImage(b, normal, "reel_frame", {0, l.reelsY, grid.x + 50, grid.y + 50},
-             b.sprite(Key(l, "reel_frame"), {grid.x + 50, grid.y + 50}, plat::Color{0.2f, 0.12f, 0.35f, 1}));
+  plat::ui::quietImage(b, normal, "reel_frame", {0, l.reelsY, grid.x + 50, grid.y + 50},
+                       b.sprite(Key(l, "reel_frame"), {grid.x + 50, grid.y + 50}, plat::Color{0.2f, 0.12f, 0.35f, 1}));
   plat::GameObject* baseObj = b.child(normal, "ReelMachine", {0, l.reelsY, 0}, grid);
   b.add<plat::Mask>(baseObj)->showMaskGraphic = false;
   StackedReelMachine* base = parts.reelMachine(b, baseObj);
@@ -161,20 +141,20 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   for (int i = 0; i < l.reels; ++i) {
     const float x = (static_cast<float>(i) - static_cast<float>(l.reels - 1) / 2) * (l.symbolSize.x + l.spacing.x);
     plat::GameObject* e = b.child(effects, fmt::format("effect_{}", i), {x, 0, 0}, {l.symbolSize.x, grid.y});
-    AnimatorOf(b, e, Ctrl(l, "LineEffect"));
+    plat::ui::animator(b, e, Ctrl(l, "LineEffect"));
     plat::GameObject* glow = b.child(e, "glow", {}, {l.symbolSize.x, grid.y}, false);
-    QuietImage(b, glow, "art", {0, 0, l.symbolSize.x, grid.y},
-               b.sprite(Key(l, "line_effect"), {l.symbolSize.x, grid.y}, plat::Color{1, 0.9f, 0.3f, 0.35f}));
+    plat::ui::quietImage(b, glow, "art", {0, 0, l.symbolSize.x, grid.y},
+                         b.sprite(Key(l, "line_effect"), {l.symbolSize.x, grid.y}, plat::Color{1, 0.9f, 0.3f, 0.35f}));
     base->arrReelLineEffect.emplace_back(parts.lineEffect(b, e));
   }
 
   const float top = l.reelsY + grid.y / 2;
   plat::GameObject* jackpotObj = b.child(normal, "Jackpot", {0, top + 75, 0}, {700, 90});
-  QuietImage(b, jackpotObj, "plate", {0, 0, 700, 90},
-             b.sprite(Key(l, "jackpot_plate"), {700, 90}, plat::Color{0.5f, 0.3f, 0.05f, 1}));
-  QuietText(b, jackpotObj, "label", {-250, 0, 180, 60}, "JACKPOT", 30);
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 700, 90},
+                       b.sprite(Key(l, "jackpot_plate"), {700, 90}, plat::Color{0.5f, 0.3f, 0.05f, 1}));
+  plat::ui::quietText(b, jackpotObj, "label", {-250, 0, 180, 60}, "JACKPOT", 30);
   UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  jackpot->textJackpot = QuietText(b, jackpotObj, "jackpot_text", {80, 0, 460, 70}, "0", 52);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {80, 0, 460, 70}, "0", 52);
   slot->uiJackpot = jackpot;
   base->uiJackpot = jackpot;
 
@@ -182,19 +162,19 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* panelObj = b.child(root, "UIInformation", {});
   StackedUIInformation* panel = parts.information(b, panelObj);
   plat::GameObject* winObj = b.child(normal, "WinPanel", {0, l.reelsY - grid.y / 2 - 45, 0}, {640, 70});
-  QuietImage(b, winObj, "bg", {0, 0, 640, 70},
-             b.sprite(Key(l, "win_panel"), {640, 70}, plat::Color{0.05f, 0.05f, 0.12f, 1}));
-  QuietText(b, winObj, "label", {-230, 0, 140, 56}, "WIN", 32);
-  panel->win_text = QuietText(b, winObj, "win_text", {60, 0, 420, 64}, "0", 44);
+  plat::ui::quietImage(b, winObj, "bg", {0, 0, 640, 70},
+                       b.sprite(Key(l, "win_panel"), {640, 70}, plat::Color{0.05f, 0.05f, 0.12f, 1}));
+  plat::ui::quietText(b, winObj, "label", {-230, 0, 140, 56}, "WIN", 32);
+  panel->win_text = plat::ui::quietText(b, winObj, "win_text", {60, 0, 420, 64}, "0", 44);
   slot->uiInformation = panel;
   base->uiInformation = panel;
 
   plat::GameObject* numbersObj = b.child(normal, "UINumber", {0, -410, 0});
   UINumber* numbers = b.add<UINumber>(numbersObj);
-  QuietText(b, numbersObj, "Line", {-640, 0, 160, 50}, "50", 30);
-  QuietText(b, numbersObj, "Bet", {-400, 0, 240, 50}, "0", 30);
-  QuietText(b, numbersObj, "TotalBet", {-100, 0, 300, 50}, "0", 30);
-  QuietText(b, numbersObj, "Credits", {360, 0, 520, 50}, "0", 34);
+  plat::ui::quietText(b, numbersObj, "Line", {-640, 0, 160, 50}, "50", 30);
+  plat::ui::quietText(b, numbersObj, "Bet", {-400, 0, 240, 50}, "0", 30);
+  plat::ui::quietText(b, numbersObj, "TotalBet", {-100, 0, 300, 50}, "0", 30);
+  plat::ui::quietText(b, numbersObj, "Credits", {360, 0, 520, 50}, "0", 34);
   slot->uiNumber = numbers;
   base->uiNumber = numbers;
 
@@ -224,15 +204,15 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY - 20, 0}, {1400, 560}, false);
   StackedBonusGame* bonus = parts.bonus(b, bonusObj);
   bonus->reelMachine = base;
-  QuietImage(b, bonusObj, "bg", {0, 0, 1400, 560},
-             b.sprite(Key(l, "bonus_bg"), {1400, 560}, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
-  QuietText(b, bonusObj, "title", {0, 200, 1000, 80}, "PICK A PRIZE", 56);
+  plat::ui::quietImage(b, bonusObj, "bg", {0, 0, 1400, 560},
+                       b.sprite(Key(l, "bonus_bg"), {1400, 560}, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
+  plat::ui::quietText(b, bonusObj, "title", {0, 200, 1000, 80}, "PICK A PRIZE", 56);
   for (int k = 0; k < l.pickButtons; ++k) {
     const float x = (static_cast<float>(k) - static_cast<float>(l.pickButtons - 1) / 2) * 250;
-    plat::Image* result = QuietImage(b, bonusObj, fmt::format("result_{}", k), {x, -20, 210, 210},
-                                     b.sprite(Key(l, "bonus_result"), {210, 210}, plat::Color{1, 1, 1, 1}));
+    plat::Image* result = plat::ui::quietImage(b, bonusObj, fmt::format("result_{}", k), {x, -20, 210, 210},
+                                               b.sprite(Key(l, "bonus_result"), {210, 210}, plat::Color{1, 1, 1, 1}));
     result->gameObject().SetActive(false);
-    QuietText(b, &result->gameObject(), "value", {0, 0, 200, 80}, "", 44);
+    plat::ui::quietText(b, &result->gameObject(), "value", {0, 0, 200, 80}, "", 44);
     bonus->arr_bonus_result.emplace_back(result);
     plat::Button* button =
         plat::ui::button(b, bonusObj, fmt::format("pick_{}", k), {x, -20, 210, 210}, "?",
@@ -246,8 +226,8 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   // ---- the free-game view (portrait) ----
   plat::GameObject* freeObj = b.child(root, "free_game_obj", {}, l.portrait);
   slot->free_game_obj = freeObj;
-  QuietImage(b, freeObj, "bg", {0, 0, l.portrait.x, l.portrait.y},
-             b.sprite(Key(l, "free_bg"), l.portrait, plat::Color{0.05f, 0.1f, 0.25f, 1}));
+  plat::ui::quietImage(b, freeObj, "bg", {0, 0, l.portrait.x, l.portrait.y},
+                       b.sprite(Key(l, "free_bg"), l.portrait, plat::Color{0.05f, 0.1f, 0.25f, 1}));
   const plat::Vec2 freeGrid = GridSize(l.reels, l.rows, l.freeSymbolSize, l.freeSpacing);
   const float pitch = freeGrid.y + l.freeGap;
   const float pitchX = l.freeSymbolSize.x + l.freeSpacing.x;
@@ -265,10 +245,10 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
     machine->uiButton = buttons;
     for (int side : {0, l.reels - 1}) {
       const float x = (static_cast<float>(side) - static_cast<float>(l.reels - 1) / 2) * pitchX;
-      plat::Image* back =
-          QuietImage(b, backs, fmt::format("line_back_{}", side + 1), {x, 0, l.freeSymbolSize.x + 6, freeGrid.y + 6},
-                     b.sprite(Key(l, "free_reel_back"), {l.freeSymbolSize.x + 6, freeGrid.y + 6},
-                              plat::Color{0.3f, 0.6f, 0.9f, 0.6f}));
+      plat::Image* back = plat::ui::quietImage(
+          b, backs, fmt::format("line_back_{}", side + 1), {x, 0, l.freeSymbolSize.x + 6, freeGrid.y + 6},
+          b.sprite(Key(l, "free_reel_back"), {l.freeSymbolSize.x + 6, freeGrid.y + 6},
+                   plat::Color{0.3f, 0.6f, 0.9f, 0.6f}));
       back->gameObject().SetActive(false);
       machine->arrGoLineBack.emplace_back(&back->gameObject());
     }
@@ -278,12 +258,13 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   const plat::Vec2 bigCell{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, freeGrid.y};
   const plat::Vec2 bigGrid = GridSize(1, l.freeMachines, bigCell, {0, l.freeGap});
   plat::GameObject* bigObj = b.child(freeObj, "ReelMachineBig", {0, l.freeY, 0}, bigGrid);
-  QuietImage(b, bigObj, "backing", {0, 0, bigGrid.x + 8, bigGrid.y},
-             b.sprite(Key(l, "big_backing"), {bigGrid.x + 8, bigGrid.y}, plat::Color{0.08f, 0.04f, 0.16f, 1}));
+  plat::ui::quietImage(
+      b, bigObj, "backing", {0, 0, bigGrid.x + 8, bigGrid.y},
+      b.sprite(Key(l, "big_backing"), {bigGrid.x + 8, bigGrid.y}, plat::Color{0.08f, 0.04f, 0.16f, 1}));
   b.add<plat::Mask>(bigObj)->showMaskGraphic = false;
   StackedReelMachineBig* big = parts.bigReel(b, bigObj);
   SetGrid(big, l, l.freeMachines, 1, bigCell, {0, l.freeGap}, l.bigStripLength, l.bigSymbolPath, b);
-  big->ani = AnimatorOf(b, bigObj, Ctrl(l, "Big"));
+  big->ani = plat::ui::animator(b, bigObj, Ctrl(l, "Big"));
   slot->reelMachineBig = big;
 
   plat::GameObject* linesParent = b.child(freeObj, "paylines_parent", {});
@@ -292,21 +273,21 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
 
   const float freeTop = l.freeY + (static_cast<float>(l.freeMachines) / 2) * pitch;
   plat::GameObject* totalObj = b.child(freeObj, "FreeWin", {0, freeTop + 70, 0}, {700, 90});
-  QuietImage(b, totalObj, "bg", {0, 0, 700, 90},
-             b.sprite(Key(l, "free_win_panel"), {700, 90}, plat::Color{0.05f, 0.05f, 0.12f, 1}));
-  QuietText(b, totalObj, "label", {-230, 0, 200, 60}, "FREE WIN", 32);
-  panel->free_win_text = QuietText(b, totalObj, "free_win_text", {80, 0, 420, 70}, "0", 48);
+  plat::ui::quietImage(b, totalObj, "bg", {0, 0, 700, 90},
+                       b.sprite(Key(l, "free_win_panel"), {700, 90}, plat::Color{0.05f, 0.05f, 0.12f, 1}));
+  plat::ui::quietText(b, totalObj, "label", {-230, 0, 200, 60}, "FREE WIN", 32);
+  panel->free_win_text = plat::ui::quietText(b, totalObj, "free_win_text", {80, 0, 420, 70}, "0", 48);
   panel->free_game_count =
-      QuietImage(b, totalObj, "free_game_count", {0, 75, 300, 50},
-                 b.sprite(Key(l, "free_count"), {300, 50}, plat::Color{0.2f, 0.6f, 0.3f, 1}, "FREE GAMES"));
+      plat::ui::quietImage(b, totalObj, "free_game_count", {0, 75, 300, 50},
+                           b.sprite(Key(l, "free_count"), {300, 50}, plat::Color{0.2f, 0.6f, 0.3f, 1}, "FREE GAMES"));
   freeObj->SetActive(false);
 
   // ---- pay table and effects ----
   plat::GameObject* tableObj = b.child(root, "PayTable", {}, {1500, 860}, false);
-  QuietImage(b, tableObj, "bg", {0, 0, 1500, 860},
-             b.sprite(Key(l, "paytable_bg"), {1500, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}));
-  QuietText(b, tableObj, "title", {0, 370, 1000, 70}, "PAYS", 52);
-  QuietText(
+  plat::ui::quietImage(b, tableObj, "bg", {0, 0, 1500, 860},
+                       b.sprite(Key(l, "paytable_bg"), {1500, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}));
+  plat::ui::quietText(b, tableObj, "title", {0, 370, 1000, 70}, "PAYS", 52);
+  plat::ui::quietText(
       b, tableObj, "lines", {0, 0, 1300, 400},
       "50 LINES PAY FROM THE LEFT\nTHREE ALIKE OR MORE, TWO OF THE TOP THREE SYMBOLS\n3 FREE SYMBOLS: 7 FREE GAMES "
       "ON THREE MACHINES\n3 BONUS SYMBOLS: PICK BONUS\n5 JACKPOT SYMBOLS: THE JACKPOT",
@@ -316,7 +297,7 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   slot->paytable_obj = tableObj;
 
   plat::GameObject* animObj = b.child(root, "Effects", {});
-  AnimatorOf(b, animObj, Ctrl(l, "Effects"));
+  plat::ui::animator(b, animObj, Ctrl(l, "Effects"));
   slot->uiAnimator = parts.animator(b, animObj);
   return root;
 }

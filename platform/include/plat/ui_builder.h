@@ -11,9 +11,14 @@
 // Widgets made without a sprite get a placeholder sprite carrying their label, so every screen
 // can be read and played before any art exists.
 #include <string>
+#include <string_view>
 
 #include "plat/builder.h"
 #include "plat/ui.h"
+
+namespace plat {
+class Animator;
+}
 
 namespace plat::ui {
 
@@ -21,6 +26,15 @@ Image* image(Builder& b, GameObject* parent, std::string name, Rect r, const Spr
              Color colour = Color::white());
 Text* text(Builder& b, GameObject* parent, std::string name, Rect r, std::string s, int size = 32,
            Text::Align align = Text::Align::Center);
+// The same, but taking no raycasts: art and labels a touch passes through to what lies below.
+// Template builders use these for everything that is only shown.
+Image* quietImage(Builder& b, GameObject* parent, std::string name, Rect r, const Sprite* sprite,
+                  Color colour = Color::white());
+Text* quietText(Builder& b, GameObject* parent, std::string name, Rect r, std::string s, int size = 32,
+                Text::Align align = Text::Align::Center);
+// An Animator on `go` running the animation library's controller `controller` (a missing one is
+// logged by the library and leaves the animator without a controller).
+Animator* animator(Builder& b, GameObject* go, std::string_view controller);
 // An Image (the sprite, or a placeholder labelled `label`) and a Button targeting it.
 Button* button(Builder& b, GameObject* parent, std::string name, Rect r, std::string label,
                const Sprite* sprite = nullptr);
