@@ -160,6 +160,21 @@ void ReelMachine::NextRandomReelSymbols() {
         reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, mapped - 1));
 }
 
+void ReelMachine::ResetSpinFlags() {
+  if (reelSetInfo) {
+    reelSetInfo->IsDoneSpin = false;
+    reelSetInfo->PreSpecialSymbolCount = 0;
+    reelSetInfo->SpecialSymbolCount = 0;
+  }
+  if (slotInfo) slotInfo->IsResponseError = false;
+  isForcedStopReels = false;
+  isReadyToStopReels = false;
+  isCheckAutoPlay = false;
+  isPlayRainbowSound = false;
+  checkAutoPlayTimer = 0;
+  tempBet = 0;
+}
+
 void ReelMachine::StartSpin() {
   for (const auto& ref : reels)
     if (Reel* reel = ref.get()) reel->StartSpin();

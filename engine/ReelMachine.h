@@ -192,6 +192,13 @@ class ReelMachine : public MonoState {
   Reel* GetReel(int reelIndex) const;
 
  protected:
+  // The first step of every family's Spin, before its reels are set up: clears what the last
+  // spin left in the per-spin flags: the reel set's IsDoneSpin and special symbol counts, the
+  // slot record's IsResponseError, the forced and ready stops, the auto-play check and its timer,
+  // the rainbow sound and tempBet. It touches nothing else (no reel, state or pay line), so a
+  // family's Spin follows it with only what its spin start adds. A family that keeps one of these
+  // flags over a spin sets it again after the call.
+  void ResetSpinFlags();
   // Destroys the pay-line drawer with the machine.
   void OnDestroy() override;
 

@@ -135,18 +135,7 @@ void VideoReelMachine::Intro() {
 // ---- spin ----
 
 void VideoReelMachine::Spin() {
-  if (reelSetInfo) {
-    reelSetInfo->IsDoneSpin = false;
-    reelSetInfo->PreSpecialSymbolCount = 0;
-    reelSetInfo->SpecialSymbolCount = 0;
-  }
-  if (slotInfo) slotInfo->IsResponseError = false;
-  isForcedStopReels = false;
-  isReadyToStopReels = false;
-  isCheckAutoPlay = false;
-  checkAutoPlayTimer = 0;
-  isPlayRainbowSound = false;
-  tempBet = 0;
+  ResetSpinFlags();
   PaylineReset();
   InitReelSymbol(true);
   RandomReelSymbols(1);

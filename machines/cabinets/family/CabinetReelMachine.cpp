@@ -69,18 +69,7 @@ void CabinetReelMachine::RandomReelSymbols(int mode) {
 // ---- spin ----
 
 void CabinetReelMachine::Spin() {
-  if (reelSetInfo) {
-    reelSetInfo->IsDoneSpin = false;
-    reelSetInfo->PreSpecialSymbolCount = 0;
-    reelSetInfo->SpecialSymbolCount = 0;
-  }
-  if (slotInfo) slotInfo->IsResponseError = false;
-  isForcedStopReels = false;
-  isReadyToStopReels = false;
-  isCheckAutoPlay = false;
-  isPlayRainbowSound = false;
-  checkAutoPlayTimer = 0;
-  tempBet = 0;
+  ResetSpinFlags();
   arr_reel_win.assign(static_cast<size_t>(reelCols), false);
   HideLights();
   InitReelSymbol(true);

@@ -159,18 +159,7 @@ void StackedReelMachine::OnClickSpinButton() {
 
 void StackedReelMachine::Spin() {
   const bool freeGames = slotInfo && slotInfo->IsRemainFreeGames;
-  if (reelSetInfo) {
-    reelSetInfo->IsDoneSpin = false;
-    reelSetInfo->PreSpecialSymbolCount = 0;
-    reelSetInfo->SpecialSymbolCount = 0;
-  }
-  if (slotInfo) slotInfo->IsResponseError = false;
-  isForcedStopReels = false;
-  isReadyToStopReels = false;
-  isCheckAutoPlay = false;
-  isPlayRainbowSound = false;
-  checkAutoPlayTimer = 0;
-  tempBet = 0;
+  ResetSpinFlags();
   free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
   pre_free_symbol_count = pre_bonus_symbol_count = pre_jackpot_symbol_count = 0;
   for (const auto& ref : arrReelLineEffect)
