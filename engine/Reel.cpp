@@ -129,6 +129,15 @@ void Reel::SlowDown(const ReelMachine& machine) {
   fixedSpeed = GetSpeed(speed);
 }
 
+void Reel::SlowDownUnlessForced(const ReelMachine& machine) {
+  if (!machine.isForcedStopReels) {
+    SlowDown(machine);
+    return;
+  }
+  speed = machine.maxSpeed;
+  fixedSpeed = GetSpeed(speed);
+}
+
 void Reel::Spinning() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
@@ -247,6 +256,18 @@ plat::Routine Reel::Stop() {
   }
   AdjustStopPosition();
   EndSpin();
+}
+
+plat::Routine Reel::LandAndBounce() {
+  InitAllSymbolStopIndex();
+  stopSymbolCount = 0;
+  looping = true;
+  while (looping && isSpinning) {
+    if (!reelMachine) co_return;
+    Stopping();
+    co_await plat::NextFrame{};
+  }
+  BounceDown();
 }
 
 void Reel::PlaceBelowSlots() {

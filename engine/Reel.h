@@ -82,6 +82,14 @@ class Reel : public MonoState {
   int rows() const { return static_cast<int>(stopSymbolIndexes.size()); }
 
  protected:
+  // The stop of reels whose bounce is a step of their own (a tween, a timed move) rather than the
+  // base's frame-by-frame overshoot: every cell's stop index cleared, then Stopping() once a frame
+  // while the reel loops and spins, then BounceDown(). Stopping() ends the loop (looping = false)
+  // once the window has landed; a reel that stops spinning meanwhile (a forced stop) goes straight
+  // to BounceDown(), and BounceDown() ends the spin through whatever bounce it plays (the family's
+  // EndSpin, or its own landing). The routine ends without a bounce once the reel machine is gone.
+  // A family reel returns it from its Stop override.
+  plat::Routine LandAndBounce();
   // One frame of moving every cell down by fixedSpeed; a cell at or past the strip's end
   // re-enters at its beginning and gets `enter(cell, position in symbolList)`.
   template <class Enter>
@@ -107,6 +115,9 @@ class Reel : public MonoState {
   // stopping (down to minSpeed); both set fixedSpeed.
   void SpeedUp(const ReelMachine& machine);
   void SlowDown(const ReelMachine& machine);
+  // The stopping speed of reels that land at full speed after a forced stop: maxSpeed then,
+  // else SlowDown.
+  void SlowDownUnlessForced(const ReelMachine& machine);
   const IntGrid* strips() const;
   const IntGrid* window() const;
   int StripValue(int position) const;

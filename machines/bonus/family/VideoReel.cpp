@@ -42,12 +42,7 @@ plat::Routine VideoReel::Spin() {
 void VideoReel::Stopping() {
   VideoReelMachine* m = Machine();
   if (!m) return;
-  if (m->isForcedStopReels) {
-    speed = m->maxSpeed;
-    fixedSpeed = GetSpeed(speed);
-  } else {
-    SlowDown(*m);
-  }
+  SlowDownUnlessForced(*m);
   const IntGrid& grid = m->StopGrid();
   const int rowCount = rows();
   const int len = m->GetReelStrips().cols();

@@ -64,18 +64,6 @@ plat::Routine CabinetReel::Spin() {
   if (isSpinning) StartRoutine(Stop(), "Stop");
 }
 
-plat::Routine CabinetReel::Stop() {
-  InitAllSymbolStopIndex();
-  stopSymbolCount = 0;
-  looping = true;
-  while (looping && isSpinning) {
-    if (!reelMachine) co_return;
-    Stopping();
-    co_await plat::NextFrame{};
-  }
-  BounceDown();
-}
-
 void CabinetReel::Spinning() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
@@ -92,12 +80,7 @@ void CabinetReel::Spinning() {
 void CabinetReel::Stopping() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  if (m->isForcedStopReels) {
-    speed = m->maxSpeed;
-    fixedSpeed = GetSpeed(speed);
-  } else {
-    SlowDown(*m);
-  }
+  SlowDownUnlessForced(*m);
   const IntGrid* s = strips();
   const int len = s ? s->cols() : 0;
   const IntGrid* win = window();

@@ -24,7 +24,8 @@ class CabinetReel : public Reel {
 
   void StartSpin() override;
   plat::Routine Spin() override;
-  plat::Routine Stop() override;
+  // Lands the window and bounces (the base reel's LandAndBounce).
+  plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
   void Stopping() override;
   void BounceDown() override;

@@ -77,18 +77,6 @@ void SpecialReel::Spinning() {
   });
 }
 
-plat::Routine SpecialReel::Stop() {
-  InitAllSymbolStopIndex();
-  stopSymbolCount = 0;
-  looping = true;
-  while (looping && isSpinning) {
-    if (!reelMachine) co_return;
-    Stopping();
-    co_await plat::NextFrame{};
-  }
-  BounceDown();
-}
-
 void SpecialReel::Stopping() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;

@@ -32,7 +32,8 @@ class SpecialReel : public Reel {
 
   void StartSpin() override;
   plat::Routine Spin() override;
-  plat::Routine Stop() override;
+  // Lands the window and bounces (the base reel's LandAndBounce).
+  plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
   void Stopping() override;
   void BounceDown() override;

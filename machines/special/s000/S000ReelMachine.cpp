@@ -170,20 +170,6 @@ plat::Routine S000Reel::Spin() {
   }
 }
 
-plat::Routine S000Reel::Stop() {
-  InitAllSymbolStopIndex();
-  stopSymbolCount = 0;
-  looping = true;
-  for (;;) {
-    if (!looping) {
-      BounceDown();
-      co_return;
-    }
-    Stopping();
-    co_await plat::NextFrame{};
-  }
-}
-
 void S000Reel::Move(bool stopping) {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;

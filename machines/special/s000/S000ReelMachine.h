@@ -65,7 +65,8 @@ class S000Reel : public Reel {
  public:
   void StartSpin() override;
   plat::Routine Spin() override;
-  plat::Routine Stop() override;
+  // Lands the window and bounces (the base reel's LandAndBounce).
+  plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
   void Stopping() override;
   // The landing: stop sounds, the cells on their slots, and the machine told when all stand.

@@ -113,28 +113,10 @@ void StackedReel::Spinning() {
   });
 }
 
-plat::Routine StackedReel::Stop() {
-  InitAllSymbolStopIndex();
-  stopSymbolCount = 0;
-  looping = true;
-  for (;;) {
-    if (!reelMachine) co_return;
-    if (!looping || !isSpinning) break;
-    Stopping();
-    co_await plat::NextFrame{};
-  }
-  BounceDown();
-}
-
 void StackedReel::Stopping() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  if (m->isForcedStopReels) {
-    speed = m->maxSpeed;
-    fixedSpeed = GetSpeed(speed);
-  } else {
-    SlowDown(*m);
-  }
+  SlowDownUnlessForced(*m);
   const IntGrid* win = window();
   const int rowCount = rows();
   const bool free = OnFreeMachine();

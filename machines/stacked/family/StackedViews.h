@@ -25,7 +25,8 @@ class StackedReel : public Reel {
   // then the Spin routine.
   void StartSpin() override;
   plat::Routine Spin() override;
-  plat::Routine Stop() override;
+  // Lands the window and bounces (the base reel's LandAndBounce).
+  plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
   void Stopping() override;
   // The landing sounds, then down by bounce + spinUp over 0.1 s and BounceUp.
