@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "VideoReelMachine.h"
@@ -141,18 +142,7 @@ void VideoSlot::WireButtons() {
   }
   plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();
   wire(spin, [this] { OnClickSpinButton(); });
-  if (spin) {
-    plat::EventTrigger* trigger = spin->gameObject().GetComponent<plat::EventTrigger>();
-    if (!trigger) trigger = spin->gameObject().AddComponent<plat::EventTrigger>();
-    plat::EventTrigger::Entry down;
-    down.eventID = plat::EventTriggerType::PointerDown;
-    down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
-    trigger->triggers.push_back(std::move(down));
-    plat::EventTrigger::Entry up;
-    up.eventID = plat::EventTriggerType::PointerUp;
-    up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
-    trigger->triggers.push_back(std::move(up));
-  }
+  SpinButtonHold::Wire(spin, *this);
   wire(buttons->arrSpinButton[UIButton::kAuto].get(), [this] { OnClickAutoButton(); });
   wire(buttons->arrSpinButton[UIButton::kStop].get(), [this] { OnClickStopButton(); });
 }
@@ -222,25 +212,12 @@ void VideoSlot::OnSpinResponseSuccess() {
 
 void VideoSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  UIButton* buttons = uiButton.get();
-  if (!info || !me || !buttons) return;
-  if (info->IsReadyPlay && me->Chip >= info->TotalBet && info->IsStartSpin && buttons->InteractableSpinButton()) {
-    info->IsCheckAutoPlay = true;
-    info->AutoPlayTimer = 0;
-    info->IsAutoPlay = false;
-  }
+  SpinButtonHold::Press(*this, {});
 }
 
 void VideoSlot::OnSpinButtonUp() {
   plat::Log::Info("Slot.OnSpinButtonUp()::...");
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  if (info->IsReadyPlay && info->IsCheckAutoPlay && !info->IsAutoPlay) {
-    info->IsCheckAutoPlay = false;
-    info->AutoPlayTimer = 0;
-  }
+  SpinButtonHold::Release({});
 }
 
 void VideoSlot::Update() {
@@ -249,21 +226,14 @@ void VideoSlot::Update() {
 }
 
 void VideoSlot::CheckAutoPlay() {
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  info->AutoPlayTimer += plat::Time::deltaTime();
-  if (info->AutoPlayTimer < autoHoldSeconds) return;
-  info->IsCheckAutoPlay = false;
-  info->IsAutoPlay = true;
-  UIButton* buttons = uiButton.get();
-  plat::Button* spin = buttons ? buttons->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  if (!SpinButtonHold::Hold(autoHoldSeconds)) return;
   if (!autoWithClip) {
-    if (buttons) buttons->ChangeState(UIButton::State::AutoPlay);
-    if (spin) spin->transform().localScale = {1, 1, 1};
-    OnClickSpinButton();
+    SpinButtonHold::StartAutoPlay(*this);
     return;
   }
-  info->IsReadyPlay = false;
+  if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
+  UIButton* buttons = uiButton.get();
+  plat::Button* spin = buttons ? buttons->arrSpinButton[UIButton::kSpin].get() : nullptr;
   if (spin)
     if (plat::Animator* ani = spin->gameObject().GetComponent<plat::Animator>()) ani->Play("Auto");
   auto delay = std::make_unique<TweenDelay>(0.25f);
@@ -277,22 +247,12 @@ void VideoSlot::CheckAutoPlay() {
 
 void VideoSlot::OnClickAutoButton() {
   plat::Log::Info("Slot.OnClickAutoButton()::...");
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  Play("se_button");
-  info->IsAutoPlay = false;
-  if (UIButton* buttons = uiButton.get())
-    buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+  SpinButtonHold::PressAuto(*this);
 }
 
 void VideoSlot::OnClickStopButton() {
   plat::Log::Info("Slot.OnClickStopButton()::...");
-  SlotInfo* info = slotInfo();
-  if (!info || info->IsPressedStopButton) return;
-  Play("se_button");
-  info->AutoPlayTimer = 0;
-  info->IsCheckAutoPlay = false;
-  info->IsPressedStopButton = true;
+  if (!SpinButtonHold::PressStop()) return;
   if (VideoReelMachine* reels = reelMachine.get()) reels->OnClickStopButton();
 }
 

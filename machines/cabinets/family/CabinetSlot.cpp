@@ -16,6 +16,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
 #include "engine/UIClassicLight.h"
 #include "engine/UINumber.h"
@@ -120,7 +121,6 @@ void CabinetSlot::WireButtons() {
     up.eventID = plat::EventTriggerType::PointerUp;
     up.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(1); });
     trigger->triggers.push_back(std::move(up));
-    return trigger;
   };
   const plat::Action info[] = {
       [this] { OnClickCashOutButton(); }, [this] { OnClickInfoButton(); },    [this] { OnClickMaxBetButton(); },
@@ -140,16 +140,8 @@ void CabinetSlot::WireButtons() {
   for (size_t k = 0; k < 3; ++k)
     if (plat::Button* button = buttons->arrSpinButton[k].get()) {
       button->onClick.AddListener(spin[k]);
-      plat::EventTrigger* trigger = pointer(button);
-      if (k != UIButton::kSpin) continue;
-      plat::EventTrigger::Entry down;
-      down.eventID = plat::EventTriggerType::PointerDown;
-      down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
-      trigger->triggers.push_back(std::move(down));
-      plat::EventTrigger::Entry up;
-      up.eventID = plat::EventTriggerType::PointerUp;
-      up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
-      trigger->triggers.push_back(std::move(up));
+      pointer(button);
+      if (k == UIButton::kSpin) SpinButtonHold::Wire(button, *this);
     }
   if (plat::Button* join = btn_join.get()) join->onClick.AddListener([this] { OnClickJoinButton(); });
 }
@@ -422,23 +414,12 @@ void CabinetSlot::OnSpinResponseSuccess() {
 
 void CabinetSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
-  SlotInfo* info = slotInfo();
-  const MyInfo* me = myInfo();
-  const plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  if (!info || !me || !info->IsReadyPlay || me->Chip < info->TotalBet || !info->IsStartSpin || !spin ||
-      !spin->interactable)
-    return;
-  info->IsCheckAutoPlay = true;
-  info->AutoPlayTimer = 0;
-  info->IsAutoPlay = false;
+  SpinButtonHold::Press(*this, {});
 }
 
 void CabinetSlot::OnSpinButtonUp() {
   plat::Log::Info("Slot.OnSpinButtonUp()::...");
-  SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
-  info->IsCheckAutoPlay = false;
-  info->AutoPlayTimer = 0;
+  SpinButtonHold::Release({});
 }
 
 void CabinetSlot::OnClickAutoButton() {
@@ -466,12 +447,7 @@ void CabinetSlot::OnClickAutoButton() {
 
 void CabinetSlot::OnClickStopButton() {
   plat::Log::Info("Slot.OnClickStopButton()::...");
-  SlotInfo* info = slotInfo();
-  if (!info || info->IsPressedStopButton) return;
-  PlayButtonSound();
-  info->AutoPlayTimer = 0;
-  info->IsCheckAutoPlay = false;
-  info->IsPressedStopButton = true;
+  if (!SpinButtonHold::PressStop()) return;
   if (CabinetReelMachine* reels = reelMachine.get()) reels->OnClickStopButton();
 }
 

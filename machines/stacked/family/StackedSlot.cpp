@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
@@ -28,6 +29,8 @@ void Play(const char* name) {
   if (SoundManager* s = Sound()) s->Play(name, false);
 }
 GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
+// A press starts a hold whenever a spin may start, and any release before auto play ends it.
+constexpr SpinButtonHold::Rules kSpinHold{.onlyWhenReady = false};
 }  // namespace
 
 StackedReelMachine* StackedSlot::FreeMachine(int k) const {
@@ -135,20 +138,8 @@ void StackedSlot::WireButtons() {
     plat::Log::Error(fmt::format("StackedSlot.WireButtons():: '{}' has {} information buttons, 8 are wired",
                                  gameObject().name, info.size()));
   }
-  plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();
   wire(buttons->arrSpinButton[UIButton::kSpin], [this] { OnClickSpinButton(); });
-  if (spin) {
-    plat::EventTrigger* trigger = spin->gameObject().GetComponent<plat::EventTrigger>();
-    if (!trigger) trigger = spin->gameObject().AddComponent<plat::EventTrigger>();
-    plat::EventTrigger::Entry down;
-    down.eventID = plat::EventTriggerType::PointerDown;
-    down.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonDown(); });
-    trigger->triggers.push_back(std::move(down));
-    plat::EventTrigger::Entry up;
-    up.eventID = plat::EventTriggerType::PointerUp;
-    up.callback.AddListener([this](plat::PointerEventData&) { OnSpinButtonUp(); });
-    trigger->triggers.push_back(std::move(up));
-  }
+  SpinButtonHold::Wire(buttons->arrSpinButton[UIButton::kSpin].get(), *this);
   wire(buttons->arrSpinButton[UIButton::kAuto], [this] { OnClickAutoButton(); });
   wire(buttons->arrSpinButton[UIButton::kStop], [this] { OnClickStopButton(); });
 }
@@ -271,58 +262,29 @@ void StackedSlot::OnSpinResponseError() {
 
 void StackedSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  UIButton* b = uiButton.get();
-  if (!info || !me || !b) return;
-  if (me->Chip >= info->TotalBet && info->IsStartSpin && b->InteractableSpinButton()) {
-    info->IsCheckAutoPlay = true;
-    info->AutoPlayTimer = 0;
-    info->IsAutoPlay = false;
-  }
+  SpinButtonHold::Press(*this, kSpinHold);
   OnButtonDown();
 }
 
 void StackedSlot::OnSpinButtonUp() {
-  SlotInfo* info = slotInfo();
   OnButtonUp();
-  if (!info || info->IsAutoPlay) return;
-  info->IsCheckAutoPlay = false;
-  info->AutoPlayTimer = 0;
+  SpinButtonHold::Release(kSpinHold);
 }
 
 void StackedSlot::CheckAutoPlay() {
-  SlotInfo* info = slotInfo();
+  const SlotInfo* info = slotInfo();
   if (!info || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
-  info->AutoPlayTimer += plat::Time::deltaTime();
-  if (info->AutoPlayTimer < autoHoldSeconds) return;
-  info->IsCheckAutoPlay = false;
-  info->IsAutoPlay = true;
-  UIButton* b = uiButton.get();
-  if (b) b->ChangeState(UIButton::State::AutoPlay);
-  if (plat::Button* spin = b ? b->arrSpinButton[UIButton::kSpin].get() : nullptr)
-    spin->transform().localScale = {1, 1, 1};
-  OnClickSpinButton();
+  if (SpinButtonHold::Hold(autoHoldSeconds)) SpinButtonHold::StartAutoPlay(*this);
 }
 
 void StackedSlot::OnClickAutoButton() {
   plat::Log::Info("Slot.OnClickAutoButton()::...");
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  Play("se_button");
-  info->IsAutoPlay = false;
-  if (UIButton* b = uiButton.get())
-    b->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+  SpinButtonHold::PressAuto(*this);
 }
 
 void StackedSlot::OnClickStopButton() {
   plat::Log::Info("Slot.OnClickStopButton()::...");
-  SlotInfo* info = slotInfo();
-  if (!info || info->IsPressedStopButton) return;
-  Play("se_button");
-  info->AutoPlayTimer = 0;
-  info->IsCheckAutoPlay = false;
-  info->IsPressedStopButton = true;
+  if (!SpinButtonHold::PressStop()) return;
   if (StackedReelMachine* base = reelMachine.get()) base->OnClickStopButton();
 }
 
