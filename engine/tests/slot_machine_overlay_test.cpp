@@ -51,10 +51,7 @@ class MachineInSceneTest : public slot_test::SlotFixture {
     engine().LoadScene(kLobbyScene);
     step();
     // The scene carries its own managers: the records are theirs from here on.
-    data = DataManager::Instance();
-    sound = SoundManager::Instance();
-    me = data->myInfo.get();
-    info = data->slotInfo.get();
+    TakeManagers();
     gui = GUIManager::Instance();
     gui->CreateSlot(test_machine::kIndex);
     EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && info->IsReadyPlay; }, 10.0f));

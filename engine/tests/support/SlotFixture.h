@@ -38,11 +38,16 @@ class SlotFixture : public core_test::CoreFixture {
     cfg.registerGame = registerGame;
     cfg.developer = developer;
     restart(std::move(cfg));
+    TakeManagers();
+    me->SlotIndex = test_machine::kIndex;
+  }
+
+  // The records of the running managers: after a restart, or once a loaded scene carries its own.
+  void TakeManagers() {
     data = DataManager::Instance();
     sound = SoundManager::Instance();
     me = data->myInfo.get();
     info = data->slotInfo.get();
-    me->SlotIndex = test_machine::kIndex;
   }
 
   // Stops every effect; playing() then lists what starts from here on.

@@ -8,71 +8,40 @@
 //   };
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "core/GUIManager.h"
-#include "engine/PayLineTemplates.h"
-#include "engine/TablePlayerTemplates.h"
 #include "engine/UIButton.h"
-#include "engine/UIInformationTemplates.h"
-#include "lobby/GuiBoot.h"
 #include "VideoDraws.h"
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
-#include "plat/random.h"
-#include "support/SlotFixture.h"
+#include "support/LobbyMachineFixture.h"
 
 namespace video_test {
 
 // The lobby scene, the slot screen's panels and the member's own registration.
 template <void (*Member)(plat::Registries&)>
 void WithScene(plat::Registries& r) {
-  RegisterGui(r);
-  RegisterPayLinesPool(r);
-  RegisterTablePlayers(r);
-  RegisterInformationPanels(r);
-  Member(r);
+  slot_test::WithLobby<Member>(r);
 }
 
-class VideoFixture : public slot_test::SlotFixture {
+class VideoFixture : public slot_test::LobbyMachineFixture<VideoSlot, VideoReelMachine> {
  protected:
   // `change`, when given, edits the resources before the engine starts over them.
   VideoFixture(RegisterFn registerGame, int catalogue, int machineNumber, float frame = 1.0f / 60.0f,
                const std::function<void()>& change = {})
-      : SlotFixture(frame, registerGame) {
+      : LobbyMachineFixture(registerGame, frame) {
     Copy(fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", machineNumber));
     Copy(fmt::format("Sounds/{:03}/clips.json", machineNumber));
     Copy("Json/Cheat_Info.json");
-    // A first level no spin leaves, so no level-up overlay waits unless a test asks for one.
-    writeResource("Json/level_Info.json", R"([{"EXP":2000000000,"BC":10},{"EXP":2100000000,"BC":20}])");
-    writeResource("Json/SlotList.json", fmt::format(R"([{{"SI":{},"J":0,"L":0,"LL":1}}])", catalogue));
+    WriteCatalogue(catalogue, false);
     if (change) change();
-    plat::EngineConfig cfg = config();
-    cfg.fixedDelta = frame;
-    cfg.registerGame = registerGame;
-    restart(std::move(cfg));
-    plat::ResultRandom::SetSource(&results);
-    engine().LoadScene(kLobbyScene);
-    step();
-    data = DataManager::Instance();
-    sound = SoundManager::Instance();
-    me = data->myInfo.get();
-    info = data->slotInfo.get();
-    gui = GUIManager::Instance();
-    me->Chip = 1'000'000;
-    gui->CreateSlot(catalogue);
-    EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
-    machine = dynamic_cast<VideoSlot*>(gui->CurrentSlot());
-    reels = machine ? machine->reelMachine.get() : nullptr;
+    Restart();
+    EnterFromLobby(catalogue, [](MyInfo& me) { me.Chip = 1'000'000; });
   }
-  ~VideoFixture() override { plat::ResultRandom::SetSource(nullptr); }
 
   // Waits (game time) until the machine takes a press.
   bool WaitReady(float seconds = 10.0f) {
@@ -108,19 +77,6 @@ class VideoFixture : public slot_test::SlotFixture {
       for (int row = 0; row < reels->reelRows; ++row) out(row, reel) = reels->VisibleCell(reel, row)->Index;
     return out;
   }
-
-  // A resource of the game, copied into the fixture's.
-  void Copy(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource(relative, text.str());
-  }
-
-  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 3};
-  GUIManager* gui = nullptr;
-  VideoSlot* machine = nullptr;
-  VideoReelMachine* reels = nullptr;
 };
 
 }  // namespace video_test

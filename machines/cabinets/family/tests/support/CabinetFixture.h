@@ -7,91 +7,56 @@
 //   };
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "CabinetReelMachine.h"
 #include "CabinetSlot.h"
 #include "CabinetViews.h"
-#include "core/GUIManager.h"
-#include "engine/PayLineTemplates.h"
 #include "engine/UIButton.h"
-#include "engine/UIInformationTemplates.h"
 #include "engine/UINumber.h"
-#include "lobby/GuiBoot.h"
 #include "lobby/PopupTemplates.h"
-#include "plat/random.h"
-#include "support/SlotFixture.h"
+#include "support/LobbyMachineFixture.h"
 
 namespace cabinet_test {
 
 template <void (*Member)(plat::Registries&)>
-void WithScene(plat::Registries& r) {
-  RegisterGui(r);
-  RegisterPayLinesPool(r);
-  RegisterInformationPanels(r);
+void WithPopups(plat::Registries& r) {
   RegisterLobbyPopups(r);
   Member(r);
 }
 
-class CabinetFixture : public slot_test::SlotFixture {
+template <void (*Member)(plat::Registries&)>
+void WithScene(plat::Registries& r) {
+  slot_test::WithLobby<&WithPopups<Member>>(r);
+}
+
+class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, CabinetReelMachine> {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
   // A level table whose first level no spin leaves, unless a test brings the player close to it.
   static constexpr const char* kLevels = R"([{"EXP":2000000000,"BC":20000},{"EXP":2100000000,"BC":30000}])";
 
-  CabinetFixture(RegisterFn registerGame, int number) : SlotFixture(kFrame, registerGame), number_(number) {
+  CabinetFixture(RegisterFn registerGame, int number) : LobbyMachineFixture(registerGame, kFrame), number_(number) {
     Copy(fmt::format("Sounds/{:03}/clips.json", number));
     Copy("Json/Cheat_Info.json");
-    writeResource("Json/level_Info.json", kLevels);
-    writeResource("Json/SlotList.json", fmt::format(R"([{{"SI":{},"J":0,"L":0,"LL":1}}])", number));
-    plat::EngineConfig cfg = config();
-    cfg.fixedDelta = kFrame;
-    cfg.registerGame = registerGame;
-    registerGame_ = registerGame;
-    restart(std::move(cfg));
+    WriteCatalogue(number, false, kLevels);
+    Restart();
     Open();
   }
-  ~CabinetFixture() override { plat::ResultRandom::SetSource(nullptr); }
 
-  // The lobby scene with the machine open and its first frame run.
-  void Open() {
-    plat::ResultRandom::SetSource(&results);
-    engine().LoadScene(kLobbyScene);
-    step();
-    data = DataManager::Instance();
-    sound = SoundManager::Instance();
-    me = data->myInfo.get();
-    info = data->slotInfo.get();
-    gui = GUIManager::Instance();
-    if (me->Chip < 1'000'000) me->Chip = 10'000'000;
-    gui->CreateSlot(number_);
-    EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
-    machine = dynamic_cast<CabinetSlot*>(gui->CurrentSlot());
-    reels = machine ? machine->reelMachine.get() : nullptr;
-    step();
+  // The lobby scene with the machine open and its first frame run; a player below a million
+  // chips (a fresh one) gets ten million, one relaunched keeps what was saved.
+  void Open() { EnterFromLobby(number_, &TopUp, 1); }
+  static void TopUp(MyInfo& me) {
+    if (me.Chip < 1'000'000) me.Chip = 10'000'000;
   }
 
   // The game started again on the same stores.
   void Relaunch() {
     plat::ResultRandom::SetSource(nullptr);
-    plat::EngineConfig cfg = config();
-    cfg.fixedDelta = kFrame;
-    cfg.registerGame = registerGame_;
-    restart(std::move(cfg));
-    data = DataManager::Instance();
-    me = data->myInfo.get();
-  }
-
-  void Copy(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource(relative, text.str());
+    Restart();
+    TakeManagers();
   }
 
   void Seconds(float s) { engine().RunSeconds(s); }
@@ -127,14 +92,8 @@ class CabinetFixture : public slot_test::SlotFixture {
   // The player a spin short of the next level.
   void NearLevelUp() { me->Exp = me->MaxExp > 0 ? me->MaxExp : 2'000'000'000; }
 
-  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 3};
-  GUIManager* gui = nullptr;
-  CabinetSlot* machine = nullptr;
-  CabinetReelMachine* reels = nullptr;
-
  private:
   int number_;
-  RegisterFn registerGame_ = nullptr;
 };
 
 }  // namespace cabinet_test

@@ -8,36 +8,23 @@
 //   };
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "core/GUIManager.h"
-#include "core/SoundManager.h"
-#include "engine/PayLineTemplates.h"
 #include "engine/UIButton.h"
-#include "engine/UIInformationTemplates.h"
-#include "lobby/GuiBoot.h"
 #include "StackedDraws.h"
 #include "StackedReelMachine.h"
 #include "StackedReelMachineBig.h"
 #include "StackedSlot.h"
 #include "plat/random.h"
-#include "support/SlotFixture.h"
+#include "support/LobbyMachineFixture.h"
 
 namespace stacked_test {
 
 template <void (*Member)(plat::Registries&)>
 void WithScene(plat::Registries& r) {
-  RegisterGui(r);
-  RegisterPayLinesPool(r);
-  RegisterInformationPanels(r);
-  Member(r);
+  slot_test::WithLobby<Member>(r);
 }
 
 // One cell-by-cell script of a base window (rows top down), as the draw reads it.
@@ -86,7 +73,7 @@ inline void PushFreeWindow(plat::ScriptedSource& results, int first, int middle,
   results.PushInt(last);
 }
 
-class StackedFixture : public slot_test::SlotFixture {
+class StackedFixture : public slot_test::LobbyMachineFixture<StackedSlot, StackedReelMachine> {
  public:
   // A resource of the test's copy, written before the machine opens (from `beforeBoot`).
   void WriteResource(const std::string& relative, std::string_view text) { writeResource(relative, text); }
@@ -94,35 +81,17 @@ class StackedFixture : public slot_test::SlotFixture {
  protected:
   StackedFixture(RegisterFn registerGame, int machineNumber,
                  const std::function<void(StackedFixture&)>& beforeBoot = {}, float frame = 1.0f / 60.0f)
-      : SlotFixture(frame, registerGame) {
+      : LobbyMachineFixture(registerGame, frame) {
     Copy(fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", machineNumber));
     Copy(fmt::format("Sounds/{:03}/clips.json", machineNumber));
     Copy("Json/Slot_Free_SymbolList.json");
     Copy("Json/Cheat_Info.json");
-    // A first level no spin leaves, so no level-up waits unless a test asks for one.
-    writeResource("Json/level_Info.json", R"([{"EXP":2000000000,"BC":10},{"EXP":2100000000,"BC":20}])");
-    writeResource("Json/SlotList.json", fmt::format(R"([{{"SI":{},"J":1,"L":0,"LL":1}}])", machineNumber));
+    WriteCatalogue(machineNumber, true);
     if (beforeBoot) beforeBoot(*this);
-    plat::EngineConfig cfg = config();
-    cfg.fixedDelta = frame;
-    cfg.registerGame = registerGame;
-    restart(std::move(cfg));
-    plat::ResultRandom::SetSource(&results);
-    engine().LoadScene(kLobbyScene);
-    step();
-    data = DataManager::Instance();
-    sound = SoundManager::Instance();
-    me = data->myInfo.get();
-    info = data->slotInfo.get();
-    gui = GUIManager::Instance();
-    me->Chip = 100'000'000'000ull;
-    gui->CreateSlot(machineNumber);
-    EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
-    machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
-    reels = machine ? machine->reelMachine.get() : nullptr;
-    step(2);
+    Restart();
+    EnterFromLobby(
+        machineNumber, [](MyInfo& me) { me.Chip = 100'000'000'000ull; }, 2);
   }
-  ~StackedFixture() override { plat::ResultRandom::SetSource(nullptr); }
 
   bool WaitReady(float seconds = 20.0f) {
     if (!machine) return false;
@@ -145,18 +114,6 @@ class StackedFixture : public slot_test::SlotFixture {
       }
     return out;
   }
-
-  void Copy(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    writeResource(relative, text.str());
-  }
-
-  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 3};
-  GUIManager* gui = nullptr;
-  StackedSlot* machine = nullptr;
-  StackedReelMachine* reels = nullptr;
 };
 
 }  // namespace stacked_test
