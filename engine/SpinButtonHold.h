@@ -42,7 +42,8 @@ class SpinButtonHold {
   // Pointer up on the spin button: the hold and its timer cleared unless auto play is on.
   static void Release(Rules rules);
   // One frame of a running hold lasting `seconds`: true in the frame it turns into auto play
-  // (IsCheckAutoPlay cleared, IsAutoPlay set).
+  // (IsCheckAutoPlay cleared, IsAutoPlay set). The controller calls it only in the frames its own
+  // gate lets a hold run (IsCheckAutoPlay set, and its family's further conditions).
   static bool Hold(float seconds);
   // Auto play from a hold: the spin set shows auto play, the spin button is back at its rest
   // scale, and the controller's spin press runs.
