@@ -25,6 +25,54 @@ struct RoutineRecord {
 
 class SceneLoadOp;
 
+// Components sorted by attach order, visited once per frame phase. Hooks run during a visit may
+// add and remove members: a member removed before the cursor reaches it is not visited, one added
+// ahead of the cursor is, one added behind it waits for the next visit, as a walk over the full
+// creation-ordered list checking each component's state on arrival would do. Removal leaves a
+// hole (so a member that leaves and joins again takes its old slot back); holes are closed after
+// each visit.
+class FrameList {
+ public:
+  void Insert(Component* c, uint64_t order);
+  void Remove(uint64_t order);
+  size_t size() const { return entries_.size() - holes_; }
+
+  // Calls f on every member whose order is below `limit`, in order.
+  template <class F>
+  void Visit(uint64_t limit, F&& f) {
+    visiting_ = true;
+    uint64_t shifts = shifts_;
+    uint64_t last = 0;  // orders start at 1
+    size_t i = 0;
+    for (;;) {
+      if (shifts != shifts_) {  // an insertion moved the entries: find our place again
+        i = UpperBound(last);
+        shifts = shifts_;
+      }
+      if (i >= entries_.size() || entries_[i].order >= limit) break;
+      const Entry e = entries_[i++];
+      last = e.order;
+      if (e.c) f(e.c);
+    }
+    visiting_ = false;
+    if (holes_ > 0) Compact();
+  }
+
+ private:
+  struct Entry {
+    uint64_t order;
+    Component* c;  // null: a hole
+  };
+  size_t LowerBound(uint64_t order) const;
+  size_t UpperBound(uint64_t order) const;
+  void Compact();
+
+  std::vector<Entry> entries_;
+  size_t holes_ = 0;
+  uint64_t shifts_ = 0;  // counts insertions that moved later entries
+  bool visiting_ = false;
+};
+
 struct PendingSceneChange {
   std::string name;
   SceneLoadOp* op = nullptr;  // null for LoadScene
@@ -41,7 +89,12 @@ struct Engine::World {
   uint64_t componentsVersion = 0;                    // see detail::ComponentsVersion
   bool objectHoles = false;
   bool componentHoles = false;
-  std::vector<Component*> pendingStart;  // creation order
+  uint64_t nextFrameOrder = 1;  // attach order of the next component (Component::frameOrder_)
+  // Enabled on an active object, not started, with a Start, Update or LateUpdate.
+  FrameList starting;
+  // Started and enabled on an active object, with an Update / a LateUpdate.
+  FrameList updating;
+  FrameList lateUpdating;
   std::vector<Object*> destroyQueue;
   bool flushing = false;
 
@@ -80,10 +133,12 @@ struct KernelAccess {
   };
 
   // Lifecycle.
-  static void Enable(Component& c);            // Awake if needed, then OnEnable if enabled and active
-  static void Disable(Component& c);           // OnDisable if OnEnable ran
-  static void UpdateActivity(GameObject& go);  // after activeSelf or parent changed
-  static void RefreshPending(GameObject& go);  // pendingDestroy of the subtree from its ancestors
+  static void Enable(Component& c);                             // Awake if needed, then OnEnable if enabled and active
+  static void Disable(Component& c);                            // OnDisable if OnEnable ran
+  static void JoinFrameLists(Engine::World& w, Component& c);   // after it became enabled or started
+  static void LeaveFrameLists(Engine::World& w, Component& c);  // after it stopped being enabled
+  static void UpdateActivity(GameObject& go);                   // after activeSelf or parent changed
+  static void RefreshPending(GameObject& go);                   // pendingDestroy of the subtree from its ancestors
   static void Destroy(Object* o);
   static void Flush(Engine::World& w);
   static void EndSuspension(Engine::World& w);

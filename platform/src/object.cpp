@@ -2,6 +2,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kernel_internal.h"
@@ -53,6 +55,10 @@ std::string DemangleUnqualified(const char* mangled) {
 
 const std::vector<Component*>& AllComponents() { return CurrentWorld().components; }
 uint64_t ComponentsVersion() { return CurrentWorld().componentsVersion; }
+FrameVisitCounts FrameVisits() {
+  const Engine::World& w = CurrentWorld();
+  return {w.starting.size(), w.updating.size(), w.lateUpdating.size()};
+}
 
 }  // namespace detail
 
@@ -136,9 +142,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   c->lifeToken()->pendingDestroy = isPendingDestroy();
   components_.push_back(std::move(owned));
   c->globalIndex_ = w.components.size();
+  c->frameOrder_ = w.nextFrameOrder++;
   w.components.push_back(c);
   w.componentsVersion = ++g_componentsStamp;
-  w.pendingStart.push_back(c);
   if (w.suspensionDepth > 0) {
     c->suspended_ = true;
     w.suspended.push_back(c);
@@ -207,6 +213,7 @@ void KernelAccess::Enable(Component& c) {
   }
   if (c.enabled_ && !c.enableCalled_ && !c.destroying_ && go.activeInHierarchy_) {
     c.enableCalled_ = true;
+    JoinFrameLists(CurrentWorld(), c);
     c.OnEnable();
   }
 }
@@ -214,7 +221,65 @@ void KernelAccess::Enable(Component& c) {
 void KernelAccess::Disable(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
+  LeaveFrameLists(CurrentWorld(), c);
   c.OnDisable();
+}
+
+void KernelAccess::JoinFrameLists(Engine::World& w, Component& c) {
+  if (!c.started_) {
+    if (c.frameHooks_ != 0) w.starting.Insert(&c, c.frameOrder_);
+    return;
+  }
+  if (c.frameHooks_ & detail::kUpdateHook) w.updating.Insert(&c, c.frameOrder_);
+  if (c.frameHooks_ & detail::kLateUpdateHook) w.lateUpdating.Insert(&c, c.frameOrder_);
+}
+
+void KernelAccess::LeaveFrameLists(Engine::World& w, Component& c) {
+  w.starting.Remove(c.frameOrder_);
+  w.updating.Remove(c.frameOrder_);
+  w.lateUpdating.Remove(c.frameOrder_);
+}
+
+// ---- FrameList ----
+
+size_t FrameList::LowerBound(uint64_t order) const {
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), order, [](const Entry& e, uint64_t o) { return e.order < o; });
+  return static_cast<size_t>(it - entries_.begin());
+}
+
+size_t FrameList::UpperBound(uint64_t order) const {
+  auto it =
+      std::upper_bound(entries_.begin(), entries_.end(), order, [](uint64_t o, const Entry& e) { return o < e.order; });
+  return static_cast<size_t>(it - entries_.begin());
+}
+
+void FrameList::Insert(Component* c, uint64_t order) {
+  if (entries_.empty() || entries_.back().order < order) {
+    entries_.push_back({order, c});  // the usual case: a component newer than every member
+    return;
+  }
+  const size_t i = LowerBound(order);
+  if (i < entries_.size() && entries_[i].order == order) {
+    if (!entries_[i].c) --holes_;
+    entries_[i].c = c;
+    return;
+  }
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(i), Entry{order, c});
+  ++shifts_;
+}
+
+void FrameList::Remove(uint64_t order) {
+  const size_t i = LowerBound(order);
+  if (i >= entries_.size() || entries_[i].order != order || !entries_[i].c) return;
+  entries_[i].c = nullptr;
+  ++holes_;
+}
+
+void FrameList::Compact() {
+  if (visiting_) return;
+  std::erase_if(entries_, [](const Entry& e) { return e.c == nullptr; });
+  holes_ = 0;
 }
 
 void KernelAccess::UpdateActivity(GameObject& root) {
@@ -324,7 +389,7 @@ void KernelAccess::Flush(Engine::World& w) {
       Transform* p = g->transform_.parent_;
       if (!p || !p->gameObject_->destroying_) Detach(g->transform_);
     }
-    std::erase_if(w.pendingStart, [](Component* c) { return c->destroying_; });
+    for (Component* c : comps) LeaveFrameLists(w, *c);  // Disable took them out; a freed one must be in none
     std::erase_if(w.suspended, [](Component* c) { return c->destroying_; });
     for (Component* c : comps) {
       w.components[c->globalIndex_] = nullptr;
@@ -371,35 +436,27 @@ void KernelAccess::EndSuspension(Engine::World& w) {
 
 void KernelAccess::RunStarts(Engine::World& w) {
   DispatchGuard guard(w);
-  const size_t n = w.pendingStart.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = w.pendingStart[i];
-    if (!c) continue;
-    if (c->started_) {
-      w.pendingStart[i] = nullptr;
-      continue;
-    }
-    if (c->enableCalled_ && !c->destroying_) {
-      c->started_ = true;
-      w.pendingStart[i] = nullptr;
-      c->Start();
-    }
-  }
-  std::erase(w.pendingStart, nullptr);
+  // Components attached during this phase start next frame.
+  w.starting.Visit(w.nextFrameOrder, [&w](Component* c) {
+    if (c->started_ || !c->enableCalled_ || c->destroying_) return;
+    c->started_ = true;
+    w.starting.Remove(c->frameOrder_);
+    JoinFrameLists(w, *c);
+    if (c->frameHooks_ & detail::kStartHook) c->Start();
+  });
 }
 
 void KernelAccess::RunUpdates(Engine::World& w, bool late) {
   DispatchGuard guard(w);
-  const size_t n = w.components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = w.components[i];
-    if (!c || !c->started_ || !c->enableCalled_) continue;
+  // Every member is started: nothing attached during this phase can be a member.
+  (late ? w.lateUpdating : w.updating).Visit(UINT64_MAX, [late](Component* c) {
+    if (!c->started_ || !c->enableCalled_) return;
     if (late) {
       c->LateUpdate();
     } else {
       c->Update();
     }
-  }
+  });
 }
 
 void KernelAccess::SendPause(Engine::World& w, bool paused) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plat/core.h"
+#include "plat/ui.h"
 #include "scene_fixture.h"
 
 namespace plat {
@@ -23,7 +24,7 @@ class Rec : public Component {
  public:
   explicit Rec(std::string tag) : tag(std::move(tag)) {}
   std::string tag;
-  std::function<void(Rec&)> onAwake, onUpdate, onDestroy;
+  std::function<void(Rec&)> onAwake, onStart, onUpdate, onLateUpdate, onDestroy;
   bool logFrames = true;
 
  protected:
@@ -32,13 +33,17 @@ class Rec : public Component {
     if (onAwake) onAwake(*this);
   }
   void OnEnable() override { Note(tag + ".OnEnable"); }
-  void Start() override { Note(tag + ".Start"); }
+  void Start() override {
+    Note(tag + ".Start");
+    if (onStart) onStart(*this);
+  }
   void Update() override {
     if (logFrames) Note(tag + ".Update");
     if (onUpdate) onUpdate(*this);
   }
   void LateUpdate() override {
     if (logFrames) Note(tag + ".LateUpdate");
+    if (onLateUpdate) onLateUpdate(*this);
   }
   void OnDisable() override { Note(tag + ".OnDisable"); }
   void OnDestroy() override {
@@ -46,6 +51,12 @@ class Rec : public Component {
     if (onDestroy) onDestroy(*this);
   }
   void OnApplicationQuit() override { Note(tag + ".OnApplicationQuit"); }
+};
+
+// Records only its Update: the frame has nothing else to call on it.
+class Ticker : public Component {
+ protected:
+  void Update() override { Note("t.Update"); }
 };
 
 struct Scenario {
@@ -244,6 +255,319 @@ const Scenario kScenarios[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
+
+// ---- the frame under change: components added, enabled, disabled and destroyed by hooks ----
+
+// The same journal, without the quit sequence: these cases are about the frames.
+class FrameChangeTest : public LifecycleTest {};
+
+TEST_P(FrameChangeTest, HookSequence) {
+  Journal journal;
+  g_journal = &journal;
+  engine().addPhaseHook(Phase::Time, [] { Note("F" + std::to_string(Time::frameCount())); });
+  GetParam().run(*this);
+  g_journal = nullptr;
+  EXPECT_EQ(journal, GetParam().expected);
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// A root object holding Rec(tag).
+Rec* NewRec(const std::string& tag) { return GameObject::Create(tag)->AddComponent<Rec>(tag); }
+// Awakened and disabled: journals only "<tag>.Awake".
+Rec* NewOffRec(const std::string& tag) {
+  LifecycleSuspension building;
+  Rec* r = NewRec(tag);
+  r->setEnabled(false);
+  return r;
+}
+bool Frame(int n) { return Time::frameCount() == n; }
+
+const Scenario kFrameScenarios[] = {
+    {"AddedInAwakeStartsInTheFirstFrame",
+     [](Fx f) {
+       {
+         LifecycleSuspension building;
+         NewRec("a")->onAwake = [](Rec&) { NewRec("b"); };
+       }
+       T(f).frames(1);
+     },
+     {"a.Awake", "b.Awake", "b.OnEnable", "a.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate"}},
+
+    {"AddedInStartStartsNextFrame",
+     [](Fx f) {
+       NewRec("a")->onStart = [](Rec&) { NewRec("b"); };
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "F1", "a.Start", "b.Awake", "b.OnEnable", "a.Update", "a.LateUpdate", "F2", "b.Start",
+      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+
+    {"AddedInLateUpdateStartsNextFrame",
+     [](Fx f) {
+       NewRec("a")->onLateUpdate = [](Rec&) {
+         if (Frame(1)) NewRec("b");
+       };
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "F1", "a.Start", "a.Update", "a.LateUpdate", "b.Awake", "b.OnEnable", "F2", "b.Start",
+      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+
+    {"AddedInOnDestroyStartsNextFrame",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       a->onDestroy = [](Rec&) { NewRec("b"); };
+       Destroy(a);
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "F1", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake",
+      "b.OnEnable", "F2", "b.Start", "b.Update", "b.LateUpdate"}},
+
+    {"EnabledInStartAheadStartsInThatPass",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewOffRec("b");
+       a->onStart = [b](Rec&) { b->setEnabled(true); };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "F1", "a.Start", "b.OnEnable", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate"}},
+
+    {"EnabledInStartBehindStartsNextFrame",
+     [](Fx f) {
+       Rec* b = NewOffRec("b");
+       NewRec("a")->onStart = [b](Rec&) { b->setEnabled(true); };
+       T(f).frames(2);
+     },
+     {"b.Awake", "a.Awake", "a.OnEnable", "F1", "a.Start", "b.OnEnable", "a.Update", "a.LateUpdate", "F2", "b.Start",
+      "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}},
+
+    {"ReenabledInUpdateBehindGetsOnlyTheLateUpdate",
+     [](Fx f) {
+       Rec* b = NewRec("b");
+       Rec* a = NewRec("a");
+       T(f).frames(1);
+       b->setEnabled(false);
+       a->onUpdate = [b](Rec&) { b->setEnabled(true); };
+       T(f).frames(1);
+     },
+     {"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "F1", "b.Start", "a.Start", "b.Update", "a.Update",
+      "b.LateUpdate", "a.LateUpdate", "b.OnDisable", "F2", "a.Update", "b.OnEnable", "b.LateUpdate", "a.LateUpdate"}},
+
+    {"ReenabledInUpdateAheadGetsBoth",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       T(f).frames(1);
+       b->setEnabled(false);
+       a->onUpdate = [b](Rec&) { b->setEnabled(true); };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "F2", "a.Update", "b.OnEnable", "b.Update", "a.LateUpdate",
+      "b.LateUpdate"}},
+
+    {"DisabledInUpdateAheadGetsNeither",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onUpdate = [b](Rec&) { b->setEnabled(false); };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.OnDisable",
+      "a.LateUpdate"}},
+
+    {"DisabledAndReenabledInOneUpdateKeepsItsTurn",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onUpdate = [b](Rec&) {
+         b->setEnabled(false);
+         b->setEnabled(true);
+       };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.OnDisable",
+      "b.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+
+    {"DisabledInLateUpdateAheadMissesItsLateUpdate",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onLateUpdate = [b](Rec&) { b->setEnabled(false); };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.OnDisable"}},
+
+    {"DeactivatedInUpdateAheadGetsNeither",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onUpdate = [b](Rec&) { b->gameObject().SetActive(false); };
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.OnDisable",
+      "a.LateUpdate"}},
+
+    {"DisabledInStartAheadStartsOnceReenabled",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onStart = [b](Rec&) { b->setEnabled(false); };
+       T(f).frames(1);
+       b->setEnabled(true);
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.OnDisable", "a.Update", "a.LateUpdate",
+      "b.OnEnable", "F2", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+
+    {"DisabledByItselfInStartUpdatesOnceReenabledWithoutAnotherStart",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       a->onStart = [](Rec& self) { self.setEnabled(false); };
+       T(f).frames(1);
+       a->setEnabled(true);
+       T(f).frames(1);
+     },
+     {"a.Awake", "a.OnEnable", "F1", "a.Start", "a.OnDisable", "a.OnEnable", "F2", "a.Update", "a.LateUpdate"}},
+
+    {"EnabledInOnDestroyStartsNextFrame",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewOffRec("b");
+       a->onDestroy = [b](Rec&) { b->setEnabled(true); };
+       Destroy(a);
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "F1", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
+      "b.OnEnable", "F2", "b.Start", "b.Update", "b.LateUpdate"}},
+
+    {"DisabledInOnDestroyGetsNoMoreFrames",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       T(f).frames(1);
+       a->onDestroy = [b](Rec&) { b->setEnabled(false); };
+       Destroy(a);
+       T(f).frames(2);
+     },
+     {"a.Awake",      "a.OnEnable",   "b.Awake",      "b.OnEnable",   "F1",          "a.Start",  "b.Start",
+      "a.Update",     "b.Update",     "a.LateUpdate", "b.LateUpdate", "F2",          "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "a.OnDisable",  "a.OnDestroy",  "b.OnDisable", "F3"}},
+
+    {"DestroyedInAwakeStillStartsAndUpdatesUntilTheFlush",
+     [](Fx f) {
+       {
+         LifecycleSuspension building;
+         Rec* a = NewRec("a");
+         Rec* b = NewRec("b");
+         a->onAwake = [b](Rec&) { Destroy(b); };
+       }
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy", "F2", "a.Update", "a.LateUpdate"}},
+
+    {"DestroyedInStartStillUpdatesUntilTheFlush",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onStart = [b](Rec&) { Destroy(&b->gameObject()); };
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy", "F2", "a.Update", "a.LateUpdate"}},
+
+    {"DestroyedInLateUpdateGoesAtTheFlush",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       Rec* b = NewRec("b");
+       a->onLateUpdate = [rb = Ref<Rec>(b)](Rec&) { Destroy(rb); };
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy", "F2", "a.Update", "a.LateUpdate"}},
+
+    {"UpdateOnlyComponentsUpdateInCreationOrder",
+     [](Fx f) {
+       Rec* a = NewRec("a");
+       GameObject::Create("t")->AddComponent<Ticker>();
+       Rec* b = NewRec("b");
+       a->onUpdate = [b](Rec&) {
+         if (Frame(2)) b->setEnabled(false);
+       };
+       T(f).frames(2);
+     },
+     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "F1", "a.Start", "b.Start", "a.Update", "t.Update", "b.Update",
+      "a.LateUpdate", "b.LateUpdate", "F2", "a.Update", "b.OnDisable", "t.Update", "a.LateUpdate"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrameChanges, FrameChangeTest, ::testing::ValuesIn(kFrameScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
+
+// ---- what a frame visits ----
+
+class UpdatesOnly : public Component {
+ protected:
+  void Update() override {}
+};
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override {}
+};
+class StartsOnly : public Component {
+ protected:
+  void Start() override {}
+};
+class Inert : public Component {};
+class InheritsUpdate : public UpdatesOnly {};
+class SealedInert final : public Component {};
+class PrivateUpdate : public Component {
+  void Update() override {}
+};
+
+TEST(FrameHooks, AddComponentSeesWhichHooksTheClassDeclares) {
+  using namespace detail;
+  static_assert(FrameHooksOf<Inert>() == 0);
+  static_assert(FrameHooksOf<UpdatesOnly>() == kUpdateHook);
+  static_assert(FrameHooksOf<LateOnly>() == kLateUpdateHook);
+  static_assert(FrameHooksOf<StartsOnly>() == kStartHook);
+  static_assert(FrameHooksOf<InheritsUpdate>() == kUpdateHook);
+  static_assert(FrameHooksOf<Rec>() == kAllFrameHooks);
+  static_assert(FrameHooksOf<Image>() == 0);
+  static_assert(FrameHooksOf<ScrollRect>() == kLateUpdateHook);
+  static_assert((FrameHooksOf<PrivateUpdate>() & kUpdateHook) != 0);
+  // A final class cannot be looked into: visited as if it declared all three.
+  static_assert(FrameHooksOf<SealedInert>() == kAllFrameHooks);
+}
+
+class FrameVisitTest : public testing::SceneFixture {};
+
+TEST_F(FrameVisitTest, OnlyEnabledComponentsWithTheHookAreVisited) {
+  using detail::FrameVisits;
+  GameObject* o = create("o");
+  o->AddComponent<UpdatesOnly>();
+  o->AddComponent<LateOnly>();
+  o->AddComponent<StartsOnly>();
+  for (int i = 0; i < 50; ++i) create("idle")->AddComponent<Inert>();
+  GameObject* off = create("off", nullptr, false);
+  off->AddComponent<UpdatesOnly>();  // never enabled
+  add<UpdatesOnly>("disabled")->setEnabled(false);
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{3, 0, 0}));
+  step();
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{0, 1, 1}));
+  o->SetActive(false);
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{0, 0, 0}));
+  o->SetActive(true);
+  off->SetActive(true);
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{1, 1, 1}));
+  step();
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{0, 2, 1}));
+  Destroy(o);
+  step();
+  EXPECT_EQ(FrameVisits(), (detail::FrameVisitCounts{0, 1, 0}));
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
 
 // ---- Ref, Bind ----
 

@@ -19,6 +19,14 @@
 // - Start runs once, in the start phase of the first frame in which the component is active and
 //   enabled and existed when that phase began; Update and LateUpdate follow from that frame on, in
 //   creation order. A component created during a frame gets its first Update in the next frame.
+// - What a frame visits: only components that are enabled on an active object (OnEnable ran and
+//   OnDisable has not since). Start is called on those that have not started; Update and
+//   LateUpdate only on those whose class declares them. AddComponent<T> finds that out at compile
+//   time: it looks up Start, Update and LateUpdate as seen from a class derived from T, and a hook
+//   that resolves to Component's own empty one is never called. Where the answer is not certain
+//   (T is final, or the lookup fails, e.g. the hook is inherited ambiguously) the component is
+//   visited as if it had the hook, which is always right and only slower. A component with none
+//   of the three is never visited by a frame.
 // - Destroy marks an object (its whole subtree) or a component; it keeps working until the destroy
 //   flush at the end of the frame (isPendingDestroy() is true meanwhile). The flush runs, over the
 //   subtree in pre-order: OnDisable on every enabled one, then OnDestroy on every awakened one; then
@@ -159,6 +167,12 @@ class LifecycleSuspension {
   static bool active();
 };
 
+namespace detail {
+// Bits of Component::frameHooks_.
+inline constexpr uint8_t kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+inline constexpr uint8_t kAllFrameHooks = kStartHook | kUpdateHook | kLateUpdateHook;
+}  // namespace detail
+
 class Component : public Object {
  public:
   ~Component() override;
@@ -208,8 +222,10 @@ class Component : public Object {
   friend class GameObject;
 
   GameObject* gameObject_ = nullptr;
-  size_t globalIndex_ = 0;  // slot in the engine's creation-ordered list
-  int routineCount_ = 0;    // live routines owned by this component
+  size_t globalIndex_ = 0;                       // slot in the engine's creation-ordered list
+  uint64_t frameOrder_ = 0;                      // attach order in its world; the per-frame lists are sorted by it
+  uint8_t frameHooks_ = detail::kAllFrameHooks;  // which of Start/Update/LateUpdate the class declares
+  int routineCount_ = 0;                         // live routines owned by this component
   bool enabled_ = true;
   bool awakened_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
@@ -302,6 +318,12 @@ const std::vector<Component*>& AllComponents();
 // Changes whenever a component is added to or removed from the current world, and never repeats
 // across worlds: a list derived from AllComponents stays valid while this is unchanged.
 uint64_t ComponentsVersion();
+// How many components the next frame's start, Update and LateUpdate passes would visit.
+struct FrameVisitCounts {
+  size_t start = 0, update = 0, lateUpdate = 0;
+  bool operator==(const FrameVisitCounts&) const = default;
+};
+FrameVisitCounts FrameVisits();
 }  // namespace detail
 
 // First component of type T whose object is active in the hierarchy, over every loaded scene in
@@ -358,12 +380,51 @@ requires(!std::is_member_function_pointer_v<F>) auto Bind(T* target, F fn) {
 
 // ---- templates ----
 
+namespace detail {
+// Seen from a class derived from T, a hook name resolves to the most derived declaration, whose
+// member pointer names the class that declares it: Component's own means T does not override it.
+// A lookup that fails (inaccessible, ambiguous) counts as declared.
+template <class T>
+struct FrameHookProbe : T {
+  static constexpr bool DeclaresStart() {
+    if constexpr (requires { &FrameHookProbe::Start; })
+      return !std::is_same_v<decltype(&FrameHookProbe::Start), void (Component::*)()>;
+    else
+      return true;
+  }
+  static constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &FrameHookProbe::Update; })
+      return !std::is_same_v<decltype(&FrameHookProbe::Update), void (Component::*)()>;
+    else
+      return true;
+  }
+  static constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &FrameHookProbe::LateUpdate; })
+      return !std::is_same_v<decltype(&FrameHookProbe::LateUpdate), void (Component::*)()>;
+    else
+      return true;
+  }
+};
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  if constexpr (std::is_final_v<T>) {
+    return kAllFrameHooks;
+  } else {
+    using P = FrameHookProbe<T>;
+    return static_cast<uint8_t>((P::DeclaresStart() ? kStartHook : 0) | (P::DeclaresUpdate() ? kUpdateHook : 0) |
+                                (P::DeclaresLateUpdate() ? kLateUpdateHook : 0));
+  }
+}
+}  // namespace detail
+
 template <class T, class... A>
 T* GameObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Component");
   if (!CanAddComponent()) return nullptr;
   auto owned = std::unique_ptr<T>(new T(std::forward<A>(args)...));
   T* raw = owned.get();
+  static_cast<Component&>(*raw).frameHooks_ = detail::FrameHooksOf<T>();
   AttachComponent(std::move(owned));
   return raw;
 }
