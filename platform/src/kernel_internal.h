@@ -133,12 +133,13 @@ struct KernelAccess {
   };
 
   // Lifecycle.
-  static void Enable(Component& c);                             // Awake if needed, then OnEnable if enabled and active
-  static void Disable(Component& c);                            // OnDisable if OnEnable ran
-  static void JoinFrameLists(Engine::World& w, Component& c);   // after it became enabled or started
-  static void LeaveFrameLists(Engine::World& w, Component& c);  // after it stopped being enabled
-  static void UpdateActivity(GameObject& go);                   // after activeSelf or parent changed
-  static void RefreshPending(GameObject& go);                   // pendingDestroy of the subtree from its ancestors
+  static void Enable(Component& c);            // Awake if needed, then OnEnable if enabled and active
+  static void Disable(Component& c);           // OnDisable if OnEnable ran
+  static void UpdateActivity(GameObject& go);  // after activeSelf or parent changed
+  static void RefreshPending(GameObject& go);  // pendingDestroy of the subtree from its ancestors
+  // The per-frame lists: joined when a component becomes enabled or starts, left when disabled.
+  static void JoinFrameLists(Engine::World& w, Component& c);
+  static void LeaveFrameLists(Engine::World& w, Component& c);
   static void Destroy(Object* o);
   static void Flush(Engine::World& w);
   static void EndSuspension(Engine::World& w);

@@ -222,10 +222,12 @@ class Component : public Object {
   friend class GameObject;
 
   GameObject* gameObject_ = nullptr;
-  size_t globalIndex_ = 0;                       // slot in the engine's creation-ordered list
-  uint64_t frameOrder_ = 0;                      // attach order in its world; the per-frame lists are sorted by it
-  uint8_t frameHooks_ = detail::kAllFrameHooks;  // which of Start/Update/LateUpdate the class declares
-  int routineCount_ = 0;                         // live routines owned by this component
+  size_t globalIndex_ = 0;  // slot in the engine's creation-ordered list
+  int routineCount_ = 0;    // live routines owned by this component
+  // Attach order in its world: the per-frame lists are sorted by it.
+  uint64_t frameOrder_ = 0;
+  // Which of Start, Update and LateUpdate the class declares (set by AddComponent).
+  uint8_t frameHooks_ = detail::kAllFrameHooks;
   bool enabled_ = true;
   bool awakened_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
