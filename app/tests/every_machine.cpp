@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CheatManager.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -14,6 +15,7 @@
 #include "game_driver.h"
 #include "machine_player.h"
 #include "plat/json.h"
+#include "support/TestMachine.h"
 
 namespace every_machine {
 namespace {
@@ -107,10 +109,45 @@ bool FeatureRunning(const MachinePlayer& player) {
   return spin && !spin->features.empty() && !player.Idle();
 }
 
+// What the developer test panel arms for the machine's next spin, in the panel's order.
+struct PanelOutcome {
+  std::string name;
+  void (*arm)(CheatManager&);
+  // A game (free games, bonus game, jackpot) starts a feature; a win tier pays.
+  bool feature = false;
+};
+
+std::vector<PanelOutcome> PanelOutcomes(int machine) {
+  std::vector<PanelOutcome> outcomes{
+      {"big win", [](CheatManager& c) { c.OnClickWinCheat(WinType::BigWin); }},
+      {"mega win", [](CheatManager& c) { c.OnClickWinCheat(WinType::MegaBigWin); }},
+      {"super win", [](CheatManager& c) { c.OnClickWinCheat(WinType::SuperBigWin); }},
+  };
+  const CheatManager* cheat = CheatManager::HasInstance() ? CheatManager::Instance() : nullptr;
+  const auto it = cheat ? cheat->dic_slot_cheat_data.find(machine) : decltype(cheat->dic_slot_cheat_data)::const_iterator{};
+  if (!cheat || it == cheat->dic_slot_cheat_data.end()) return outcomes;
+  if (it->second.free_game) outcomes.push_back({"free games", [](CheatManager& c) { c.OnClickFreeGameCheat(); }, true});
+  if (it->second.bonus_game) outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
+  if (it->second.jackpot) outcomes.push_back({"jackpot", [](CheatManager& c) { c.OnClickJackpotGameCheat(); }, true});
+  return outcomes;
+}
+
+// The panel's game outcomes alone (free games, bonus game, jackpot): what a feature starts from.
+std::vector<PanelOutcome> PanelFeatures(int machine) {
+  std::vector<PanelOutcome> outcomes = PanelOutcomes(machine);
+  outcomes.erase(outcomes.begin(), outcomes.begin() + 3);
+  return outcomes;
+}
+
+void Arm(const PanelOutcome& outcome) {
+  if (CheatManager::HasInstance()) outcome.arm(*CheatManager::Instance());
+}
+
 // Spins (up to `spins` times) until `caught` holds before the machine is idle again, then leaves
-// there. A machine whose spins never show it (no feature) is left alone.
+// there; `armed`, when given, is armed before each press. A machine whose spins never show it (no
+// feature) is left alone.
 void LeaveWhen(MachinePlayer& player, const std::string& what, bool (*caught)(const MachinePlayer&), int spins,
-               std::vector<std::string>& failures) {
+               const PanelOutcome* armed, std::vector<std::string>& failures) {
   std::string why;
   if (!player.Enter(why)) {
     failures.push_back(fmt::format("entering to leave mid-{}: {}", what, why));
@@ -118,6 +155,7 @@ void LeaveWhen(MachinePlayer& player, const std::string& what, bool (*caught)(co
   }
   bool seen = false;
   for (int i = 0; i < spins && !seen; ++i) {
+    if (armed) Arm(*armed);
     if (!player.PressSpin(why)) {
       failures.push_back(fmt::format("a press before leaving mid-{}: {}", what, why));
       return;
@@ -180,6 +218,27 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
       CheckSettledLines(player.driver().log().entries(), logFrom, before, plan.spins - 1, failures);
   CheckLog(player.driver(), fmt::format("{} spins", plan.spins), failures);
 
+  // Every outcome the test panel offers, one spin each: a short run still passes through every
+  // overlay and feature the machine can show.
+  // The test machine shows the panel's buttons but plays none of them (tests script its draws):
+  // for it these spins only check that an armed outcome does no harm.
+  const bool playsPanel = plan.machine != test_machine::kIndex;
+  const std::vector<PanelOutcome> panel = PanelOutcomes(plan.machine);
+  for (const PanelOutcome& outcome : panel) {
+    Arm(outcome);
+    const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+    if (!spin) {
+      failures.push_back(fmt::format("the test panel's {}: {}", outcome.name, why));
+      return failures;
+    }
+    longest = std::max(longest, spin->frames);
+    if (playsPanel && outcome.feature && spin->outcome.features.empty())
+      failures.push_back(fmt::format("the test panel's {}: the spin started no feature", outcome.name));
+    if (playsPanel && !outcome.feature && spin->outcome.won == 0)
+      failures.push_back(fmt::format("the test panel's {}: the spin paid nothing", outcome.name));
+    CheckLog(player.driver(), "the test panel's " + outcome.name, failures);
+  }
+
   // Left, restarted and entered again: the record holds the balance shown before.
   const uint64_t shown = Chips();
   if (!player.Leave(why)) failures.push_back(fmt::format("leaving: {}", why));
@@ -197,8 +256,9 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
 
   // Mid-count-up: the first spin that wins, caught while its win is still being shown; then
   // mid-feature: the first spin that starts a feature, caught before it has ended.
-  LeaveWhen(player, "count-up", &WinOnShow, plan.spins, failures);
-  LeaveWhen(player, "feature", &FeatureRunning, plan.spins, failures);
+  LeaveWhen(player, "count-up", &WinOnShow, plan.spins, nullptr, failures);
+  const std::vector<PanelOutcome> features = PanelFeatures(plan.machine);
+  LeaveWhen(player, "feature", &FeatureRunning, plan.spins, features.empty() ? nullptr : &features.front(), failures);
   if (longest == 0) failures.push_back("no spin took a frame: the spins were not played");
   return failures;
 }

@@ -1,20 +1,24 @@
 #pragma once
 // The checks every machine passes, whatever its family: entered from the lobby through the pager,
-// 200 spins on a fixed seed with its overlays collected and its offers declined, each back to idle
-// in bounded time with the chips conserved; left, restarted and entered again with the balance
-// saved; left in the middle of a spin and of a count-up without losing a chip; no error logged.
+// 200 spins on a fixed seed (40 in the sanitizer build, support/TestBudget.h) with its overlays
+// collected and its offers declined, then one spin for each outcome its developer test panel
+// offers (the big, mega and super win; free games, the bonus game and the jackpot where the
+// machine has them), each back to idle in bounded time with the chips conserved; left, restarted
+// and entered again with the balance saved; left in the middle of a spin, of a count-up and of a
+// feature (the panel's first game where it offers one) without losing a chip; no error logged.
 // A machine is under these checks as soon as its catalogue entry is unlocked.
 #include <string>
 #include <vector>
 
 #include "plat/template.h"
+#include "support/TestBudget.h"
 
 namespace every_machine {
 
 struct Plan {
   int machine = 900;
   uint32_t seed = 20261218;
-  int spins = 200;
+  int spins = test_budget::kSanitized ? 40 : 200;
 };
 
 // The machines the checks cover: the test machine and every unlocked entry of the shipped catalogue.

@@ -46,6 +46,7 @@ struct Frontend::Impl {
   bool escapeByEsc = false;
   bool escapeByBackspace = false;
   bool shotRequested = false;
+  int framesDrawn = 0;
   Uint64 lastCounter = 0;
   std::deque<double> frameSeconds;
 
@@ -251,6 +252,7 @@ struct Frontend::Impl {
     AppendSdkDialogs(list);
     const Letterbox box = Box();
     renderer->Draw(list, box);
+    ++framesDrawn;
     bool ok = true;
     if (shotName) ok = WriteShot(sdl, list, box, ShotsDir(engine), *shotName, error, result);
     return ok;
@@ -323,18 +325,23 @@ struct Frontend::Impl {
     DeviceState();
     if (mixer) mixer->Mirror();
 
-    std::string error;
-    std::string shotName;
-    if (shotRequested) shotName = NextShotName(engine);
-    if (!DrawAndShoot(engine, shotRequested ? &shotName : nullptr, error)) {
-      Log::Warning(fmt::format("Frontend.Frame():: the screenshot {} was not written: {}", shotName, error));
-    } else if (shotRequested) {
-      Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
+    // A script in simulated time draws only the frames it photographs (a shot draws its own):
+    // the game still steps every frame, but nobody watches the others, and drawing is most of a
+    // frame's cost.
+    if (!(options.simTime && scriptMode) || shotRequested) {
+      std::string error;
+      std::string shotName;
+      if (shotRequested) shotName = NextShotName(engine);
+      if (!DrawAndShoot(engine, shotRequested ? &shotName : nullptr, error)) {
+        Log::Warning(fmt::format("Frontend.Frame():: the screenshot {} was not written: {}", shotName, error));
+      } else if (shotRequested) {
+        Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
+      }
+      shotRequested = false;
+      SaveNotice();
+      if (debug) DebugOverlay();
+      SDL_RenderPresent(sdl);
     }
-    shotRequested = false;
-    SaveNotice();
-    if (debug) DebugOverlay();
-    SDL_RenderPresent(sdl);
 
     if (!options.simTime) {
       // Paced to the frame rate the game asks for (60 when it asks for none); unfocused and not
@@ -398,6 +405,7 @@ void Frontend::InjectMouse(Engine& engine, int x, int y, bool down) {
   impl_->Mouse(engine, {static_cast<float>(x), static_cast<float>(y)}, down ? 1 : 2);
 }
 
+int Frontend::framesDrawn() const { return impl_->framesDrawn; }
 int Frontend::windowWidth() const { return impl_->Box().windowWidth; }
 int Frontend::windowHeight() const { return impl_->Box().windowHeight; }
 

@@ -180,6 +180,22 @@ TEST_F(WindowTest, APortraitWindowLetterboxesTheCanvasAndTheMouseLandsOnIt) {
   EXPECT_EQ(Spins(), "Spins: 1");
 }
 
+TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {
+  Open(1280, 720, "sim_time_script");
+  const script::ParseResult p = script::Parse(
+      "frames 30\nclick Canvas/btn_spin\nframes 30\nshot counted\nwait 1\n", "sim_time.play");
+  ASSERT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors[0]);
+  const int before = frontend->framesDrawn();
+  const script::Outcome out = frontend->RunScript(*engine, *p.script, {});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(frontend->framesDrawn() - before, 1) << "the shot's frame alone";
+  // The game stepped every frame meanwhile: the picture shows the spin the click started.
+  EXPECT_EQ((*Item(Load(dir, "counted").json, "Canvas/Spins"))["text"], "Spins: 1");
+  // Outside a script each frame is drawn, for whoever watches the window.
+  Frames(3);
+  EXPECT_EQ(frontend->framesDrawn() - before, 4);
+}
+
 TEST_F(WindowTest, TheLoginDialogIsDrawnOnTopAndAnsweredByTheMouse) {
   Open(1280, 720, "login");
   std::optional<LoginResult> result;

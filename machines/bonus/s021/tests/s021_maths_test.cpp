@@ -19,6 +19,7 @@
 #include "plat/engine.h"
 #include "plat/log.h"
 #include "scene_fixture.h"
+#include "support/TestBudget.h"
 #include "temp_dir.h"
 
 namespace {
@@ -87,6 +88,7 @@ class S021MathsTest : public plat::testing::SceneFixture {
 };
 
 TEST_F(S021MathsTest, TheReturnLiesInItsBandAndTheBoxMeanWhereTheShuffleFixesIt) {
+  SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   const Figures f = Run(600'000, 7);
@@ -100,6 +102,7 @@ TEST_F(S021MathsTest, TheReturnLiesInItsBandAndTheBoxMeanWhereTheShuffleFixesIt)
 }
 
 TEST_F(S021MathsTest, TheBoxMeanLiesInItsNinetyNinePercentInterval) {
+  SLOT_STATISTICS_TEST();
   // The box games alone, through the same shuffle and total the entry plays.
   plat::Mt19937Source random(99);
   constexpr int kGames = 200'000;

@@ -10,6 +10,7 @@
 #include "engine/MachineMaths.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "support/TestBudget.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ TEST_P(CabinetMathsTest, EveryDrawOnceReturnsTheTable) {
 }
 
 TEST_P(CabinetMathsTest, ASeededRunLandsNearTheTableReturn) {
+  SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   std::unique_ptr<MachineMaths> maths = entry->create();
   plat::Mt19937Source results(17);

@@ -12,6 +12,7 @@
 #include "plat/anim.h"
 #include "plat/scene.h"
 #include "plat/template.h"
+#include "support/TestBudget.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST(ThirtyLineMaths, EveryWindowOfTwoSymbolsPaysExactlyAQuarterOfTheStake) {
 }
 
 TEST(ThirtyLineMaths, TheRegisteredEntryReturnsAQuarterOfTheStakeOnAFixedSeed) {
+  SLOT_STATISTICS_TEST();
   plat::TemplateRegistry templates;
   plat::SceneRegistry scenes;
   plat::AnimLibrary anims;

@@ -9,6 +9,7 @@
 #include "StackedDraws.h"
 #include "StackedFixture.h"
 #include "plat/random.h"
+#include "support/TestBudget.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ TEST(S012Bonus, TheShuffleMakesFiveDrawsOverTheWholeRow) {
 }
 
 TEST(S012Bonus, AlwaysTappingTheFirstButtonReturnsAboutSevenPercentLess) {
+  SLOT_STATISTICS_TEST();
   constexpr int kGames = 400'000;
   plat::Mt19937Source a(11), b(12);
   double anyPick = 0, firstPick = 0;

@@ -11,6 +11,7 @@
 #include "StackedDraws.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "support/TestBudget.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST_F(S012MathsTest, ThePlannedEvaluationPaysWhatTheEngineWalkPays) {
 }
 
 TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
+  SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.

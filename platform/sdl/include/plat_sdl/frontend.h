@@ -20,7 +20,8 @@ namespace plat::sdl {
 struct WindowOptions {
   int width = 1280;
   int height = 720;
-  // Step EngineConfig::fixedDelta per frame as fast as possible instead of following real time.
+  // Step EngineConfig::fixedDelta per frame as fast as possible instead of following real time;
+  // a script then draws only the frames it photographs.
   bool simTime = false;
   // Where F12 and `shot` write; empty: <data folder>/screenshots.
   std::filesystem::path shotsDir;
@@ -47,7 +48,8 @@ class Frontend {
 
   // One frame on `engine`: window events and input, a step (real time clamped by
   // maximumDeltaTime and paced to Application::targetFrameRate, or fixedDelta with simTime;
-  // none while unfocused unless Application::runInBackground), the sound, the drawing.
+  // none while unfocused unless Application::runInBackground), the sound, the drawing (while a
+  // script runs with simTime, only on the frames of a shot).
   // Returns the unscaled step taken (0 when it did not step).
   float Frame(Engine& engine);
   // The window was closed or the game quit.
@@ -65,6 +67,8 @@ class Frontend {
 
   // For tests: a mouse event at a window pixel, as if from SDL (button: true down, false up).
   void InjectMouse(Engine& engine, int x, int y, bool down);
+  // For tests: the pictures drawn so far, shots included.
+  int framesDrawn() const;
   int windowWidth() const;
   int windowHeight() const;
 
