@@ -117,15 +117,19 @@ struct PanelOutcome {
   bool feature = false;
 };
 
-std::vector<PanelOutcome> PanelOutcomes(int machine) {
+// What the panel offers in the open machine: its switches are looked up by the player's
+// SlotIndex, as the panel does.
+std::vector<PanelOutcome> PanelOutcomes() {
+  const int slotIndex = DataManager::Player()->SlotIndex;
   std::vector<PanelOutcome> outcomes{
       {"big win", [](CheatManager& c) { c.OnClickWinCheat(WinType::BigWin); }},
       {"mega win", [](CheatManager& c) { c.OnClickWinCheat(WinType::MegaBigWin); }},
       {"super win", [](CheatManager& c) { c.OnClickWinCheat(WinType::SuperBigWin); }},
   };
-  const CheatManager* cheat = CheatManager::HasInstance() ? CheatManager::Instance() : nullptr;
-  const auto it = cheat ? cheat->dic_slot_cheat_data.find(machine) : decltype(cheat->dic_slot_cheat_data)::const_iterator{};
-  if (!cheat || it == cheat->dic_slot_cheat_data.end()) return outcomes;
+  if (!CheatManager::HasInstance()) return outcomes;
+  const auto& table = CheatManager::Instance()->dic_slot_cheat_data;
+  const auto it = table.find(slotIndex);
+  if (it == table.end()) return outcomes;
   if (it->second.free_game) outcomes.push_back({"free games", [](CheatManager& c) { c.OnClickFreeGameCheat(); }, true});
   if (it->second.bonus_game) outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
   if (it->second.jackpot) outcomes.push_back({"jackpot", [](CheatManager& c) { c.OnClickJackpotGameCheat(); }, true});
@@ -133,9 +137,8 @@ std::vector<PanelOutcome> PanelOutcomes(int machine) {
 }
 
 // The panel's game outcomes alone (free games, bonus game, jackpot): what a feature starts from.
-std::vector<PanelOutcome> PanelFeatures(int machine) {
-  std::vector<PanelOutcome> outcomes = PanelOutcomes(machine);
-  outcomes.erase(outcomes.begin(), outcomes.begin() + 3);
+std::vector<PanelOutcome> PanelFeatures(std::vector<PanelOutcome> outcomes) {
+  std::erase_if(outcomes, [](const PanelOutcome& o) { return !o.feature; });
   return outcomes;
 }
 
@@ -223,7 +226,7 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   // The test machine shows the panel's buttons but plays none of them (tests script its draws):
   // for it these spins only check that an armed outcome does no harm.
   const bool playsPanel = plan.machine != test_machine::kIndex;
-  const std::vector<PanelOutcome> panel = PanelOutcomes(plan.machine);
+  const std::vector<PanelOutcome> panel = PanelOutcomes();
   for (const PanelOutcome& outcome : panel) {
     Arm(outcome);
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
@@ -257,7 +260,7 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   // Mid-count-up: the first spin that wins, caught while its win is still being shown; then
   // mid-feature: the first spin that starts a feature, caught before it has ended.
   LeaveWhen(player, "count-up", &WinOnShow, plan.spins, nullptr, failures);
-  const std::vector<PanelOutcome> features = PanelFeatures(plan.machine);
+  const std::vector<PanelOutcome> features = PanelFeatures(panel);
   LeaveWhen(player, "feature", &FeatureRunning, plan.spins, features.empty() ? nullptr : &features.front(), failures);
   if (longest == 0) failures.push_back("no spin took a frame: the spins were not played");
   return failures;
