@@ -215,16 +215,10 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
     }
     longest = std::max(longest, spin->frames);
   }
-  // Every spin but the last is complete (the next press settled it); the last one is when the
-  // machine is left.
-  const uint64_t settled =
-      CheckSettledLines(player.driver().log().entries(), logFrom, before, plan.spins - 1, failures);
-  CheckLog(player.driver(), fmt::format("{} spins", plan.spins), failures);
-
-  // Every outcome the test panel offers, one spin each: a short run still passes through every
-  // overlay and feature the machine can show.
-  // The test machine shows the panel's buttons but plays none of them (tests script its draws):
-  // for it these spins only check that an armed outcome does no harm.
+  // Then every outcome the test panel offers, one spin each: a short run still passes through
+  // every overlay and feature the machine can show. The test machine shows the panel's buttons but
+  // plays none of them (tests script its draws): for it these spins only check that an armed
+  // outcome does no harm.
   const bool playsPanel = plan.machine != test_machine::kIndex;
   const std::vector<PanelOutcome> panel = PanelOutcomes();
   for (const PanelOutcome& outcome : panel) {
@@ -239,8 +233,14 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
       failures.push_back(fmt::format("the test panel's {}: the spin started no feature", outcome.name));
     if (playsPanel && !outcome.feature && spin->outcome.won == 0)
       failures.push_back(fmt::format("the test panel's {}: the spin paid nothing", outcome.name));
-    CheckLog(player.driver(), "the test panel's " + outcome.name, failures);
   }
+  // Every spin but the last is complete (the next press settled it); the last one is when the
+  // machine is left.
+  const int played = plan.spins + static_cast<int>(panel.size());
+  const uint64_t settled =
+      CheckSettledLines(player.driver().log().entries(), logFrom, before, played - 1, failures);
+  CheckLog(player.driver(), fmt::format("{} spins and the test panel's {} outcomes", plan.spins, panel.size()),
+           failures);
 
   // Left, restarted and entered again: the record holds the balance shown before.
   const uint64_t shown = Chips();
