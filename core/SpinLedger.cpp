@@ -2,7 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "core/SpinData.h"
 #include "plat/log.h"
+
+namespace {
+
+// Feature names the machines book; each starts a free-game round or a bonus game.
+constexpr std::string_view kFreeGameFeatures[] = {"free games"};
+constexpr std::string_view kBonusGameFeatures[] = {"bonus", "box bonus"};
+
+bool Named(std::string_view name, const auto& names) {
+  for (std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+void Raise(int32_t& counter) {
+  if (counter < INT32_MAX) ++counter;
+}
+
+}  // namespace
 
 void SpinOutcome::Credit(std::string_view source, uint64_t amount) {
   if (amount == 0) return;
@@ -32,17 +51,41 @@ void SpinLedger::BeginSpin(uint64_t stake) {
   settled_ = false;
   kept_.emplace_back().stake = stake;
   ++count_;
+  if (SpinData* stats = statistics ? statistics() : nullptr) Raise(stats->SpinCount);
   while (kept_.size() > kKept) kept_.pop_front();
 }
 
 SpinOutcome* SpinLedger::Open() { return kept_.empty() ? nullptr : &kept_.back(); }
 
 void SpinLedger::Credit(std::string_view source, uint64_t amount) {
-  if (SpinOutcome* spin = Open()) spin->Credit(source, amount);
+  SpinOutcome* spin = Open();
+  if (!spin || amount == 0) return;
+  const bool first = spin->won == 0;
+  spin->Credit(source, amount);
+  if (first && !settled_)
+    if (SpinData* stats = statistics ? statistics() : nullptr) Raise(stats->WinCount);
 }
 
 void SpinLedger::Feature(std::string_view name) {
-  if (SpinOutcome* spin = Open()) spin->Feature(name);
+  SpinOutcome* spin = Open();
+  if (!spin) return;
+  spin->Feature(name);
+  if (settled_) return;
+  SpinData* stats = statistics ? statistics() : nullptr;
+  if (!stats) return;
+  if (Named(name, kFreeGameFeatures)) Raise(stats->FreeSpinCount);
+  if (Named(name, kBonusGameFeatures)) Raise(stats->BonusGameCount);
+}
+
+void SpinLedger::BigWin(WinType type, uint64_t amount) {
+  if (settled_ || kept_.empty()) return;
+  SpinData* stats = statistics ? statistics() : nullptr;
+  if (!stats) return;
+  uint64_t* record = type == WinType::BigWin        ? &stats->BigWin
+                     : type == WinType::MegaBigWin  ? &stats->MegaBigWin
+                     : type == WinType::SuperBigWin ? &stats->SuperBigWin
+                                                    : nullptr;
+  if (record && *record < amount) *record = amount;
 }
 
 void SpinLedger::LevelUpBonus(uint64_t amount) {

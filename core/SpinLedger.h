@@ -12,6 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/SlotTypes.h"
+
+class SpinData;
+
 struct SpinOutcome {
   uint64_t stake = 0;
   // Credits drawn by the spin and everything it started; the sum of wonBy.
@@ -44,6 +48,13 @@ class SpinLedger {
   void Credit(std::string_view source, uint64_t amount);
   void Feature(std::string_view name);
   void LevelUpBonus(uint64_t amount);
+  // A win of the spin's draw of type BigWin or above; its type's record keeps the largest.
+  void BigWin(WinType type, uint64_t amount);
+
+  // The player's spin statistics, raised as the spins are booked: every spin opened counts in
+  // SpinCount, a spin in WinCount at its first credit, the free games and bonus games it starts in
+  // FreeSpinCount and BonusGameCount, its big wins in the records. Unset, nothing is counted.
+  std::function<SpinData*()> statistics;
 
   // Spins opened so far in this run (numbered from 0).
   int64_t SpinCount() const { return count_; }

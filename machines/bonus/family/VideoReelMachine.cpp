@@ -211,8 +211,9 @@ void VideoReelMachine::StickyWildDraw() {
     tempServerReelStript = video::StopWindow(plat::Random::Source(), draw, record.window, record.newWilds);
   }
   const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
-  info->IsGreaterThanWin =
-      static_cast<int>(GetWinType(static_cast<int64_t>(perBet))) > static_cast<int>(WinType::BonusWin);
+  const WinType type = GetWinType(static_cast<int64_t>(perBet));
+  info->IsGreaterThanWin = static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
+  if (ledger && info->IsGreaterThanWin) ledger->BigWin(type, info->WinTotalPayout);
   if (!info->IsAutoPlay)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   isReadyToStopReels = true;

@@ -107,16 +107,9 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
 }
 
 void CabinetReelMachine::RecordStatistics(WinType type) {
-  SpinData& stats = myInfo->GetSpinData();
-  stats.SpinCount += 1;
-  if (outcome.multiplier <= 0) return;
-  stats.WinCount += 1;
-  const uint64_t payout = slotInfo->WinTotalPayout;
-  uint64_t* record = type == WinType::BigWin        ? &stats.BigWin
-                     : type == WinType::MegaBigWin  ? &stats.MegaBigWin
-                     : type == WinType::SuperBigWin ? &stats.SuperBigWin
-                                                    : nullptr;
-  if (record && *record < payout) *record = payout;
+  // Spins and wins are counted by the ledger as they are booked; the big-win records here.
+  if (outcome.multiplier > 0 && type >= WinType::BigWin)
+    DataManager::Instance()->spinLedger.BigWin(type, slotInfo->WinTotalPayout);
 }
 
 // ---- teaser and stops ----

@@ -74,7 +74,7 @@ class CabinetReelMachine : public ReelMachine {
   // the win display and the credit meter over 1 s (small) or 8 s with the big-win sound (big).
   virtual void ShowSmallWin(WinType type);
   virtual void ShowBigWin(WinType type);
-  // Spin statistics of a settled spin.
+  // The big-win record of a settled spin (the ledger counts its spin and win).
   virtual void RecordStatistics(WinType type);
 
   void Later(float seconds, plat::Action action);

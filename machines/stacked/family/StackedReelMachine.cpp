@@ -293,7 +293,10 @@ void StackedReelMachine::PayLines() {
   const uint64_t bet = slotInfo->Bet;
   auto bigWinCheck = [&] {
     const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
-    if (GetWinType(static_cast<int64_t>(ratio)) >= WinType::BigWin) slotInfo->IsGreaterThanWin = true;
+    const WinType type = GetWinType(static_cast<int64_t>(ratio));
+    if (type < WinType::BigWin) return;
+    slotInfo->IsGreaterThanWin = true;
+    if (ledger) ledger->BigWin(type, slotInfo->WinTotalPayout);
   };
   if (slotInfo->IsRemainFreeGames) {
     c->free_spin_dividend += static_cast<uint64_t>(divided > 0 ? divided : 0);
