@@ -106,7 +106,7 @@ plat::GameObject* BuildCountUp(plat::Builder& b, const char* name, const char* t
 }
 
 plat::GameObject* BuildAdBonus(plat::Builder& b) {
-  return BuildCountUp<ADBonus>(b, "AD_Bonus_Popup", "TIME BONUS", true);
+  return BuildCountUp<ADBonus>(b, "AD_Bonus_Popup", "ADVERT BONUS", true);
 }
 plat::GameObject* BuildFacebookBonus(plat::Builder& b) {
   return BuildCountUp<FaceBookBonus>(b, "Facebook_Bonus_Popup", "LOGIN BONUS", false);

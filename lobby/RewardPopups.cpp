@@ -34,6 +34,13 @@ void CountTopBar(uint64_t start, uint64_t end) {
 
 void Credit(MyInfo& me, uint64_t amount) { me.Chip = Util::SaturatingAdd(me.Chip, amount); }
 
+// An open machine's credit meter counts a reward up at once; a count-up already running ends at
+// the chips, reward included.
+void CountMachineCredits(uint64_t amount) {
+  Slot* machine = GUIManager::Instance()->CurrentSlot();
+  if (UINumber* number = machine ? machine->uiNumber.get() : nullptr) number->UpdatePopupGetChip(amount);
+}
+
 }  // namespace
 
 std::string MinutesSecondsText(float t) {
@@ -68,7 +75,9 @@ void ADBonus::Init(const PopupParams& val) {
   }
   const uint64_t chip = *amount;
   ShowWin(chip, std::string(), kLength);
+  const uint64_t before = me->Chip;
   Credit(*me, chip);
+  CountMachineCredits(me->Chip - before);
   me->LocalDataSave();
   OnHidePopup([chip] {
     const MyInfo* player = DataManager::Player();
@@ -182,8 +191,7 @@ void Allin::OnAdvertWatched() {
   me->time_bonus_last_time = now;
   const uint64_t before = me->Chip;
   Credit(*me, kBonusChips);
-  if (Slot* machine = GUIManager::Instance()->CurrentSlot())
-    if (UINumber* number = machine->uiNumber.get()) number->UpdateWinCredits(std::string());
+  CountMachineCredits(me->Chip - before);
   CountTopBar(before, me->Chip);
   me->LocalDataSave();
   ClosePopup();

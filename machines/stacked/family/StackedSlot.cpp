@@ -248,6 +248,7 @@ void StackedSlot::OnSpinResponseSuccess() {
     me->LocalDataSave();
     Delayed(1.0f, [this] {
       if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
+      if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
     });
   }
   info->IsPressedStopButton = false;
