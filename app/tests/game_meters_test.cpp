@@ -1,0 +1,150 @@
+// The meters a player reads against the record: the profile's statistics after spins on every
+// family's machine, and a machine's credit text after a reward paid while it is open.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SpinData.h"
+#include "core/Util.h"
+#include "engine/Slot.h"
+#include "engine/UINumber.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "lobby/RewardPopups.h"
+#include "machine_player.h"
+#include "plat/ui.h"
+
+#include <algorithm>
+#include <any>
+
+namespace {
+
+MyInfo& Me() { return *DataManager::Instance()->myInfo; }
+
+struct StatsCase {
+  int machine;
+  int spins;
+  // Arms the one feature spin played after the plain ones; null: none.
+  std::function<void(Slot&)> arm;
+  int freeGames = 0;
+  int bonusGames = 0;
+  bool bigWin = false;
+  // The feature is dealt (free games or a bonus game): one of the two counts it.
+  bool dealt = false;
+};
+
+class MetersGameTest : public ::testing::TestWithParam<StatsCase> {};
+
+TEST_P(MetersGameTest, TheProfileCountsEverySpinWinAndFeature) {
+  const StatsCase& c = GetParam();
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 5, .chips = 50'000'000});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.Enter(why)) << why;
+  const SpinData before = Me().GetSpinData();
+  int wins = 0;
+  uint64_t biggest = 0;
+  const int total = c.spins + (c.arm ? 1 : 0);
+  for (int i = 0; i < total; ++i) {
+    if (c.arm && i == c.spins) c.arm(*player.machine());
+    const auto spin = player.Spin(why);
+    ASSERT_TRUE(spin) << why;
+    if (spin->outcome.won > 0) ++wins;
+    if (i == c.spins) biggest = spin->outcome.won;
+  }
+  ASSERT_TRUE(player.Leave(why)) << why;
+  ASSERT_GT(wins, 0) << "the seed plays no win";
+  const SpinData& after = Me().GetSpinData();
+  EXPECT_EQ(after.SpinCount - before.SpinCount, total);
+  EXPECT_EQ(after.WinCount - before.WinCount, wins);
+  if (c.dealt) {
+    EXPECT_EQ(after.FreeSpinCount - before.FreeSpinCount + after.BonusGameCount - before.BonusGameCount, 1);
+  } else {
+    EXPECT_EQ(after.FreeSpinCount - before.FreeSpinCount, c.freeGames);
+    EXPECT_EQ(after.BonusGameCount - before.BonusGameCount, c.bonusGames);
+  }
+  if (c.bigWin) {
+    EXPECT_EQ(after.BigWin, std::max(before.BigWin, biggest));
+  }
+
+  // Saved at quit and read back at the next start.
+  const SpinData counted = after;
+  player.Restart();
+  EXPECT_EQ(Me().GetSpinData().SpinCount, counted.SpinCount);
+  EXPECT_EQ(Me().GetSpinData().WinCount, counted.WinCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MetersGameTest,
+    ::testing::Values(StatsCase{0, 12, nullptr},
+                      StatsCase{6, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
+                      StatsCase{12, 8, [](Slot& s) { s.BonusCheat(); }, 0, 1},
+                      StatsCase{21, 8, [](Slot& s) { s.FreeCheat(); }, 0, 0, false, true}),
+    [](const auto& info) { return "S" + std::to_string(info.param.machine); });
+
+// A reward paid while a machine is open: within a second its credit text shows the record.
+struct CreditCase {
+  int machine;
+  const char* reward;
+};
+
+class CreditTextGameTest : public ::testing::TestWithParam<CreditCase> {};
+
+TEST_P(CreditTextGameTest, TheCreditTextFollowsARewardWithinASecond) {
+  const CreditCase& c = GetParam();
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 3, .chips = 5'000'000});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.Enter(why)) << why;
+  ASSERT_TRUE(player.Spin(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  Slot* machine = player.machine();
+  ASSERT_NE(machine, nullptr);
+  UINumber* numbers = machine->uiNumber.get();
+  ASSERT_TRUE(numbers && numbers->textCredits);
+  const uint64_t chips = Me().Chip;
+  const std::string reward = c.reward;
+  GUIManager* gui = GUIManager::Instance();
+  if (reward == "shop advert") {
+    CustomPopup* popup = gui->CreatePopup("AD_Bonus_Popup");
+    ASSERT_NE(popup, nullptr);
+    popup->Init(PopupParams(std::vector<std::any>{std::any(uint64_t{500'000})}));
+  } else if (reward == "time bonus") {
+    ASSERT_NE(dynamic_cast<Allin*>(gui->CreatePopup("All_In_Popup")), nullptr);
+    Me().time_bonus_last_time = 0;
+    d.frames(2);
+    ASSERT_TRUE(d.click("Canvas/Panel_Popup/All_In_Popup/btn_yes").invoked);
+  } else {
+    const int level = Me().Level;
+    Me().Exp = Me().MaxExp - 1;
+    ASSERT_TRUE(player.Spin(why)) << why;
+    ASSERT_GT(Me().Level, level);
+    ASSERT_GT(DataManager::Instance()->spinLedger.Spin(1)->levelUpBonus, 0u);
+  }
+  // The advert stand-in plays its video first; the second counts from the credit.
+  ASSERT_TRUE(d.waitUntil([&] { return Me().Chip > chips; }, 120.0f)) << "the reward paid";
+  d.seconds(1.0f);
+  // What the meter shows for the record's chips, in its own format.
+  const std::string shown = numbers->textCredits->text;
+  numbers->SetCredits(Me().Chip, numbers->chipLenght);
+  EXPECT_EQ(shown, numbers->textCredits->text) << "chips " << Me().Chip;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, CreditTextGameTest,
+                         ::testing::Values(CreditCase{21, "shop advert"}, CreditCase{21, "time bonus"},
+                                           CreditCase{21, "level-up"}, CreditCase{12, "shop advert"}, CreditCase{12, "time bonus"},
+                                           CreditCase{12, "level-up"}, CreditCase{6, "shop advert"},
+                                           CreditCase{6, "time bonus"}, CreditCase{6, "level-up"}),
+                         [](const auto& info) {
+                           std::string name = "S" + std::to_string(info.param.machine) + "_" + info.param.reward;
+                           for (char& ch : name)
+                             if (ch == ' ' || ch == '-') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
