@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -120,6 +121,49 @@ struct LocalSocialSdk::State {
   std::function<void(const LoginResult&)> loginCallback;
   std::unique_ptr<Texture2D> picture;
 
+  // The session is kept in the engine's secure store, as a real SDK keeps its token, so that a
+  // later start of the same profile finds the player still logged in.
+  static constexpr std::string_view kSessionKey = "social-session";
+
+  static SecureStore* Store() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? &engine->secureStore() : nullptr;
+  }
+
+  void RememberSession() {
+    if (SecureStore* store = Store()) {
+      std::string text = fmt::format("{}\n{}\n", token.userId, token.tokenString);
+      for (const std::string& p : token.permissions) text += p + "\n";
+      store->Set(kSessionKey, text);
+    }
+  }
+
+  void ForgetSession() {
+    if (SecureStore* store = Store()) store->Delete(kSessionKey);
+  }
+
+  // A kept session of this profile logs it in again; one of another profile, or unreadable, is
+  // dropped.
+  void RestoreSession() {
+    SecureStore* store = Store();
+    const std::optional<std::string> text = store ? store->Get(kSessionKey) : std::nullopt;
+    if (!text) return;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text->size();) {
+      const std::size_t end = text->find('\n', at);
+      if (end == std::string::npos) break;
+      lines.push_back(text->substr(at, end - at));
+      at = end + 1;
+    }
+    if (lines.size() < 2 || lines[0] != profile.userId || lines[1].empty()) {
+      Log::Warning("LocalSocialSdk.Init():: the kept session is not this profile's; it is dropped");
+      store->Delete(kSessionKey);
+      return;
+    }
+    loggedIn = true;
+    token = AccessToken{lines[0], lines[1], std::vector<std::string>(lines.begin() + 2, lines.end())};
+  }
+
   void RaiseHideGame(bool shown) {
     if (onHideGame) onHideGame(shown);
   }
@@ -180,10 +224,12 @@ void PendingLogin::Answer(bool accepted) {
     if (accepted) {
       st->loggedIn = true;
       st->token = AccessToken{st->profile.userId, fmt::format("local-session-{}", ++st->sessions), permissions};
+      st->RememberSession();
     } else {
       // A cancel ends any earlier session too, so "is someone logged in?" agrees with the answer.
       st->loggedIn = false;
       st->token = {};
+      st->ForgetSession();
       result.cancelled = true;
       result.error = "the player cancelled the login";
     }
@@ -202,6 +248,7 @@ bool LocalSocialSdk::IsInitialized() { return state_->initialized; }
 
 void LocalSocialSdk::Init(Action onInit, std::function<void(bool isGameShown)> onHideGame) {
   state_->onHideGame = std::move(onHideGame);
+  if (!state_->loggedIn) state_->RestoreSession();
   std::weak_ptr<State> weak = state_;
   sdk::PostToMain([weak, onInit = std::move(onInit)] {
     auto st = weak.lock();

@@ -214,6 +214,51 @@ TEST_F(SdkTest, GraphQueriesAreAnsweredLocallyWithoutNeedingAToken) {
   EXPECT_FALSE(log.contains("SECRET-TOKEN")) << log.dump();
 }
 
+TEST_F(SdkTest, AKeptSessionLogsTheSameProfileInAtTheNextStartUntilALoginIsCancelled) {
+  auto loginAnswered = [&](LocalSocialSdk& sdk, bool accept) {
+    sdk.LogInWithReadPermissions({"public_profile"}, [](const LoginResult&) {});
+    ASSERT_TRUE(sdk.pendingLogin());
+    accept ? sdk.pendingLogin()->Accept() : sdk.pendingLogin()->Cancel();
+    step(1);
+  };
+  std::string token;
+  {
+    LocalSocialSdk first(Alice());
+    initSocial(first);
+    step(1);
+    loginAnswered(first, true);
+    ASSERT_TRUE(first.IsLoggedIn());
+    token = first.CurrentAccessToken()->tokenString;
+  }
+  {
+    LocalSocialSdk again(Alice());  // the next start
+    initSocial(again);
+    ASSERT_TRUE(again.IsLoggedIn());
+    EXPECT_EQ(again.CurrentAccessToken()->tokenString, token);
+    EXPECT_EQ(again.CurrentAccessToken()->permissions, std::vector<std::string>{"public_profile"});
+    std::optional<GraphResult> got;
+    again.GraphApi("local-7?fields=", HttpMethod::Get, [&](const GraphResult& r) { got = r; });
+    step(1);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->error, "");
+    EXPECT_EQ(got->result.value("name", std::string()), "Alice");
+    loginAnswered(again, false);  // a cancel ends the session for good
+  }
+  {
+    LocalSocialSdk afterCancel(Alice());
+    initSocial(afterCancel);
+    EXPECT_FALSE(afterCancel.IsLoggedIn());
+    step(1);
+    loginAnswered(afterCancel, true);
+  }
+  LocalSocialSdk other(LocalProfile{"local-8", "Bob"});  // another profile on the same store
+  initSocial(other);
+  EXPECT_FALSE(other.IsLoggedIn());
+  EXPECT_EQ(log.count(LogLevel::Warning, "not this profile's"), 1);
+  EXPECT_FALSE(engine().secureStore().Get("social-session")) << "dropped";
+  EXPECT_FALSE(log.contains(token)) << log.dump();
+}
+
 TEST_F(SdkTest, GraphQueryBeforeLoginFails) {
   LocalSocialSdk sdk(Alice());
   std::optional<GraphResult> got;

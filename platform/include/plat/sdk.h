@@ -132,7 +132,9 @@ class PendingLogin {
 // access token carries the permissions asked for) or cancelled. Graph queries are answered
 // locally for the logged-in user: "<id>" (the name; any access_token parameter is accepted and
 // ignored, the stand-in needs none) and "<id>/picture" (a 150x150 generated picture, owned by the
-// SDK). Queries and tokens are never logged.
+// SDK). Queries and tokens are never logged. An accepted login is kept in the engine's secure
+// store ("social-session") and logs the same profile in again at the next Init, until a login is
+// cancelled; a kept session of another profile is dropped.
 class LocalSocialSdk : public SocialSdk {
  public:
   explicit LocalSocialSdk(LocalProfile profile = LocalProfile::FromEnvironment());
