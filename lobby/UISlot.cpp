@@ -14,7 +14,8 @@ void UISlot::Set(const SlotListInfo& info) {
   for (const char* mark : {"chain", "locked_icon"}) {
     if (plat::Transform* t = transform().Find(mark)) t->gameObject().SetActive(locked);
   }
-  StartJackoptShow();
+  // The ticker starts once and keeps its value across lobby visits.
+  if (!is_jackpot_show && start_jackpot_chip == 0) StartJackoptShow();
 }
 
 void UISlot::StartJackoptShow() {
@@ -28,6 +29,8 @@ void UISlot::StartJackoptShow() {
   start_jackpot_chip = static_cast<uint64_t>(plat::Random::Range(100'000'000, 150'000'000));
 }
 
+std::string UISlot::JackpotText(uint64_t chips) { return Util::ShortFormatNumber(chips, kJackpotLength, false, true, true); }
+
 void UISlot::Update() {
   if (!is_jackpot_show) return;
   plat::Text* text = jackpot_txt.get();
@@ -38,10 +41,10 @@ void UISlot::Update() {
   timer += plat::Time::deltaTime();
   if (timer < duration) {
     const float climb = timer * 1e12f / duration;
-    text->text = Util::AddComma(start_jackpot_chip + static_cast<uint64_t>(climb));
+    text->text = JackpotText(start_jackpot_chip + static_cast<uint64_t>(climb));
   } else {
     is_jackpot_show = false;
-    text->text = Util::AddComma(kJackpotEnd);
+    text->text = JackpotText(kJackpotEnd);
     timer = 0;
   }
 }

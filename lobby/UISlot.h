@@ -2,6 +2,7 @@
 // A lobby tile: one catalogue machine with its lock marks ("chain", "locked_icon") and, when it
 // has a jackpot text, a jackpot ticker that climbs for four hours of shown time.
 #include <cstdint>
+#include <string>
 
 #include "core/SlotList.h"
 #include "plat/object.h"
@@ -11,6 +12,8 @@ class UISlot : public plat::Component {
  public:
   static constexpr float kJackpotSeconds = 14'400;
   static constexpr uint64_t kJackpotEnd = 999'999'999'999;
+  // Characters the tile's pill holds: "999,999,999" in full, larger amounts shortened ("1.25B").
+  static constexpr int kJackpotLength = 11;
 
   // The catalogue position the tile opens in the pager; -1 for a tile without a machine.
   int32_t slot_index = -1;
@@ -20,12 +23,15 @@ class UISlot : public plat::Component {
   float duration = 0;
   uint64_t start_jackpot_chip = 0;
 
-  // Shows the lock marks by the unlock rule at the player's level, then restarts the ticker.
+  // Shows the lock marks by the unlock rule at the player's level and starts the ticker the first
+  // time; a later refresh (the next lobby visit) keeps it running where it was.
   void Set(const SlotListInfo& info);
   // A new start value from 100,000,000 to 149,999,999 (only with a jackpot text).
   void StartJackoptShow();
   // Opens the machine pager at this tile's position.
   void OnClickSlot();
+  // An amount as the pill shows it.
+  static std::string JackpotText(uint64_t chips);
 
  protected:
   void Update() override;

@@ -16,6 +16,7 @@
 #include "game_driver.h"
 #include "game_registry.h"
 #include "lobby/RewardPopups.h"
+#include "lobby/UISlot.h"
 #include "machine_player.h"
 #include "plat/ui.h"
 
@@ -146,5 +147,26 @@ INSTANTIATE_TEST_SUITE_P(Rewards, CreditTextGameTest,
                              if (ch == ' ' || ch == '-') ch = '_';
                            return name;
                          });
+
+// The lobby's jackpot tickers run on across a visit to a machine, inside their pill.
+TEST(LobbyTickerGameTest, ATickerKeepsItsValueAcrossAMachineVisit) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = 21, .seed = 3});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  UISlot* tile = d.component<UISlot>("Canvas/Panel_Lobby/**/slot_0");
+  ASSERT_TRUE(tile && tile->is_jackpot_show);
+  const uint64_t start = tile->start_jackpot_chip;
+  const float shownBefore = tile->timer;
+  ASSERT_TRUE(player.Enter(why)) << why;
+  ASSERT_TRUE(player.Spin(why)) << why;
+  ASSERT_TRUE(player.Leave(why)) << why;
+  d.frames(1);
+  tile = d.component<UISlot>("Canvas/Panel_Lobby/**/slot_0");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->start_jackpot_chip, start);
+  EXPECT_GT(tile->timer, shownBefore) << "counted on, not restarted";
+  EXPECT_LE(tile->jackpot_txt->text.size(), static_cast<size_t>(UISlot::kJackpotLength)) << tile->jackpot_txt->text;
+}
 
 }  // namespace

@@ -187,13 +187,30 @@ TEST_F(LobbyFixture, JackpotTickerStartsInItsRangeAndEndsAtTheTop) {
   const uint64_t afterOneFrame = tile->start_jackpot_chip + static_cast<uint64_t>((1.0f / 64) * 1e12f / 14'400.0f);
   EXPECT_EQ(tile->jackpot_txt->text, Util::AddComma(afterOneFrame));
 
+  // The next lobby visit refreshes the tiles: the ticker runs on from where it was.
+  const uint64_t start = tile->start_jackpot_chip;
+  const float timer = tile->timer;
+  lobby->gameObject().SetActive(false);
+  lobby->gameObject().SetActive(true);
+  EXPECT_EQ(tile->start_jackpot_chip, start);
+  EXPECT_EQ(tile->timer, timer);
+
+  // Past a billion the amount is shortened so that it stays inside its pill.
+  tile->timer = tile->duration * 0.5f;
+  step();
+  EXPECT_EQ(tile->jackpot_txt->text.back(), 'B') << tile->jackpot_txt->text;
+  EXPECT_LE(tile->jackpot_txt->text.size(), static_cast<size_t>(UISlot::kJackpotLength));
+
   tile->timer = tile->duration - 1.0f / 128;
   step();
-  EXPECT_EQ(tile->jackpot_txt->text, "999,999,999,999");
+  EXPECT_EQ(tile->jackpot_txt->text, "999.99B");
   EXPECT_FALSE(tile->is_jackpot_show);
   EXPECT_EQ(tile->timer, 0.0f);
   step();
-  EXPECT_EQ(tile->jackpot_txt->text, "999,999,999,999");
+  EXPECT_EQ(tile->jackpot_txt->text, "999.99B");
+  lobby->gameObject().SetActive(false);
+  lobby->gameObject().SetActive(true);
+  EXPECT_FALSE(tile->is_jackpot_show) << "an ended ticker does not start again";
 
   // A tile without a jackpot text never runs a ticker.
   UISlot* plain = Tile(2);
