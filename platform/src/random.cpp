@@ -1,5 +1,6 @@
 #include "plat/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -35,6 +36,47 @@ void Mt19937::Seed(uint32_t seed) {
   for (int i = 1; i < kN; ++i)
     state_[i] = 1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<uint32_t>(i);
   index_ = kN;
+}
+
+std::string Mt19937::State() const {
+  std::string text = fmt::format("{}", index_);
+  text.reserve(text.size() + kN * 9);
+  for (uint32_t word : state_) text += fmt::format(":{:08x}", word);
+  return text;
+}
+
+bool Mt19937::SetState(std::string_view text) {
+  uint32_t words[kN];
+  int index = 0;
+  auto next = [&text](int base, uint64_t limit, uint64_t& out) {
+    size_t n = 0;
+    uint64_t v = 0;
+    for (; n < text.size() && n < 9; ++n) {
+      const char c = text[n];
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      if (digit < 0) break;
+      v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    }
+    if (n == 0 || v > limit) return false;
+    text.remove_prefix(n);
+    out = v;
+    return true;
+  };
+  uint64_t v = 0;
+  if (!next(10, kN, v)) return false;
+  index = static_cast<int>(v);
+  for (uint32_t& word : words) {
+    if (text.empty() || text.front() != ':') return false;
+    text.remove_prefix(1);
+    if (!next(16, 0xffffffffu, v)) return false;
+    word = static_cast<uint32_t>(v);
+  }
+  if (!text.empty()) return false;
+  std::copy(std::begin(words), std::end(words), state_);
+  index_ = index;
+  return true;
 }
 
 void Mt19937::Refill() {

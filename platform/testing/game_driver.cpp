@@ -33,6 +33,7 @@ class ForwardingRandom final : public RandomSource {
   explicit ForwardingRandom(RandomSource& target) : target_(target) {}
   int RangeInt(int lo, int hiExcl) override { return target_.RangeInt(lo, hiExcl); }
   float RangeFloat(float lo, float hiIncl) override { return target_.RangeFloat(lo, hiIncl); }
+  std::string State() const override { return target_.State(); }
 
  private:
   RandomSource& target_;

@@ -169,6 +169,33 @@ TEST(Random, BoundedDrawsAreTheFirstAcceptedWordModuloTheSpan) {
   }
 }
 
+// A source resumed from its State() draws what the original draws next, across a refill of the
+// state words; text that is not a state is refused and changes nothing.
+TEST(Random, AStateResumesTheDrawsThatFollowIt) {
+  for (const int skipped : {0, 1, 623, 624, 2000}) {
+    plat::Mt19937Source original(42);
+    for (int i = 0; i < skipped; ++i) original.RangeInt(0, 1000);
+    const std::string state = original.State();
+    plat::Mt19937Source resumed(7);
+    ASSERT_TRUE(resumed.SetState(state)) << skipped;
+    for (int i = 0; i < 1500; ++i) ASSERT_EQ(resumed.RangeInt(0, 37), original.RangeInt(0, 37)) << skipped << " " << i;
+  }
+  plat::Mt19937Source source(3);
+  const std::string good = source.State();
+  for (const std::string& bad : {std::string(), std::string("625") + good.substr(good.find(':')), good.substr(0, 40),
+                                 good + ":0", "x" + good, good.substr(0, good.size() - 1) + "g"})
+    EXPECT_FALSE(source.SetState(bad)) << bad.substr(0, 30);
+  EXPECT_EQ(source.State(), good);
+  // A scripted source resumes as its seeded fallback while nothing is queued.
+  plat::ScriptedSource scripted(plat::ScriptedSource::Fallback::Seeded, 9);
+  scripted.RangeInt(0, 10);
+  plat::Mt19937Source fromScripted(0);
+  ASSERT_TRUE(fromScripted.SetState(scripted.State()));
+  EXPECT_EQ(fromScripted.RangeInt(0, 1 << 20), scripted.RangeInt(0, 1 << 20));
+  scripted.PushInt(1);
+  EXPECT_EQ(scripted.State(), "");
+}
+
 TEST(ScriptedSource, HandsOutQueuedResultsAndTapesEveryDraw) {
   ScriptedSource src(ScriptedSource::Fallback::Fail);
   SourceGuard guard(&src);

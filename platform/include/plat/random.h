@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,6 +22,9 @@ class RandomSource {
   virtual int RangeInt(int lo, int hiExcl) = 0;
   // lo <= result <= hiIncl; lo when hiIncl <= lo.
   virtual float RangeFloat(float lo, float hiIncl) = 0;
+  // The state the following draws come from, as the text of an Mt19937Source whose draws are the
+  // same (see Mt19937::State); empty when the source cannot be resumed so.
+  virtual std::string State() const { return {}; }
 };
 
 // The 32-bit Mersenne Twister: for a seed, the very words std::mt19937 gives, with its state
@@ -29,6 +34,11 @@ class Mt19937 {
  public:
   explicit Mt19937(uint32_t seed) { Seed(seed); }
   void Seed(uint32_t seed);
+  // The whole generator state as text (the position, then the 624 words in hex), and back: the
+  // words after SetState(State()) are the words that followed the State() call. SetState returns
+  // false, changing nothing, for text that is not a state.
+  std::string State() const;
+  bool SetState(std::string_view text);
   uint32_t operator()() {
     if (index_ >= kN) Refill();
     uint32_t y = state_[index_++];
@@ -52,6 +62,9 @@ class Mt19937Source : public RandomSource {
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
   void Reseed(uint32_t seed) { engine_.Seed(seed); }
+  // The draws that follow, as text (see Mt19937::State).
+  std::string State() const override { return engine_.State(); }
+  bool SetState(std::string_view text) { return engine_.SetState(text); }
 
  private:
   // Uniform in [0, span), span >= 1.
@@ -99,6 +112,10 @@ class ScriptedSource : public RandomSource {
   float RangeFloat(float lo, float hiIncl) override;
 
   size_t remaining() const { return queue_.size(); }
+  // The seeded fallback's state while nothing is queued; empty otherwise.
+  std::string State() const override {
+    return queue_.empty() && fallback_ == Fallback::Seeded ? seeded_.State() : std::string();
+  }
   const std::vector<Draw>& tape() const { return tape_; }
   void clearTape() { tape_.clear(); }
 
