@@ -294,6 +294,7 @@ void GUIManager::EnterLoadedSlot(int index) {
   machine->transform().localScale = {1, 1, 1};
   slot_obj = machine;
   if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.SetMachine(fmt::format("S{:03}", index));
+  slot_number_ = index;
   ShowComponentObject(ui_lobby, false);
 }
 

@@ -96,6 +96,8 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   IDoubleUpStarter* DoubleUpGame() const;
   // The open machine's controller, or nullptr.
   class Slot* CurrentSlot() const;
+  // The catalogue number of the open machine, or -1.
+  int CurrentSlotNumber() const { return slot_obj ? slot_number_ : -1; }
   IMachine* CurrentMachine() const;
   // Set by the engine when it registers its content; without it there is no coin fountain.
   static void SetCoinFountain(CoinFountainHooks hooks) { coin_fountain_ = hooks; }
@@ -116,6 +118,7 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   void Update() override;
 
  private:
+  int slot_number_ = -1;
   void OpenPopup(std::string_view popup_name, const PopupParams* parms);
   void ClosePopup(const PopupParams* parms);
   // The popup panel stays on while a popup or any overlay still shows.

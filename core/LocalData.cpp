@@ -44,6 +44,7 @@ void Fields(Record& d, Field&& field) {
   field("last_bonus_time", d.last_bonus_time);
   field("continue_bonus_count", d.continue_bonus_count);
   field("levelup_bonus_list", d.levelup_bonus_list);
+  field("spin_journal", d.spin_journal);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ class LocalData {
   // in an older record. Stored with the level that earned them, so that a quit before the
   // collect cannot lose them.
   std::string levelup_bonus_list;
+  // The spin in flight (core/SpinJournal.h, as text), or empty when none is; empty in an older
+  // record.
+  std::string spin_journal;
 
   void WriteTo(plat::RecordWriter& w) const;
   // Missing members take their first-run value (logged); a member of the wrong type fails.

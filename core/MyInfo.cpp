@@ -13,6 +13,7 @@
 #include "plat/engine.h"
 #include "plat/json.h"
 #include "plat/log.h"
+#include "plat/random.h"
 #include "plat/resources.h"
 #include "plat/sdk.h"
 
@@ -157,6 +158,14 @@ bool MyInfo::LoadInfo(std::string* error) {
     Level = 1;
   }
   ApplyMaxExp();
+  journal_.reset();
+  interrupted_.reset();
+  if (!localData.spin_journal.empty()) {
+    std::string why;
+    interrupted_ = SpinJournal::Decode(localData.spin_journal, &why);
+    if (!interrupted_)
+      plat::Log::Warning(fmt::format("MyInfo.LoadInfo():: the stored spin journal is unreadable ({}); it is dropped", why));
+  }
   PayPendingLevelUpBonuses();
 
   if (SoundManager* sound = SoundManager::Instance()) {
@@ -220,6 +229,7 @@ void MyInfo::LocalDataSave() {
   localData.local_level = Level;
   localData.local_exp = Exp;
   localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
+  localData.spin_journal = StoredJournal();
   Save();
 }
 
@@ -237,6 +247,7 @@ void MyInfo::LocalCoinDataSave() {
   localData.local_level = Level;
   localData.local_exp = Exp;
   localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
+  localData.spin_journal = StoredJournal();
   Save();
 }
 
@@ -302,6 +313,55 @@ bool MyInfo::SetLevelAndSave(int32_t level, std::string* error) {
 void MyInfo::SetChipsAndSave(uint64_t chips) {
   Chip = chips;
   OldChip = chips;
+  LocalDataSave();
+}
+
+void MyInfo::CreditWin(std::string_view source, uint64_t amount) {
+  Chip = Util::SaturatingAdd(Chip, amount);
+  if (amount == 0) return;
+  if (DataManager* data = DataManager::Existing()) data->spinLedger.Credit(source, amount);
+  if (journal_) journal_->credited = Util::SaturatingAdd(journal_->credited, amount);
+}
+
+namespace {
+// The result stream's state, or empty when the stream is not one that can be resumed (a test's
+// scripted source).
+std::string ResultStreamState() { return plat::ResultRandom::Source().State(); }
+}  // namespace
+
+void MyInfo::BeginSpin(int machine, uint64_t stake, std::string state, std::string forced) {
+  if (DataManager* data = DataManager::Existing()) data->spinLedger.BeginSpin(stake);
+  SpinJournal j;
+  j.machine = machine;
+  if (DataManager* data = DataManager::Existing(); data && data->slotInfo) j.betIndex = data->slotInfo->BetIndex;
+  j.stake = stake;
+  j.stream = ResultStreamState();
+  j.state = std::move(state);
+  j.forced = std::move(forced);
+  journal_ = std::move(j);
+}
+
+void MyInfo::AnswerSpin(int value) {
+  if (journal_) journal_->answers.push_back({value, ResultStreamState()});
+}
+
+void MyInfo::EndSpin() {
+  if (!journal_) return;
+  journal_.reset();
+  // The record no longer holds the spin: a later start has nothing of it to settle. (Saved as the
+  // machines save, with a medal machine's coins.)
+  LocalCoinDataSave();
+}
+
+std::string MyInfo::StoredJournal() const {
+  // An interrupted spin not yet settled stays stored until it is.
+  if (journal_) return journal_->Encode();
+  return interrupted_ ? interrupted_->Encode() : std::string();
+}
+
+void MyInfo::SettleInterruptedSpin(uint64_t owed) {
+  interrupted_.reset();
+  Chip = Util::SaturatingAdd(Chip, owed);
   LocalDataSave();
 }
 

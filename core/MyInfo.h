@@ -10,6 +10,7 @@
 
 #include "core/LocalData.h"
 #include "core/SpinData.h"
+#include "core/SpinJournal.h"
 #include "plat/clock.h"
 
 namespace plat {
@@ -65,6 +66,27 @@ class MyInfo {
   // the table. SetChipsAndSave sets the balance (shown at once, no count-up) and saves it.
   bool SetLevelAndSave(int32_t level, std::string* error);
   void SetChipsAndSave(uint64_t chips);
+  // The one credit of a spin's win: adds `amount` to the balance, saturating at the chips type's
+  // largest value (a wrapped balance would leave almost nothing), and books it into the open spin
+  // of the spin ledger under `source`. Saves nothing: the caller saves with what it books.
+  void CreditWin(std::string_view source, uint64_t amount);
+
+  // ---- the spin journal (core/SpinJournal.h) ----
+  // The press of a paid spin of catalogue machine `machine`: opens the spin in the spin ledger and
+  // the journal with the stake, the bet index and the result stream's state, `state`, what the
+  // machine carries into the spin, and `forced`, the test panel's outcome. Saved by the save that
+  // takes the stake.
+  void BeginSpin(int machine, uint64_t stake, std::string state = {}, std::string forced = {});
+  // The player's answer inside the spin (a choice, a pick), with the stream's state after it;
+  // the caller saves.
+  void AnswerSpin(int value);
+  // The spin is over: nothing of it is owed. Saved at once.
+  void EndSpin();
+  const std::optional<SpinJournal>& OpenSpin() const { return journal_; }
+  // The spin the last run left unfinished (read by LoadInfo), until SettleInterruptedSpin.
+  const std::optional<SpinJournal>& InterruptedSpin() const { return interrupted_; }
+  // Credits `owed` for the interrupted spin (saturating) and forgets it, in one save.
+  void SettleInterruptedSpin(uint64_t owed);
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }
@@ -119,6 +141,7 @@ class MyInfo {
 
  private:
   void MigratePlainToken();
+  std::string StoredJournal() const;
   void ApplyMaxExp();
   // Credits (and saves) the level-up bonuses the record still holds: the last run ended before
   // they were collected.
@@ -128,6 +151,8 @@ class MyInfo {
 
   LocalData localData;
   SpinData spinData;
+  std::optional<SpinJournal> journal_;
+  std::optional<SpinJournal> interrupted_;
   std::vector<uint64_t> arr_max_exp;
   std::vector<uint64_t> arr_levelup_coin;
 };

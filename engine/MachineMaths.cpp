@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/Util.h"
+#include "plat/log.h"
+
 namespace {
 std::map<int, MachineMathsEntry>& Entries() {
   static std::map<int, MachineMathsEntry> entries;
@@ -24,4 +31,69 @@ std::vector<const MachineMathsEntry*> MachineMathsRegistry::All() {
   std::vector<const MachineMathsEntry*> all;
   for (const auto& [machine, entry] : Entries()) all.push_back(&entry);
   return all;
+}
+
+int MachineMaths::Answer(plat::RandomSource& results, int count) {
+  if (replayStream_ && nextAnswer_ < replayAnswers_.size()) {
+    const SpinJournal::Answer& a = replayAnswers_[nextAnswer_++];
+    if (!a.stream.empty() && !replayStream_->SetState(a.stream))
+      plat::Log::Warning("MachineMaths.Answer():: a replayed answer's stream state is unreadable; the stream goes on");
+    if (a.value >= 0 && a.value < count) return a.value;
+    plat::Log::Warning(fmt::format("MachineMaths.Answer():: replayed answer {} is outside 0 .. {}; the first is taken",
+                                   a.value, count - 1));
+    return 0;
+  }
+  return results.RangeInt(0, count);
+}
+
+void MachineMaths::ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers) {
+  replayStream_ = stream;
+  replayAnswers_ = std::move(answers);
+  nextAnswer_ = 0;
+}
+
+std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
+  MyInfo* me = DataManager::Player();
+  if (!me) return std::nullopt;
+  std::optional<SpinJournal> journal = me->InterruptedSpin();
+  if (!journal && machineGone) journal = me->OpenSpin();
+  if (!journal) return std::nullopt;
+  const bool open = !me->InterruptedSpin().has_value();
+  if (open) me->EndSpin();
+  SettledSpin settled;
+  settled.machine = journal->machine;
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(journal->machine);
+  plat::Mt19937Source stream(0);
+  std::string problem;
+  if (!entry || !entry->create) {
+    problem = "it has no maths entry";
+  } else if (!stream.SetState(journal->stream)) {
+    problem = journal->stream.empty() ? "its result stream could not be saved at the press"
+                                      : "its result stream state is unreadable";
+  } else if (entry->prepare && !entry->prepare()) {
+    problem = "its tables could not be loaded";
+  }
+  std::unique_ptr<MachineMaths> maths = problem.empty() ? entry->create() : nullptr;
+  if (maths && !maths->RestoreState(journal->state)) problem = "the state it carried into the spin is unreadable";
+  if (maths && problem.empty() && !maths->Force(journal->forced))
+    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: machine {} cannot replay the forced outcome '{}'; the "
+                                   "spin is replayed as drawn",
+                                   journal->machine, journal->forced));
+  if (!problem.empty() || !maths) {
+    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
+                                   "{}; {} chips credited stand",
+                                   journal->machine, problem, journal->credited));
+    me->SettleInterruptedSpin(0);
+    return std::nullopt;
+  }
+  settled.name = entry->name;
+  maths->ReplayAnswers(&stream, journal->answers);
+  const SpinOutcome outcome = maths->Spin(stream, journal->betIndex);
+  settled.paid = outcome.won > journal->credited ? outcome.won - journal->credited : 0;
+  me->SettleInterruptedSpin(settled.paid);
+  plat::Log::Info(fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {}, won {}, {} credited before, {} "
+                              "paid now; {} chips",
+                              settled.machine, settled.name, journal->stake, outcome.won, journal->credited,
+                              settled.paid, me->Chip));
+  return settled;
 }

@@ -18,10 +18,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/SpinJournal.h"
 #include "core/SpinLedger.h"
 #include "plat/random.h"
 
@@ -37,6 +39,26 @@ class MachineMaths {
   // What entering the machine draws from the result stream before its first spin (a jackpot's
   // drawn base, its starting pool), called once on a fresh state. Most machines draw nothing.
   virtual void Enter(plat::RandomSource& /*results*/) {}
+
+  // What the machine carries into the next spin, as text for the spin journal, and back. The
+  // entry's `carried` reads the same text from the presented machine. None by default.
+  virtual std::string SavedState() const { return {}; }
+  virtual bool RestoreState(std::string_view text) { return text.empty(); }
+  // The test panel's outcome forced on the next spin (the journal's text: "free", "bonus",
+  // "jackpot", "win:<win type>"), drawn as the controller forces it. False for one the entry
+  // cannot force; then the spin is replayed as drawn.
+  virtual bool Force(std::string_view forced) { return forced.empty(); }
+
+  // A player's answer among `count` choices inside a spin: drawn from `results` as the presented
+  // game's player draws it, unless answers are being replayed: then the next one given, with the
+  // stream moved on to where the answer left it.
+  int Answer(plat::RandomSource& results, int count);
+  void ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers);
+
+ private:
+  plat::Mt19937Source* replayStream_ = nullptr;
+  std::vector<SpinJournal::Answer> replayAnswers_;
+  size_t nextAnswer_ = 0;
 };
 
 struct MachineMathsEntry {
@@ -57,7 +79,21 @@ struct MachineMathsEntry {
   // machine is not waiting. A choice is drawn from plat::ResultRandom exactly as Spin draws it.
   // May be empty: the machine never waits.
   std::function<std::string(Slot& machine)> answer;
+  // What the presented machine carries into a spin (see MachineMaths::SavedState), read at the
+  // press for the spin journal. May be empty: the machine carries nothing.
+  std::function<std::string(Slot& machine)> carried;
 };
+
+// The spin a run left unfinished (a kill, a quit, a machine left mid-feature): replayed through
+// its machine's maths entry from the journal and what it still owed credited, once, in one save.
+struct SettledSpin {
+  int machine = -1;
+  std::string name;
+  uint64_t paid = 0;
+};
+// Settles MyInfo's interrupted spin; also its open spin when `machineGone` (the machine that
+// played it is no longer open). Nothing when there is none to settle.
+std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone);
 
 // The entries of every registered machine. Registering an entry for a machine that has one
 // replaces it, so registering the game again (each engine boot) is harmless.

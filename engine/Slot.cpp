@@ -13,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
 #include "core/SlotInfo.h"
+#include "engine/UIButton.h"
 #include "plat/application.h"
 #include "plat/csformat.h"
 #include "plat/engine.h"
@@ -110,6 +111,34 @@ void Slot::Start() { plat::Log::Info(fmt::format("{}.Start():: Start slotmachine
 
 void Slot::OnDestroy() {
   plat::Log::Info(fmt::format("{}.OnDestroy():: Destroy slotmachine...", plat::TypeNameOf(*this)));
+}
+
+void Slot::BeginPaidSpin(uint64_t stake) {
+  const GUIManager* gui = GUIManager::Existing();
+  if (MyInfo* me = myInfo()) me->BeginSpin(gui ? gui->CurrentSlotNumber() : -1, stake, {}, ArmedOutcome());
+}
+
+std::string Slot::ArmedOutcome() const {
+  if (is_win_cheat) return fmt::format("win:{}", static_cast<int>(win_cheat));
+  if (is_free_cheat) return "free";
+  if (is_bonus_cheat) return "bonus";
+  if (is_jackpot_cheat) return "jackpot";
+  return {};
+}
+
+bool Slot::ReadyForNextSpin() const {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || info->IsRemainFreeGames) return false;
+  if (GUIManager* gui = GUIManager::Existing(); !gui || gui->IsPopup()) return false;
+  if (const plat::GameObject* doubleUp = GUIManager::Instance()->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf())
+    return false;
+  const plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  return spin && spin->interactable && spin->gameObject().activeInHierarchy();
+}
+
+void Slot::LateUpdate() {
+  MyInfo* me = myInfo();
+  if (me && me->OpenSpin() && ReadyForNextSpin()) me->EndSpin();
 }
 
 void Slot::Init() { plat::Log::Info("Slot.Init():: Initialize slotmachine..."); }

@@ -132,6 +132,15 @@ class Slot : public MonoState, public IButton, public IMachine {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // The press of a paid spin: opens it in the spin ledger and the spin journal with its stake and
+  // the outcome the test panel armed for it (read before the machine clears it).
+  void BeginPaidSpin(uint64_t stake);
+  // The armed outcome as the journal names it ("free", "bonus", "jackpot", "win:<type>", "").
+  std::string ArmedOutcome() const;
+  // Closes the spin journal once the machine is ready for the next spin: the spin is over.
+  void LateUpdate() override;
+  // Ready for a press: no feature, popup or double-up up, the spin button live.
+  bool ReadyForNextSpin() const;
 
   // The shared records of the data manager (nullptr only when it could not be made).
   static SlotInfo* slotInfo();

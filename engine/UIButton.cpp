@@ -3,6 +3,7 @@
 #include "core/ApplicationManager.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
+#include "core/Util.h"
 #include "core/SlotInfo.h"
 
 void UIButton::Awake() {
@@ -133,7 +134,7 @@ void UIButton::CheckLevelUp(std::function<void()> callback, const std::string& c
   if (myInfo && !myInfo->LevelUpBonusList.empty()) {
     SpinLedger* ledger = DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr;
     for (uint64_t bonus : myInfo->LevelUpBonusList) {
-      myInfo->Chip += bonus;
+      myInfo->Chip = Util::SaturatingAdd(myInfo->Chip, bonus);
       if (ledger) ledger->LevelUpBonus(bonus);
     }
     myInfo->LevelUpBonusList.clear();

@@ -346,6 +346,14 @@ plat::GameObject* BuildDummy(plat::Builder& b) {
   return root;
 }
 
+plat::GameObject* BuildInterruptedGame(plat::Builder& b) {
+  plat::GameObject* root = nullptr;
+  InterruptedGamePopup* popup = Window<InterruptedGamePopup>(b, root, "Interrupted_Game_Popup", "GAME RESUMED");
+  popup->txt_message = Line(b, root, "txt_message", 40, "", 60);
+  gui::PopupCloseButton(b, root)->onClick.AddListener(plat::Bind(popup, &InterruptedGamePopup::OnClickClose));
+  return root;
+}
+
 template <class P>
 plat::GameObject* BuildPlaceholder(plat::Builder& b, const char* name, const char* title, const char* text) {
   plat::GameObject* root = nullptr;
@@ -388,6 +396,7 @@ void RegisterLobbyPopups(plat::Registries& registries) {
       {"Prefab/Facebook_LogIn_Popup", &BuildLogIn},
       {"Prefab/GameClose", &BuildGameClose},
       {"Prefab/Dummy_Popup", &BuildDummy},
+      {"Prefab/Interrupted_Game_Popup", &BuildInterruptedGame},
       {"Prefab/CustomerSupport_Popup", &BuildSupport},
       {"Prefab/Friends_popup", &BuildFriends},
       {"Prefab/Inbox_popup", &BuildInbox},

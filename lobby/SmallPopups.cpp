@@ -212,3 +212,7 @@ void DummyPopup::Init(const PopupParams& val) {
 void DummyPopup::OnClickClose() { ClosePopup(); }
 
 void PlaceholderPopup::OnClickClose() { ClosePopup(); }
+
+void InterruptedGamePopup::SetMessage(const std::string& text) { SetText(txt_message, text); }
+
+void InterruptedGamePopup::OnClickClose() { ClosePopup(); }

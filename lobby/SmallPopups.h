@@ -141,6 +141,15 @@ class DummyPopup : public CustomPopup {
   void OnClickClose();
 };
 
+// Tells the player what a spin cut off by the last run paid when it was settled.
+class InterruptedGamePopup : public CustomPopup {
+ public:
+  plat::Ref<plat::Text> txt_message;
+  void Init(const PopupParams&) override {}
+  void SetMessage(const std::string& text);
+  void OnClickClose();
+};
+
 // Popups that only show their template until closed.
 class PlaceholderPopup : public CustomPopup {
  public:

@@ -12,6 +12,8 @@
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/ads/AdsManager.h"
+#include "engine/MachineMaths.h"
+#include "lobby/SmallPopups.h"
 #include "lobby/UIMyInfo.h"
 #include "lobby/UISlot.h"
 #include "plat/application.h"
@@ -64,6 +66,18 @@ void UILobby::Refresh() {
   if (!me) {
     plat::Log::Error("UILobby.OnEnable():: no player record; the lobby is not refreshed");
     return;
+  }
+  // A spin the last run (or a machine left in its middle) did not finish is settled first.
+  GUIManager* gui = GUIManager::Existing();
+  const std::optional<SettledSpin> settled = SettleInterruptedSpin(!gui || !gui->CurrentSlot());
+  if (settled && settled->paid > 0) {
+    const std::string text =
+        fmt::format("Your interrupted game on {} paid {}", settled->name, Util::AddComma(settled->paid));
+    plat::Log::Info(fmt::format("UILobby.Refresh():: {}", text));
+    // Shown unless another popup is up (opening one would close it).
+    if (gui && !gui->IsPopup())
+      if (auto* popup = dynamic_cast<InterruptedGamePopup*>(gui->CreatePopup("Interrupted_Game_Popup")))
+        popup->SetMessage(text);
   }
   if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
   SoundManager* sound = SoundManager::Instance();

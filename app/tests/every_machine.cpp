@@ -10,11 +10,13 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
+#include "engine/MachineMaths.h"
 #include "engine/Slot.h"
 #include "engine/UINumber.h"
 #include "game_driver.h"
 #include "machine_player.h"
 #include "plat/json.h"
+#include "plat/random.h"
 #include "support/TestMachine.h"
 
 namespace every_machine {
@@ -37,28 +39,38 @@ void CheckLog(plat::testing::GameDriver& d, const std::string& step, std::vector
   d.log().clear();
 }
 
-// Leaves the machine in the middle of something and checks that nothing is lost: the chips stay
-// what the ledger says the spin settled, before and after the leave, and once more after a
-// restart (the record was saved).
+// Quits in the middle of something and starts again: the spin in flight is settled on the
+// start, once, to what its machine's maths entry pays for it (replayed from the journal the press
+// saved), and a second start pays nothing more.
 void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vector<std::string>& failures) {
-  const SpinLedger& ledger = Ledger();
-  const int64_t last = ledger.SpinCount() - 1;
-  const SpinOutcome booked = last >= 0 ? *ledger.Spin(last) : SpinOutcome{};
-  const uint64_t settled = Chips();
+  MyInfo& me = *DataManager::Player();
   // Level-up bonuses still waiting for their overlay are paid when the game next loads the record.
   uint64_t pending = 0;
-  for (uint64_t bonus : DataManager::Player()->LevelUpBonusList) pending += bonus;
-  GUIManager::Instance()->DestroySlot();
-  player.driver().seconds(5.0f);
-  if (Chips() != settled)
-    failures.push_back(
-        fmt::format("leaving mid-{}: chips {} became {} after the machine was gone", what, settled, Chips()));
-  if (last >= 0 && !(*ledger.Spin(last) == booked))
-    failures.push_back(fmt::format("leaving mid-{}: a credit was booked after the machine was gone", what));
+  for (uint64_t bonus : me.LevelUpBonusList) pending += bonus;
+  uint64_t owed = 0;
+  if (const std::optional<SpinJournal>& open = me.OpenSpin()) {
+    const MachineMathsEntry* entry = MachineMathsRegistry::Find(open->machine);
+    plat::Mt19937Source stream(0);
+    if (!entry || !stream.SetState(open->stream)) {
+      failures.push_back(fmt::format("quitting mid-{}: the open spin of machine {} cannot be replayed", what,
+                                     open->machine));
+    } else {
+      std::unique_ptr<MachineMaths> maths = entry->create();
+      maths->RestoreState(open->state);
+      maths->ReplayAnswers(&stream, open->answers);
+      const uint64_t won = maths->Spin(stream, open->betIndex).won;
+      owed = won > open->credited ? won - open->credited : 0;
+    }
+  }
+  const uint64_t expected = Chips() + owed + pending;
   player.Restart();
-  if (Chips() != settled + pending)
-    failures.push_back(fmt::format("leaving mid-{}: {} chips saved, {} shown before and {} of level-up bonuses waiting",
-                                   what, Chips(), settled, pending));
+  if (Chips() != expected)
+    failures.push_back(fmt::format("quitting mid-{}: {} chips after the restart, expected {} ({} owed by the spin, {} "
+                                   "of level-up bonuses waiting)",
+                                   what, Chips(), expected, owed, pending));
+  player.Restart();
+  if (Chips() != expected)
+    failures.push_back(fmt::format("quitting mid-{}: a second restart left {} chips, not {}", what, Chips(), expected));
 }
 
 // A win is on show: an overlay, or the credits counting up on the slot screen.
@@ -255,7 +267,7 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   if (!player.PressSpin(why)) return failures.push_back(fmt::format("mid-spin press: {}", why)), failures;
   player.driver().frames(10);
   CheckLeaveMidway(player, "spin", failures);
-  CheckLog(player.driver(), "leaving mid-spin", failures);
+  CheckLog(player.driver(), "quitting mid-spin", failures);
 
   // Mid-count-up: the first spin that wins, caught while its win is still being shown; then
   // mid-feature: the first spin that starts a feature, caught before it has ended.

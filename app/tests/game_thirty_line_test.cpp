@@ -143,10 +143,13 @@ TEST_P(ThirtyLineTest, TheStakeLeavesAtThePressAndEachWinningLinePaysTheBetPerLi
     const uint64_t before = me().Chip;
     const uint64_t staked = before - bet * 30;
     Script(*c.window);
+    const uint64_t win = bet * c.lines;
     ASSERT_TRUE(Press(machine));
-    EXPECT_EQ(me().Chip, staked);
+    // Settled at the press, shown when the reels stop.
+    EXPECT_EQ(me().Chip, staked + win);
     EXPECT_EQ(Credits(machine), Util::ShortFormatNumber(staked, 20, false, false, false));
     EXPECT_EQ(ledger().Spin(ledger().SpinCount() - 1)->stake, bet * 30);
+    EXPECT_EQ(ledger().Spin(ledger().SpinCount() - 1)->won, win);
 
     ASSERT_TRUE(WaitResult(machine));
     for (int reel = 0; reel < 5; ++reel)
@@ -154,7 +157,6 @@ TEST_P(ThirtyLineTest, TheStakeLeavesAtThePressAndEachWinningLinePaysTheBetPerLi
         EXPECT_EQ(machine->reelMachine->VisibleCell(reel, row)->Index,
                   (*c.window)[static_cast<size_t>(row)][static_cast<size_t>(reel)])
             << "reel " << reel << " row " << row;
-    const uint64_t win = bet * c.lines;
     EXPECT_EQ(machine->reelMachine->GetReelSetInfo()->winLineList.size(), c.lines);
     EXPECT_EQ(me().Chip, staked + win);
     EXPECT_EQ(ledger().Spin(ledger().SpinCount() - 1)->won, win);
@@ -172,18 +174,19 @@ TEST_P(ThirtyLineTest, TheStakeLeavesAtThePressAndEachWinningLinePaysTheBetPerLi
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, shown);
 }
 
-TEST_P(ThirtyLineTest, TheRecordSavedAtThePressHoldsTheStake) {
+TEST_P(ThirtyLineTest, TheRecordSavedAtThePressHoldsTheStakeAndTheWin) {
   S000* machine = Enter();
   ASSERT_NE(machine, nullptr);
   const uint64_t before = me().Chip;
   const uint64_t exp = me().Exp;
   const uint64_t stake = info().TotalBet;
+  const uint64_t win = info().Bet * 30;  // every line wins
   Script(kAllAlike);
   ASSERT_TRUE(Press(machine));
   d().frames(2);
   ASSERT_TRUE(info().IsStartSpin);
   d().restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, before - stake);
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, before - stake + win);
   EXPECT_EQ(DataManager::Instance()->myInfo->Exp, exp + stake);
 }
 

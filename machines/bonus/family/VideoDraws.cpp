@@ -70,6 +70,15 @@ void BaseSpin(plat::RandomSource& random, const DrawSettings& settings, uint64_t
   spin.win = bet * static_cast<uint64_t>(spin.divided);
 }
 
+void ForceFreeGames(const DrawSettings& settings, ReelSetInfo& reelSetInfo, SpinRecord& spin) {
+  for (int reel = 0; reel < spin.window.cols(); reel += 2) spin.window(1, reel) = settings.scatter;
+  reelSetInfo.winLineList.clear();
+  spin.divided = 0;
+  spin.win = 0;
+  WinsFreeGames(settings, spin.window, reelSetInfo);
+  spin.freeGamesWon = true;
+}
+
 void FreeSpin(plat::RandomSource& random, const DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,
               SpinRecord& spin) {
   DrawFreeWindow(random, settings, spin.window, spin.newWilds);

@@ -69,6 +69,9 @@ int LineDividend(const DrawSettings& settings, const IntGrid& window, ReelSetInf
 // The whole base spin: window, trigger test, and the line pay when the spin does not trigger.
 void BaseSpin(plat::RandomSource& random, const DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,
               SpinRecord& spin);
+// The test panel's free games over a drawn base spin: scatters on the middle row of every other
+// reel, no line pay, the trigger marked in reelSetInfo.
+void ForceFreeGames(const DrawSettings& settings, ReelSetInfo& reelSetInfo, SpinRecord& spin);
 // One free spin over spin.window (the previous free spin's, or the trigger window with its wilds
 // cleared by the caller at the first one).
 void FreeSpin(plat::RandomSource& random, const DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,

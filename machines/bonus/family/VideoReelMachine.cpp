@@ -164,7 +164,6 @@ void VideoReelMachine::StickyWildDraw() {
   MyInfo* me = myInfo;
   Slot* owner = slot.get();
   if (!info || !me || !reelSetInfo) return;
-  SpinLedger* ledger = Ledger();
   reelSetInfo->divided = 0;
   plat::RandomSource& results = plat::ResultRandom::Source();
   if (!info->IsRemainFreeGames) {
@@ -180,11 +179,7 @@ void VideoReelMachine::StickyWildDraw() {
       record.divided = info->PayLines * (threshold + 1);
     } else if (owner && owner->is_free_cheat) {
       owner->is_free_cheat = false;
-      for (int reel = 0; reel < reelCols; reel += 2) record.window(1, reel) = draw.scatter;
-      reelSetInfo->winLineList.clear();
-      record.divided = 0;
-      video::WinsFreeGames(draw, record.window, *reelSetInfo);
-      record.freeGamesWon = true;
+      video::ForceFreeGames(draw, *reelSetInfo, record);
     }
     ApplyWindow(record.window);
     if (record.freeGamesWon) {
@@ -195,8 +190,8 @@ void VideoReelMachine::StickyWildDraw() {
     }
     reelSetInfo->divided = record.divided;
     info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
-    me->Chip = me->OldChip + info->WinTotalPayout;
-    if (ledger) ledger->Credit(SpinLedger::kBase, info->WinTotalPayout);
+    me->Chip = me->OldChip;
+    me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
   } else {
     wild_index_list.clear();
     record.window = serverReelStrips;
@@ -206,8 +201,7 @@ void VideoReelMachine::StickyWildDraw() {
     reelSetInfo->divided = record.divided;
     info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
     info->FreeGamesTotalPayout += info->WinTotalPayout;
-    me->Chip += info->WinTotalPayout;
-    if (ledger && info->WinTotalPayout > 0) ledger->Credit(kFreeGames, info->WinTotalPayout);
+    me->CreditWin(kFreeGames, info->WinTotalPayout);
     tempServerReelStript = video::StopWindow(plat::Random::Source(), draw, record.window, record.newWilds);
   }
   const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
@@ -524,8 +518,7 @@ void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, p
 
 void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
   if (!myInfo) return;
-  myInfo->Chip += amount;
-  if (SpinLedger* ledger = Ledger(); ledger && amount > 0) ledger->Credit(source, amount);
+  myInfo->CreditWin(source, amount);
   myInfo->LocalCoinDataSave();
 }
 

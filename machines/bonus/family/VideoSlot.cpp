@@ -181,7 +181,7 @@ void VideoSlot::OnClickSpinButton() {
   info->IsInteractable = false;
   if (!free) {
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-    DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+    BeginPaidSpin(info->TotalBet);
   }
   if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
   info->WinTotalPayout2 = 0;

@@ -23,6 +23,8 @@ class S021Maths : public MachineMaths {
     const uint64_t totalBet = bet * kLines;
     outcome.stake = totalBet;
     video::BaseSpin(results, draw_, bet, info_, spin_);
+    if (forceFree_) video::ForceFreeGames(draw_, info_, spin_);
+    forceFree_ = false;
     outcome.Credit(SpinLedger::kBase, spin_.win);
     if (!spin_.freeGamesWon) return outcome;
     // The choice: one half the box bonus, the other the free games, whatever face is tapped.
@@ -39,12 +41,18 @@ class S021Maths : public MachineMaths {
     return outcome;
   }
 
+  bool Force(std::string_view forced) override {
+    forceFree_ = forced == "free";
+    return forced.empty() || forceFree_;
+  }
+
   static constexpr int kFreeGames = 10;
 
  private:
   video::DrawSettings draw_ = Draw();
   ReelSetInfo info_;
   video::SpinRecord spin_;
+  bool forceFree_ = false;
 };
 
 }  // namespace

@@ -97,8 +97,8 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   info->WinTotalPayout = info->Bet * static_cast<uint64_t>(outcome.multiplier);
   // The press set OldChip to the chips less the stake.
-  me->Chip = Settle(me->OldChip, info->Bet, outcome.multiplier);
-  if (info->WinTotalPayout > 0) DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, info->WinTotalPayout);
+  me->Chip = me->OldChip;
+  me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
   const WinType type = GetWinType(outcome.multiplier);
   RecordStatistics(type);
   if (outcome.multiplier > 0 && type >= WinType::BigWin) info->IsGreaterThanWin = true;

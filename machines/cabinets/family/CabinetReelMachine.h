@@ -13,6 +13,7 @@
 
 #include "CabinetDraw.h"
 #include "core/SlotTypes.h"
+#include "core/Util.h"
 #include "engine/ReelMachine.h"
 #include "plat/object.h"
 
@@ -64,7 +65,7 @@ class CabinetReelMachine : public ReelMachine {
   // The settlement of a draw as the press makes it: the chips after the spin, from the meter's
   // base (chips less the stake at the press) and the payout.
   static uint64_t Settle(uint64_t oldChip, uint64_t bet, int multiplier) {
-    return oldChip + bet * static_cast<uint64_t>(multiplier);
+    return Util::SaturatingAdd(oldChip, Util::SaturatingMul(bet, static_cast<uint64_t>(multiplier)));
   }
 
  protected:

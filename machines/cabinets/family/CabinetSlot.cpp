@@ -388,7 +388,7 @@ void CabinetSlot::OnClickSpinButton() {
   if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start, false);
   info->InitSpin();
   info->IsInteractable = false;
-  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  BeginPaidSpin(info->TotalBet);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
   if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
   info->WinTotalPayout2 = 0;

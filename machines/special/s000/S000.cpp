@@ -82,17 +82,18 @@ void S000::OnClickSpinButton() {
     if (GUIManager::HasInstance()) GUIManager::Instance()->ShowNoCredit();
     return;
   }
-  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  BeginPaidSpin(info->TotalBet);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
   me->Chip -= info->TotalBet;
   if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
   me->Exp += info->TotalBet;
   me->CheckLocalLevelup();
-  me->LocalCoinDataSave();
   // The button waits for the result: the spin is not ready for another press.
   if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
     spin->interactable = false;
+  // The draw credits the win; stake and win are saved together.
   reels->Spin();
+  me->LocalCoinDataSave();
   if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
   if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
 }

@@ -1,6 +1,7 @@
 #include "S000ReelMachine.h"
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -63,6 +64,11 @@ void S000ReelMachine::Spin() {
   InitReelSymbol(true);
   RandomReelSymbols(1);
   tempBet = slotInfo ? slotInfo->Bet : 0;
+  // The reels land on the drawn window: its lines are what the stop will show.
+  std::vector<WinLine> lines;
+  PayTable::DummyCheckPayout(lines, LandingWindow(reelStrips, reelRows));
+  spinWin_ = tempBet * static_cast<uint64_t>(lines.size());
+  if (myInfo) myInfo->CreditWin(SpinLedger::kBase, spinWin_);
   if (slotInfo) slotInfo->IsStartSpin = true;
   if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
   StartSpin();
@@ -97,13 +103,8 @@ void S000ReelMachine::Result() {
   if (!slotInfo || !myInfo) return;
   slotInfo->IsStartSpin = false;
   const uint64_t lines = reelSetInfo ? reelSetInfo->winLineList.size() : 0;
-  const uint64_t win = tempBet * lines;
-  if (win > 0) {
-    // Paid and saved at once: leaving during the count-up loses nothing.
-    myInfo->Chip += win;
-    DataManager::Instance()->spinLedger.Credit(SpinLedger::kBase, win);
-  }
-  myInfo->LocalCoinDataSave();
+  // Credited and saved at the press; shown now.
+  const uint64_t win = spinWin_;
   Slot* owner = slot.get();
   if (lines > 0) {
     ShowAllWinLineAndSymbol();

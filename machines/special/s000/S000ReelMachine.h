@@ -1,9 +1,10 @@
 #pragma once
 // The reel machine and reel of machine 000. The reel machine refills every strip with uniform
 // random symbols at each spin; each reel lands on the strip cells after its stop index, so the
-// window is fixed by the strips the moment they are drawn. When the last reel stands the window is
-// read from the stopped cells, the lines are counted, the win is paid and shown, and a pending
-// level-up opens its overlay.
+// window is fixed by the strips the moment they are drawn. The spin is settled there: the win of
+// the drawn window is credited at the press, with the stake, so that a spin cut off while the
+// reels turn has paid already. When the last reel stands the window is read from the stopped
+// cells, the winning lines are shown with the win, and a pending level-up opens its overlay.
 #include <cstdint>
 
 #include "engine/IntGrid.h"
@@ -39,6 +40,8 @@ class S000ReelMachine : public ReelMachine {
   static IntGrid LandingWindow(const IntGrid& strips, int reelRows);
 
   void Init(Slot* owner, int index, int payLines) override;
+  // Draws the strips and credits the win of the window they land on (the caller saves), then
+  // starts the reels.
   // Table 0 whatever the current machine: no amounts are read from it, only its lines.
   int PayTableNumber() const override { return kPayTable; }
   void Spin() override;
@@ -51,6 +54,8 @@ class S000ReelMachine : public ReelMachine {
   void LevelUp();
   // The bet per line of the spin under way (the press's, whatever the bet buttons do meanwhile).
   uint64_t SpinBet() const { return tempBet; }
+  // The win credited at the press of the spin under way.
+  uint64_t SpinWin() const { return spinWin_; }
 
  protected:
   void Update() override;
@@ -59,6 +64,7 @@ class S000ReelMachine : public ReelMachine {
   void CheckPay();
   void Result();
   void CheckLevelUp();
+  uint64_t spinWin_ = 0;
 };
 
 class S000Reel : public Reel {

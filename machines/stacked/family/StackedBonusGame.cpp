@@ -88,6 +88,11 @@ void StackedBonusGame::OnClickSelect(int index) {
   if (!tapped || !tapped->interactable) return;
   for (const auto& ref : arr_select_btn)
     if (plat::Button* b = ref.get()) b->interactable = false;
+  // The pick is journalled at once: a spin cut off from here is settled with it.
+  if (myInfo) {
+    myInfo->AnswerSpin(index);
+    myInfo->LocalDataSave();
+  }
   Reveal(index, pickedColour);
   dividend = arr_win_dividend[static_cast<size_t>(index)];
   Result();
@@ -112,8 +117,7 @@ void StackedBonusGame::Result() {
 void StackedBonusGame::End() {
   const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
   if (myInfo && total > 0) {
-    myInfo->Chip += total;
-    if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.Credit(StackedReelMachine::kBonus, total);
+    myInfo->CreditWin(StackedReelMachine::kBonus, total);
     // Saved at once: leaving before the next spin would otherwise lose the credit.
     myInfo->LocalDataSave();
   }

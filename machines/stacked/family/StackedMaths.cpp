@@ -22,7 +22,8 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   jackpots_.Bet = bet;
   jackpots_.TotalBet = outcome.stake;
   FeedJackpot(s.jackpot, jackpots_);
-  DrawBaseWindow(results, s.draw, Cheats{}, window_);
+  DrawBaseWindow(results, s.draw, forced_, window_);
+  forced_ = Cheats{};
   const SpecialCounts counts = CountSpecials(window_, info_);
   switch (Trigger(s.draw, counts, info_)) {
     case Feature::FreeGames:
@@ -41,7 +42,7 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
       for (int stage = 1; stage <= kPickStages; ++stage) {
         StageValues values = *StageTable(s.stages, stage);
         Shuffle(results, values);
-        const int value = values[static_cast<size_t>(results.RangeInt(0, kPickButtons))];
+        const int value = values[static_cast<size_t>(Answer(results, kPickButtons))];
         total = AddPick(total, stage, value, bet);
         if (!NextStageFollows(stage, value)) break;
       }
@@ -66,6 +67,11 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
 }
 
 void StackedMaths::Enter(plat::RandomSource& results) { EnterJackpot(results, settings_.jackpot, jackpots_); }
+
+bool StackedMaths::Force(std::string_view forced) {
+  forced_ = Cheats{.free = forced == "free", .bonus = forced == "bonus", .jackpot = forced == "jackpot"};
+  return forced.empty() || forced_.free || forced_.bonus || forced_.jackpot;
+}
 
 void RegisterStackedMaths(const MathsSettings& settings, std::function<std::string(Slot&)> answer) {
   MachineMathsEntry entry;

@@ -37,6 +37,7 @@ class StackedMaths : public MachineMaths {
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
   // The jackpot's base and pool, drawn as the controller draws them at entry.
   void Enter(plat::RandomSource& results) override;
+  bool Force(std::string_view forced) override;
 
  private:
   const MathsSettings& settings_;
@@ -46,6 +47,7 @@ class StackedMaths : public MachineMaths {
   IntGrid window_{3, 5};
   ReelSetInfo info_;
   LineEvaluator evaluator_;
+  Cheats forced_;
 };
 
 // Registers the entry; `answer` is the player's press while the machine waits (the bonus picks).

@@ -261,11 +261,9 @@ void StackedReelMachine::OnResponseSuccess() {
         plat::Log::Info("S012ReelMachines.SetReelSeverData():: Start Jackpot...");
         const uint64_t jackpot = slotInfo->GetTotalJackpot(0);
         slotInfo->WinTotalPayout = jackpot;
-        SaveChips(myInfo->Chip - slotInfo->TotalBet + jackpot);
-        if (ledger) {
-          ledger->Feature(kJackpot);
-          if (jackpot > 0) ledger->Credit(kJackpot, jackpot);
-        }
+        SaveChips(myInfo->Chip - slotInfo->TotalBet);
+        if (ledger) ledger->Feature(kJackpot);
+        myInfo->CreditWin(kJackpot, jackpot);
         break;
       }
       case stacked::Feature::None:
@@ -288,7 +286,6 @@ void StackedReelMachine::OnResponseSuccess() {
 
 void StackedReelMachine::PayLines() {
   StackedSlot* c = Controller();
-  SpinLedger* ledger = Ledger();
   const int divided = reelSetInfo->divided;
   const uint64_t bet = slotInfo->Bet;
   auto bigWinCheck = [&] {
@@ -301,13 +298,12 @@ void StackedReelMachine::PayLines() {
   if (slotInfo->IsRemainFreeGames) {
     c->free_spin_dividend += static_cast<uint64_t>(divided > 0 ? divided : 0);
     reelSetInfo->WinPayout = bet * static_cast<uint64_t>(divided > 0 ? divided : 0);
-    myInfo->Chip += reelSetInfo->WinPayout;
+    myInfo->CreditWin(kFreeGames, reelSetInfo->WinPayout);
     if (divided <= 0) {
       reelSetInfo->winLineList.clear();
     } else {
       slotInfo->FreeGamesTotalPayout += reelSetInfo->WinPayout;
       c->WinLastReelSetIndex = reelSetIndex;
-      if (ledger) ledger->Credit(kFreeGames, reelSetInfo->WinPayout);
     }
     if (FreeGameReelMachineIndex == static_cast<int>(c->arrReelMachines.size())) {
       slotInfo->WinTotalPayout = c->free_spin_dividend * bet;
@@ -316,8 +312,8 @@ void StackedReelMachine::PayLines() {
     return;
   }
   slotInfo->WinTotalPayout = bet * static_cast<uint64_t>(divided > 0 ? divided : 0);
-  SaveChips(myInfo->Chip - slotInfo->TotalBet + slotInfo->WinTotalPayout);
-  if (ledger && slotInfo->WinTotalPayout > 0) ledger->Credit(SpinLedger::kBase, slotInfo->WinTotalPayout);
+  SaveChips(myInfo->Chip - slotInfo->TotalBet);
+  myInfo->CreditWin(SpinLedger::kBase, slotInfo->WinTotalPayout);
   c->WinLastReelSetIndex = 0;
   bigWinCheck();
 }

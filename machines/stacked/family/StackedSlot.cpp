@@ -210,7 +210,7 @@ void StackedSlot::OnClickSpinButton() {
     info->IsInteractable = false;
     if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-    if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+    BeginPaidSpin(info->TotalBet);
     base->OnClickSpinButton();
     stacked::FeedJackpot(jackpotSettings, *info);
     OnSpinResponseSuccess();

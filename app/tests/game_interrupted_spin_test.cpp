@@ -1,0 +1,145 @@
+// A spin cut off by a quit at any frame after the press leaves the player, after the next start,
+// with the chips the uninterrupted spin leaves, paid once; and credits saturate at the chips
+// type's largest value.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+
+namespace {
+
+using machine_play::MachinePlayer;
+
+MyInfo& Me() { return *DataManager::Player(); }
+
+uint64_t PendingLevelUpBonuses() {
+  uint64_t sum = 0;
+  for (uint64_t bonus : Me().LevelUpBonusList) sum += bonus;
+  return sum;
+}
+
+struct Cut {
+  int machine;
+  uint32_t seed;
+  int frames;  // frames after the press at which the game is quit
+};
+
+// The chips the spin after `before` spins leaves when played to the end, and its stake.
+struct Uninterrupted {
+  uint64_t chipsBefore = 0;
+  SpinOutcome outcome;
+};
+
+Uninterrupted PlayWhole(const Cut& c, int before) {
+  MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed});
+  std::string why;
+  Uninterrupted u;
+  if (!player.Start(why) || !player.Enter(why)) {
+    ADD_FAILURE() << why;
+    return u;
+  }
+  for (int i = 0; i < before; ++i)
+    if (!player.Spin(why)) ADD_FAILURE() << why;
+  const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+  if (!spin) {
+    ADD_FAILURE() << why;
+    return u;
+  }
+  u.chipsBefore = spin->chipsBefore;
+  u.outcome = spin->outcome;
+  return u;
+}
+
+// The first spin (of the first 40) that pays, so that a cut-off loses something when it is not
+// settled; with `overStake`, one that pays more than its stake.
+int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false) {
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) return -1;
+  for (int i = 0; i < 40; ++i) {
+    const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+    if (!spin) return -1;
+    if (spin->outcome.won > (overStake ? spin->outcome.stake : 0)) return i;
+  }
+  return -1;
+}
+
+TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStart) {
+  const std::vector<Cut> cuts{
+      {0, 3, 1}, {0, 3, 30}, {0, 3, 120}, {0, 3, 180}, {0, 3, 240},
+      {14, 3, 1}, {14, 3, 120}, {14, 3, 240},
+      {6, 5, 1}, {6, 5, 120}, {6, 5, 240},
+      {20, 5, 1}, {20, 5, 120}, {20, 5, 240},
+  };
+  std::map<int, int> winning;
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(fmt::format("machine {} seed {} cut {} frames after the press", c.machine, c.seed, c.frames));
+    if (!winning.count(c.machine)) winning[c.machine] = FirstWinningSpin(c.machine, c.seed);
+    const int before = winning[c.machine];
+    ASSERT_GE(before, 0) << "no winning spin in 40";
+    const Uninterrupted whole = PlayWhole(c, before);
+    ASSERT_GT(whole.outcome.won, 0u);
+
+    MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed});
+    std::string why;
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    for (int i = 0; i < before; ++i) ASSERT_TRUE(player.Spin(why)) << why;
+    ASSERT_EQ(Me().Chip, whole.chipsBefore) << "the spins before the cut differ from the uninterrupted run";
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    for (int f = 0; f < c.frames; ++f) {
+      player.driver().frames(1);
+      player.AnswerOnce();
+    }
+    const uint64_t pending = PendingLevelUpBonuses();
+    player.Restart();
+    const uint64_t expected = whole.chipsBefore - whole.outcome.stake + whole.outcome.won + pending;
+    EXPECT_EQ(Me().Chip, expected) << "stake " << whole.outcome.stake << ", won " << whole.outcome.won;
+    EXPECT_FALSE(Me().InterruptedSpin().has_value());
+    player.Restart();
+    EXPECT_EQ(Me().Chip, expected) << "a second start paid again";
+  }
+}
+
+// Chips at the largest value less delta: a win above delta leaves the largest value, never a
+// wrapped balance.
+TEST(InterruptedSpinTest, CreditsSaturateAtTheLargestBalance) {
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  const int before = FirstWinningSpin(6, 5, true);
+  ASSERT_GE(before, 0) << "no spin in 40 pays more than its stake";
+  const Uninterrupted whole = PlayWhole({6, 5, 0}, before);
+  const uint64_t stake = whole.outcome.stake;
+  const uint64_t win = whole.outcome.won;
+  ASSERT_GT(win, stake) << "the spin must win more than its stake";
+  for (const uint64_t delta : {uint64_t{0}, stake, win}) {
+    SCOPED_TRACE(fmt::format("chips = max - {}", delta));
+    MachinePlayer player(&RegisterGame, {.machine = 6, .seed = 5, .chips = kMax - delta});
+    std::string why;
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    // The spins before lose or win; the balance stays saturated or below it.
+    for (int i = 0; i < before; ++i) player.Spin(why);
+    Me().SetChipsAndSave(kMax - delta);
+    // The player's check of chips before - stake + won does not hold at the top; the balance is
+    // the saturated sum (with the level-up bonuses the spin paid).
+    player.Spin(why);
+    player.driver().seconds(10.0f);
+    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+    const uint64_t credits = win + ledger.Spin(ledger.SpinCount() - 1)->levelUpBonus;
+    const uint64_t after = kMax - delta - stake;
+    const uint64_t expected = credits > kMax - after ? kMax : after + credits;
+    EXPECT_EQ(Me().Chip, expected);
+    player.Restart();
+    EXPECT_EQ(Me().Chip, expected) << "the saved balance";
+  }
+}
+
+}  // namespace
