@@ -7,11 +7,16 @@
 
 #include <limits>
 #include <map>
+#include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
+#include "engine/Slot.h"
+#include "StackedReelMachine.h"
+#include "VideoReelMachine.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -32,6 +37,10 @@ struct Cut {
   int machine;
   uint32_t seed;
   int frames;  // frames after the press at which the game is quit
+  // The test panel's outcome armed for the spin, and the feature the spin must start; none: the
+  // first winning spin is cut.
+  void (Slot::*force)() = nullptr;
+  std::string_view feature;
 };
 
 // The chips the spin after `before` spins leaves when played to the end, and its stake.
@@ -50,6 +59,7 @@ Uninterrupted PlayWhole(const Cut& c, int before) {
   }
   for (int i = 0; i < before; ++i)
     if (!player.Spin(why)) ADD_FAILURE() << why;
+  if (c.force) (player.machine()->*c.force)();
   const std::optional<machine_play::SpinReport> spin = player.Spin(why);
   if (!spin) {
     ADD_FAILURE() << why;
@@ -75,26 +85,47 @@ int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false) {
 }
 
 TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStart) {
-  const std::vector<Cut> cuts{
-      {0, 3, 1}, {0, 3, 30}, {0, 3, 120}, {0, 3, 180}, {0, 3, 240},
-      {14, 3, 1}, {14, 3, 120}, {14, 3, 240},
-      {6, 5, 1}, {6, 5, 120}, {6, 5, 240},
-      {20, 5, 1}, {20, 5, 120}, {20, 5, 240},
+  // Spins that pay in the base game, cut at the press and while the reels turn and stop.
+  std::vector<Cut> cuts;
+  for (const auto& [machine, seed] : {std::pair{0, 3u}, {14, 3u}, {6, 5u}, {20, 5u}})
+    for (const int n : {1, 30, 120, 180, 240}) cuts.push_back({machine, seed, n, nullptr, {}});
+
+  // Features forced by the test panel, cut at the press, while the reels turn, and early, midway
+  // and late in the feature.
+  const int frames[] = {1, 30, 120, 180, 240, 600, 1200, 2400};
+  const struct {
+    int machine;
+    uint32_t seed;
+    void (Slot::*force)();
+    std::string_view feature;
+  } features[] = {
+      {21, 11, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
+      {21, 12, &Slot::FreeCheat, VideoReelMachine::kBoxBonus},
+      {12, 5, &Slot::FreeCheat, StackedReelMachine::kFreeGames},
+      {12, 5, &Slot::BonusCheat, StackedReelMachine::kBonus},
+      {12, 5, &Slot::JackpotCheat, StackedReelMachine::kJackpot},
   };
+  for (const auto& f : features)
+    for (const int n : frames) cuts.push_back({f.machine, f.seed, n, f.force, f.feature});
   std::map<int, int> winning;
   for (const Cut& c : cuts) {
-    SCOPED_TRACE(fmt::format("machine {} seed {} cut {} frames after the press", c.machine, c.seed, c.frames));
-    if (!winning.count(c.machine)) winning[c.machine] = FirstWinningSpin(c.machine, c.seed);
-    const int before = winning[c.machine];
+    SCOPED_TRACE(fmt::format("machine {} seed {} {} cut {} frames after the press", c.machine, c.seed,
+                             c.feature.empty() ? "a winning spin" : c.feature, c.frames));
+    if (!c.force && !winning.count(c.machine)) winning[c.machine] = FirstWinningSpin(c.machine, c.seed);
+    const int before = c.force ? 0 : winning[c.machine];
     ASSERT_GE(before, 0) << "no winning spin in 40";
     const Uninterrupted whole = PlayWhole(c, before);
     ASSERT_GT(whole.outcome.won, 0u);
+    if (!c.feature.empty()) {
+      ASSERT_EQ(whole.outcome.features.count(c.feature), 1u) << "the spin did not start " << c.feature;
+    }
 
     MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed});
     std::string why;
     ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
     for (int i = 0; i < before; ++i) ASSERT_TRUE(player.Spin(why)) << why;
     ASSERT_EQ(Me().Chip, whole.chipsBefore) << "the spins before the cut differ from the uninterrupted run";
+    if (c.force) (player.machine()->*c.force)();
     ASSERT_TRUE(player.PressSpin(why)) << why;
     for (int f = 0; f < c.frames; ++f) {
       player.driver().frames(1);
@@ -116,7 +147,7 @@ TEST(InterruptedSpinTest, CreditsSaturateAtTheLargestBalance) {
   constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
   const int before = FirstWinningSpin(6, 5, true);
   ASSERT_GE(before, 0) << "no spin in 40 pays more than its stake";
-  const Uninterrupted whole = PlayWhole({6, 5, 0}, before);
+  const Uninterrupted whole = PlayWhole({6, 5, 0, nullptr, {}}, before);
   const uint64_t stake = whole.outcome.stake;
   const uint64_t win = whole.outcome.won;
   ASSERT_GT(win, stake) << "the spin must win more than its stake";
