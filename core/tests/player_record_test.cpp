@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core_fixture.h"
 #include "plat/base64.h"
 #include "plat/binrecord.h"
+#include "plat/random.h"
 #include "plat/sdk.h"
 
 namespace {
@@ -52,6 +54,7 @@ std::string PlayerRecordText(const std::vector<std::string>& skip = {},
   add("last_bonus_time", plat::DateTimeUtc::FromUnixSeconds(kNowUnix - 3600));
   add("continue_bonus_count", int32_t{4});
   add("levelup_bonus_list", std::string());
+  add("spin_journal", std::string());
   return Encode(w);
 }
 
@@ -250,6 +253,74 @@ TEST_F(PlayerRecordTest, MissingMembersTakeTheirFirstRunValues) {
   EXPECT_TRUE(info.IsSFX());
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "LocalData.ReadFrom():: member"), 3);
   EXPECT_TRUE(PlayerPrefsSerializer<LocalData>::Backups(kKey).empty());
+}
+
+// The spin journal rides in the player record: what the press, an answer and a credit saved is
+// what the next start reads back as the interrupted spin; a closed one is gone; a damaged one is
+// dropped with a warning and the record still loads.
+TEST_F(PlayerRecordTest, TheSpinInFlightIsStoredWithTheRecordAndReadBackAsInterrupted) {
+  MyInfo& first = boot();
+  plat::Mt19937Source stream(5);
+  plat::ResultRandom::SetSource(&stream);
+  first.BeginSpin(21, 5'000, "pool=7", "free");
+  stream.RangeInt(0, 10);
+  first.AnswerSpin(3);
+  first.CreditWin("free games", 1'200);
+  first.LocalDataSave();
+  const SpinJournal open = *first.OpenSpin();
+  plat::ResultRandom::SetSource(nullptr);
+  EXPECT_EQ(open.machine, 21);
+  EXPECT_EQ(open.stake, 5'000u);
+  EXPECT_EQ(open.credited, 1'200u);
+  EXPECT_EQ(open.forced, "free");
+  ASSERT_EQ(open.answers.size(), 1u);
+  EXPECT_EQ(open.answers[0].value, 3);
+  EXPECT_NE(open.answers[0].stream, open.stream);
+
+  MyInfo& second = boot();
+  ASSERT_TRUE(second.InterruptedSpin().has_value());
+  EXPECT_EQ(*second.InterruptedSpin(), open);
+  EXPECT_FALSE(second.OpenSpin().has_value());
+  // Until it is settled it stays in the record, whatever else is saved.
+  second.LocalDataSave();
+  MyInfo& third = boot();
+  ASSERT_TRUE(third.InterruptedSpin().has_value());
+  const uint64_t chips = third.Chip;
+  third.SettleInterruptedSpin(800);
+  EXPECT_EQ(third.Chip, chips + 800);
+  MyInfo& fourth = boot();
+  EXPECT_FALSE(fourth.InterruptedSpin().has_value());
+  EXPECT_EQ(fourth.Chip, chips + 800);
+
+  // Closed at the spin's end: nothing to settle.
+  fourth.BeginSpin(6, 100);
+  fourth.LocalDataSave();
+  fourth.EndSpin();
+  EXPECT_FALSE(boot().InterruptedSpin().has_value());
+
+  storePrefs({{kKey, PlayerRecordText({"spin_journal"},
+                                      [](plat::RecordWriter& w) { w.add("spin_journal", std::string("{bad")); })}});
+  MyInfo& damaged = boot();
+  EXPECT_FALSE(damaged.InterruptedSpin().has_value());
+  EXPECT_EQ(damaged.Chip, 5'555u);
+  EXPECT_EQ(log.count(plat::LogLevel::Warning, "the stored spin journal is unreadable"), 1) << log.dump();
+}
+
+// A win credited on a balance near the top leaves the largest balance, never a wrapped one.
+TEST_F(PlayerRecordTest, AWinCreditSaturatesAtTheLargestBalance) {
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  MyInfo& me = boot();
+  const struct {
+    uint64_t delta;
+    uint64_t win;
+    uint64_t after;
+  } cases[] = {{0, 40'000, kMax}, {6'000, 6'000, kMax}, {6'000, 5'999, kMax - 1}, {40'000, 40'000, kMax},
+               {40'000, 0, kMax - 40'000}};
+  for (const auto& c : cases) {
+    me.Chip = kMax - c.delta;
+    me.CreditWin("base", c.win);
+    EXPECT_EQ(me.Chip, c.after) << c.delta << " below the top, " << c.win << " won";
+  }
 }
 
 TEST_F(PlayerRecordTest, LegacyPlainTokenMovesToTheSecureStore) {
