@@ -14,6 +14,8 @@
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
+#include "core/Util.h"
+#include "engine/MachineMaths.h"
 #include "engine/Slot.h"
 #include "StackedReelMachine.h"
 #include "VideoReelMachine.h"
@@ -132,9 +134,16 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
       player.AnswerOnce();
     }
     const uint64_t pending = PendingLevelUpBonuses();
+    const uint64_t credited = Me().OpenSpin() ? Me().OpenSpin()->credited : whole.outcome.won;
+    player.driver().log().clear();
     player.Restart();
     const uint64_t expected = whole.chipsBefore - whole.outcome.stake + whole.outcome.won + pending;
     EXPECT_EQ(Me().Chip, expected) << "stake " << whole.outcome.stake << ", won " << whole.outcome.won;
+    // The lobby tells the player what the settled spin paid, when it paid anything.
+    const std::string told = fmt::format("Your interrupted game on {} paid {}", MachineMathsRegistry::Find(c.machine)->name,
+                                         Util::AddComma(whole.outcome.won - credited));
+    EXPECT_EQ(player.driver().log().count(plat::LogLevel::Info, told), credited < whole.outcome.won ? 1 : 0) << told;
+    EXPECT_EQ(player.driver().log().errors(), 0) << player.driver().log().dump();
     EXPECT_FALSE(Me().InterruptedSpin().has_value());
     player.Restart();
     EXPECT_EQ(Me().Chip, expected) << "a second start paid again";
