@@ -338,7 +338,7 @@ void MyInfo::BeginSpin(int machine, uint64_t stake, std::string state, std::stri
   j.stream = ResultStreamState();
   j.state = std::move(state);
   j.forced = std::move(forced);
-  journal_ = std::move(j);
+  OpenJournal(std::move(j));
 }
 
 void MyInfo::AnswerSpin(int value) {

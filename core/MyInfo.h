@@ -77,6 +77,12 @@ class MyInfo {
   // machine carries into the spin, and `forced`, the test panel's outcome. Saved by the save that
   // takes the stake.
   void BeginSpin(int machine, uint64_t stake, std::string state = {}, std::string forced = {});
+  // Opens `journal` as the game in flight without a spin of the spin ledger (the double-up).
+  void OpenJournal(SpinJournal journal) { journal_ = std::move(journal); }
+  // What the game in flight has come to, in its maths entry's words; the caller saves.
+  void SetJournalState(std::string state) {
+    if (journal_) journal_->state = std::move(state);
+  }
   // The player's answer inside the spin (a choice, a pick), with the stream's state after it;
   // the caller saves.
   void AnswerSpin(int value);

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <limits>
 #include <utility>
 
 #include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "engine/MachineMaths.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/SlotTypes.h"
@@ -49,6 +52,16 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   StopRoutine("StartLoading");
 
   me->Chip -= stake;
+  // The game is journalled with its stake and the draws it starts from, in the same save: a game
+  // cut off from here is settled on the next start.
+  stake_ = stake;
+  colours_.clear();
+  SpinJournal journal;
+  journal.machine = kJournalNumber;
+  journal.stake = stake;
+  journal.stream = plat::Random::Source().State();
+  journal.state = fmt::format("{}:", stake);
+  me->OpenJournal(std::move(journal));
   me->LocalCoinDataSave();
 
   SetText(doubleup_bet_text, Prize(stake));
@@ -57,9 +70,7 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   UpdateRoundTexts(1);
 
   SetText(jackpot_text, "0");
-  const float half = static_cast<float>(stake >> 1);
-  const float bonus = plat::Random::Range(1.0f, half);
-  jackpot_coin = Util::SaturatingAdd(Util::SaturatingMul(50, stake), static_cast<uint64_t>(bonus));
+  jackpot_coin = DealJackpot(plat::Random::Source(), stake);
   jackpot_show = true;
   jackpot_timer = 0;
   jackpot_duration = kJackpotRollSeconds;
@@ -71,8 +82,7 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   ShowTimer(false);
   SetText(timer_txt, "15");
 
-  for (int i = 0; i < kDeckSize; ++i) arr_card_symbol[static_cast<size_t>(i)] = i;
-  Shuffle();
+  Deal(plat::Random::Source(), arr_card_symbol);
 
   for (const auto& slot : arr_previous_cards_tf)
     if (slot)
@@ -89,11 +99,52 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   StartRoutine(StartLoading(kLoadingSeconds), "StartLoading");
 }
 
-void DoubleUp::Shuffle() {
+uint64_t DoubleUp::DealJackpot(plat::RandomSource& random, uint64_t stake) {
+  const float half = static_cast<float>(stake >> 1);
+  const float bonus = half > 1.0f ? random.RangeFloat(1.0f, half) : 1.0f;
+  return Util::SaturatingAdd(Util::SaturatingMul(50, stake), static_cast<uint64_t>(bonus));
+}
+
+void DoubleUp::Deal(plat::RandomSource& random, std::array<int, kDeckSize>& deck) {
+  for (int i = 0; i < kDeckSize; ++i) deck[static_cast<size_t>(i)] = i;
   for (int i = 0; i < kDeckSize; ++i) {
-    const int j = plat::Random::Range(0, kDeckSize);
-    std::swap(arr_card_symbol[static_cast<size_t>(i)], arr_card_symbol[static_cast<size_t>(j)]);
+    const int j = random.RangeInt(0, kDeckSize);
+    std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(j)]);
   }
+}
+
+std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSource& random) {
+  const size_t colon = state.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  uint64_t stake = 0;
+  const std::string_view digits = state.substr(0, colon);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), stake);
+  if (ec != std::errc() || end != digits.data() + digits.size() || stake == 0) return std::nullopt;
+  const std::string_view colours = state.substr(colon + 1);
+  if (colours.size() > static_cast<size_t>(kJackpotRound) || colours.find_first_not_of("br") != std::string_view::npos)
+    return std::nullopt;
+  const uint64_t jackpot = DealJackpot(random, stake);
+  std::array<int, kDeckSize> deck{};
+  Deal(random, deck);
+  if (colours.empty()) return stake;
+  uint64_t coin = Util::SaturatingMul(2, stake);
+  uint64_t won = 0;
+  for (size_t round = 0; round < colours.size(); ++round) {
+    if ((colours[round] == 'b') != IsBlack(deck[round])) return 0;
+    if (round + 1 == static_cast<size_t>(kJackpotRound)) return jackpot;
+    won = coin;
+    coin = Util::SaturatingMul(coin, 2);
+  }
+  return won;
+}
+
+void DoubleUp::JournalChoice(bool black) {
+  MyInfo* me = DataManager::Player();
+  if (!me || !me->OpenSpin() || me->OpenSpin()->machine != kJournalNumber) return;
+  colours_.resize(static_cast<size_t>(questCount) + 1, 'r');
+  colours_.back() = black ? 'b' : 'r';
+  me->SetJournalState(fmt::format("{}:{}", stake_, colours_));
+  me->LocalCoinDataSave();
 }
 
 plat::Routine DoubleUp::StartLoading(float duration) {
@@ -145,6 +196,7 @@ void DoubleUp::Choose(bool black) {
   SetSelectFlags(black, !black);
   answer_select = true;
   answer = black;
+  JournalChoice(black);
   UpdateTeamTexts();
 }
 
@@ -188,6 +240,7 @@ void DoubleUp::Reslut() {
     SetText(fail_popup_text, Util::AddComma(coin / 2));
     coin = 0;
     questCount = 0;
+    if (MyInfo* me = DataManager::Player()) me->EndSpin();
     StartRoutine(DelayThen(kFailExitSeconds, game_, kExit), "Delay");
     return;
   }
@@ -195,6 +248,8 @@ void DoubleUp::Reslut() {
   if (questCount >= kJackpotRound - 1) {
     if (MyInfo* me = DataManager::Player()) {
       me->Chip = Util::SaturatingAdd(me->Chip, jackpot_coin);
+      // Paid and the journal closed in one save.
+      me->EndSpin();
       me->LocalCoinDataSave();
     }
     const uint64_t game = game_;
@@ -254,6 +309,7 @@ void DoubleUp::OnClickCollect() {
   StopAutoContinue();
   if (MyInfo* me = DataManager::Player()) {
     me->Chip = Util::SaturatingAdd(me->Chip, coin / 2);
+    me->EndSpin();
     me->LocalCoinDataSave();
   }
   Exit();

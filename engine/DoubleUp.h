@@ -9,6 +9,9 @@
 // mid-game loses nothing. The follow-up action runs exactly once, after the loading screen that
 // ends the game.
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "core/MonoSingleton.h"
 #include "plat/anim.h"
 #include "plat/object.h"
+#include "plat/random.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
 
@@ -34,6 +38,16 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
 
   // Card helpers: 0..25 black, 26..51 red; rank index 0 = ace, 10..12 = jack, queen, king.
   static bool IsBlack(int card) { return card < 26; }
+  // The double-up's number in the spin journal and the maths registry.
+  static constexpr int kJournalNumber = 1000;
+  // A game's draws at its start, from `random`: the jackpot's bonus, then the deck's shuffle.
+  static uint64_t DealJackpot(plat::RandomSource& random, uint64_t stake);
+  static void Deal(plat::RandomSource& random, std::array<int, kDeckSize>& deck);
+  // What a game settles to from its journal state ("<stake>:<colours chosen, b or r, by round>"):
+  // a wrong colour loses, the last round's right colour wins the jackpot, a right colour still
+  // waiting for the player is collected, and a game cut off before its first colour is void
+  // (the stake back). Nothing for a state that is not one.
+  static std::optional<uint64_t> Settle(std::string_view state, plat::RandomSource& random);
   static int Suit(int card) { return card / 13; }
   static int Rank(int card) { return card % 13; }
 
@@ -83,6 +97,8 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   float jackpot_timer = kJackpotRollSeconds;
   float jackpot_duration = kJackpotRollSeconds;
   uint64_t jackpot_coin = 0;
+  uint64_t stake_ = 0;
+  std::string colours_;  // the colours chosen, by round, as journalled
   int dummy_player_count = 0;
   std::array<int, 2> arr_team_player_count{};
 
@@ -115,8 +131,9 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   void Reslut();
   void NextRound();
   void ShowRoundAni();
-  void Shuffle();
   void Exit();
+  // Journals the colours chosen so far (saved).
+  void JournalChoice(bool black);
   void Choose(bool black);
   void RunDelayed(int step);
   void StopAutoContinue();

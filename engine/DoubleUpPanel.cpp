@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gui/OverlayTemplates.h"
 #include "engine/DoubleUp.h"
+#include "engine/MachineMaths.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/template.h"
@@ -251,7 +255,34 @@ void RegisterDoubleUpAnims(plat::AnimLibrary& lib) {
       .defaultState("Hidden");
 }
 
+namespace {
+// The double-up's settlement for the spin journal: a game cut off is replayed from its journal
+// state and the draws it started from.
+class DoubleUpMaths : public MachineMaths {
+ public:
+  bool RestoreState(std::string_view text) override {
+    state_ = std::string(text);
+    return true;
+  }
+  SpinOutcome Spin(plat::RandomSource& results, int) override {
+    SpinOutcome outcome;
+    const size_t colon = state_.find(':');
+    outcome.stake = colon == std::string::npos ? 0 : std::strtoull(state_.c_str(), nullptr, 10);
+    if (const std::optional<uint64_t> won = DoubleUp::Settle(state_, results)) outcome.Credit("double-up", *won);
+    return outcome;
+  }
+
+ private:
+  std::string state_;
+};
+}  // namespace
+
 void RegisterDoubleUp(plat::Registries& registries) {
   RegisterDoubleUpAnims(registries.anims);
+  MachineMathsEntry entry;
+  entry.machine = DoubleUp::kJournalNumber;
+  entry.name = "DOUBLE UP";
+  entry.create = [] { return std::make_unique<DoubleUpMaths>(); };
+  MachineMathsRegistry::Register(std::move(entry));
   registries.templates.add(std::string(gui::kDoubleUpTemplate), &BuildDoubleUpPanel);
 }

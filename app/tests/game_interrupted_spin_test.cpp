@@ -15,6 +15,8 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/Util.h"
+#include "core/GUIManager.h"
+#include "engine/DoubleUp.h"
 #include "engine/MachineMaths.h"
 #include "engine/Slot.h"
 #include "StackedReelMachine.h"
@@ -28,6 +30,11 @@ namespace {
 using machine_play::MachinePlayer;
 
 MyInfo& Me() { return *DataManager::Player(); }
+
+bool Active(plat::testing::GameDriver& d, std::string_view path) {
+  const plat::GameObject* go = d.find(path);
+  return go && go->activeInHierarchy();
+}
 
 uint64_t PendingLevelUpBonuses() {
   uint64_t sum = 0;
@@ -145,6 +152,57 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     EXPECT_EQ(player.driver().log().count(plat::LogLevel::Info, told), credited < whole.outcome.won ? 1 : 0) << told;
     EXPECT_EQ(player.driver().log().errors(), 0) << player.driver().log().dump();
     EXPECT_FALSE(Me().InterruptedSpin().has_value());
+    player.Restart();
+    EXPECT_EQ(Me().Chip, expected) << "a second start paid again";
+  }
+}
+
+// The lobby's double-up cut off before its first colour (void: the stake back), after the right
+// colour (collected: twice the stake), after the wrong one (lost), and in the second round before
+// its colour (the first round's win collected); settled once on the next start.
+TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
+  enum class Cut { BeforeAColour, RightColour, WrongColour, SecondRound };
+  const struct {
+    Cut cut;
+    int64_t net;  // chips after the settling less the chips before the game, in stakes
+    const char* name;
+  } cases[] = {{Cut::BeforeAColour, 0, "before a colour"},
+               {Cut::RightColour, 1, "after the right colour"},
+               {Cut::WrongColour, -1, "after the wrong colour"},
+               {Cut::SecondRound, 1, "in the second round before its colour"}};
+  constexpr uint64_t kStake = 100'000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MachinePlayer player(&RegisterGame, {.machine = 0, .seed = 3});
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    plat::testing::GameDriver& d = player.driver();
+    const uint64_t before = Me().Chip;
+    GUIManager* gui = GUIManager::Instance();
+    gui->ShowDoubleUp();
+    auto* game = dynamic_cast<DoubleUp*>(gui->DoubleUpGame());
+    ASSERT_NE(game, nullptr);
+    game->StartDoubleUp(kStake, nullptr);
+    ASSERT_EQ(Me().Chip, before - kStake);
+    auto choose = [&](bool right) {
+      ASSERT_TRUE(d.waitUntil([&] { return game->is_check; }, 15.0f));
+      const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
+      ASSERT_TRUE(d.click(black == right ? "**/btn_black" : "**/btn_red").invoked);
+      d.frames(2);
+    };
+    if (c.cut == Cut::BeforeAColour) d.frames(30);
+    if (c.cut == Cut::RightColour || c.cut == Cut::SecondRound) choose(true);
+    if (c.cut == Cut::WrongColour) choose(false);
+    if (c.cut == Cut::SecondRound) {
+      ASSERT_TRUE(d.waitUntil([&] { return Active(d, "**/win_popup/content/btn_doubleup"); }, 15.0f));
+      ASSERT_TRUE(d.click("**/win_popup/content/btn_doubleup").invoked);
+      d.frames(30);
+    }
+    d.log().clear();
+    player.Restart();
+    const uint64_t expected = static_cast<uint64_t>(static_cast<int64_t>(before) + c.net * static_cast<int64_t>(kStake));
+    EXPECT_EQ(Me().Chip, expected);
+    EXPECT_EQ(d.log().errors(), 0) << d.log().dump();
     player.Restart();
     EXPECT_EQ(Me().Chip, expected) << "a second start paid again";
   }
