@@ -13,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
 #include "core/SlotInfo.h"
+#include "engine/MachineMaths.h"
 #include "engine/UIButton.h"
 #include "plat/application.h"
 #include "plat/csformat.h"
@@ -115,7 +116,11 @@ void Slot::OnDestroy() {
 
 void Slot::BeginPaidSpin(uint64_t stake) {
   const GUIManager* gui = GUIManager::Existing();
-  if (MyInfo* me = myInfo()) me->BeginSpin(gui ? gui->CurrentSlotNumber() : -1, stake, {}, ArmedOutcome());
+  const int number = gui ? gui->CurrentSlotNumber() : -1;
+  // What the machine carries into the spin, in its maths entry's words.
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(number);
+  std::string carried = entry && entry->carried ? entry->carried(*this) : std::string();
+  if (MyInfo* me = myInfo()) me->BeginSpin(number, stake, std::move(carried), ArmedOutcome());
 }
 
 std::string Slot::ArmedOutcome() const {
