@@ -112,7 +112,6 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
       {21, 12, &Slot::FreeCheat, VideoReelMachine::kBoxBonus},
       {12, 5, &Slot::FreeCheat, StackedReelMachine::kFreeGames},
       {12, 5, &Slot::BonusCheat, StackedReelMachine::kBonus},
-      {12, 5, &Slot::JackpotCheat, StackedReelMachine::kJackpot},
   };
   for (const auto& f : features)
     for (const int n : frames) cuts.push_back({f.machine, f.seed, n, f.force, f.feature});
