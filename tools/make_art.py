@@ -873,6 +873,325 @@ def write_doubleup():
     return aliases
 
 
+# ---- the machines' own pictures (folders named by the machine's number) ----
+
+def rank(letter, colours):
+    def draw(s):
+        size = 118 if len(letter) > 1 else 150
+        s.add(f'<ellipse cx="100" cy="104" rx="78" ry="78" fill="{s.rad(colours[0], colours[1], inner_opacity=0.45, outer_opacity=0)}"/>')
+        s.text(100, 100 + size * 0.36, letter, size, fill=s.lin(colours[0], colours[2], colours[1]), sw=12)
+        s.text(100, 100 + size * 0.36, letter, size, fill="none", stroke="#ffffff", sw=2.5,
+               extra=' stroke-opacity="0.5"')
+    return draw
+
+
+def sym_helmet(s):
+    s.add(f'<path d="M100 40 Q118 6 166 12 Q138 22 126 50 Z" fill="{s.grad(RUBY)}" {ol(5)}/>')
+    s.add(f'<path d="M44 124 Q44 40 100 38 Q156 40 156 124 L156 168 Q100 188 44 168 Z" fill="{s.grad(PEARL)}" {ol()}/>')
+    s.add(f'<path d="M60 100 L140 100 L140 116 L60 116 Z" fill="{INK}"/>')
+    s.add(f'<rect x="92" y="70" width="16" height="104" rx="6" fill="{s.grad(GOLD)}" {ol(4)}/>')
+    for x in (60, 140):
+        s.add(f'<circle cx="{x}" cy="146" r="7" fill="{s.grad(GOLD)}" {ol(3)}/>')
+    s.add(f'<path d="M44 160 Q100 182 156 160" fill="none" stroke="{GOLD[1]}" stroke-width="8"/>')
+    shine(s, 74, 66, 16, 9)
+
+
+def sym_shield(s):
+    s.add(f'<path d="M100 14 L174 38 L174 98 Q174 158 100 190 Q26 158 26 98 L26 38 Z" fill="{s.grad(GOLD)}" {ol(7)}/>')
+    s.add(f'<path d="M100 32 L158 50 L158 98 Q158 146 100 172 Q42 146 42 98 L42 50 Z" fill="{s.grad(EMERALD)}" {ol(4)}/>')
+    s.add(f'<path d="M100 32 L100 172 Q42 146 42 98 L42 50 Z" fill="{s.grad(LEAF)}" opacity="0.55"/>')
+    s.add(f'<path d="M42 92 L158 92 L158 110 L42 110 Z" fill="{s.grad(GOLD)}" {ol(3)}/>')
+    s.add(f'<circle cx="100" cy="101" r="22" fill="{s.grad(GOLD)}" {ol(5)}/>')
+    s.add(f'<circle cx="100" cy="101" r="11" fill="{s.grad(RUBY)}" {ol(3)}/>')
+    shine(s, 70, 58, 14, 7)
+
+
+def sym_harp(s):
+    strings = [(70 + 16 * i, 40 + 4 * i) for i in range(6)]
+    for x, top in strings:
+        bottom = 178 - (x - 60) * 1.1
+        s.add(f'<line x1="{x}" y1="{top + 6}" x2="{x}" y2="{bottom:.0f}" stroke="{FOAM}" stroke-width="3"/>')
+    for width, colour in ((24, INK), (14, GOLD[1])):
+        s.add(f'<path d="M50 184 L50 52" fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="round"/>')
+        s.add(f'<path d="M50 44 Q80 18 112 40 Q138 58 168 40" fill="none" stroke="{colour}" stroke-width="{width}" '
+              f'stroke-linecap="round" stroke-linejoin="round"/>')
+        s.add(f'<path d="M166 44 L58 180" fill="none" stroke="{colour}" stroke-width="{width + 4}" stroke-linecap="round"/>')
+    s.add(f'<path d="M50 56 L50 180" fill="none" stroke="{GOLD[0]}" stroke-width="4" stroke-linecap="round"/>')
+    s.add(f'<circle cx="50" cy="44" r="12" fill="{s.grad(EMERALD)}" {ol(4)}/>')
+    s.add(f'<circle cx="168" cy="40" r="9" fill="{s.grad(RUBY)}" {ol(3)}/>')
+
+
+def banner(s, text, y, size, width=188):
+    x = 100 - width / 2
+    s.add(f'<rect x="{x:.0f}" y="{y - size * 0.75:.0f}" width="{width}" height="{size * 1.3:.0f}" rx="12" '
+          f'fill="{s.grad(GOLD)}" {ol(5)}/>')
+    s.text(100, f"{y + size * 0.32:.0f}", text, size, fill="#ffffff", sw=size * 0.16)
+
+
+def sym_clover_wild(s):
+    s.add(f'<polygon points="{star_points(100, 96, 96, 74, 16)}" fill="{s.grad(AMETHYST)}" {ol(6)}/>')
+    embed(s, sym_clover, 24, 8, 152)
+    banner(s, "WILD", 150, 46)
+
+
+def sym_clover_scatter(s):
+    s.add(f'<polygon points="{star_points(100, 96, 96, 66, 12)}" fill="{s.grad(EMERALD)}" {ol(6)}/>')
+    embed(s, sym_coin, 38, 24, 124)
+    embed(s, sym_clover, 64, 52, 72)
+    banner(s, "SCATTER", 156, 32)
+
+
+def sym_pot(s):
+    """A pot of gold coins (the choice's box face)."""
+    for x, y in ((60, 60), (96, 44), (132, 60), (78, 74), (116, 74)):
+        s.add(f'<circle cx="{x}" cy="{y}" r="22" fill="{s.grad(GOLD)}" {ol(4)}/>')
+    s.add(f'<path d="M30 92 Q30 78 50 78 L150 78 Q170 78 170 92 Q186 140 150 182 L50 182 Q14 140 30 92 Z" '
+          f'fill="{s.lin("#3b3b52", "#0d0d18", "#1f1f30")}" {ol()}/>')
+    s.add(f'<rect x="22" y="76" width="156" height="22" rx="11" fill="{s.lin("#4a4a66", "#1a1a2a")}" {ol(5)}/>')
+    shine(s, 60, 120, 10, 22)
+
+
+def gift_box(s, open_, w=200, h=180):
+    """A bonus box: closed with its clover seal and "?", or open and lit from inside."""
+    body = EMERALD
+    if open_:
+        s.add(f'<ellipse cx="100" cy="70" rx="96" ry="66" fill="{s.rad("#fff7c2", GOLD[1], inner_opacity=0.9, outer_opacity=0)}"/>')
+        s.add(f'<path d="M16 18 L100 2 L106 30 L22 46 Z" fill="{s.grad(body)}" {ol(5)}/>')
+        s.add(f'<path d="M20 58 L180 58 L170 176 L30 176 Z" fill="{s.grad(body)}" {ol(6)}/>')
+        s.add(f'<path d="M30 64 L170 64 L164 122 L36 122 Z" fill="{s.lin("#fffbe0", "#f5d77a")}" {ol(3)}/>')
+        s.add(f'<rect x="92" y="122" width="16" height="54" fill="{s.grad(GOLD)}" {ol(3)}/>')
+    else:
+        s.add(f'<rect x="26" y="70" width="148" height="102" rx="8" fill="{s.grad(body)}" {ol(6)}/>')
+        s.add(f'<rect x="16" y="44" width="168" height="34" rx="8" fill="{s.grad(body)}" {ol(6)}/>')
+        s.add(f'<rect x="90" y="44" width="20" height="128" fill="{s.grad(GOLD)}" {ol(3)}/>')
+        s.add(f'<path d="M100 44 Q70 8 58 28 Q52 44 100 44 Q130 8 142 28 Q148 44 100 44 Z" fill="{s.grad(GOLD)}" {ol(4)}/>')
+        s.add(f'<circle cx="100" cy="120" r="30" fill="{s.grad(GOLD)}" {ol(5)}/>')
+        s.text(100, 137, "?", 48, fill="#ffffff", sw=6)
+
+
+def machine_background(s, colours, w=1920, h=1080):
+    s.add(f'<rect width="{w}" height="{h}" fill="{s.lin(colours[1], colours[2], colours[2])}"/>')
+    glow_rays(s, w / 2, 0, 900, 0.28, colours[0], 20, 1600, 0.08, 0.05)
+    for i in range(30):
+        x, y, r = (i * 389) % w, (i * 233) % h, 3 + (i * 7) % 6
+        s.add(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="{0.08 + (i % 4) * 0.04:.2f}"/>')
+    s.add(f'<rect width="{w}" height="{h}" fill="{s.rad("#000000", "#000000", r=0.75, inner_opacity=0, outer_opacity=0.45)}"/>')
+
+
+def hills(s, w, h, tones):
+    for k, (colour, top, phase) in enumerate(tones):
+        pts = [f"M0 {h}"]
+        for x in range(0, w + 1, 60):
+            y = top + 40 * math.sin(x / (230 + 70 * k) + phase) + 14 * math.sin(x / 61 + phase)
+            pts.append(f"L{x} {y:.0f}")
+        pts.append(f"L{w} {h} Z")
+        s.add(f'<path d="{" ".join(pts)}" fill="{s.lin(colour, "#03140b")}" opacity="0.9"/>')
+
+
+def name_plate(path, title, colours, sym, w, h):
+    """The machine's name as its tile writes it, on a plate with its main symbol."""
+    s = Svg(w, h)
+    s.add(f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="{h * 0.3:.0f}" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.add(f'<rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="{h * 0.24:.0f}" '
+          f'fill="{s.lin(colours[1], colours[2])}" {ol(3)}/>')
+    embed(s, ALL_SYMBOLS[sym], 4, (h - (h - 8)) / 2, h - 8)
+    lines = title_lines(title)
+    size = min(h * 0.62 / len(lines), (w - h - 40) / (0.64 * max(len(x) for x in lines)))
+    for i, line in enumerate(lines):
+        y = h / 2 + size * 0.36 + (i - (len(lines) - 1) / 2) * size * 1.02
+        s.text(f"{(w + h - 20) / 2:.0f}", f"{y:.0f}", line.upper(), f"{size:.0f}", fill=s.grad(GOLD), sw=size * 0.14)
+    s.write(path)
+
+
+def write_machines():
+    maps = {}
+    # 021: the clover kingdom, five reels of helmets, shields, harps and crowns.
+    d = "021"
+    for name, draw in (("rank_9", rank("9", SAPPHIRE)), ("rank_10", rank("10", EMERALD)), ("rank_J", rank("J", TOPAZ)),
+                       ("rank_Q", rank("Q", AMETHYST)), ("rank_K", rank("K", RUBY)), ("rank_A", rank("A", GOLD)),
+                       ("helmet", sym_helmet), ("shield", sym_shield), ("harp", sym_harp), ("wild", sym_clover_wild),
+                       ("scatter", sym_clover_scatter)):
+        symbol(draw).write(f"{d}/{name}")
+    s = Svg(220, 180)
+    s.add(f'<rect x="6" y="6" width="208" height="168" rx="26" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.add(f'<rect x="16" y="16" width="188" height="148" rx="18" fill="{s.lin(AMETHYST[1], AMETHYST[2])}" {ol(3)}/>')
+    embed(s, sym_clover_wild, 24, 0, 172)
+    s.write(f"{d}/wild_sticky")
+    panel(f"{d}/paytable_page", ("#1f7a45", "#125232", "#072a18"), w=200, h=140, r=24)
+    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
+    machine_background(s, ("#7df0a5", "#13603a", "#03190d"))
+    hills(s, 1920, 1080, (("#1f7a45", 820, 0.4), ("#155c33", 900, 2.1), ("#0e4426", 980, 4.0)))
+    for i in range(14):
+        x, y = 60 + (i * 541) % 1800, 60 + (i * 317) % 700
+        s.add(f'<g opacity="0.16" transform="rotate({(i * 37) % 90 - 45} {x + 30} {y + 30})">')
+        embed(s, sym_clover, x, y, 60 + (i % 3) * 20)
+        s.add("</g>")
+    s.write(f"{d}/bg")
+    name_plate(f"{d}/logo", MACHINES[21][0], EMERALD, "clover", 640, 130)
+    # The free-game counter: one plate, its label written on it.
+    s = Svg(320, 80, ' data-slice="30 30 30 30" data-label="true"')
+    s.add(f'<rect x="4" y="4" width="312" height="72" rx="26" fill="{s.grad(GOLD)}" {ol(5)}/>')
+    s.add(f'<rect x="12" y="12" width="296" height="56" rx="20" fill="{s.grad(EMERALD)}" {ol(3)}/>')
+    s.write(f"{d}/free_count")
+    # The choice: its window and its two faces.
+    panel(f"{d}/choice_bg", ("#1f7a45", "#125232", "#072a18"), w=300, h=200, r=40)
+    for k, (title, colours, draw) in enumerate((("PICK A BOX", RUBY, sym_pot), ("FREE SPINS", EMERALD, sym_clover))):
+        s = Svg(520, 420)
+        s.add(f'<rect x="8" y="8" width="504" height="404" rx="44" fill="{s.grad(GOLD)}" {ol(7)}/>')
+        s.add(f'<rect x="26" y="26" width="468" height="368" rx="30" fill="{s.lin(colours[0], colours[2], colours[1])}" {ol(4)}/>')
+        glow_rays(s, 260, 170, 170, 0.55, colours[1], 14, 300, 0.12, 0.08)
+        embed(s, draw, 150, 50, 220)
+        s.add(f'<rect x="46" y="290" width="428" height="84" rx="22" fill="#0b1022" opacity="0.55"/>')
+        s.text(260, 350, title, 60, fill=s.grad(GOLD), sw=8)
+        s.write(f"{d}/choice_{k}")
+    # The box bonus: its board, the boxes closed and open (an empty box is the open one, its
+    # figure muted), and the hit area over each.
+    panel(f"{d}/bonus_bg", ("#1f7a45", "#125232", "#072a18"), w=300, h=200, r=40, alpha=0.97)
+    for name, open_ in (("box", False), ("box_open", True)):
+        s = Svg(200, 180)
+        gift_box(s, open_)
+        s.write(f"{d}/{name}")
+    s = Svg(16, 16, ' preserveAspectRatio="none"')
+    s.add('<rect width="16" height="16" fill="#000000" opacity="0"/>')
+    s.write(f"{d}/box_hit")
+    # The total-win panel after the free games and the boxes.
+    s = Svg(1000, 500)
+    for i in range(20):
+        a = math.radians(i * 18)
+        s.add(f'<path d="M500 250 L{500 + 700 * math.cos(a):.0f} {250 + 700 * math.sin(a) * 0.5:.0f} '
+              f'L{500 + 700 * math.cos(a + 0.1):.0f} {250 + 700 * math.sin(a + 0.1) * 0.5:.0f} Z" fill="{EMERALD[0]}" opacity="0.16"/>')
+    s.add(f'<rect x="40" y="40" width="920" height="420" rx="60" fill="{s.grad(GOLD)}" {ol(8)}/>')
+    s.add(f'<rect x="62" y="62" width="876" height="376" rx="44" fill="{s.lin(EMERALD[1], "#062a16")}" {ol(4)}/>')
+    for x in (0, 840):
+        embed(s, sym_clover, x, 0, 160)
+    s.write(f"{d}/total_bg")
+    # The teaser over the last reel, the glow of the scatters, the sparkle line under the reels.
+    s = Svg(240, 580, ' data-slice="40 40 40 40"')
+    s.add(f'<rect x="8" y="8" width="224" height="564" rx="28" fill="{s.rad("#fff3a8", GOLD[1], r=0.7, inner_opacity=0.35, outer_opacity=0.05)}" '
+          f'stroke="{GOLD[0]}" stroke-width="12"/>')
+    s.add(f'<rect x="8" y="8" width="224" height="564" rx="28" fill="none" stroke="{INK}" stroke-width="3"/>')
+    s.write(f"{d}/teaser")
+    s = Svg(1140, 560, ' preserveAspectRatio="none"')
+    s.add(f'<rect width="1140" height="560" rx="30" fill="{s.rad("#bdf3ff", "#3a86ff", r=0.6, inner_opacity=0.3, outer_opacity=0)}"/>')
+    s.write(f"{d}/scatter_effect")
+    s = Svg(1140, 30, ' preserveAspectRatio="none"')
+    s.add(f'<rect x="40" y="13" width="1060" height="4" rx="2" fill="{s.lin(GOLD[0], GOLD[0], "#ffffff", horizontal=True)}" opacity="0.35"/>')
+    for i in range(12):
+        x, r = 70 + i * 91 + (i * 37) % 30, 5 + (i * 5) % 8
+        s.add(f'<polygon points="{star_points(x, 15, r, 1.5, 4)}" fill="#fffbe0" opacity="{0.35 + 0.1 * (i % 3):.2f}"/>')
+    s.write(f"{d}/particle")
+    # The pay table's backdrop and pages.
+    panel(f"{d}/paytable_bg", ("#1f3b2e", "#102a1e", "#06140d"), w=300, h=200, r=40, alpha=0.98)
+    maps[d] = {
+        "symbol_0": f"{d}/rank_9", "symbol_1": f"{d}/rank_10", "symbol_2": f"{d}/rank_J", "symbol_3": f"{d}/rank_Q",
+        "symbol_4": f"{d}/rank_K", "symbol_5": f"{d}/rank_A", "symbol_6": f"{d}/helmet", "symbol_7": f"{d}/shield",
+        "symbol_8": f"{d}/harp", "symbol_9": "Symbols/Sea/crown", "symbol_10": f"{d}/wild", "symbol_11": f"{d}/scatter",
+        "wild_overlay": f"{d}/wild_sticky", "reel_frame": "Frames/reel_frame", "win_panel": "Frames/info_bar",
+        "free_count_*": f"{d}/free_count", "paytable_*": f"{d}/paytable_page", "paytable_bg": f"{d}/paytable_bg",
+        "paytable_next": "Icons/arrow_right",
+    }
+    # 000: the thirty-line crowns and waves, whose frame and background 014 shares.
+    d = "000"
+    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
+    sea_background(s, 1920, 1080)
+    s.add(f'<circle cx="960" cy="560" r="620" fill="{s.rad("#bdf3ff", "#0f4c75", inner_opacity=0.18, outer_opacity=0)}"/>')
+    for i in range(6):
+        embed(s, sym_pearl if i % 2 else sym_shell, 40 + i * 330, 930 + (i % 3) * 30, 110)
+    s.write(f"{d}/bg")
+    s = Svg(300, 300, ' data-slice="44 44 44 44"')
+    s.add(f'<rect x="5" y="5" width="290" height="290" rx="30" fill="{s.grad(GOLD)}" {ol(7)}/>')
+    s.add(f'<rect x="16" y="16" width="268" height="268" rx="22" fill="none" stroke="{GOLD[0]}" stroke-width="3" opacity="0.8"/>')
+    s.add(f'<rect x="24" y="24" width="252" height="252" rx="14" fill="{s.lin("#1b5a8a", "#06172e")}" {ol(5)}/>')
+    for x, y in ((15, 15), (285, 15), (15, 285), (285, 285)):
+        s.add(f'<circle cx="{x}" cy="{y}" r="9" fill="{s.grad(PEARL)}" {ol(3)}/>')
+    s.write(f"{d}/frame")
+    name_plate(f"{d}/logo", MACHINES[0][0], SEA, "crown", 430, 120)
+    maps[d] = {"symbol_0": "Symbols/Sea/crown", "symbol_1": "Symbols/Sea/wave"}
+    name_plate("014/logo", MACHINES[14][0], SAPPHIRE, "lighthouse", 430, 120)
+    maps["014"] = {"symbol_0": "Symbols/Sea/pearl", "symbol_1": "Symbols/Sea/shell", "frame": "000/frame", "bg": "000/bg"}
+    maps["thirty_line"] = {"win_panel": "Frames/info_bar"}
+    # The name plate of 012, whose other pictures its own map names.
+    name_plate("012/logo", MACHINES[12][0], EMERALD, "gem_emerald", 400, 110)
+    return maps
+
+
+# ---- the daily wheel and the profile ----
+
+def write_wheel():
+    d = "wheel"
+    s = Svg(780, 780)
+    s.add(f'<circle cx="390" cy="390" r="384" fill="{s.grad(GOLD)}" {ol(7)}/>')
+    s.add(f'<circle cx="390" cy="390" r="352" fill="{s.lin("#2a1f4d", "#0d0a1f")}" {ol(5)}/>')
+    for i in range(20):
+        a = math.radians(i * 18)
+        s.add(f'<circle cx="{390 + 368 * math.cos(a):.0f}" cy="{390 + 368 * math.sin(a):.0f}" r="8" '
+              f'fill="{s.grad(PEARL) if i % 2 else "#fff3a8"}" {ol(2)}/>')
+    for i in range(10):
+        a = math.radians(i * 36 + 18 - 90)
+        s.add(f'<line x1="390" y1="390" x2="{390 + 350 * math.cos(a):.0f}" y2="{390 + 350 * math.sin(a):.0f}" '
+              f'stroke="{GOLD[1]}" stroke-width="6"/>')
+    s.add(f'<circle cx="390" cy="390" r="120" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.write(f"{d}/disk")
+    for k, colours in enumerate((RUBY, SAPPHIRE)):
+        s = Svg(230, 64, ' preserveAspectRatio="none"')
+        s.add(f'<path d="M4 20 L226 4 L226 60 L4 44 Z" fill="{s.grad(colours)}" {ol(3)}/>')
+        s.write(f"{d}/segment_{k}")
+    s = Svg(80, 90)
+    s.add(f'<path d="M8 10 L72 10 L40 84 Z" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.add(f'<circle cx="40" cy="24" r="8" fill="{s.grad(RUBY)}" {ol(3)}/>')
+    s.write(f"{d}/pointer")
+    return {"prize_frame": "Frames/panel", "result": "Frames/plate"}
+
+
+def write_profile():
+    # Four pictures the player picks from: a face on a coloured disc each.
+    for k, (colours, hair) in enumerate(((CORAL, "#5a3212"), (SAPPHIRE, "#1b1530"), (EMERALD, "#a86a0c"),
+                                         (TOPAZ, "#8e1b26"))):
+        s = Svg(200, 200)
+        s.add(f'<rect x="6" y="6" width="188" height="188" rx="40" fill="{s.grad(colours)}" {ol(6)}/>')
+        s.add(f'<path d="M34 190 Q38 132 100 132 Q162 132 166 190 Z" fill="{s.grad(PEARL)}" {ol(5)}/>')
+        s.add(f'<circle cx="100" cy="86" r="44" fill="#f6d2b0" {ol(5)}/>')
+        s.add(f'<path d="M56 84 Q56 38 100 38 Q144 38 144 84 Q128 62 100 64 Q72 62 56 84 Z" fill="{hair}" {ol(4)}/>')
+        for x in (84, 116):
+            s.add(f'<circle cx="{x}" cy="92" r="5" fill="{INK}"/>')
+        s.add(f'<path d="M86 108 Q100 118 114 108" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>')
+        if k == 1:
+            embed(s, sym_crown, 62, 0, 76)
+        s.write(f"profile/face_{k}")
+    return {"exp": "Frames/bar_green", "exp_bg": "Frames/bar_bg"}
+
+
+# ---- the three-reel cabinets' body, wall, reel window and ticket slot ----
+
+def write_cabinet_parts():
+    for name, colours in (("cabinet_body_ruby", ("#9c2f3a", "#731320", "#3d0810")),
+                          ("cabinet_body_sapphire", ("#2a55a8", "#142e66", "#081733"))):
+        # Drawn at any height: the corners keep their size, the chrome edges stretch.
+        s = Svg(400, 400, ' data-slice="60 60 60 60"')
+        s.add(f'<rect x="4" y="4" width="392" height="392" rx="48" fill="{s.grad(GOLD)}" {ol(6)}/>')
+        s.add(f'<rect x="18" y="18" width="364" height="364" rx="38" fill="{s.grad(PEARL)}" {ol(3)}/>')
+        s.add(f'<rect x="34" y="34" width="332" height="332" rx="28" fill="{s.lin(colours[1], colours[2], colours[1], horizontal=True)}" {ol(4)}/>')
+        s.add(f'<rect x="48" y="40" width="20" height="320" rx="10" fill="#ffffff" opacity="0.12"/>')
+        s.write(f"Frames/{name}")
+    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
+    s.add(f'<rect width="1920" height="1080" fill="{s.lin("#1a1433", "#07050f", "#100c22")}"/>')
+    for x in range(0, 1921, 160):
+        s.add(f'<rect x="{x}" y="0" width="4" height="1080" fill="#ffffff" opacity="0.03"/>')
+    s.add(f'<ellipse cx="960" cy="540" rx="700" ry="600" fill="{s.rad("#3a2a6e", "#000000", inner_opacity=0.35, outer_opacity=0)}"/>')
+    s.write("Backgrounds/cabinet_wall")
+    # The reel strips' paper, shaded as a drum: darker at the top and the bottom.
+    s = Svg(300, 300, ' data-slice="30 40 30 40"')
+    s.add(f'<rect x="2" y="2" width="296" height="296" rx="24" fill="{s.lin("#c9c3b0", "#c9c3b0", "#fffdf7")}" {ol(4)}/>')
+    s.write("Frames/reel_paper")
+    s = Svg(600, 12, ' preserveAspectRatio="none"')
+    s.add(f'<rect x="0" y="2" width="600" height="8" rx="4" fill="{s.lin(RUBY[0], RUBY[2])}" opacity="0.85"/>')
+    s.write("Effects/pay_line")
+    s = Svg(200, 40, ' data-slice="20 18 20 18"')
+    s.add(f'<rect x="2" y="2" width="196" height="36" rx="12" fill="{s.grad(PEARL)}" {ol(4)}/>')
+    s.add(f'<rect x="16" y="14" width="168" height="12" rx="6" fill="{INK}"/>')
+    s.write("Frames/ticket_slot")
+
+
 def write_map(folder, mapping):
     full = os.path.join(ROOT, folder, "pictures.json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -883,7 +1202,7 @@ def write_map(folder, mapping):
 
 def main():
     for sub in ("Symbols", "Cards", "Frames", "Backgrounds", "Effects", "Icons", "Logo", "lobby", "loading", "overlay",
-                "doubleup"):
+                "doubleup", "000", "014", "021", "thirty_line", "wheel", "profile"):
         shutil.rmtree(os.path.join(ROOT, sub), ignore_errors=True)
     for name, draw in SEA_SET.items():
         symbol(draw).write(f"Symbols/Sea/{name}")
@@ -900,6 +1219,11 @@ def main():
     write_overlays()
     # Which picture each sprite of the screens built so far is drawn from, folder by folder.
     write_map("doubleup", write_doubleup())
+    for folder, mapping in write_machines().items():
+        write_map(folder, mapping)
+    write_cabinet_parts()
+    write_map("wheel", write_wheel())
+    write_map("profile", write_profile())
     write_map("ui", {"button_*": "Frames/button", "toggle_check_*": "Frames/toggle_check", "toggle_*": "Frames/toggle",
                      "input_*": "Frames/input"})
     write_map("Title", {"symbol_0": "Symbols/Sea/crown", "symbol_1": "Symbols/Sea/pearl", "symbol_2": "Symbols/Sea/wave",
@@ -918,7 +1242,7 @@ def main():
                           "bar": "Frames/bar_fill", "lock_overlay": "Backgrounds/veil", "btn_prev": "Icons/arrow_left",
                           "btn_next": "Icons/arrow_right", "backdrop": "Backgrounds/night"})
     write_map("overlay", {"banner": "Frames/plate"})
-    write_map("popup", {"frame": "Frames/panel", "backdrop": "Backgrounds/white"})
+    write_map("popup", {"frame": "Frames/panel", "frame_*": "Frames/panel", "backdrop": "Backgrounds/white"})
     write_map("info", {"bar": "Frames/info_bar", "jackpot": "Frames/jackpot_plate", "reel_lights": "Effects/reel_lights",
                        "paytable_*": "Frames/panel"})
     write_map("coin", {"coin_*": "Effects/coin"})

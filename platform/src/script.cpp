@@ -480,6 +480,17 @@ struct Runner {
           "shot {}: the picture is one flat colour (#{:06x} over {:.1f} % of it), which shows nothing to check; "
           "write 'shot {} blank-ok' where a blank screen is meant",
           c.text, result.flatColour, result.flatShare * 100.0, c.text);
+    if (!result.placeholders.empty()) {
+      constexpr size_t kNamed = 8;
+      std::string named;
+      for (size_t i = 0; i < result.placeholders.size() && i < kNamed; ++i)
+        named += fmt::format("{}{}", i ? ", " : "", result.placeholders[i]);
+      if (result.placeholders.size() > kNamed) named += fmt::format(" and {} more", result.placeholders.size() - kNamed);
+      return fmt::format("shot {}: {} drawn as a placeholder, not from art: {}", c.text,
+                         result.placeholders.size() == 1 ? "1 picture is" : fmt::format("{} pictures are",
+                                                                                        result.placeholders.size()),
+                         named);
+    }
     return {};
   }
 

@@ -166,6 +166,12 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
 plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, const VideoParts& parts) {
   plat::GameObject* root = b.root(l.name, l.screen);
   VideoSlot* slot = parts.slot(b, root);
+  // The machine's background, and its name as the lobby's tile writes it (top left, clear of
+  // the free-game counter over the reels).
+  plat::ui::quietImage(b, root, "bg", {0, 0, l.screen.x, l.screen.y},
+             b.sprite(fmt::format("{}/bg", l.art), l.screen, plat::Color{0.05f, 0.12f, 0.08f, 1}));
+  plat::ui::quietImage(b, root, "logo", {-600, 455, 640, 130},
+             b.sprite(fmt::format("{}/logo", l.art), {640, 130}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
   slot->reelSets = l.reelSets;
   slot->payLines = l.payLines;
   const plat::Vec2 pitch{l.symbolSize.x + l.spacing.x, l.symbolSize.y + l.spacing.y};
@@ -247,16 +253,30 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 70, 0}, {900, 70});
   VideoUIInformation* bar = parts.information(b, barObj);
+  plat::ui::quietImage(b, barObj, "bg", {0, 0, 900, 70},
+             b.sprite(fmt::format("{}/win_panel", l.art), {900, 70}, plat::Color{0.05f, 0.08f, 0.14f, 1}));
+  plat::ui::quietText(b, barObj, "label", {-360, 0, 140, 56}, "WIN", 32);
   bar->win_text = plat::ui::quietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
   slot->uIInformation = bar;
   reels->uiInformation = bar;
 
   plat::GameObject* numbers = b.child(root, "UINumber", {0, -410, 0});
   slot->uiNumber = b.add<UINumber>(numbers);
-  plat::ui::quietText(b, numbers, "Line", {-700, 0, 160, 50}, "0", 32);
-  plat::ui::quietText(b, numbers, "Bet", {-450, 0, 240, 50}, "0", 32);
-  plat::ui::quietText(b, numbers, "TotalBet", {-150, 0, 280, 50}, "0", 32);
-  plat::ui::quietText(b, numbers, "Credits", {300, 0, 480, 50}, "0", 36);
+  // Each meter with its caption above it, as the cabinets write them.
+  const struct {
+    const char* name;
+    const char* caption;
+    float x;
+    float width;
+    int size;
+  } meters[] = {{"Line", "LINE", -700, 160, 32},
+                {"Bet", "BET", -450, 240, 32},
+                {"TotalBet", "TOTAL BET", -150, 280, 32},
+                {"Credits", "CREDIT", 300, 480, 36}};
+  for (const auto& m : meters) {
+    plat::ui::quietText(b, numbers, fmt::format("{}_label", m.name), {m.x, 40, m.width, 32}, m.caption, 24);
+    plat::ui::quietText(b, numbers, m.name, {m.x, 0, m.width, 50}, "0", m.size);
+  }
 
   plat::GameObject* buttons = b.child(root, "UIButton", {0, -478, 0});
   UIButton* uiButton = b.add<UIButton>(buttons);

@@ -56,7 +56,7 @@ const cabinet::CabinetParts kParts{
     &cabinet::AddAs<S006Symbol, CabinetSymbol>,
 };
 const cabinet::CabinetLayout& TheLayout() {
-  static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "S006", "TIDECROWN CLASSIC");
+  static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "S006", "SEAHORSE SPRINT");
   return layout;
 }
 plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }

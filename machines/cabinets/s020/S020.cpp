@@ -91,7 +91,7 @@ const cabinet::CabinetParts kParts{
 };
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
-    cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "HARBOUR LIGHTS");
+    cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "CROWN ROYALE");
     l.body = plat::Color{0.08f, 0.18f, 0.4f, 1};
     l.topperY = 940;
     return l;

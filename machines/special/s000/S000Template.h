@@ -83,6 +83,14 @@ template <class C, class M, class I>
 plat::GameObject* BuildMachine(plat::Builder& b, const ThirtyLineLayout& row) {
   plat::GameObject* root = b.root(fmt::format("Slot{:03}", row.number), {1920, 1080});
   C* machine = b.add<C>(root);
+  // The background, and the machine's name as the lobby's tile writes it, left of the win panel.
+  for (plat::Image* img :
+       {plat::ui::image(b, root, "bg", {0, 0, 1920, 1080},
+                        b.sprite(fmt::format("{:03}/bg", row.number), {1920, 1080}, plat::Color{0.04f, 0.1f, 0.2f})),
+        plat::ui::image(b, root, "logo", {-540, 440, 430, 120},
+                        b.sprite(fmt::format("{:03}/logo", row.number), {430, 120}, plat::Color{0.9f, 0.7f, 0.2f},
+                                 fmt::format("{:03}", row.number)))})
+    if (img) img->raycastTarget = false;
   machine->reelSets = 1;
   machine->payLines = 30;
 

@@ -126,7 +126,10 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* normal = b.child(root, "normal_game_obj", {}, l.screen);
   slot->normal_game_obj = normal;
   plat::ui::quietImage(b, normal, "bg", {0, 0, l.screen.x, l.screen.y},
-                       b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
+             b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
+  // The machine's name as the lobby's tile writes it, between the lobby button and the jackpot.
+  plat::ui::quietImage(b, normal, "logo", {-565, 455, 400, 110},
+             b.sprite(Key(l, "logo"), {400, 110}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
   const plat::Vec2 grid = GridSize(l.reels, l.rows, l.symbolSize, l.spacing);
   plat::ui::quietImage(b, normal, "reel_frame", {0, l.reelsY, grid.x + 50, grid.y + 50},
                        b.sprite(Key(l, "reel_frame"), {grid.x + 50, grid.y + 50}, plat::Color{0.2f, 0.12f, 0.35f, 1}));
@@ -171,10 +174,22 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
 
   plat::GameObject* numbersObj = b.child(normal, "UINumber", {0, -410, 0});
   UINumber* numbers = b.add<UINumber>(numbersObj);
-  plat::ui::quietText(b, numbersObj, "Line", {-640, 0, 160, 50}, "50", 30);
-  plat::ui::quietText(b, numbersObj, "Bet", {-400, 0, 240, 50}, "0", 30);
-  plat::ui::quietText(b, numbersObj, "TotalBet", {-100, 0, 300, 50}, "0", 30);
-  plat::ui::quietText(b, numbersObj, "Credits", {360, 0, 520, 50}, "0", 34);
+  // Each meter with its caption above it, as the cabinets write them.
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* value;
+    float x;
+    float width;
+    int size;
+  } meters[] = {{"Line", "LINE", "50", -640, 160, 30},
+                {"Bet", "BET", "0", -400, 240, 30},
+                {"TotalBet", "TOTAL BET", "0", -100, 300, 30},
+                {"Credits", "CREDIT", "0", 360, 520, 34}};
+  for (const auto& m : meters) {
+    plat::ui::quietText(b, numbersObj, fmt::format("{}_label", m.name), {m.x, 38, m.width, 30}, m.caption, 22);
+    plat::ui::quietText(b, numbersObj, m.name, {m.x, 0, m.width, 50}, m.value, m.size);
+  }
   slot->uiNumber = numbers;
   base->uiNumber = numbers;
 

@@ -15,7 +15,8 @@
 //   expect-text Canvas/credits "1,000,000"
 //   expect-active Canvas/Popup [true|false]
 //   shot lobby [blank-ok]           lobby.png (where a renderer exists) and lobby.json; a picture
-//                                   of one flat colour fails unless blank-ok says it is meant
+//                                   of one flat colour fails unless blank-ok says it is meant, and
+//                                   any picture drawn as a placeholder (where art is drawn) fails
 //   allow-error "no popup template" an error the game may log (matched as a substring)
 //   player level 26                 developer setting only: set the player's level, saved
 //   player chips 5000000            developer setting only: set the player's chips, saved
@@ -121,6 +122,9 @@ struct ShotResult {
   bool picture = false;     // a picture was written (without a renderer only the draw list is)
   double flatShare = 0;     // share of the pixels in the picture's most common colour, 0 to 1
   uint32_t flatColour = 0;  // that colour, 0xRRGGBB
+  // Pictures drawn as the generated placeholder instead of art, each as "path (sprite 'key')";
+  // left empty by hosts that draw no art.
+  std::vector<std::string> placeholders;
 };
 // A picture this much of one colour shows nothing to check (a black screen with a frame's edge).
 inline constexpr double kFlatShare = 0.99;

@@ -4,9 +4,26 @@
 
 #include "plat/files.h"
 #include "plat/log.h"
+#include "plat_sdl/art.h"
 #include "plat_sdl/png.h"
 
 namespace plat::sdl {
+namespace {
+
+// Every picture of the list drawn as the generated placeholder, while the game has art to draw
+// from (a run over resources without an Art folder draws nothing else, and is not judged).
+std::vector<std::string> Placeholders(const DrawList& list) {
+  std::vector<std::string> out;
+  const ArtLibrary* art = ArtLibrary::Current();
+  std::error_code ec;
+  if (!art || !std::filesystem::is_directory(art->dir(), ec)) return out;
+  for (const DrawListItem& it : list.items)
+    if (it.sprite && !it.art && !it.sprite->texture)
+      out.push_back(fmt::format("{} (sprite '{}')", PathOf(it), it.sprite->key.empty() ? it.sprite->name : it.sprite->key));
+  return out;
+}
+
+}  // namespace
 
 bool WriteShot(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box, const std::filesystem::path& dir,
                const std::string& name, std::string& error, script::ShotResult* result) {
@@ -35,6 +52,7 @@ bool WriteShot(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
     result->picture = true;
     result->flatShare = dominant.share;
     result->flatColour = dominant.rgb;
+    result->placeholders = Placeholders(list);
   }
   const std::string json = ToJson(list, box).dump(1);
   if (!WriteFileAtomic(dir / (name + ".json"), json)) {

@@ -415,7 +415,7 @@ TEST(ScriptRun, ADragMovesAScrollAreaOverItsFramesAndIsBlockedLikeAClick) {
   EXPECT_NE(blocked.message.find("hit 'Canvas/Popup' instead"), std::string::npos) << blocked.message;
 }
 
-TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeant) {
+TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeantAndAnyPlaceholderFailsIt) {
   testing::GameDriver d(&sdltest::RegisterTestScreen);
   d.frames(1);
   DriverHost host(d);
@@ -426,13 +426,21 @@ TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeant) {
   };
   const std::vector<Case> cases = {
       {"shot black",
-       {true, 0.995, 0x000000},
+       {true, 0.995, 0x000000, {}},
        "shot black: the picture is one flat colour (#000000 over 99.5 % of it), which shows nothing to check; "
        "write 'shot black blank-ok'"},
-      {"shot blue", {true, 1.0, 0x1a2b3c}, "(#1a2b3c over 100.0 % of it)"},
-      {"shot black blank-ok", {true, 1.0, 0x000000}, ""},
-      {"shot lobby", {true, 0.6, 0x3d4c65}, ""},
-      {"shot list-only", {false, 0, 0}, ""},
+      {"shot blue", {true, 1.0, 0x1a2b3c, {}}, "(#1a2b3c over 100.0 % of it)"},
+      {"shot black blank-ok", {true, 1.0, 0x000000, {}}, ""},
+      {"shot lobby", {true, 0.6, 0x3d4c65, {}}, ""},
+      {"shot list-only", {false, 0, 0, {}}, ""},
+      {"shot reels",
+       {true, 0.5, 0x3d4c65, {"Canvas/Reels/sym_0_0 (sprite 'test/sym_7')"}},
+       "shot reels: 1 picture is drawn as a placeholder, not from art: Canvas/Reels/sym_0_0 (sprite 'test/sym_7')"},
+      // Blank-ok excuses a flat picture, not a placeholder on it.
+      {"shot black blank-ok", {true, 1.0, 0x000000, {"Veil (sprite 'test/veil')"}}, "Veil (sprite 'test/veil')"},
+      {"shot many",
+       {true, 0.5, 0x3d4c65, {"a (sprite 'k')", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+       "shot many: 10 pictures are drawn as a placeholder, not from art: a (sprite 'k'), b, c, d, e, f, g, h and 2 more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
