@@ -567,6 +567,15 @@ def write_frames():
     s = Svg(200, 60, ' data-slice="16 16 16 16"')
     s.add(f'<rect x="3" y="3" width="194" height="54" rx="12" fill="#fffdf7" {ol(4)}/>')
     s.write("Frames/input")
+    # The free-game counter: a plate with its label written on it.
+    s = Svg(320, 80, ' data-slice="30 30 30 30" data-label="true"')
+    s.add(f'<rect x="4" y="4" width="312" height="72" rx="26" fill="{s.grad(GOLD)}" {ol(5)}/>')
+    s.add(f'<rect x="12" y="12" width="296" height="56" rx="20" fill="{s.grad(EMERALD)}" {ol(3)}/>')
+    s.write("Frames/counter_plate")
+    # The glass behind one reel column.
+    s = Svg(120, 300, ' data-slice="16 16 16 16"')
+    s.add(f'<rect x="3" y="3" width="114" height="294" rx="12" fill="{s.lin("#15345c", "#081a33")}" stroke="{GOLD[1]}" stroke-width="4"/>')
+    s.write("Frames/reel_column")
     # The pager's gold border bars.
     for name, w, h in (("edge_h", 400, 24), ("edge_v", 24, 400)):
         s = Svg(w, h, ' preserveAspectRatio="none"')
@@ -1028,11 +1037,6 @@ def write_machines():
         s.add("</g>")
     s.write(f"{d}/bg")
     name_plate(f"{d}/logo", MACHINES[21][0], EMERALD, "clover", 640, 130)
-    # The free-game counter: one plate, its label written on it.
-    s = Svg(320, 80, ' data-slice="30 30 30 30" data-label="true"')
-    s.add(f'<rect x="4" y="4" width="312" height="72" rx="26" fill="{s.grad(GOLD)}" {ol(5)}/>')
-    s.add(f'<rect x="12" y="12" width="296" height="56" rx="20" fill="{s.grad(EMERALD)}" {ol(3)}/>')
-    s.write(f"{d}/free_count")
     # The choice: its window and its two faces.
     panel(f"{d}/choice_bg", ("#1f7a45", "#125232", "#072a18"), w=300, h=200, r=40)
     for k, (title, colours, draw) in enumerate((("PICK A BOX", RUBY, sym_pot), ("FREE SPINS", EMERALD, sym_clover))):
@@ -1087,7 +1091,7 @@ def write_machines():
         "symbol_4": f"{d}/rank_K", "symbol_5": f"{d}/rank_A", "symbol_6": f"{d}/helmet", "symbol_7": f"{d}/shield",
         "symbol_8": f"{d}/harp", "symbol_9": "Symbols/Sea/crown", "symbol_10": f"{d}/wild", "symbol_11": f"{d}/scatter",
         "wild_overlay": f"{d}/wild_sticky", "reel_frame": "Frames/reel_frame", "win_panel": "Frames/info_bar",
-        "free_count_*": f"{d}/free_count", "paytable_*": f"{d}/paytable_page", "paytable_bg": f"{d}/paytable_bg",
+        "free_count_*": "Frames/counter_plate", "paytable_*": f"{d}/paytable_page", "paytable_bg": f"{d}/paytable_bg",
         "paytable_next": "Icons/arrow_right",
     }
     # 000: the thirty-line crowns and waves, whose frame and background 014 shares.
@@ -1095,13 +1099,11 @@ def write_machines():
     s = Svg(1920, 1080, ' preserveAspectRatio="none"')
     sea_background(s, 1920, 1080)
     s.add(f'<circle cx="960" cy="560" r="620" fill="{s.rad("#bdf3ff", "#0f4c75", inner_opacity=0.18, outer_opacity=0)}"/>')
-    for i in range(6):
-        embed(s, sym_pearl if i % 2 else sym_shell, 40 + i * 330, 930 + (i % 3) * 30, 110)
     s.write(f"{d}/bg")
     s = Svg(300, 300, ' data-slice="44 44 44 44"')
     s.add(f'<rect x="5" y="5" width="290" height="290" rx="30" fill="{s.grad(GOLD)}" {ol(7)}/>')
     s.add(f'<rect x="16" y="16" width="268" height="268" rx="22" fill="none" stroke="{GOLD[0]}" stroke-width="3" opacity="0.8"/>')
-    s.add(f'<rect x="24" y="24" width="252" height="252" rx="14" fill="{s.lin("#1b5a8a", "#06172e")}" {ol(5)}/>')
+    s.add(f'<rect x="24" y="24" width="252" height="252" rx="14" fill="{s.lin("#2f78ad", "#0b2f57", "#17507f")}" {ol(5)}/>')
     for x, y in ((15, 15), (285, 15), (15, 285), (285, 285)):
         s.add(f'<circle cx="{x}" cy="{y}" r="9" fill="{s.grad(PEARL)}" {ol(3)}/>')
     s.write(f"{d}/frame")
@@ -1126,10 +1128,8 @@ def write_wheel():
         a = math.radians(i * 18)
         s.add(f'<circle cx="{390 + 368 * math.cos(a):.0f}" cy="{390 + 368 * math.sin(a):.0f}" r="8" '
               f'fill="{s.grad(PEARL) if i % 2 else "#fff3a8"}" {ol(2)}/>')
-    for i in range(10):
-        a = math.radians(i * 36 + 18 - 90)
-        s.add(f'<line x1="390" y1="390" x2="{390 + 350 * math.cos(a):.0f}" y2="{390 + 350 * math.sin(a):.0f}" '
-              f'stroke="{GOLD[1]}" stroke-width="6"/>')
+    # The segments turn over this board, which stands still: no dividers to fall out of line.
+    s.add(f'<circle cx="390" cy="390" r="330" fill="none" stroke="{GOLD[2]}" stroke-width="3" opacity="0.6"/>')
     s.add(f'<circle cx="390" cy="390" r="120" fill="{s.grad(GOLD)}" {ol(6)}/>')
     s.write(f"{d}/disk")
     for k, colours in enumerate((RUBY, SAPPHIRE)):
@@ -1170,7 +1170,7 @@ def write_cabinet_parts():
         s = Svg(400, 400, ' data-slice="60 60 60 60"')
         s.add(f'<rect x="4" y="4" width="392" height="392" rx="48" fill="{s.grad(GOLD)}" {ol(6)}/>')
         s.add(f'<rect x="18" y="18" width="364" height="364" rx="38" fill="{s.grad(PEARL)}" {ol(3)}/>')
-        s.add(f'<rect x="34" y="34" width="332" height="332" rx="28" fill="{s.lin(colours[1], colours[2], colours[1], horizontal=True)}" {ol(4)}/>')
+        s.add(f'<rect x="34" y="34" width="332" height="332" rx="28" fill="{s.lin(colours[2], colours[2], colours[1], horizontal=True)}" {ol(4)}/>')
         s.add(f'<rect x="48" y="40" width="20" height="320" rx="10" fill="#ffffff" opacity="0.12"/>')
         s.write(f"Frames/{name}")
     s = Svg(1920, 1080, ' preserveAspectRatio="none"')
