@@ -967,8 +967,8 @@ def gift_box(s, open_, w=200, h=180):
         s.add(f'<ellipse cx="100" cy="70" rx="96" ry="66" fill="{s.rad("#fff7c2", GOLD[1], inner_opacity=0.9, outer_opacity=0)}"/>')
         s.add(f'<path d="M16 18 L100 2 L106 30 L22 46 Z" fill="{s.grad(body)}" {ol(5)}/>')
         s.add(f'<path d="M20 58 L180 58 L170 176 L30 176 Z" fill="{s.grad(body)}" {ol(6)}/>')
-        s.add(f'<path d="M30 64 L170 64 L164 122 L36 122 Z" fill="{s.lin("#fffbe0", "#f5d77a")}" {ol(3)}/>')
-        s.add(f'<rect x="92" y="122" width="16" height="54" fill="{s.grad(GOLD)}" {ol(3)}/>')
+        s.add(f'<path d="M24 62 L176 62 L169 124 L31 124 Z" fill="{s.lin("#fffbe0", "#f5d77a")}" {ol(3)}/>')
+        s.add(f'<rect x="92" y="124" width="16" height="52" fill="{s.grad(GOLD)}" {ol(3)}/>')
     else:
         s.add(f'<rect x="26" y="70" width="148" height="102" rx="8" fill="{s.grad(body)}" {ol(6)}/>')
         s.add(f'<rect x="16" y="44" width="168" height="34" rx="8" fill="{s.grad(body)}" {ol(6)}/>')
