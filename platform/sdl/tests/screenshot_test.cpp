@@ -11,6 +11,7 @@
 #include "plat/sdk.h"
 #include "plat_sdl/frontend.h"
 #include "plat_sdl/png.h"
+#include "temp_dir.h"
 #include "test_screen.h"
 
 namespace plat::sdl {
@@ -65,9 +66,13 @@ void ExpectOnTop(const Json& list, std::string_view top, std::string_view below)
   EXPECT_TRUE(RectOf(*a).Overlaps(RectOf(*b))) << top << " covers " << below;
 }
 
+// The test screen's pictures are its generated placeholders: it plays over a resources folder
+// without the game's art, where shots do not judge pictures by their art.
 EngineConfig TestScreenConfig() {
+  static const testing::TempDir resources("sdl_screens");
   EngineConfig cfg;
   cfg.registerGame = &sdltest::RegisterTestScreen;
+  cfg.resourcesDir = resources.path();
   return cfg;
 }
 
