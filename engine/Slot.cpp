@@ -150,6 +150,13 @@ void Slot::Init() { plat::Log::Info("Slot.Init():: Initialize slotmachine..."); 
 
 // ---- records and shared services ----
 
+uint64_t Slot::SpinWon() {
+  if (!DataManager::HasInstance()) return 0;
+  const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  const SpinOutcome* spin = ledger.SpinCount() > 0 ? ledger.Spin(ledger.SpinCount() - 1) : nullptr;
+  return spin ? spin->won : 0;
+}
+
 SlotInfo* Slot::slotInfo() {
   DataManager* data = DataManager::Instance();
   return data ? data->slotInfo.get() : nullptr;

@@ -51,6 +51,10 @@ class Slot : public MonoState, public IButton, public IMachine {
   static int GetServerSymbolIndex(int clientSymbolIndex);
   // Number of mapped symbols (0 before the first machine registers its symbols).
   static int SymbolCount();
+  // What the spin in play (or the last one) has credited so far: the base win and every feature
+  // it started. The WIN meter ends on this once a feature or a big win has played out.
+  static uint64_t SpinWon();
+
   static bool HasSymbolMap() { return mapCreated_; }
   static int normalSymbolCount;
 

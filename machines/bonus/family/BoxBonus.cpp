@@ -9,6 +9,7 @@
 #include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/Slot.h"
 #include "VideoDraws.h"
 #include "VideoReelMachine.h"
 #include "plat/random.h"
@@ -178,7 +179,9 @@ void VideoBonusGame::OnTotalShown() {
   VideoReelMachine* machine = reelMachine.get();
   if (!machine) return;
   const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
-  machine->ShowTotalPanel(WinType::BonusWin, total, true, [this, total] {
+  // The panel shows what the spin pays once the boxes are credited: the win that dealt the bonus
+  // and the boxes.
+  machine->ShowTotalPanel(WinType::BonusWin, Slot::SpinWon() + total, true, [this, total] {
     VideoReelMachine* m = reelMachine.get();
     if (!m) return;
     m->CreditFeature(VideoReelMachine::kBoxBonus, total);

@@ -451,6 +451,7 @@ void VideoReelMachine::StepWinBonusEnd() {
   if (!info) return;
   // The bonus is over for this visit: the press sound and the double-up offer come back.
   info->IsRemainBonusGames = false;
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
   info->IsInteractable = true;
   UIButton* buttons = Buttons();
   if (LevelUpWaiting()) {
@@ -469,8 +470,8 @@ void VideoReelMachine::StepWinBonusEnd() {
 void VideoReelMachine::FreeGamesEnd() {
   if (slotInfo) slotInfo->IsRemainFreeGames = false;
   if (SoundManager* s = Sound()) s->StopBGM();
-  ShowTotalPanel(WinType::Win, slotInfo ? slotInfo->FreeGamesTotalPayout : 0, false,
-                 [this] { OnFreeGamesTotalClosed(); });
+  // The total is the whole spin's: the win that started the free games and every free game's.
+  ShowTotalPanel(WinType::Win, Slot::SpinWon(), false, [this] { OnFreeGamesTotalClosed(); });
 }
 
 void VideoReelMachine::OnFreeGamesTotalClosed() {
@@ -478,7 +479,7 @@ void VideoReelMachine::OnFreeGamesTotalClosed() {
   RollBackSymbol();
   if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
   PaylineReset();
-  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(0);
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
   Music("bgm_normalgame");
   SetActive(normalgame_effect, true);
   SlotInfo* info = slotInfo;

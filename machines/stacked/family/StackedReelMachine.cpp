@@ -598,6 +598,7 @@ void StackedReelMachine::Update() {
         return;
       case States::WinBonusEnd:
         if (!WaitForSeconds(1)) return;
+        if (StackedUIInformation* panel = uiInformation.get()) panel->SetWin(Slot::SpinWon());
         if (UIButton* b = uiButton.get())
           b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
         // The controls come back with the spin button (the back key included).

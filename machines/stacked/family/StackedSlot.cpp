@@ -369,6 +369,8 @@ void StackedSlot::OnFinishFreeGames(bool isWin) {
   SlotInfo* info = slotInfo();
   if (!info) return;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+  if (StackedReelMachine* base = reelMachine.get())
+    if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(SpinWon());
   info->IsInteractable = true;
   if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
   ChangeState(States::None);
