@@ -24,16 +24,19 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
   plat::ui::image(b, root, "plate", {0, 120, 1600, 640},
                   b.sprite(fmt::format("overlay/{}", plate), {1600, 640}, plat::Color{0.1f, 0.1f, 0.2f, 0.85f}, ""))
       ->raycastTarget = false;
-  plat::ui::text(b, root, "title", {0, 300, 1400, 160}, std::move(title), 110);
+  // The title sits between the plate's two star medallions (their inner edges at x = +-594).
+  plat::ui::text(b, root, "title", {0, 300, 1100, 160}, std::move(title), 110);
   win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 60, 1600, 180}, "0", 120);
-  plat::Button* skip = plat::ui::button(b, root, "btn_skip", {0, -300, 320, 120}, "SKIP");
+  // COLLECT shows while SKIP still does, and DOUBLE UP beside them: one row, apart, narrow enough
+  // for a portrait screen.
+  plat::Button* skip = plat::ui::button(b, root, "btn_skip", {0, -300, 300, 120}, "SKIP");
   skip->onClick.AddListener(plat::Bind(win, &UIWin::WinCountSkip));
   win->btn_skip = skip;
-  plat::Button* collect = plat::ui::button(b, root, "btn_collect", {-260, -300, 320, 120}, "COLLECT");
+  plat::Button* collect = plat::ui::button(b, root, "btn_collect", {-340, -300, 300, 120}, "COLLECT");
   collect->onClick.AddListener(plat::Bind(win, &UIWin::OnClickCollect));
   collect->gameObject().SetActive(false);
   win->btn_collect = &collect->gameObject();
-  plat::Button* doubleUp = plat::ui::button(b, root, "btn_doubleup", {260, -300, 320, 120}, "DOUBLE UP");
+  plat::Button* doubleUp = plat::ui::button(b, root, "btn_doubleup", {340, -300, 300, 120}, "DOUBLE UP");
   doubleUp->onClick.AddListener(plat::Bind(win, &UIWin::OnClickDoubleUp));
   doubleUp->gameObject().SetActive(false);
   return root;
