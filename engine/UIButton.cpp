@@ -2,6 +2,7 @@
 
 #include "core/ApplicationManager.h"
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/Util.h"
 #include "core/SlotInfo.h"
@@ -13,6 +14,21 @@ void UIButton::Awake() {
     if (plat::Button* first = arrInfoButton.front().get())
       uiUserInfo = first->GetComponentInChildren<UIUserInfo>(true);
   separate_auto = false;
+}
+
+void UIButton::LateUpdate() {
+  plat::Button* spin = Spin(kSpin);
+  plat::Image* img = spin ? spin->image() : nullptr;
+  if (!img) return;
+  const bool refused = spin->interactable && GUIManager::HasInstance() && GUIManager::Instance()->IsPopup();
+  if (refused == spinDimmed_) return;
+  spinDimmed_ = refused;
+  if (refused) {
+    spinRestColor_ = img->color;
+    img->color = spinRestColor_ * spin->disabledColor;
+  } else {
+    img->color = spinRestColor_;
+  }
 }
 
 void UIButton::Show(int which, bool shown) const {

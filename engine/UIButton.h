@@ -60,10 +60,15 @@ class UIButton : public plat::Component {
 
  protected:
   void Awake() override;
+  // While a popup or the win banner refuses spin presses, the spin button is drawn with its
+  // disabled look though it stays interactable for the machine's own tests.
+  void LateUpdate() override;
 
  private:
   plat::Button* Spin(int which) const { return arrSpinButton[static_cast<size_t>(which)].get(); }
   void Show(int which, bool shown) const;
   void SetInteractable(int which, bool on) const;
   bool IsShown(int which) const;
+  bool spinDimmed_ = false;
+  plat::Color spinRestColor_ = plat::Color::white();
 };

@@ -359,6 +359,8 @@ TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
   const int bet = info().BetIndex;
   d().seconds(9.9f);
   EXPECT_FALSE(info().IsReadyPlay);
+  // The refused press is shown: the spin button is not available until play opens.
+  EXPECT_FALSE(machine->uiButton->InteractableSpinButton());
   machine->OnClickSpinButton();
   machine->OnClickBetUpButton();
   machine->OnClickMaxBetButton();
@@ -369,6 +371,7 @@ TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
   EXPECT_TRUE(gui()->IsInGame());
   d().seconds(0.15f);
   EXPECT_TRUE(info().IsReadyPlay);
+  EXPECT_TRUE(machine->uiButton->InteractableSpinButton());
   machine->OnClickSpinButton();
   EXPECT_EQ(ledger().SpinCount(), spins + 1);
 }

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/GUIManager.h"
 #include "core/SlotTypes.h"
+#include "engine/UIButton.h"
+#include "engine/UINormalWin.h"
 #include "engine/Slot.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
 #include "plat/object.h"
+#include "plat/ui.h"
 
 namespace {
 
@@ -74,6 +78,56 @@ TEST_P(WinsShownTest, WinMeterAndTotalsShowWhatWasCredited) {
   }
   FAIL() << "no spin paid with the feature asked";
 }
+
+// While the win banner refuses spin presses, the spin button is drawn with its disabled tint, and
+// with its own colour again once the banner has gone.
+class RefusedPressTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RefusedPressTest, TheSpinButtonLooksUnavailableWhileTheWinBannerShows) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam(), .seed = 21, .chips = 500'000'000});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.Enter(why)) << why;
+  Slot* slot = player.machine();
+  ASSERT_NE(slot, nullptr);
+  plat::Button* spin = slot->uiButton->arrSpinButton[UIButton::kSpin].get();
+  ASSERT_NE(spin, nullptr);
+  ASSERT_NE(spin->image(), nullptr);
+  const plat::Color rest = spin->image()->color;
+  GUIManager* gui = GUIManager::Instance();
+  plat::testing::GameDriver& d = player.driver();
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    const bool banner = d.waitUntil(
+        [&] {
+          if (gui->ui_normal_win_popup && gui->ui_normal_win_popup->gameObject().activeInHierarchy()) return true;
+          player.AnswerOnce();
+          return player.Idle();
+        },
+        120.0f);
+    ASSERT_TRUE(banner);
+    if (!gui->ui_normal_win_popup->gameObject().activeInHierarchy()) continue;
+    d.frames(1);
+    // The machine keeps the button shown and interactable under the banner; only its look says no.
+    ASSERT_TRUE(spin->gameObject().activeInHierarchy() && spin->interactable);
+    const plat::Color dimmed = rest * spin->disabledColor;
+    EXPECT_FLOAT_EQ(spin->image()->color.a, dimmed.a);
+    EXPECT_FLOAT_EQ(spin->image()->color.r, dimmed.r);
+    ASSERT_TRUE(d.waitUntil(
+        [&] {
+          player.AnswerOnce();
+          return player.Idle();
+        },
+        120.0f));
+    d.frames(1);
+    EXPECT_FLOAT_EQ(spin->image()->color.a, rest.a);
+    EXPECT_FLOAT_EQ(spin->image()->color.r, rest.r);
+    return;
+  }
+  FAIL() << "no win banner in 50 spins";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RefusedPressTest, ::testing::Values(12, 21));
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, WinsShownTest,

@@ -15,6 +15,8 @@ void S014::Init() {
   SlotInfo* info = slotInfo();
   if (!info) return;
   info->IsReadyPlay = false;
+  // The opening refuses spins: the button shows it until the machine opens.
+  SetSpinAvailable(false);
   // The delay lives on the machine's object and dies with it.
   auto delay = std::make_unique<TweenDelay>(kOpeningBlock);
   delay->EndEvent(plat::Bind(this, &S014::Open));
@@ -23,6 +25,12 @@ void S014::Init() {
 
 void S014::Open() {
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
+  SetSpinAvailable(true);
+}
+
+void S014::SetSpinAvailable(bool on) {
+  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
+    spin->interactable = on;
 }
 
 void S014::WireButtons() {

@@ -18,6 +18,7 @@ class S014 : public S000 {
 
  private:
   void Open();
+  void SetSpinAvailable(bool on);
 };
 
 class S014ReelMachine : public S000ReelMachine {};
