@@ -15,7 +15,9 @@ void UILevelUp::Set(plat::Action cb) {
   if (me.LevelUpBonusList.empty()) {
     plat::Log::Error("UILevelUp.Set():: the level-up bonus list is empty; showing 0");
   } else {
-    bonus = me.LevelUpBonusList.back();
+    // Several levels gained in one spin are collected together: the overlay shows what its collect
+    // pays, every pending bonus.
+    for (const uint64_t each : me.LevelUpBonusList) bonus = Util::SaturatingAdd(bonus, each);
   }
   if (level_text) level_text->text = std::to_string(me.Level);
   if (bonus_chip_text) bonus_chip_text->text = Util::Long_ShortFormatNumber(bonus, 30, false, true, true);

@@ -270,6 +270,8 @@ TEST_P(ThirtyLineTest, APressGainingTwoLevelsOpensTheOverlayAfterTheResultAndIts
   UILevelUp* overlay = gui()->ui_levelUp_popup.get();
   ASSERT_NE(overlay, nullptr);
   ASSERT_TRUE(d().waitUntil([&] { return overlay->gameObject().activeInHierarchy(); }, 2.0f));
+  // One overlay for both levels, showing what its collect pays.
+  EXPECT_EQ(overlay->bonus_chip_text->text, Util::Long_ShortFormatNumber(bonus, 30, false, true, true));
   const uint64_t win = S000::kBets[0] * 5;
   EXPECT_EQ(me().Chip, before - stake + win);
   EXPECT_TRUE(machine->uiNumber->isShowWinCredits) << "the overlay opens during the count-up";

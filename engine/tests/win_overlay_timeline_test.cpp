@@ -174,13 +174,14 @@ TEST_F(WinOverlayTest, BannerHidesItselfWhenItsClipEnds) {
   EXPECT_FALSE(gui->IsPopup());
 }
 
-TEST_F(WinOverlayTest, LevelUpShowsLevelAndLatestBonus) {
+TEST_F(WinOverlayTest, LevelUpShowsLevelAndWhatItsCollectPays) {
   me().Level = 12;
   me().LevelUpBonusList = {1'000, 2'500'000};
   int collected = 0;
   gui->ShowLevelUpPopup([&] { ++collected; });
   EXPECT_EQ(gui->ui_levelUp_popup->level_text->text, "12");
-  EXPECT_EQ(gui->ui_levelUp_popup->bonus_chip_text->text, "2,500,000");
+  // Two levels in one spin: the collect pays both bonuses, and the overlay shows them together.
+  EXPECT_EQ(gui->ui_levelUp_popup->bonus_chip_text->text, "2,501,000");
   gui->ui_levelUp_popup->OnClickCollect();
   gui->ui_levelUp_popup->OnClickCollect();
   EXPECT_EQ(collected, 1);
