@@ -207,7 +207,7 @@ void VideoReelMachine::StickyWildDraw() {
   const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
   const WinType type = GetWinType(static_cast<int64_t>(perBet));
   info->IsGreaterThanWin = static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
-  if (ledger && info->IsGreaterThanWin) ledger->BigWin(type, info->WinTotalPayout);
+  if (SpinLedger* ledger = Ledger(); ledger && info->IsGreaterThanWin) ledger->BigWin(type, info->WinTotalPayout);
   if (!info->IsAutoPlay)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   isReadyToStopReels = true;

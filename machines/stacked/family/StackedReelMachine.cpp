@@ -293,7 +293,7 @@ void StackedReelMachine::PayLines() {
     const WinType type = GetWinType(static_cast<int64_t>(ratio));
     if (type < WinType::BigWin) return;
     slotInfo->IsGreaterThanWin = true;
-    if (ledger) ledger->BigWin(type, slotInfo->WinTotalPayout);
+    if (SpinLedger* ledger = Ledger()) ledger->BigWin(type, slotInfo->WinTotalPayout);
   };
   if (slotInfo->IsRemainFreeGames) {
     c->free_spin_dividend += static_cast<uint64_t>(divided > 0 ? divided : 0);
