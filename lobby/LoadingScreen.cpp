@@ -101,11 +101,11 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
   UILoading* loading = b.add<UILoading>(root);
 
   // Page pictures by machine number (numbers outside the catalogue stay empty), and the loading
-  // screen's own picture for machines without one.
+  // screen's own picture for machines without one, unnamed: the bar's text says LOADING.
   plat::GameObject* pages = b.child(root, "pages", {}, kScreen);
   loading->loading_page_parent_tf = &pages->transform();
   loading->default_page_tf =
-      BuildPage(b, pages, "page_loading", "loading/page_loading", plat::Color{0.08f, 0.08f, 0.12f, 1}, "LOADING");
+      BuildPage(b, pages, "page_loading", "loading/page_loading", plat::Color{0.08f, 0.08f, 0.12f, 1}, "");
   const std::vector<int> numbers = CatalogueMachineNumbers();
   const int highest = numbers.empty() ? -1 : *std::max_element(numbers.begin(), numbers.end());
   loading->arr_loading_page_tf.resize(static_cast<size_t>(highest + 1));
@@ -131,6 +131,8 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
   // each ending with its frame and its lock overlay.
   plat::GameObject* swap = b.child(root, "swap", {}, kScreen, false);
   loading->swap_obj = swap;
+  // Drawn first: a machine's loading screen keeps the container up under its page and bar.
+  swap->transform().SetAsFirstSibling();
   // Behind the three slots, as wide as they are together: whatever the pictures' own edges, the
   // lobby never shows through the pager, standing or sliding.
   plat::ui::image(b, swap, "backdrop", {0, 0, kPage.x * 3, kPage.y},

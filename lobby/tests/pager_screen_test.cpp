@@ -103,6 +103,20 @@ TEST_F(PagerScreenTest, ButtonsPageThroughTheCatalogueAndPlayEntersTheMachine) {
   Click("btn_play");
   EXPECT_FALSE(loading->swap_ui_obj->activeInHierarchy());
   EXPECT_EQ(loading->loading_page_tf.get(), loading->arr_loading_page_tf[900].get());
+  // While the machine loads, its page and the fill bar are drawn over the pager's container
+  // (its backdrop and frames), not under it.
+  int lastOfPager = -1, page = -1, bar = -1;
+  const std::vector<plat::DrawItem> order = plat::DrawOrder();
+  for (size_t i = 0; i < order.size(); ++i) {
+    const plat::Transform& t = order[i].component->transform();
+    if (t.IsChildOf(&loading->swap_obj->transform())) lastOfPager = static_cast<int>(i);
+    if (&t == loading->loading_page_tf.get()) page = static_cast<int>(i);
+    if (order[i].component == loading->slider.get()) bar = static_cast<int>(i);
+  }
+  ASSERT_GE(page, 0);
+  ASSERT_GE(bar, 0);
+  EXPECT_GT(page, lastOfPager);
+  EXPECT_GT(bar, lastOfPager);
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame(); }, 4.0f));
   EXPECT_EQ(NewErrors(), 0);
 }
@@ -118,7 +132,8 @@ TEST_F(PagerScreenTest, MachineZeroHasItsOwnPageAndTheLoadingPictureIsSeparate) 
   Boot(R"([{"SI":0,"J":0,"L":0,"LL":1},{"SI":3,"J":0,"L":0,"LL":1}])");
   ASSERT_EQ(loading->arr_loading_page_tf.size(), 4u);
   EXPECT_EQ(Label(loading->arr_loading_page_tf[0].get()), "MACHINE 000");
-  EXPECT_EQ(Label(loading->default_page_tf.get()), "LOADING");
+  EXPECT_EQ(loading->default_page_tf->gameObject().name, "page_loading");
+  EXPECT_EQ(Label(loading->default_page_tf.get()), "") << "the bar's text is the one LOADING on the screen";
   gui->ShowDeepLobby(0);
   EXPECT_EQ(First(1), "page_000");
   EXPECT_EQ(First(2), "page_003");

@@ -364,9 +364,13 @@ void VideoReelMachine::StepWin() {
 void VideoReelMachine::StepBonusSelect() {
   if (!WaitForSeconds(2)) return;
   Enter(Step::None);
+  // Both faces back at their places with their plain look: the last choice's bright and faded
+  // faces must not carry over into this one.
   for (size_t i = 0; i < arr_bonus_select_btn.size() && i < 2; ++i)
-    if (plat::Button* b = arr_bonus_select_btn[i].get())
+    if (plat::Button* b = arr_bonus_select_btn[i].get()) {
       b->transform().localPosition = {i == 0 ? -choiceX : choiceX, choiceY.y, choiceY.z};
+      if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("idle");
+    }
   SetActive(normalgame_particle, false);
   SetActive(scatter_effect_obj, false);
   Slide(-slideDistance, [this] {

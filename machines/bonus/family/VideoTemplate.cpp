@@ -83,7 +83,8 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
       .state("choice_window_start", Clip(l, "Choice", "choice_window_start"))
       .state("choice_window_off", Clip(l, "Choice", "choice_window_off"))
       .defaultState("idle");
-  lib.clip(Clip(l, "ChoiceButton", "idle"), 0.1f).scale("", {{0, 1}});
+  // The plain face both buttons return to whenever the window opens.
+  lib.clip(Clip(l, "ChoiceButton", "idle"), 0.1f).scale("", {{0, 1}}).alpha("", {{0, 1}});
   lib.clip(Clip(l, "ChoiceButton", "choice_button_click"), 0.6f).scale("", {{0, 1}, {0.3f, 1.2f}, {0.6f, 1.1f}});
   lib.clip(Clip(l, "ChoiceButton", "choice_button_unclick"), 0.6f).alpha("", {{0, 1}, {0.6f, 0.4f}});
   lib.controller(Ctrl(l, "ChoiceButton"))
@@ -100,18 +101,21 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
       .state("bonus_game_intro", Clip(l, "Bonus", "bonus_game_intro"))
       .state("bonus_game_Done", Clip(l, "Bonus", "bonus_game_Done"))
       .defaultState("idle");
-  auto box = [&](const char* clip, bool open, bool text, bool dim) {
+  // An empty box shows its zero prize, picked bold or revealed muted like the others.
+  auto box = [&](const char* clip, bool open, bool text, bool dim, bool zero, bool zeroDim) {
     lib.clip(Clip(l, "Box", clip), 0.3f)
         .active("Box/box", {{0, open ? 0.0f : 1.0f}})
         .active("Box/box_open", {{0, open ? 1.0f : 0.0f}})
         .active("Box/box_open_text", {{0, text ? 1.0f : 0.0f}})
-        .active("Box/box_open_text_dim", {{0, dim ? 1.0f : 0.0f}});
+        .active("Box/box_open_text_dim", {{0, dim ? 1.0f : 0.0f}})
+        .active("Box/box_open_zero", {{0, zero ? 1.0f : 0.0f}})
+        .active("Box/box_open_zero_dim", {{0, zeroDim ? 1.0f : 0.0f}});
   };
-  box("idle", false, false, false);
-  box("bonus_button_click_box", true, true, false);
-  box("bonus_button_click_collect", true, false, false);
-  box("bonus_button_click_box_dim", true, false, true);
-  box("bonus_button_click_collect_dim", true, false, false);
+  box("idle", false, false, false, false, false);
+  box("bonus_button_click_box", true, true, false, false, false);
+  box("bonus_button_click_collect", true, false, false, true, false);
+  box("bonus_button_click_box_dim", true, false, true, false, false);
+  box("bonus_button_click_collect_dim", true, false, false, false, true);
   lib.controller(Ctrl(l, "Box"))
       .state("idle", Clip(l, "Box", "idle"))
       .state("bonus_button_click_box", Clip(l, "Box", "bonus_button_click_box"))
@@ -361,6 +365,12 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     plat::Text* rest = plat::ui::quietText(b, inner, "box_open_text_dim", {0, 0, 200, 60}, "", 34);
     rest->color = plat::Color{0.45f, 0.35f, 0.25f, 1};
     rest->gameObject().SetActive(false);
+    plat::Text* zero = plat::ui::quietText(b, inner, "box_open_zero", {0, 0, 200, 60}, "0", 40);
+    zero->color = prize->color;
+    zero->gameObject().SetActive(false);
+    plat::Text* zeroDim = plat::ui::quietText(b, inner, "box_open_zero_dim", {0, 0, 200, 60}, "0", 34);
+    zeroDim->color = rest->color;
+    zeroDim->gameObject().SetActive(false);
     bonus->arr_select_btn.emplace_back(parts.box(b, boxObj));
   }
   reels->bonusGame = bonus;

@@ -18,6 +18,7 @@
 #include "BoxBonus.h"
 #include "VideoViews.h"
 #include "VideoFixture.h"
+#include "plat/ui.h"
 #include "S021.h"
 
 namespace {
@@ -239,6 +240,70 @@ TEST_F(S021Test, FreeGamesRunOnTheGameClockKeepTheirWildsAndPayExactlyTheirTotal
   ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 60.0f));
   EXPECT_EQ(Shown(), trigger);
   EXPECT_EQ(me->Chip, afterPress + total);
+}
+
+// Every box shows a figure once opened or revealed, the empty ones their zero.
+TEST_F(S021Test, EveryOpenedBoxShowsItsPrizeZeroIncluded) {
+  ASSERT_TRUE(WaitReady());
+  uint64_t afterPress = 0;
+  VideoBonusGame* bonus = StartBoxBonus(afterPress);
+  ASSERT_NE(bonus, nullptr);
+  auto shown = [](const VideoBonusButton& box, const char* path) {
+    const plat::Transform* t = box.transform().Find(path);
+    return t && t->gameObject().activeSelf();
+  };
+  auto allOpen = [&] {
+    for (const auto& ref : bonus->arr_select_btn)
+      if (!ref->check_show) return false;
+    return true;
+  };
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (bonus->WaitingForPick())
+          for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
+            if (!bonus->arr_select_btn[i]->check_show) {
+              bonus->OnClickSelect(static_cast<int>(i));
+              break;
+            }
+        return allOpen();
+      },
+      120.0f));
+  seconds(0.5f);  // the last reveal's clip
+  int zeros = 0;
+  for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i) {
+    const VideoBonusButton& box = *bonus->arr_select_btn[i];
+    const bool zero = shown(box, "Box/box_open_zero") || shown(box, "Box/box_open_zero_dim");
+    zeros += zero ? 1 : 0;
+    const int figures = shown(box, "Box/box_open_text") + shown(box, "Box/box_open_text_dim") +
+                        shown(box, "Box/box_open_zero") + shown(box, "Box/box_open_zero_dim");
+    EXPECT_EQ(figures, 1) << "box " << i;
+  }
+  EXPECT_EQ(zeros, 3) << "the three empty boxes show 0";
+}
+
+// The second choice window opens as the first: both faces back at their places, full size and
+// fully drawn, whatever the earlier choice left bright or faded.
+TEST_F(S021Test, TheChoiceWindowOpensFreshAfterAnEarlierChoice) {
+  ASSERT_TRUE(WaitReady());
+  uint64_t afterPress = 0;
+  VideoBonusGame* bonus = StartBoxBonus(afterPress);
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_GE(PickToTheEnd(bonus), 3);
+  machine->is_free_cheat = true;
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f)) << "no second choice";
+  seconds(1.0f);  // the window's opening clip
+  ASSERT_GE(reels->arr_bonus_select_btn.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const plat::Button* face = reels->arr_bonus_select_btn[i].get();
+    ASSERT_NE(face, nullptr);
+    const plat::Graphic* look = face->gameObject().GetComponent<plat::Graphic>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_FLOAT_EQ(look->color.a, 1.0f) << "face " << i;
+    EXPECT_FLOAT_EQ(face->transform().localScale.x, 1.0f) << "face " << i;
+    EXPECT_FLOAT_EQ(face->transform().localPosition.x, i == 0 ? -420.0f : 420.0f) << "face " << i;
+    EXPECT_TRUE(face->interactable) << "face " << i;
+  }
 }
 
 TEST_F(S021Test, TheBoxBonusIsCreditedAndSavedOnce) {
