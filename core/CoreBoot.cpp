@@ -1,5 +1,8 @@
 #include "core/CoreBoot.h"
 
+#include <string>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "core/ApplicationManager.h"
@@ -9,6 +12,7 @@
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
 #include "core/Util.h"
+#include "plat/application.h"
 #include "plat/scene.h"
 #include "plat/template.h"
 
@@ -30,7 +34,12 @@ void CreateCoreManagers() {
   CreateManager<ApplicationManager>();
   CreateManager<TrackingManager>();
   CreateManager<SoundManager>();
-  CreateManager<DataManager>();
+  if (!DataManager::HasInstance()) {
+    CreateManager<DataManager>();
+    // One version for the whole game: the title shows the application's, as the options do.
+    if (std::string version = plat::Application::version(); !version.empty())
+      DataManager::Instance()->Version = std::move(version);
+  }
   CreateManager<SocialManager>();
   CreateManager<AdsManager>();
 }

@@ -172,7 +172,7 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
     x += 180;
   }
   plat::ui::button(b, parent, "btn_event", {-740, 90, 200, 80}, "EVENT")
-      ->onClick.AddListener(plat::Bind(lobby, [lobby] { lobby->OnClickDummyPopup("event"); }));
+      ->onClick.AddListener(plat::Bind(lobby, [lobby] { lobby->OnClickDummyPopup("EVENTS"); }));
   // Developer buttons, shown only with the developer setting.
   plat::GameObject* dev = b.child(parent, "Developer", {-740, -160, 0}, {160, 300}, plat::Application::developerMode());
   plat::ui::button(b, dev, "btn_reset", {0, 100, 150, 60}, "RESET")

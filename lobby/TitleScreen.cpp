@@ -37,10 +37,10 @@ UITitle* BuildTitleScreen(plat::Builder& b, plat::GameObject* canvas) {
   title->videoPlayer = video;
 
   // The cover the fades run on; clear until a fade uses it.
-  plat::ui::image(b, titleObj, "fade", full, b.sprite("title/fade", screen, plat::Color::white(), ""),
+  plat::ui::image(b, titleObj, "fade", full, b.sprite("title/fade", screen, plat::Color::black(), ""),
                   plat::Color{1, 1, 1, 0})
       ->raycastTarget = false;
-  title->version_text = plat::ui::text(b, titleObj, "txt_version", {860, -500, 200, 50}, "0.0.0", 28);
+  title->version_text = plat::ui::text(b, titleObj, "txt_version", {860, -500, 200, 50}, "", 28);
   plat::Button* skip = plat::ui::button(b, titleObj, "btn_skip", {800, 470, 220, 90}, "SKIP");
   skip->onClick.AddListener(plat::Bind(title, &UITitle::OnClickSkipButton));
   plat::Button* start = plat::ui::button(b, titleObj, "btn_start", {0, -478, 420, 110}, "START");

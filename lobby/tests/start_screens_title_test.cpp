@@ -1,5 +1,6 @@
 // The title screen: the video, its skip, the fades to the title machine and the pictures let go
 // when the start screens are destroyed; and the intro scene handing over to the lobby scene.
+#include "plat/application.h"
 #include "plat/render.h"
 #include "start_screens_fixture.h"
 
@@ -51,6 +52,15 @@ TEST_F(TitleTest, TheVideosEndFadesInThenOutToTheSpinningTitleMachine) {
   titleSlot()->StopReels();
   d().frames(1);
   EXPECT_TRUE(d().interactable(kStart));
+}
+
+// The title shows the application's version, the one the options popup shows.
+TEST_F(TitleTest, TheTitleShowsTheApplicationsVersion) {
+  Boot();
+  StartTitle();
+  const std::string version = plat::Application::version();
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(d().text("Canvas/Panel_Title/txt_version"), version);
 }
 
 TEST_F(TitleTest, SkipFadesOutAtOnce) {
