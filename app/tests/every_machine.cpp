@@ -57,6 +57,8 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
     } else {
       std::unique_ptr<MachineMaths> maths = entry->create();
       maths->RestoreState(open->state);
+      // The test panel's outcome armed for the spin is part of what it owes.
+      maths->Force(open->forced);
       maths->ReplayAnswers(&stream, open->answers);
       const uint64_t won = maths->Spin(stream, open->betIndex).won;
       owed = won > open->credited ? won - open->credited : 0;
