@@ -90,7 +90,7 @@ void BuildLobbyScene(plat::Scene&) {
   plat::GameObject* cheatPanel = Layer(b, canvas, "Panel_Cheat", false);
   // The test panel dims the machine under it as popups do; the machine's buttons stay in reach.
   plat::ui::image(b, cheatPanel, "BG", {0, 0, kScreen.x, kScreen.y},
-                  b.sprite("cheat/backdrop", kScreen, plat::Color::white(), ""),
+                  b.sprite("popup/backdrop", kScreen, plat::Color::white(), ""),
                   plat::Color{0, 0, 0, GUIManager::kBackdropAlpha})
       ->raycastTarget = false;
 
