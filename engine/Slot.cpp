@@ -352,6 +352,10 @@ void Slot::OnClickCheatButton() {
   if (CheatManager* cheat = CheatManager::Instance()) cheat->Show(myInfo()->SlotIndex);
 }
 
+void Slot::ShowTestPanelButton(plat::GameObject* button) {
+  if (button) button->SetActive(plat::Application::developerMode());
+}
+
 void Slot::OnClickInboxButton() {
   const SlotInfo* info = slotInfo();
   if (!info || info->IsCheckAutoPlay) return;

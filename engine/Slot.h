@@ -123,6 +123,9 @@ class Slot : public MonoState, public IButton, public IMachine {
   virtual void OnClickSkipButton() {}
   void OnClickCashOutButton() override {}
   virtual void OnClickCheatButton();
+  // The test panel's button is shown only with the developer setting, where its press opens the
+  // panel; a player never meets a live-looking button that does nothing.
+  static void ShowTestPanelButton(plat::GameObject* button);
   virtual void OnClickSettingButton() {}
   virtual void OnClickInboxButton();
 

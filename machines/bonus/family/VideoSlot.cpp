@@ -134,6 +134,7 @@ void VideoSlot::WireButtons() {
         break;
       case InfoButton::Cheat:
         wire(button, [this] { OnClickCheatButton(); });
+        if (button) ShowTestPanelButton(&button->gameObject());
         break;
       case InfoButton::Inbox:
         wire(button, [this] { OnClickInboxButton(); });

@@ -134,6 +134,7 @@ void CabinetSlot::WireButtons() {
     if (plat::Button* button = buttons->arrInfoButton[k].get()) {
       button->onClick.AddListener(info[k]);
       pointer(button);
+      if (k == std::size(info) - 1) ShowTestPanelButton(&button->gameObject());
     }
   const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },
                                [this] { OnClickStopButton(); }};
@@ -315,6 +316,8 @@ void CabinetSlot::OnClickJoinButton() {
   // Once a Cash Out has begun the player is leaving: no new seat.
   if (!info || info->IsReadyPlay || info->IsCheckAutoPlay || cashing_out_) return;
   joining_ = true;
+  // The ticket is taken: until it goes, it shows that a second press is not wanted.
+  if (plat::Button* join = btn_join.get()) join->interactable = false;
   JoinSteps();
 }
 

@@ -19,6 +19,7 @@ constexpr float kRowSpinY = -440;
 constexpr float kMetersY = -300;
 constexpr float kWinY = 340;
 constexpr float kBaseY = -1000;
+constexpr float kTopperHeight = 700;
 
 std::string Ctrl(const CabinetLayout& l, const char* role) { return fmt::format("{}{}", l.art, role); }
 std::string Clip(const CabinetLayout& l, const char* role, std::string_view clip) {
@@ -136,14 +137,15 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   // The body takes the presses that drag the cabinet.
   plat::ui::image(b, cabinet, "body", {0, 0, kBodyWidth, 3400}, b.sprite(Key(l, "body"), {kBodyWidth, 3400}, l.body));
 
-  // Page 0: the topper with the title and the pay list.
-  plat::GameObject* topper = b.child(cabinet, "topper", {0, l.topperY, 0}, {1000, 900});
-  plat::ui::image(b, topper, "plate", {0, 0, 1000, 900},
-                  b.sprite(Key(l, "topper"), {1000, 900}, plat::Color{0.12f, 0.06f, 0.2f, 1}));
-  plat::ui::quietText(b, topper, "title", {0, 340, 900, 110}, l.title, 80);
+  // Page 0: the topper with the title and the pay list. It is short enough to be seen whole both
+  // where INFO's move leaves the cabinet and on page 0 itself.
+  plat::GameObject* topper = b.child(cabinet, "topper", {0, l.topperY, 0}, {1000, kTopperHeight});
+  plat::ui::image(b, topper, "plate", {0, 0, 1000, kTopperHeight},
+                  b.sprite(Key(l, "topper"), {1000, kTopperHeight}, plat::Color{0.12f, 0.06f, 0.2f, 1}));
+  plat::ui::quietText(b, topper, "title", {0, 270, 900, 100}, l.title, 72);
   for (size_t k = 0; k < l.payList.size(); ++k)
-    plat::ui::quietText(b, topper, fmt::format("pay_{}", k), {0, 200 - 62.0f * static_cast<float>(k), 860, 56},
-                        l.payList[k], 40);
+    plat::ui::quietText(b, topper, fmt::format("pay_{}", k), {0, 170 - 50.0f * static_cast<float>(k), 860, 46},
+                        l.payList[k], 34);
 
   // Page 1: the reel window with its lights.
   const plat::Vec2 window = WindowSize(l);
@@ -249,6 +251,10 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
     plat::Button* button =
         plat::ui::button(b, buttonsObj, spin[k], {spinX[k], kRowSpinY, k == 1 ? 200.0f : 300.0f, 100}, spinLabels[k]);
     if (k == 2) button->gameObject().SetActive(false);
+    // The separate AUTO button shows this while auto play runs.
+    if (k == 1)
+      button->spriteState.pressedSprite =
+          b.sprite(Key(l, "btn_auto_on"), {200, 100}, plat::Color{0.95f, 0.7f, 0.15f, 1}, "AUTO ON");
     buttons->arrSpinButton[static_cast<size_t>(k)] = button;
   }
   slot->uiButton = buttons;

@@ -34,7 +34,8 @@ struct CabinetLayout {
   float minSpeed = 20;
   float speed = 5;
   float reelsY = 40;     // the reel window's centre on the cabinet
-  float topperY = 1070;  // the topper's centre: where page 0 shows it
+  // The topper's centre: midway between where page 0 (y -1070) and INFO's move (y -740) show it.
+  float topperY = 905;
   plat::Color body{0.45f, 0.08f, 0.12f, 1};
   // Pictures 0 .. 5: the normal symbols, then the wild (the blank has none).
   std::vector<std::string> symbolLabels;

@@ -93,7 +93,7 @@ const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
     cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "CROWN ROYALE");
     l.body = plat::Color{0.08f, 0.18f, 0.4f, 1};
-    l.topperY = 940;
+    l.topperY = 840;  // page 0 lies at y -940 here
     return l;
   }();
   return layout;

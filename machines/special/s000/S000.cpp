@@ -59,6 +59,7 @@ void S000::WireButtons() {
     wire(info[1], plat::Bind(this, &Slot::OnClickInfoButton));
     wire(info[2], plat::Bind(this, &S000::OnClickLobbyButton));
     wire(info[3], plat::Bind(this, &Slot::OnClickCheatButton));
+    if (plat::Button* cheat = info[3].get()) ShowTestPanelButton(&cheat->gameObject());
     wire(info[4], plat::Bind(this, &Slot::OnClickInboxButton));
     wire(info[5], plat::Bind(this, &Slot::OnClickShopButton));
     wire(info[6], plat::Bind(this, &S000::OnClickBetUpButton));

@@ -130,6 +130,7 @@ void StackedSlot::WireButtons() {
     wire(info[1], [this] { OnClickInfoButton(); });
     wire(info[2], [this] { OnClickLobbyButton(); });
     wire(info[3], [this] { OnClickCheatButton(); });
+    if (plat::Button* cheat = info[3].get()) ShowTestPanelButton(&cheat->gameObject());
     wire(info[4], [this] { OnClickInboxButton(); });
     wire(info[5], [this] { OnClickShopButton(); });
     wire(info[6], [this] { OnClickBetUpButton(); });

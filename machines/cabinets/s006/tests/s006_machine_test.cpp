@@ -167,6 +167,42 @@ TEST_F(S006Test, TheInformationButtonMovesTheCabinetDownAndASwipeGlidesItToItsPa
   EXPECT_EQ(machine->page_index, 2);
 }
 
+TEST_F(S006Test, ThePayListStandsWholeWhereInfoLeavesTheCabinetAndOnPageZero) {
+  ASSERT_TRUE(Join());
+  machine->OnClickInfoButton();
+  Seconds(0.6f);
+  EXPECT_TRUE(TopperInView(CabinetY())) << "after INFO, y " << CabinetY();
+  EXPECT_TRUE(TopperInView(-1070)) << "page 0";
+  EXPECT_FALSE(TopperInView(100)) << "page 1 shows the reels";
+}
+
+TEST_F(S006Test, JoinTakesTheTicketAndAutoPlayLightsTheAutoButton) {
+  plat::Button* join = machine->btn_join.get();
+  ASSERT_NE(join, nullptr);
+  EXPECT_TRUE(join->interactable);
+  machine->OnClickJoinButton();
+  EXPECT_FALSE(join->interactable);  // the press is taken at once
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+  EXPECT_FALSE(join->gameObject().activeInHierarchy());
+  plat::Image* autoImage = Spin(UIButton::kAuto)->image();
+  ASSERT_NE(autoImage, nullptr);
+  const plat::Sprite* normal = autoImage->sprite;
+  Script(9999);
+  machine->OnClickAutoButton();
+  ASSERT_TRUE(info->IsAutoPlay);
+  ASSERT_NE(autoImage->sprite, nullptr);  // never an empty picture
+  EXPECT_NE(autoImage->sprite, normal);
+  EXPECT_EQ(autoImage->sprite->key, "006/btn_auto_on");
+  machine->OnClickAutoButton();
+  EXPECT_FALSE(info->IsAutoPlay);
+  EXPECT_EQ(autoImage->sprite, normal);
+}
+
+TEST_F(S006Test, TheTestPanelButtonIsHiddenWithoutTheDeveloperSetting) {
+  EXPECT_FALSE(Info(5)->gameObject().activeSelf());
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(Info(k)->gameObject().activeSelf()) << k;
+}
+
 TEST_F(S006Test, AutoPlayWaitsForJoin) {
   machine->OnClickAutoButton();
   EXPECT_FALSE(info->IsAutoPlay);

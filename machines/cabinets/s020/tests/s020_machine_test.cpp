@@ -46,6 +46,25 @@ TEST_F(S020Test, JoinLightsTheCabinetAndSeatsThePlayerAfterTwoPointSixSeconds) {
   EXPECT_EQ(me->OldChip, me->Chip);
 }
 
+TEST_F(S020Test, TheTicketShowsItIsTakenUntilItGoes) {
+  plat::Button* join = machine->btn_join.get();
+  ASSERT_NE(join, nullptr);
+  machine->OnClickJoinButton();
+  Seconds(1.0f);
+  EXPECT_TRUE(join->gameObject().activeInHierarchy());
+  EXPECT_FALSE(join->interactable);
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+  EXPECT_FALSE(join->gameObject().activeInHierarchy());
+}
+
+TEST_F(S020Test, ThePayListStandsWholeWhereInfoLeavesTheCabinetAndOnPageZero) {
+  ASSERT_TRUE(Join());
+  machine->OnClickInfoButton();
+  Seconds(0.6f);
+  EXPECT_TRUE(TopperInView(CabinetY())) << "after INFO, y " << CabinetY();
+  EXPECT_TRUE(TopperInView(-940)) << "page 0";
+}
+
 TEST_F(S020Test, SwipesMoveBetweenPagesZeroAndOneOnly) {
   ASSERT_TRUE(Join());
   struct Case {

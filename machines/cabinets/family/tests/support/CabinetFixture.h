@@ -7,6 +7,7 @@
 //   };
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -89,6 +90,14 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     return t ? t->gameObject().GetComponent<plat::Text>()->text : std::string("<none>");
   }
   float CabinetY() const { return machine->transform().localPosition.y; }
+  // The topper's plate stands whole inside the 1080-unit high view with the cabinet at y.
+  bool TopperInView(float y) const {
+    const plat::Transform* cabinet = machine->transform().Find("Cabinet");
+    const plat::Transform* plate = machine->transform().Find("Cabinet/topper/plate");
+    if (!cabinet || !plate || !plate->parent()) return false;
+    const float centre = y + cabinet->localPosition.y + plate->parent()->localPosition.y;
+    return std::abs(centre) + plate->sizeDelta.y / 2 <= 540;
+  }
   // The player a spin short of the next level.
   void NearLevelUp() { me->Exp = me->MaxExp > 0 ? me->MaxExp : 2'000'000'000; }
 
