@@ -282,6 +282,7 @@ void RegisterDoubleUp(plat::Registries& registries) {
   MachineMathsEntry entry;
   entry.machine = DoubleUp::kJournalNumber;
   entry.name = "DOUBLE UP";
+  entry.settlesOnly = true;
   entry.create = [] { return std::make_unique<DoubleUpMaths>(); };
   MachineMathsRegistry::Register(std::move(entry));
   registries.templates.add(std::string(gui::kDoubleUpTemplate), &BuildDoubleUpPanel);

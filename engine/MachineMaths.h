@@ -79,6 +79,9 @@ struct MachineMathsEntry {
   // machine is not waiting. A choice is drawn from plat::ResultRandom exactly as Spin draws it.
   // May be empty: the machine never waits.
   std::function<std::string(Slot& machine)> answer;
+  // True for an entry that only settles an interrupted game and is no catalogue machine (the card
+  // double-up): the maths report neither lists nor plays it.
+  bool settlesOnly = false;
   // What the presented machine carries into a spin (see MachineMaths::SavedState), read at the
   // press for the spin journal. May be empty: the machine carries nothing.
   std::function<std::string(Slot& machine)> carried;

@@ -28,7 +28,7 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   machine_play::MachinePlayer player(&RegisterGameWithTestMachine,
                                      {.machine = o.machine, .seed = static_cast<uint32_t>(o.seed), .betIndex = o.bet});
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
-  if (!entry) {
+  if (!entry || entry->settlesOnly) {
     err << fmt::format("tidecrown_rtp: machine {} has no maths entry\n", o.machine);
     result.exitCode = 2;
     return result;

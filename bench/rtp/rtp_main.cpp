@@ -48,9 +48,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // The entry of the machine and the bet to play, or the one-line reason there is none.
 const MachineMathsEntry* FindEntry(const Options& o, int& bet, std::string& error) {
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
-  if (!entry) {
+  if (!entry || entry->settlesOnly) {
     std::string known;
-    for (const MachineMathsEntry* e : MachineMathsRegistry::All()) known += fmt::format(" {}", e->machine);
+    for (const MachineMathsEntry* e : MachineMathsRegistry::All())
+      if (!e->settlesOnly) known += fmt::format(" {}", e->machine);
     error = fmt::format("machine {} has no maths entry (registered:{})", o.machine, known.empty() ? " none" : known);
     return nullptr;
   }
@@ -199,7 +200,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!o.mergeFiles.empty()) return Merge(o, out, err);
   if (o.list) {
     const std::unique_ptr<plat::Engine> engine = MathsEngine();
-    for (const MachineMathsEntry* e : MachineMathsRegistry::All()) out << e->machine << "\n";
+    for (const MachineMathsEntry* e : MachineMathsRegistry::All())
+      if (!e->settlesOnly) out << e->machine << "\n";
     return 0;
   }
   return o.presented ? Presented(o, out, err) : Fast(o, out, err);
