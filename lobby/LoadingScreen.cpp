@@ -58,14 +58,12 @@ plat::Color PageColour(int m) {
 // Page pictures are one slide wide, wider than the screen, so that pages side by side abut.
 constexpr plat::Vec2 kPage{UILoading::kPageDistance, kScreenHeight};
 
-// A page picture under the pictures' home, hidden, with its own hidden "Lock" mark.
+// A page picture under the pictures' home, hidden, with its own hidden "Lock" mark. The picture's
+// art names its machine; `label` is written only on the placeholder drawn where that art is missing,
+// so no caption is laid over the art's own title.
 plat::Transform* BuildPage(plat::Builder& b, plat::GameObject* home, const std::string& name, const std::string& key,
                            plat::Color colour, const std::string& label) {
-  plat::Image* page = plat::ui::image(b, home, name, {0, 0, kPage.x, kPage.y}, b.sprite(key, kPage, colour, ""));
-  // The name stays screen-sized on the wider picture.
-  plat::Text* title = plat::ui::text(b, &page->gameObject(), "txt_name", {0, 0, 1400, 200}, label, 150);
-  title->color = plat::Color{0.6f, 0.6f, 0.6f, 1};
-  title->raycastTarget = false;
+  plat::Image* page = plat::ui::image(b, home, name, {0, 0, kPage.x, kPage.y}, b.sprite(key, kPage, colour, label));
   plat::ui::image(b, &page->gameObject(), "Lock", {0, 160, 220, 220},
                   b.sprite("loading/page_lock", {220, 220}, plat::Color{0.2f, 0.2f, 0.2f, 0.9f}, "LOCK"));
   page->transform().Find("Lock")->gameObject().SetActive(false);

@@ -121,11 +121,15 @@ TEST_F(PagerScreenTest, ButtonsPageThroughTheCatalogueAndPlayEntersTheMachine) {
   EXPECT_EQ(NewErrors(), 0);
 }
 
-// The name a page picture shows.
+// The name a page picture's placeholder writes where its art is missing.
 std::string Label(const plat::Transform* page) {
-  const plat::Transform* name = page ? page->Find("txt_name") : nullptr;
-  const plat::Text* text = name ? name->gameObject().GetComponent<plat::Text>() : nullptr;
-  return text ? text->text : std::string("(none)");
+  const plat::Image* image = page ? page->gameObject().GetComponent<plat::Image>() : nullptr;
+  return image && image->sprite ? image->sprite->label : std::string("(none)");
+}
+
+// Texts laid over a page picture (its art already names the machine).
+size_t Captions(const plat::Transform* page) {
+  return page ? page->gameObject().GetComponentsInChildren<plat::Text>(true).size() : 0;
 }
 
 TEST_F(PagerScreenTest, MachineZeroHasItsOwnPageAndTheLoadingPictureIsSeparate) {
@@ -134,6 +138,9 @@ TEST_F(PagerScreenTest, MachineZeroHasItsOwnPageAndTheLoadingPictureIsSeparate) 
   EXPECT_EQ(Label(loading->arr_loading_page_tf[0].get()), "MACHINE 000");
   EXPECT_EQ(loading->default_page_tf->gameObject().name, "page_loading");
   EXPECT_EQ(Label(loading->default_page_tf.get()), "") << "the bar's text is the one LOADING on the screen";
+  for (const auto& page : loading->arr_loading_page_tf)
+    EXPECT_EQ(Captions(page.get()), 0u) << (page ? page->gameObject().name : "(empty slot)") << " has a caption";
+  EXPECT_EQ(Captions(loading->default_page_tf.get()), 0u);
   gui->ShowDeepLobby(0);
   EXPECT_EQ(First(1), "page_000");
   EXPECT_EQ(First(2), "page_003");
