@@ -773,7 +773,9 @@ def write_lobby():
         embed(p, ALL_SYMBOLS[sym], 760, 180, 400)
         for k, (x, other) in enumerate(((260, "gold_coin"), (1460, "gem_sapphire"))):
             embed(p, ALL_SYMBOLS[other], x, 300 + 60 * k, 200)
-        p.text(960, 720, name.upper(), 120, fill=p.grad(GOLD), sw=14)
+        # The page is stretched to the pager's slide width and the pager's arrows cover its sides:
+        # long names are set smaller so they stay between the arrows.
+        p.text(960, 720, name.upper(), min(120, 1500 // len(name)), fill=p.grad(GOLD), sw=14)
         p.write(f"loading/page_{m:03}")
     p = Svg(1920, 1080, ' preserveAspectRatio="none"')
     sea_background(p, 1920, 1080)

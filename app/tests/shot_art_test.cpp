@@ -94,67 +94,94 @@ std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Every lobby tile's title, drawn, stays inside its plate: the pixels the title's texts change
-// (the tile drawn with and without them) lie within the plate's box, so no name is cut or spills.
-TEST(ShotArtTest, EveryLobbyTileTitleFitsItsPlate) {
-  const std::filesystem::path tiles = std::filesystem::path(SLOT_RESOURCES_DIR) / "Art" / "lobby";
-  plat::testing::TempDir dir("tile_titles");
+struct Box {
+  int left, top, right, bottom;
+};
+
+// The box of the pixels a picture's title lines (its texts set between rows `top` and `bottom`)
+// change: the picture drawn with and without them at width x height. Right/bottom are -1 when the
+// title draws nothing.
+Box TitleInk(const std::filesystem::path& artDir, const std::string& stem, const std::string& svg, int top,
+             int bottom, int width, int height) {
+  const std::regex text(R"re(<text x="[\d.]+" y="([\d.]+)"[^>]*>[^<]*</text>)re");
+  std::string bareSvg;
+  auto from = svg.cbegin();
+  for (std::sregex_iterator it(svg.cbegin(), svg.cend(), text), end; it != end; ++it) {
+    bareSvg.append(from, (*it)[0].first);
+    from = (*it)[0].second;
+    // A symbol drawn above may write its own text; it is kept.
+    const int y = std::stoi((*it)[1]);
+    if (y <= top || y >= bottom) bareSvg.append((*it)[0].first, (*it)[0].second);
+  }
+  bareSvg.append(from, svg.cend());
+  std::ofstream(artDir / (stem + ".svg")) << svg;
+  std::ofstream(artDir / (stem + "_bare.svg")) << bareSvg;
+  plat::sdl::ArtLibrary art(artDir);
+  const plat::sdl::ArtPicture* titled = art.Load(stem);
+  const plat::sdl::ArtPicture* bare = art.Load(stem + "_bare");
+  Box ink{width, height, -1, -1};
+  const plat::sdl::ArtImage* a = titled ? art.Rasterize(*titled, width, height) : nullptr;
+  const plat::sdl::ArtImage* b = bare ? art.Rasterize(*bare, width, height) : nullptr;
+  EXPECT_TRUE(a && b && a->argb.size() == b->argb.size()) << stem << " is not drawn";
+  if (!a || !b || a->argb.size() != b->argb.size()) return ink;
+  for (int y = 0; y < a->height; ++y)
+    for (int x = 0; x < a->width; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a->width) + static_cast<size_t>(x);
+      if (a->argb[i] == b->argb[i]) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    }
+  return ink;
+}
+
+void ExpectInside(const Box& ink, const Box& room) {
+  ASSERT_GE(ink.right, 0) << "no title is drawn";
+  EXPECT_GE(ink.left, room.left);
+  EXPECT_LE(ink.right, room.right);
+  EXPECT_GE(ink.top, room.top);
+  EXPECT_LE(ink.bottom, room.bottom);
+}
+
+// Every lobby tile's title, drawn, stays inside its plate, and every pager page's name between the
+// pager's arrows, so no name is cut or spills.
+TEST(ShotArtTest, EveryLobbyTileTitleFitsItsPlateAndEveryPageNameFitsBetweenTheArrows) {
+  const std::filesystem::path art = std::filesystem::path(SLOT_RESOURCES_DIR) / "Art";
+  plat::testing::TempDir dir("titles");
   std::filesystem::create_directories(dir.path() / "Art");
   const std::regex tileName(R"(tile_\d{3}\.svg)");
   const std::regex plateBox(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" rx="18")re");
-  const std::regex text(R"re(<text x="[\d.]+" y="([\d.]+)"[^>]*>[^<]*</text>)re");
-  int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(tiles)) {
+  int tiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(art / "lobby")) {
     const std::string file = entry.path().filename().string();
     if (!std::regex_match(file, tileName)) continue;
     SCOPED_TRACE(file);
     const std::string svg = ReadText(entry.path());
     std::smatch plate;
     ASSERT_TRUE(std::regex_search(svg, plate, plateBox)) << "no title plate";
-    const int left = std::stoi(plate[1]), top = std::stoi(plate[2]);
-    const int right = left + std::stoi(plate[3]), bottom = top + std::stoi(plate[4]);
-    const std::string stem = entry.path().stem().string();
-    std::ofstream(dir.path() / "Art" / (stem + ".svg")) << svg;
-    // The title's lines are the texts set on the plate (a symbol above may write its own).
-    std::string bareSvg;
-    size_t titleLines = 0;
-    auto from = svg.cbegin();
-    for (std::sregex_iterator it(svg.cbegin(), svg.cend(), text), end; it != end; ++it) {
-      bareSvg.append(from, (*it)[0].first);
-      from = (*it)[0].second;
-      const int y = std::stoi((*it)[1]);
-      if (y > top && y < bottom) ++titleLines;
-      else bareSvg.append((*it)[0].first, (*it)[0].second);
-    }
-    bareSvg.append(from, svg.cend());
-    ASSERT_GE(titleLines, 1u) << "no title on the plate";
-    std::ofstream(dir.path() / "Art" / (stem + "_bare.svg")) << bareSvg;
-    plat::sdl::ArtLibrary art(dir.path() / "Art");
-    const plat::sdl::ArtPicture* titled = art.Load(stem);
-    const plat::sdl::ArtPicture* bare = art.Load(stem + "_bare");
-    ASSERT_TRUE(titled && bare);
-    const plat::sdl::ArtImage* a = art.Rasterize(*titled, 400, 640);
-    const plat::sdl::ArtImage* b = art.Rasterize(*bare, 400, 640);
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->argb.size(), b->argb.size());
-    int inkLeft = a->width, inkRight = -1, inkTop = a->height, inkBottom = -1;
-    for (int y = 0; y < a->height; ++y)
-      for (int x = 0; x < a->width; ++x) {
-        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a->width) + static_cast<size_t>(x);
-        if (a->argb[i] == b->argb[i]) continue;
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x + 1);
-        inkTop = std::min(inkTop, y);
-        inkBottom = std::max(inkBottom, y + 1);
-      }
-    ASSERT_GE(inkRight, 0) << "the tile draws no title";
-    EXPECT_GE(inkLeft, left);
-    EXPECT_LE(inkRight, right);
-    EXPECT_GE(inkTop, top);
-    EXPECT_LE(inkBottom, bottom);
-    ++checked;
+    const Box room{std::stoi(plate[1]), std::stoi(plate[2]), std::stoi(plate[1]) + std::stoi(plate[3]),
+                   std::stoi(plate[2]) + std::stoi(plate[4])};
+    ExpectInside(TitleInk(dir.path() / "Art", entry.path().stem().string(), svg, room.top, room.bottom, 400, 640), room);
+    ++tiles;
   }
-  EXPECT_GE(checked, 21) << "one tile per catalogue machine";
+  EXPECT_GE(tiles, 21) << "one tile per catalogue machine";
+
+  // A page's 1920-unit picture is stretched over the pager's 2436-pixel slide, centred on the
+  // 1920-pixel screen, whose arrows cover x 30..200 and 1720..1890: the room between them, in the
+  // picture's units.
+  constexpr float kStretch = 2436.0f / 1920.0f;
+  const auto unit = [&](float screenX) { return static_cast<int>(960 + (screenX - 960) / kStretch); };
+  const Box between{unit(200) + 1, 0, unit(1720), 1080};
+  const std::regex pageName(R"(page_\d{3}\.svg)");
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(art / "loading")) {
+    const std::string file = entry.path().filename().string();
+    if (!std::regex_match(file, pageName)) continue;
+    SCOPED_TRACE(file);
+    ExpectInside(TitleInk(dir.path() / "Art", entry.path().stem().string(), ReadText(entry.path()), 600, 900, 1920,
+                          1080),
+                 between);
+    ++pages;
+  }
+  EXPECT_GE(pages, 21) << "one page per catalogue machine";
 }
 
 }  // namespace
