@@ -50,6 +50,8 @@ struct Cut {
   // first winning spin is cut.
   void (Slot::*force)() = nullptr;
   std::string_view feature;
+  // Spins played before a forced one (what they carry into it: a jackpot pool they fed).
+  int spinsBefore = 0;
 };
 
 // The chips the spin after `before` spins leaves when played to the end, and its stake.
@@ -107,20 +109,24 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     uint32_t seed;
     void (Slot::*force)();
     std::string_view feature;
+    int spinsBefore = 0;
   } features[] = {
       {21, 11, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
       {21, 12, &Slot::FreeCheat, VideoReelMachine::kBoxBonus},
       {12, 5, &Slot::FreeCheat, StackedReelMachine::kFreeGames},
       {12, 5, &Slot::BonusCheat, StackedReelMachine::kBonus},
+      // The jackpot pays the base drawn at entry and the pool as the press leaves it.
+      {12, 5, &Slot::JackpotCheat, StackedReelMachine::kJackpot},
+      {12, 9, &Slot::JackpotCheat, StackedReelMachine::kJackpot, 3},
   };
   for (const auto& f : features)
-    for (const int n : frames) cuts.push_back({f.machine, f.seed, n, f.force, f.feature});
+    for (const int n : frames) cuts.push_back({f.machine, f.seed, n, f.force, f.feature, f.spinsBefore});
   std::map<int, int> winning;
   for (const Cut& c : cuts) {
-    SCOPED_TRACE(fmt::format("machine {} seed {} {} cut {} frames after the press", c.machine, c.seed,
-                             c.feature.empty() ? "a winning spin" : c.feature, c.frames));
+    SCOPED_TRACE(fmt::format("machine {} seed {} {} after {} spins, cut {} frames after the press", c.machine,
+                             c.seed, c.feature.empty() ? "a winning spin" : c.feature, c.spinsBefore, c.frames));
     if (!c.force && !winning.count(c.machine)) winning[c.machine] = FirstWinningSpin(c.machine, c.seed);
-    const int before = c.force ? 0 : winning[c.machine];
+    const int before = c.force ? c.spinsBefore : winning[c.machine];
     ASSERT_GE(before, 0) << "no winning spin in 40";
     const Uninterrupted whole = PlayWhole(c, before);
     ASSERT_GT(whole.outcome.won, 0u);

@@ -1,9 +1,14 @@
 #include "StackedDraws.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "core/SlotInfo.h"
 #include "engine/PayTable.h"
@@ -174,6 +179,42 @@ void EnterJackpot(plat::RandomSource& random, const JackpotSettings& s, SlotInfo
 void FeedJackpot(const JackpotSettings& s, SlotInfo& info) {
   if (!info.jackpotList.empty())
     info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);
+}
+
+std::string JackpotState(const SlotInfo& info) {
+  std::string text;
+  const size_t n = std::min(info.baseJackpotList.size(), info.jackpotList.size());
+  for (size_t i = 0; i < n; ++i)
+    text += fmt::format("{}{} {}", i == 0 ? "" : ";", info.baseJackpotList[i], info.jackpotList[i]);
+  return text;
+}
+
+bool RestoreJackpotState(std::string_view text, SlotInfo& info) {
+  auto number = [](std::string_view field, double& value) {
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value) && value >= 0;
+  };
+  std::vector<double> bases;
+  std::vector<double> pools;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t stop = std::min(text.find(';', at), text.size());
+    const std::string_view jackpot = text.substr(at, stop - at);
+    const size_t space = jackpot.find(' ');
+    double base = 0;
+    double pool = 0;
+    if (space == std::string_view::npos || !number(jackpot.substr(0, space), base) ||
+        !number(jackpot.substr(space + 1), pool))
+      return false;
+    bases.push_back(base);
+    pools.push_back(pool);
+    at = stop + 1;
+    if (stop + 1 == text.size()) return false;  // a trailing ';'
+  }
+  info.baseJackpotList = std::move(bases);
+  info.jackpotList = std::move(pools);
+  return true;
 }
 
 const StageValues* StageTable(const std::array<StageValues, kPickStages>& table, int stage) {

@@ -5,6 +5,8 @@
 // windows are sized once by their owner and filled in place.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/IntGrid.h"
@@ -136,6 +138,12 @@ void EnterJackpot(plat::RandomSource& random, const JackpotSettings& settings, S
 
 // A base spin's feed: pool 0 grows by the total bet x feed, the product in single precision.
 void FeedJackpot(const JackpotSettings& settings, SlotInfo& info);
+
+// The jackpot lists as the spin journal keeps them ("<base> <pool>" per jackpot, ';' between
+// jackpots, each number written so it reads back exactly; empty with no jackpot), and back. False
+// for text that is not such a list; `info` is left alone then.
+std::string JackpotState(const SlotInfo& info);
+bool RestoreJackpotState(std::string_view text, SlotInfo& info);
 
 // ---- the pick bonus ----
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/DataManager.h"
 #include "engine/PayTable.h"
 #include "plat/log.h"
 #include "StackedReelMachine.h"
@@ -68,6 +69,10 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
 
 void StackedMaths::Enter(plat::RandomSource& results) { EnterJackpot(results, settings_.jackpot, jackpots_); }
 
+std::string StackedMaths::SavedState() const { return JackpotState(jackpots_); }
+
+bool StackedMaths::RestoreState(std::string_view text) { return RestoreJackpotState(text, jackpots_); }
+
 bool StackedMaths::Force(std::string_view forced) {
   forced_ = Cheats{.free = forced == "free", .bonus = forced == "bonus", .jackpot = forced == "jackpot"};
   return forced.empty() || forced_.free || forced_.bonus || forced_.jackpot;
@@ -94,6 +99,11 @@ void RegisterStackedMaths(const MathsSettings& settings, std::function<std::stri
   };
   entry.create = [kept] { return std::make_unique<StackedMaths>(*kept); };
   entry.answer = std::move(answer);
+  // The presented machine's jackpot lists at the press, before the press feeds the pool.
+  entry.carried = [](Slot&) {
+    const DataManager* data = DataManager::Instance();
+    return data && data->slotInfo ? JackpotState(*data->slotInfo) : std::string();
+  };
   MachineMathsRegistry::Register(std::move(entry));
 }
 

@@ -38,6 +38,9 @@ class StackedMaths : public MachineMaths {
   // The jackpot's base and pool, drawn as the controller draws them at entry.
   void Enter(plat::RandomSource& results) override;
   bool Force(std::string_view forced) override;
+  // The jackpot lists carried from spin to spin (JackpotState's text).
+  std::string SavedState() const override;
+  bool RestoreState(std::string_view text) override;
 
  private:
   const MathsSettings& settings_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/MachineMaths.h"
 #include "engine/PayTable.h"
@@ -55,6 +56,42 @@ TEST_F(S012MathsTest, ThePlannedEvaluationPaysWhatTheEngineWalkPays) {
     paying += a > 0;
   }
   EXPECT_GT(paying, 3'000);
+}
+
+// The jackpot carried into a spin, saved as text and restored on a fresh state, pays what the
+// state that carried it pays; text that is not a jackpot list is refused.
+TEST_F(S012MathsTest, AFreshStateRestoredFromTheSavedJackpotPaysTheSameJackpot) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  std::unique_ptr<MachineMaths> played = entry->create();
+  plat::Mt19937Source results(7);
+  played->Enter(results);
+  for (int i = 0; i < 5; ++i) played->Spin(results, entry->defaultBet);  // the pool fed, fractions and all
+  const std::string saved = played->SavedState();
+  ASSERT_FALSE(saved.empty());
+  std::unique_ptr<MachineMaths> replayed = entry->create();
+  ASSERT_TRUE(replayed->RestoreState(saved));
+  EXPECT_EQ(replayed->SavedState(), saved);
+  ASSERT_TRUE(played->Force("jackpot") && replayed->Force("jackpot"));
+  plat::Mt19937Source a(11), b(11);
+  const SpinOutcome paid = played->Spin(a, entry->defaultBet);
+  const SpinOutcome replay = replayed->Spin(b, entry->defaultBet);
+  ASSERT_EQ(paid.features.count("jackpot"), 1u);
+  EXPECT_GT(paid.won, 0u);
+  EXPECT_EQ(replay.won, paid.won);
+  // A fresh state with nothing restored has no jackpot to pay.
+  std::unique_ptr<MachineMaths> fresh = entry->create();
+  ASSERT_TRUE(fresh->RestoreState(""));
+  ASSERT_TRUE(fresh->Force("jackpot"));
+  plat::Mt19937Source c(11);
+  EXPECT_EQ(fresh->Spin(c, entry->defaultBet).won, 0u);
+
+  for (const char* bad : {"x", "12", "12 ", " 12 3", "12 3;", "12 3;4", "12 -3", "12 nan", "12 3 4", "12 3x"}) {
+    std::unique_ptr<MachineMaths> state = entry->create();
+    ASSERT_TRUE(state->RestoreState(saved));
+    EXPECT_FALSE(state->RestoreState(bad)) << "'" << bad << "'";
+    EXPECT_EQ(state->SavedState(), saved) << "'" << bad << "' changed the state";
+  }
 }
 
 TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
