@@ -57,6 +57,15 @@ Text* quietText(Builder& b, GameObject* parent, std::string name, Rect r, std::s
   return t;
 }
 
+void meters(Builder& b, GameObject* parent, std::span<const Meter> rows, const MeterStyle& style) {
+  for (const Meter& m : rows) {
+    quietText(b, parent, fmt::format("{}_label", m.name), {m.x, style.captionY, m.width, style.captionHeight},
+              std::string(m.caption), style.captionSize);
+    quietText(b, parent, std::string(m.name), {m.x, style.valueY, m.width, style.valueHeight}, std::string(m.value),
+              m.size);
+  }
+}
+
 Animator* animator(Builder& b, GameObject* go, std::string_view controller) {
   Animator* ani = b.add<Animator>(go);
   if (ani) ani->controller = b.anims().findController(controller);

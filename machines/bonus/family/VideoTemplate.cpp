@@ -267,20 +267,11 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::GameObject* numbers = b.child(root, "UINumber", {0, -410, 0});
   slot->uiNumber = b.add<UINumber>(numbers);
   // Each meter with its caption above it, as the cabinets write them.
-  const struct {
-    const char* name;
-    const char* caption;
-    float x;
-    float width;
-    int size;
-  } meters[] = {{"Line", "LINE", -700, 160, 32},
-                {"Bet", "BET", -450, 240, 32},
-                {"TotalBet", "TOTAL BET", -150, 280, 32},
-                {"Credits", "CREDIT", 300, 480, 36}};
-  for (const auto& m : meters) {
-    plat::ui::quietText(b, numbers, fmt::format("{}_label", m.name), {m.x, 40, m.width, 32}, m.caption, 24);
-    plat::ui::quietText(b, numbers, m.name, {m.x, 0, m.width, 50}, "0", m.size);
-  }
+  const plat::ui::Meter meters[] = {{"Line", "LINE", "0", -700, 160, 32},
+                                    {"Bet", "BET", "0", -450, 240, 32},
+                                    {"TotalBet", "TOTAL BET", "0", -150, 280, 32},
+                                    {"Credits", "CREDIT", "0", 300, 480, 36}};
+  plat::ui::meters(b, numbers, meters, {40, 32, 24, 0, 50});
 
   plat::GameObject* buttons = b.child(root, "UIButton", {0, -478, 0});
   UIButton* uiButton = b.add<UIButton>(buttons);

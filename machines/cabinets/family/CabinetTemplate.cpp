@@ -219,19 +219,11 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   // The meters and the buttons below the window.
   plat::GameObject* numbers = b.child(cabinet, "UINumber", {0, kMetersY, 0});
   slot->uiNumber = b.add<UINumber>(numbers);
-  const struct {
-    const char* name;
-    const char* label;
-    float x;
-    float width;
-  } meters[] = {{"Line", "LINE", -470, 100},
-                {"Bet", "BET", -250, 260},
-                {"TotalBet", "TOTAL BET", 40, 260},
-                {"Credits", "CREDIT", 360, 340}};
-  for (const auto& m : meters) {
-    plat::ui::quietText(b, numbers, fmt::format("{}_label", m.name), {m.x, 40, m.width, 36}, m.label, 26);
-    plat::ui::quietText(b, numbers, m.name, {m.x, -4, m.width, 48}, "0", 38);
-  }
+  const plat::ui::Meter meters[] = {{"Line", "LINE", "0", -470, 100, 38},
+                                    {"Bet", "BET", "0", -250, 260, 38},
+                                    {"TotalBet", "TOTAL BET", "0", 40, 260, 38},
+                                    {"Credits", "CREDIT", "0", 360, 340, 38}};
+  plat::ui::meters(b, numbers, meters, {40, 36, 26, -4, 48});
   plat::GameObject* buttonsObj = b.child(cabinet, "UIButton", {0, 0, 0});
   UIButton* buttons = b.add<UIButton>(buttonsObj);
   const char* info[] = {"btn_cash_out", "btn_info", "btn_max_bet", "btn_bet_up", "btn_bet_down", "btn_cheat"};

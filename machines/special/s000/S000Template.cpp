@@ -22,20 +22,11 @@ plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& n
   plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -330, 0});
   numbers = b.add<UINumber>(numbersObj);
   // Each meter with its caption above it, as the cabinets write them.
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* value;
-    float x;
-    float width;
-  } meters[] = {{"Line", "LINE", "30", -640, 160},
-                {"Bet", "BET", "0", -360, 260},
-                {"TotalBet", "TOTAL BET", "0", -60, 300},
-                {"Credits", "CREDIT", "0", 420, 520}};
-  for (const auto& m : meters) {
-    plat::ui::text(b, numbersObj, fmt::format("{}_label", m.name), {m.x, 46, m.width, 36}, m.caption, 26);
-    plat::ui::text(b, numbersObj, m.name, {m.x, 0, m.width, 56}, m.value);
-  }
+  const plat::ui::Meter meters[] = {{"Line", "LINE", "30", -640, 160, 32},
+                                    {"Bet", "BET", "0", -360, 260, 32},
+                                    {"TotalBet", "TOTAL BET", "0", -60, 300, 32},
+                                    {"Credits", "CREDIT", "0", 420, 520, 32}};
+  plat::ui::meters(b, numbersObj, meters, {46, 36, 26, 0, 56});
 
   winPanel = b.child(root, "UIInformation", {0, 440, 0});
   plat::ui::image(b, winPanel, "bg", {0, 0, 640, 90},

@@ -175,21 +175,11 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* numbersObj = b.child(normal, "UINumber", {0, -410, 0});
   UINumber* numbers = b.add<UINumber>(numbersObj);
   // Each meter with its caption above it, as the cabinets write them.
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* value;
-    float x;
-    float width;
-    int size;
-  } meters[] = {{"Line", "LINE", "50", -640, 160, 30},
-                {"Bet", "BET", "0", -400, 240, 30},
-                {"TotalBet", "TOTAL BET", "0", -100, 300, 30},
-                {"Credits", "CREDIT", "0", 360, 520, 34}};
-  for (const auto& m : meters) {
-    plat::ui::quietText(b, numbersObj, fmt::format("{}_label", m.name), {m.x, 38, m.width, 30}, m.caption, 22);
-    plat::ui::quietText(b, numbersObj, m.name, {m.x, 0, m.width, 50}, m.value, m.size);
-  }
+  const plat::ui::Meter meters[] = {{"Line", "LINE", "50", -640, 160, 30},
+                                    {"Bet", "BET", "0", -400, 240, 30},
+                                    {"TotalBet", "TOTAL BET", "0", -100, 300, 30},
+                                    {"Credits", "CREDIT", "0", 360, 520, 34}};
+  plat::ui::meters(b, numbersObj, meters, {38, 30, 22, 0, 50});
   slot->uiNumber = numbers;
   base->uiNumber = numbers;
 

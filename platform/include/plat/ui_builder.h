@@ -10,6 +10,7 @@
 //
 // Widgets made without a sprite get a placeholder sprite carrying their label, so every screen
 // can be read and played before any art exists.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,24 @@ Image* quietImage(Builder& b, GameObject* parent, std::string name, Rect r, cons
                   Color colour = Color::white());
 Text* quietText(Builder& b, GameObject* parent, std::string name, Rect r, std::string s, int size = 32,
                 Text::Align align = Text::Align::Center);
+// A machine's meters: per row, a value text named `name` holding `value` with its caption above
+// it ("<name>_label"), both taking no raycasts, centred on x. The style places and sizes them.
+struct Meter {
+  std::string_view name;
+  std::string_view caption;
+  std::string_view value;
+  float x;
+  float width;
+  int size;  // the value's font size
+};
+struct MeterStyle {
+  float captionY;
+  float captionHeight;
+  int captionSize;
+  float valueY;
+  float valueHeight;
+};
+void meters(Builder& b, GameObject* parent, std::span<const Meter> rows, const MeterStyle& style);
 // An Animator on `go` running the animation library's controller `controller` (a missing one is
 // logged by the library and leaves the animator without a controller).
 Animator* animator(Builder& b, GameObject* go, std::string_view controller);
