@@ -134,9 +134,9 @@ std::string Slot::ArmedOutcome() const {
 bool Slot::ReadyForNextSpin() const {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay || info->IsRemainFreeGames) return false;
-  if (GUIManager* gui = GUIManager::Existing(); !gui || gui->IsPopup()) return false;
-  if (const plat::GameObject* doubleUp = GUIManager::Instance()->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf())
-    return false;
+  GUIManager* gui = GUIManager::Existing();
+  if (!gui || gui->IsPopup()) return false;
+  if (const plat::GameObject* doubleUp = gui->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf()) return false;
   const plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
   return spin && spin->interactable && spin->gameObject().activeInHierarchy();
 }
