@@ -35,7 +35,7 @@ class BenchEngine {
     dataDir_ = std::filesystem::temp_directory_path() / ("tidecrown-evalbench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataDir_);
     plat::EngineConfig cfg;
-    cfg.resourcesDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "engine" / "tests" / "fixtures";
+    cfg.resourcesDir = std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures";
     cfg.dataDir = dataDir_;
     plat::Log::SetEcho(false);
     engine_ = std::make_unique<plat::Engine>(std::move(cfg));

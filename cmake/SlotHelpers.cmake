@@ -12,6 +12,8 @@ function(slot_add_tests)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Tests find their fixture folders from the source root, whatever path the compiler was given.
+  target_compile_definitions(${T_NAME} PRIVATE SLOT_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   set(_props LABELS ${T_LABEL})
   if(T_LABEL STREQUAL "e2e")
     # Whole-game cases play hundreds of spins through every screen; under the sanitizers, beside

@@ -17,7 +17,7 @@ namespace pay_test {
 
 constexpr int W = 20;  // the wild
 
-inline std::filesystem::path FixtureDir() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+inline std::filesystem::path FixtureDir() { return std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures"; }
 
 class PayTableFixture : public plat::testing::SceneFixture {
  protected:

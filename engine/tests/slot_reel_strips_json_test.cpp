@@ -19,7 +19,7 @@ namespace {
 
 using slot_test::MachineFixture;
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path kFixtures = std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures";
 constexpr char kNormal[] = "Json/Slot_Reel_Stript_Info/ReelStript_Info_Slot900_Normal_ReelTable_Info.json";
 constexpr char kFree[] = "Json/Slot900_Free_ReelTable_Info.json";
 
