@@ -2,10 +2,12 @@
 """Writes the game's pictures (SVG) under resources/Art, in one style: flat shapes, soft vertical
 gradients, a dark ink outline. Run once after changing it: `python3 tools/make_art.py`; the files it
 writes are committed, the game never runs this script. Palette and rules: resources/Art/README.md."""
+import importlib
 import json
 import math
 import os
 import shutil
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Art")
 
@@ -1202,6 +1204,21 @@ def write_map(folder, mapping):
         f.write("\n")
 
 
+def write_machine_modules():
+    """Each machine added later draws its pictures in its own module, tools/art/mNNN.py, which names
+    its folder (`FOLDER = "NNN"`) and gives `draw(art)`: it draws with this module's helpers (passed
+    as `art`) and returns its sprite-to-picture map."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "art")
+    if not os.path.isdir(folder):
+        return
+    sys.path.insert(0, folder)
+    art = sys.modules[__name__]
+    for name in sorted(f[:-3] for f in os.listdir(folder) if f.startswith("m") and f.endswith(".py")):
+        module = importlib.import_module(name)
+        shutil.rmtree(os.path.join(ROOT, module.FOLDER), ignore_errors=True)
+        write_map(module.FOLDER, module.draw(art))
+
+
 def main():
     for sub in ("Symbols", "Cards", "Frames", "Backgrounds", "Effects", "Icons", "Logo", "lobby", "loading", "overlay",
                 "doubleup", "000", "014", "021", "thirty_line", "wheel", "profile"):
@@ -1254,6 +1271,7 @@ def main():
     write_map("quiz", {"bg": "Backgrounds/deep_sea", "btn_yes": "Frames/button_green", "btn_no": "Frames/button_red",
                        "icon_yes": "Icons/yes", "icon_no": "Icons/no", "result": "Frames/panel"})
     write_map("table_player", {"card_bg": "Frames/panel_small", "exp_gauge": "Frames/bar_green"})
+    write_machine_modules()
     print(f"{len(WRITTEN)} pictures under {os.path.normpath(ROOT)}")
 
 
