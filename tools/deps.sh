@@ -4,7 +4,7 @@
 
 TIDECROWN_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  nlohmann-json3-dev libfmt-dev nettle-dev
+  nlohmann-json3-dev libfmt-dev nettle-dev libarchive-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev librsvg2-dev fonts-dejavu-core fonts-lato
 )
 TIDECROWN_TEST_PACKAGES=(
