@@ -2,18 +2,20 @@
 // The controller of the five-reel video machines: set-up (symbols, bets, records, reel machine,
 // numbers, buttons), the spin press and its response, hold-to-auto, the bet, info, shop, lobby,
 // stop and cash-out buttons, and the big-win popup callbacks. A machine derives its controller and
-// sets the values below in its constructor.
+// sets the values below in its constructor. It carries the swipe pager (default pages) that no
+// control of the family calls, so the page stays 1.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Slot.h"
+#include "engine/SwipePager.h"
 #include "plat/object.h"
 
 class VideoReelMachine;
 class VideoUIInformation;
 
-class VideoSlot : public Slot {
+class VideoSlot : public Slot, public SwipePager {
  public:
   // What an information-bar button does, by its position in the bar.
   enum class InfoButton { None, UserInfo, Info, Lobby, Shop, MaxBet, BetUp, BetDown, Cheat, Inbox };
@@ -39,11 +41,6 @@ class VideoSlot : public Slot {
   // The lobby button shows the loading screen for 2 s.
   bool lobbyLoading = false;
   float autoHoldSeconds = 1.0f;
-
-  // ---- swipe pager state (the page never changes: nothing calls the pager) ----
-  int minSwipeDistancePixels = 200;
-  int page_index = 1;
-  bool touch_started = false;
 
   void Init() override;
   void ChangeBetting(int index) override;

@@ -36,7 +36,6 @@ bool PopupOpen() {
   return gui && gui->IsPopup();
 }
 constexpr const char* kProfile = "profile_UI";
-constexpr float kDegrees = 57.29578f;
 
 }  // namespace
 
@@ -205,68 +204,10 @@ void CabinetSlot::Update() {
 }
 
 void CabinetSlot::DragStep() {
-  const SlotInfo* info = slotInfo();
-  if (!info->IsStartSpin || plat::Input::touchCount() < 1) return;
-  const plat::Touch touch = plat::Input::GetTouch(0);
-  switch (touch.phase) {
-    case plat::TouchPhase::Began:
-      touch_started = true;
-      start_touch_position = touch.position;
-      move_touch_position = touch.position;
-      break;
-    case plat::TouchPhase::Moved:
-      if (!touch_started || is_btn_down) break;
-      {
-        plat::Vec3 p = transform().localPosition;
-        p.y += touch.position.y - move_touch_position.y;
-        p.z = 0;
-        transform().localPosition = p;
-        move_touch_position = touch.position;
-      }
-      break;
-    case plat::TouchPhase::Ended:
-      if (touch_started) Swipe(start_touch_position, touch.position);
-      touch_started = false;
-      break;
-    case plat::TouchPhase::Canceled:
-      touch_started = false;
-      break;
-    case plat::TouchPhase::Stationary:
-      break;
-  }
+  if (slotInfo()->IsStartSpin) ClickCheck(transform());
 }
 
-void CabinetSlot::GlideStep() {
-  if (!is_swipe_move) return;
-  const float target = config.pageY[static_cast<size_t>(std::clamp(page_index, 0, 2))];
-  plat::Vec3 p = transform().localPosition;
-  p.y += up_move ? -config.swipeGlideStep : config.swipeGlideStep;
-  if ((up_move && p.y < target) || (!up_move && p.y > target)) {
-    p.y = target;
-    is_swipe_move = false;
-  }
-  transform().localPosition = p;
-}
-
-void CabinetSlot::Swipe(plat::Vec2 start, plat::Vec2 end) {
-  const float angle = std::fmod(std::atan2(end.x - start.x, end.y - start.y) * kDegrees + 360.0f - 45.0f, 360.0f);
-  const bool down = angle >= 90 && angle <= 180;
-  const bool up = angle >= 270 && angle <= 360;
-  const float distance = std::hypot(end.x - start.x, end.y - start.y);
-  if (distance > minSwipeDistancePixels) {
-    if (down) page_index = std::max(page_index - 1, 0);
-    if (up) page_index = std::min(page_index + 1, config.highestSwipePage);
-  }
-  if (down || up) {
-    up_move = down;
-    is_swipe_move = true;
-  }
-}
-
-void CabinetSlot::OnBtnDown(int index) {
-  is_btn_down = index == 0;
-  if (index == 0) touch_started = false;
-}
+void CabinetSlot::GlideStep() { SwipeMove(transform()); }
 
 // ---- bets ----
 

@@ -12,6 +12,7 @@
 
 #include "core/SlotTypes.h"
 #include "engine/Slot.h"
+#include "engine/SwipePager.h"
 #include "plat/anim.h"
 #include "plat/math.h"
 #include "plat/object.h"
@@ -36,7 +37,7 @@ struct CabinetConfig {
   float swipeGlideStep = 20;
 };
 
-class CabinetSlot : public Slot {
+class CabinetSlot : public Slot, public SwipePager {
  public:
   static constexpr float kJoinFirstDelay = 0.5f;
   static constexpr float kJoinSecondDelay = 1.1f;
@@ -47,15 +48,7 @@ class CabinetSlot : public Slot {
   plat::Ref<CabinetReelMachine> reelMachine;
   plat::Ref<plat::Animator> ani_ticket;
   plat::Ref<plat::Transform> coin_move_trans;
-  bool touch_started = false;
-  plat::Vec2 start_touch_position{};
-  plat::Vec2 move_touch_position{};
-  float minSwipeDistancePixels = 200;
-  bool is_btn_down = false;
   bool check_cash_out = false;
-  int page_index = 1;
-  bool is_swipe_move = false;
-  bool up_move = false;
   // The Join ticket (bound to OnClickJoinButton in the template).
   plat::Ref<plat::Button> btn_join;
 
@@ -80,9 +73,6 @@ class CabinetSlot : public Slot {
   void OnSpinResponseSuccess() override;
   void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
-  void OnBtnDown(int index);
-  // The page decision for a drag from `start` released at `end`.
-  void Swipe(plat::Vec2 start, plat::Vec2 end);
 
   // Seated from Join's last step until a Cash Out begins; only a seated cabinet is made ready.
   bool IsSeated() const { return seated_; }
@@ -96,6 +86,8 @@ class CabinetSlot : public Slot {
  protected:
   void Start() override;
   void Update() override;
+  // The pager's pages from the config.
+  SwipePages Pages() const override { return {config.pageY, config.highestSwipePage, config.swipeGlideStep}; }
 
   // The steps after the press of Join; the base plays the ticket, after 0.5 s shows the profile,
   // zooms in and counts the meter up, and 1.1 s later seats the player.
