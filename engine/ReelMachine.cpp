@@ -466,7 +466,7 @@ std::string CodeProblem(int code, int downCount, int upCount) {
 }  // namespace
 
 bool ReelMachine::ReadStripTable(const char* operation, const std::string& resource, int downCount, int upCount,
-                                 IntGrid& out) {
+                                 IntGrid& out, std::string_view keyPrefix, int firstReel) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
     plat::Log::Error(fmt::format("ReelMachine.{}():: strip table '{}' is missing; the strips stay as they were",
@@ -494,7 +494,7 @@ bool ReelMachine::ReadStripTable(const char* operation, const std::string& resou
       return false;
     }
     for (int i = 0; i < reelCols; ++i) {
-      const std::string key = fmt::format("W{}", i);
+      const std::string key = fmt::format("{}{}", keyPrefix, i + firstReel);
       const auto code = plat::JsonField<int>(row, key, where);
       if (!code) {
         plat::Log::Error(fmt::format("ReelMachine.{}():: {} has no integer field '{}'; the strips stay as they were",

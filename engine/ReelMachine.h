@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/MonoState.h"
@@ -192,6 +193,12 @@ class ReelMachine : public MonoState {
   Reel* GetReel(int reelIndex) const;
 
  protected:
+  // Reads a strip table (an array of rows, one per strip position, each reel's code under
+  // "<keyPrefix><reel + firstReel>") into `out` as [reel, row]; false (logged, `out` untouched)
+  // on any error. Codes are checked against pools of downCount and upCount entries (not when
+  // either is negative).
+  bool ReadStripTable(const char* operation, const std::string& resource, int downCount, int upCount, IntGrid& out,
+                      std::string_view keyPrefix = "W", int firstReel = 0);
   // The first step of every family's Spin, before its reels are set up: clears what the last
   // spin left in the per-spin flags: the reel set's IsDoneSpin and special symbol counts, the
   // slot record's IsResponseError, the forced and ready stops, the auto-play check and its timer,
@@ -205,7 +212,4 @@ class ReelMachine : public MonoState {
  private:
   // A new, placed drawer, the old one destroyed; nullptr (logged) without template or shapes.
   PayLinesPool* NewPayLinesPool(const char* operation, float z);
-  // Reads the table into `out` as [reel, row]; false (logged, `out` untouched) on any error.
-  // Codes are checked against pools of downCount and upCount entries (not when either is negative).
-  bool ReadStripTable(const char* operation, const std::string& resource, int downCount, int upCount, IntGrid& out);
 };

@@ -112,6 +112,11 @@ S021::S021() {
   lobbyLoading = false;
 }
 
+void S021::testSpin() {
+  for (int pass = 0; pass < kTestSpinPasses; ++pass) {
+  }
+}
+
 // ---- reel machine ----
 
 S021ReelMachine::S021ReelMachine() {

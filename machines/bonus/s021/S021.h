@@ -33,7 +33,11 @@ video::DrawSettings Draw();
 
 class S021 : public VideoSlot {
  public:
+  static constexpr int kTestSpinPasses = 1'000'000;
+
   S021();
+  // Developer loop, reached by no control: a million passes that keep nothing.
+  void testSpin();
 };
 
 class S021ReelMachine : public VideoReelMachine {

@@ -1,6 +1,7 @@
 #include "S006.h"
 
 #include "CabinetMaths.h"
+#include "engine/DeveloperLoop.h"
 #include "plat/template.h"
 
 namespace s006 {
@@ -39,6 +40,8 @@ cabinet::CabinetLayout Layout(int number, const char* name, const char* title) {
 }  // namespace s006
 
 S006::S006() { config.bets = s006::kBets; }
+
+int S006::testSpin() { return CountHitDraws(kTestSpinDraws, 10'000, kTestSpinHits); }
 
 S006ReelMachine::S006ReelMachine() {
   machineNumber = s006::kNumber;

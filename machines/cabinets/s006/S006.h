@@ -28,7 +28,13 @@ cabinet::CabinetLayout Layout(int number, const char* name, const char* title);
 
 class S006 : public CabinetSlot {
  public:
+  static constexpr int kTestSpinDraws = 1'000'000;
+  static constexpr int kTestSpinHits = 1904;
+
   S006();
+  // Developer loop, reached by no control: the hits of a million draws over 10,000 against the
+  // table's hit total. It keeps nothing (see CountHitDraws).
+  int testSpin();
 };
 
 class S006ReelMachine : public CabinetReelMachine {

@@ -6,6 +6,7 @@
 #include "CabinetTemplate.h"
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
+#include "engine/DeveloperLoop.h"
 #include "engine/ReelSetInfo.h"
 #include "engine/UIClassicLight.h"
 #include "engine/UINumber.h"
@@ -18,6 +19,8 @@ S020::S020() {
   config.introBeforeWiring = true;
   config.keepDragWhileIdle = true;
 }
+
+int S020::testSpin() { return CountHitDraws(S006::kTestSpinDraws, 10'000, kTestSpinHits); }
 
 void S020::JoinSteps() {
   CabinetReelMachine* reels = reelMachine.get();

@@ -27,7 +27,12 @@ inline constexpr int kBannerLength = 30;
 
 class S020 : public CabinetSlot {
  public:
+  // The developer loop's hit total (S006's table has 1904 hits in 10,000).
+  static constexpr int kTestSpinHits = 2155;
+
   S020();
+  // Developer loop, reached by no control: S006's loop counted against kTestSpinHits.
+  int testSpin();
 
  protected:
   // The lights at the press; 1.5 s later the profile and the meter's count-up; 1.1 s later seated.

@@ -121,6 +121,11 @@ void S000ReelMachine::CheckLevelUp() {
   GUIManager::Instance()->ShowLevelUpPopup(plat::Bind(this, &S000ReelMachine::LevelUp));
 }
 
+bool S000ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {
+  const std::string resource = fmt::format("Json/{}", assetName.empty() ? "Slot_Normal_SymbolList" : assetName);
+  return ReadStripTable("SetReelStripsJson", resource, -1, -1, jsonReelStrips, "N", 1);
+}
+
 void S000ReelMachine::LevelUp() {
   // The bonuses go on top of the balance, which already holds this spin's win.
   Slot* owner = slots.get();

@@ -52,6 +52,10 @@ class S000ReelMachine : public ReelMachine {
   void OnAllReelsStopped() override;
   // The level-up overlay's collect.
   void LevelUp();
+  // Reads the symbol-list table "Json/<assetName>" ("Slot_Normal_SymbolList" when none is given):
+  // one row per strip position with reel c's symbol under "N<c + 1>". The pool sizes are not
+  // read. No game flow calls it: the spin draws its strips uniformly.
+  bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
   // The bet per line of the spin under way (the press's, whatever the bet buttons do meanwhile).
   uint64_t SpinBet() const { return tempBet; }
   // The win credited at the press of the spin under way.

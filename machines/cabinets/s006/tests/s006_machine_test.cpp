@@ -391,4 +391,19 @@ TEST_F(S006Test, ReelsLandOnTheDrawAndTheTeaserFollowsTheLinePair) {
   EXPECT_GT(teasers, 0);
 }
 
+TEST_F(S006Test, TheDeveloperLoopDrawsNoResultAndChangesNothing) {
+  ASSERT_TRUE(Join());
+  const size_t resultDraws = results.tape().size();
+  const uint64_t chips = me->Chip;
+  const int bet = info->BetIndex;
+  log.clear();
+  const int hits = static_cast<S006*>(machine)->testSpin();
+  EXPECT_NEAR(hits, 190'400, 1'960);  // a million draws at 1904 in 10,000: five sigma
+  EXPECT_EQ(results.tape().size(), resultDraws);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_EQ(info->BetIndex, bet);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_EQ(log.entries().size(), 0u) << log.dump();
+}
+
 }  // namespace
