@@ -14,14 +14,13 @@
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/UIWheelBonusWin.h"
+#include "engine/WheelTravel.h"
 #include "lobby/UILobby.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/time.h"
 
 namespace {
-constexpr float kSegmentAngle = 36;
-constexpr float kHalfSegment = 18;
 constexpr float kResultPause = 1.0f;
 constexpr float kResultLead = 2.0f;
 constexpr float kCountSeconds = 1.0f;
@@ -134,27 +133,11 @@ void BonusWheel::OnSpinResponseSuccess() {
 plat::Routine BonusWheel::Spin() {
   SoundManager::Instance()->Play("daily_wheel", true);
   if (ani) ani->Play("wheel_rolling");
-  while (targetPrice < 0) {
-    co_await plat::NextFrame{};
-    if (targetPrice < 0) SetZRotation(ZRotation() + plat::Time::deltaTime() * kFreeSpeed);
-  }
-  if (plat::GameObject* skip = skip_obj.get()) skip->SetActive(true);
-  const float a = static_cast<float>(targetPrice) * kSegmentAngle - kHalfSegment;
-  float z = ZRotation();
-  const float length = a + z + kExtraTurns;
-  float remaining = length;
-  float v = std::max(aniFrontCurve.Evaluate(1.0f), kMinSpeedFactor);
-  while (!isSkip) {
-    co_await plat::NextFrame{};
-    const float step = plat::Time::deltaTime() * kTravelSpeed * v;
-    if (isSkip || remaining - step <= 0) break;
-    remaining -= step;
-    z -= step;
-    SetZRotation(z);
-    v = std::max(aniFrontCurve.Evaluate(remaining / length), kMinSpeedFactor);
-  }
-  // Whatever the frame times, the wheel rests exactly on the drawn segment.
-  SetZRotation(360 - a);
+  wheel::Travel travel{wheel, aniFrontCurve, kExtraTurns, [this] { return targetPrice; }, [this] { return isSkip; },
+                       [this] {
+                         if (plat::GameObject* skip = skip_obj.get()) skip->SetActive(true);
+                       }};
+  co_await wheel::Turn(std::move(travel));
   SoundManager::Instance()->Stop("daily_wheel");
   if (ani) ani->Play("wheel_rolling_beforewin");
   if (!isSkip) co_await plat::Seconds{kResultPause};

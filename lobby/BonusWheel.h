@@ -28,12 +28,8 @@ class BonusWheel : public CustomPopup {
   static constexpr int kStreakSteps = 7;
   static constexpr uint64_t kValueUnit = 10'000;
   static constexpr float kStartAngle = 342;
-  static constexpr float kFreeSpeed = 300 * 0.6f;
-  static constexpr float kTravelSpeed = 500;
+  // Twenty turns before the way to the segment (engine/WheelTravel.h turns the wheel).
   static constexpr float kExtraTurns = 7'200;
-  // The least speed factor of the decelerating turn, so a curve that reaches 0 cannot stop the
-  // wheel short of its segment.
-  static constexpr float kMinSpeedFactor = 0.02f;
   static constexpr float kSpinUnlockDelay = 1.0f;
   static constexpr std::array<int32_t, kSegments> kOdds{4, 5, 6, 6, 7, 8, 10, 15, 20, 19};
   static constexpr std::array<uint64_t, kSegments> kValues{60, 45, 30, 15, 12, 10, 8, 6, 4, 2};
