@@ -11,17 +11,6 @@ int Random10(plat::RandomSource& source) { return source.RangeInt(0, 10); }
 // Order positions 0 and 1 of the mixed line: the wild one time in five, else symbol 1 or 2.
 int MixedSymbol(plat::RandomSource& source) { return Random10(source) < 2 ? kWild : source.RangeInt(1, 3); }
 
-// A reel beside the anchors: either a blank line cell between two symbols, or one symbol other
-// than 0 between blanks.
-void NonMatchingReel(const OutcomeTable& t, IntGrid& grid, int reel, plat::RandomSource& source) {
-  if (Random10(source) > 4) {
-    grid(0, reel) = source.RangeInt(0, t.symbolCount - 1);
-    grid(2, reel) = source.RangeInt(0, t.symbolCount - 1);
-  } else {
-    grid(kLineRow, reel) = source.RangeInt(1, t.symbolCount - 1);
-  }
-}
-
 // A losing reel: as a non-matching reel, but its line symbol comes from 1 to c - 3, and the reel
 // at the last order position shows the highest normal symbol instead.
 void LosingReel(const OutcomeTable& t, IntGrid& grid, int reel, bool last, plat::RandomSource& source) {
@@ -36,12 +25,27 @@ void LosingReel(const OutcomeTable& t, IntGrid& grid, int reel, bool last, plat:
 
 }  // namespace
 
-OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser) {
+void NonMatchingReel(const OutcomeTable& t, IntGrid& grid, int reel, int draw, plat::RandomSource& source) {
+  if (draw > 4) {
+    grid(0, reel) = source.RangeInt(0, t.symbolCount - 1);
+    grid(2, reel) = source.RangeInt(0, t.symbolCount - 1);
+  } else {
+    grid(kLineRow, reel) = source.RangeInt(1, t.symbolCount - 1);
+  }
+}
+
+bool OutcomeTable::HasBonus() const {
+  return std::any_of(rows.begin(), rows.end(), [](const OutcomeRow& row) { return row.bonus; });
+}
+
+OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser,
+                       FillFn fill) {
   OutcomeTable t;
   t.range = range;
   t.rows = std::move(rows);
   t.symbolCount = symbolCount;
   t.teaser = std::move(teaser);
+  t.fill = fill ? fill : &FillGrid;
   int sum = 0;
   for (const OutcomeRow& row : t.rows) t.thresholds.push_back(sum += row.weight);
   return t;
@@ -91,7 +95,7 @@ void FillGrid(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome
           grid(kLineRow, reel) = 0;
           outcome.marked[static_cast<size_t>(reel)] = true;
         } else {
-          NonMatchingReel(table, grid, reel, source);
+          NonMatchingReel(table, grid, reel, Random10(source), source);
         }
       }
       break;
@@ -109,17 +113,27 @@ Outcome Draw(const OutcomeTable& table, plat::RandomSource& source) {
   outcome.r = source.RangeInt(0, table.range);
   outcome.category = CategoryOf(table, outcome.r);
   const OutcomeRow* row = outcome.category > 0 ? &table.rows[static_cast<size_t>(outcome.category - 1)] : nullptr;
-  FillGrid(table, row, outcome, source);
+  (table.fill ? table.fill : &FillGrid)(table, row, outcome, source);
   outcome.multiplier = row ? row->multiplier : 0;
+  outcome.bonus = row && row->bonus;
   return outcome;
 }
 
 void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds) {
+  outcome.bonus = false;
   outcome.grid = IntGrid(kRows, kReels, kBlank);
   for (int reel = 0; reel < kReels; ++reel) outcome.grid(kLineRow, reel) = 0;
   outcome.marked = {true, true, true};
   const int k = std::clamp(static_cast<int>(tier) - static_cast<int>(WinType::BigWin), 0, 2);
   outcome.multiplier = bigWinThresholds[static_cast<size_t>(k)] + 1;
+}
+
+void ApplyBonusCheat(Outcome& outcome, int symbol) {
+  outcome.grid = IntGrid(kRows, kReels, kBlank);
+  for (int reel = 0; reel < kReels; ++reel) outcome.grid(kLineRow, reel) = symbol;
+  outcome.marked = {true, true, true};
+  outcome.multiplier = 0;
+  outcome.bonus = true;
 }
 
 bool TeaserPair(const OutcomeTable& table, int first, int second) {

@@ -30,7 +30,14 @@ struct OutcomeRow {
   int multiplier = 0;
   Fill fill = Fill::Lose;
   int symbol = 0;  // ThreeOf: the symbol; Anchors: how many anchor reels (1 or 2)
+  bool bonus = false;  // the row starts the machine's bonus
 };
+
+struct OutcomeTable;
+struct Outcome;
+// Writes the pattern of `row` (nullptr: the losing fill) into outcome.grid and marks its reels.
+using FillFn = void (*)(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome,
+                        plat::RandomSource& source);
 
 // A machine's table. `thresholds` holds the running sums of the weights, made once by MakeTable.
 struct OutcomeTable {
@@ -40,14 +47,19 @@ struct OutcomeTable {
   // Normal symbols plus the wild (the slot engine's normal-symbol count after registration).
   int symbolCount = 6;
   std::vector<int> teaser;
+  // The machine's fills (the family's FillGrid unless the machine has its own).
+  FillFn fill = nullptr;
+  bool HasBonus() const;
 };
 
-OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser);
+OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser,
+                       FillFn fill = nullptr);
 
 struct Outcome {
   int r = 0;
   int category = 0;  // 1-based table row; 0 for a loss
   int multiplier = 0;
+  bool bonus = false;  // the draw starts the machine's bonus
   IntGrid grid{kRows, kReels, kBlank};
   std::array<bool, kReels> marked{};
   bool Won() const { return multiplier > 0; }
@@ -57,12 +69,20 @@ struct Outcome {
 int CategoryOf(const OutcomeTable& table, int r);
 // 0 .. count - 1, each position in turn swapped with a random one.
 std::vector<int> SetRandomIndex(int count, plat::RandomSource& source);
-// Writes the pattern of `row` (or the losing fill) into outcome.grid and marks its reels.
+// The family's fills: the wild line, three alike (the wild one time in five), the mixed line,
+// the anchors and the losing fill.
 void FillGrid(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome, plat::RandomSource& source);
-// The whole draw: r, the category, its fill.
+// A reel beside the anchors, once its 0-9 is drawn as `draw`: above 4 a blank line cell between
+// two symbols from 0 to c - 2, else one symbol from 1 to c - 2 between blanks (c: symbolCount).
+void NonMatchingReel(const OutcomeTable& table, IntGrid& grid, int reel, int draw, plat::RandomSource& source);
+// The whole draw: r, the category, the machine's fill; a bonus row's draw carries the bonus.
 Outcome Draw(const OutcomeTable& table, plat::RandomSource& source);
 // The test outcome: the symbol-0 line on every reel, paying one more than the tier's threshold.
+// A drawn bonus is replaced with it.
 void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds);
+// The bonus test outcome: `symbol` on the line of every reel between blanks, every reel marked,
+// nothing paid, the bonus drawn.
+void ApplyBonusCheat(Outcome& outcome, int symbol);
 // Row-1 symbols of reels 0 and 1 both in the machine's teaser set.
 bool TeaserPair(const OutcomeTable& table, int first, int second);
 

@@ -83,11 +83,8 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   if (!info || !me || !reelSetInfo) return;
   reelSetInfo->divided = 0;
   outcome = cabinet::Draw(table, plat::ResultRandom::Source());
-  CabinetSlot* owner = Controller();
-  if (owner && owner->is_win_cheat) {
-    cabinet::ApplyWinCheat(outcome, owner->win_cheat, arr_big_win);
-    owner->is_win_cheat = false;
-  }
+  ApplyTestOutcome();
+  if (outcome.bonus) info->IsWinBonusGames = true;
   serverReelStrips = outcome.grid;
   if (spinInfo) spinInfo->symbolList = outcome.grid.cells();
   for (int reel = 0; reel < reelCols && reel < cabinet::kReels; ++reel)
@@ -106,6 +103,13 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   isReadyToStopReels = true;
 }
 
+void CabinetReelMachine::ApplyTestOutcome() {
+  CabinetSlot* owner = Controller();
+  if (!owner || !owner->is_win_cheat) return;
+  cabinet::ApplyWinCheat(outcome, owner->win_cheat, arr_big_win);
+  owner->is_win_cheat = false;
+}
+
 void CabinetReelMachine::RecordStatistics(WinType type) {
   // Spins and wins are counted by the ledger as they are booked; the big-win records here.
   if (outcome.multiplier > 0 && type >= WinType::BigWin)
@@ -117,7 +121,7 @@ void CabinetReelMachine::RecordStatistics(WinType type) {
 bool CabinetReelMachine::CheckReelSpinDelay(int reelIndex) {
   if (isForcedStopReels || reelIndex + 1 != lastReelIndex) return false;
   if (!serverReelStrips.Contains(cabinet::kLineRow, 1)) return false;
-  return cabinet::TeaserPair(table, serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1));
+  return Teaser(serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1));
 }
 
 void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
@@ -128,7 +132,7 @@ void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
   if (reelIndex + 1 == lastReelIndex) {
     const Symbol* a = VisibleCell(0, cabinet::kLineRow);
     const Symbol* b = VisibleCell(1, cabinet::kLineRow);
-    if (a && b && cabinet::TeaserPair(table, a->Index, b->Index)) {
+    if (a && b && Teaser(a->Index, b->Index)) {
       isPlayRainbowSound = true;
       Play(kTeaserSound, true);
       if (last) last->Show();
@@ -199,15 +203,17 @@ void CabinetReelMachine::StepResult() {
   SlotInfo* info = slotInfo;
   if (!info) return;
   UIButton* buttons = Buttons();
-  if (info->IsWinJackpot || info->IsWinBonusGames) {
+  if (info->IsWinJackpot || info->IsWinBonusGames || info->IsRemainBonusGames) {
     if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
   } else if (!info->IsAutoPlay) {
     if (buttons) buttons->ChangeState(UIButton::State::Stop);
     info->IsInteractable = true;
   }
   info->IsStartSpin = true;
-  Play("se_win");
-  if (reelSetInfo && reelSetInfo->divided <= 0) {
+  if (ShowFeatureResult()) return;
+  const bool won = reelSetInfo && reelSetInfo->divided > 0;
+  if (won || winSoundOnLoss) Play("se_win");
+  if (!won) {
     if (LevelUpWaiting()) {
       ChangeState(States::LevelUP);
     } else {

@@ -45,6 +45,8 @@ class CabinetReelMachine : public ReelMachine {
   int machineNumber = 0;
   cabinet::OutcomeTable table;
   cabinet::Outcome outcome;  // the current spin's draw
+  // "se_win" at every result, or only at a win's.
+  bool winSoundOnLoss = true;
 
   void Init(Slot* owner, int index, int payLines) override;
   void RandomReelSymbols(int mode) override;
@@ -61,6 +63,10 @@ class CabinetReelMachine : public ReelMachine {
   // The controller's release after a big win: the Win pause follows.
   void EnterWin();
   bool InState(States s) const { return EqualsState(s); }
+  // Every light strip and the classic light off.
+  void HideLights();
+  // 0.5 s later the next auto spin, or auto play ends when the chips are too few.
+  void AutoContinue();
 
   // The settlement of a draw as the press makes it: the chips after the spin, from the meter's
   // base (chips less the stake at the press) and the payout.
@@ -77,10 +83,16 @@ class CabinetReelMachine : public ReelMachine {
   virtual void ShowBigWin(WinType type);
   // The big-win record of a settled spin (the ledger counts its spin and win).
   virtual void RecordStatistics(WinType type);
+  // The test outcomes armed on the controller, applied to the draw before it is settled; the base
+  // plays the win test (the symbol-0 line of the armed tier).
+  virtual void ApplyTestOutcome();
+  // The result of a draw that starts the machine's own feature, after the buttons and
+  // IsStartSpin are set; true when it has taken the result over. The base has none.
+  virtual bool ShowFeatureResult() { return false; }
+  // Reels 0 and 1 showing `first` and `second` on the line hold the last reel for the teaser.
+  virtual bool Teaser(int first, int second) const { return cabinet::TeaserPair(table, first, second); }
 
   void Later(float seconds, plat::Action action);
-  void HideLights();
-  void AutoContinue();
   CabinetSlot* Controller() const;
   UIButton* Buttons() const;
   UINumber* Numbers() const;

@@ -56,10 +56,8 @@ void CabinetSlot::Init() {
                                  gameObject().name, reels ? "player record" : "reel machine"));
     return;
   }
-  // The normal symbols, the wild, and the blank last so that it has the last picture index.
-  AddNormalSymbol(reels->table.symbolCount - 1);
-  AddSpecialSymbol(cabinet::kWild);
-  AddSpecialSymbol(cabinet::kBlank);
+  AddNormalSymbol(config.normalSymbols);
+  for (int special : config.specialSymbols) AddSpecialSymbol(special);
   SetBetData();
   info->Init(reelSets, payLines, 0);
   reels->uiButton = uiButton;
@@ -192,12 +190,20 @@ std::string CabinetSlot::AnswerPath() const {
 
 // ---- per frame: drag and glide ----
 
+bool CabinetSlot::FeatureWon(const SlotInfo& info) {
+  return info.IsWinBonusGames || info.IsWinFreeGames || info.IsRemainBonusGames || info.IsRemainFreeGames;
+}
+
+bool CabinetSlot::FeatureRunning(const SlotInfo& info) { return info.IsRemainBonusGames; }
+
 void CabinetSlot::Update() {
   const SlotInfo* info = slotInfo();
   if (!info) return;
-  if (!info->IsReadyPlay || PopupOpen()) {
+  if (FeatureWon(*info)) {
+    touch_started = false;
+  } else if (!info->IsReadyPlay || PopupOpen()) {
     if (!config.keepDragWhileIdle) touch_started = false;
-  } else {
+  } else if (!(config.noDragInAutoPlay && info->IsAutoPlay)) {
     DragStep();
   }
   GlideStep();
@@ -209,6 +215,14 @@ void CabinetSlot::DragStep() {
 
 void CabinetSlot::GlideStep() { SwipeMove(transform()); }
 
+void CabinetSlot::ShowPage(int page) {
+  page = std::clamp(page, 0, 2);
+  if (page == page_index && !is_swipe_move) return;
+  up_move = transform().localPosition.y > config.pageY[static_cast<size_t>(page)];
+  page_index = page;
+  is_swipe_move = true;
+}
+
 // ---- bets ----
 
 void CabinetSlot::ChangeBetting(int index) {
@@ -218,12 +232,12 @@ void CabinetSlot::ChangeBetting(int index) {
 
 void CabinetSlot::OnClickBetButton() { OnClickBetUpButton(); }
 
-bool CabinetSlot::BetPressOpen() {
+bool CabinetSlot::BetPressOpen(const char* sound) {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay) return false;
   touch_started = false;
   if (info->IsCheckAutoPlay) return false;
-  PlayButtonSound();
+  if (SoundManager* s = Sound()) s->Play(sound, false);
   return true;
 }
 
@@ -236,7 +250,7 @@ void CabinetSlot::OnClickBetDownButton() {
 }
 
 void CabinetSlot::OnClickMaxBetButton() {
-  if (!BetPressOpen()) return;
+  if (!BetPressOpen(config.maxBetSound)) return;
   const int limit = GetLimitBet();
   if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
 }
@@ -247,7 +261,14 @@ void CabinetSlot::OnClickInfoButton() {
   const SlotInfo* info = slotInfo();
   if (!info || PopupOpen() || !info->IsReadyPlay || page_index == 2 || info->IsCheckAutoPlay) return;
   page_index = 0;
-  AddTween(&gameObject(), std::make_unique<TweenMoveTo>(0, config.infoMove, 0, config.infoMoveSeconds, &Tween::linear));
+  auto move = std::make_unique<TweenMoveTo>(0, config.infoMove, 0, config.infoMoveSeconds, &Tween::linear);
+  if (config.infoMoveHoldsPlay) {
+    slotInfo()->IsReadyPlay = false;
+    move->EndEvent([this] {
+      if (SlotInfo* s = slotInfo(); s && seated_) s->IsReadyPlay = true;
+    });
+  }
+  AddTween(&gameObject(), std::move(move));
 }
 
 // ---- seat ----
@@ -322,8 +343,9 @@ void CabinetSlot::OnClickSpinButton() {
     OnClickSkipButton();
     return;
   }
-  if (me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) PlayButtonSound();
+  const bool feature = FeatureRunning(*info);
+  if (!feature && me->Chip < info->TotalBet) {
+    if (!info->IsAutoPlay && config.buttonSoundOnNoChips) PlayButtonSound();
     if (GUIManager* gui = Gui()) gui->ShowNoCredit();
     return;
   }
@@ -332,6 +354,11 @@ void CabinetSlot::OnClickSpinButton() {
   if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start, false);
   info->InitSpin();
   info->IsInteractable = false;
+  if (feature) {
+    StartFeatureSpin();
+    OnSpinResponseSuccess();
+    return;
+  }
   BeginPaidSpin(info->TotalBet);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
   if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
@@ -347,11 +374,15 @@ void CabinetSlot::OnSpinResponseSuccess() {
   CabinetReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) return;
   if (info->IsRemainFreeGames) info->FreeGamesCount -= 1;
-  reels->OnSpinResponseSuccess();
+  if (FeatureRunning(*info))
+    FeatureSpinResponse();
+  else
+    reels->OnSpinResponseSuccess();
   me->Exp += info->TotalBet;
   me->CheckLocalLevelup();
-  // No spin starts until the level-up overlay is collected.
-  if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
+  // No spin starts until the level-up overlay is collected; a spin that wins or plays a feature
+  // leaves its overlay to a later result.
+  if (!me->LevelUpBonusList.empty() && !FeatureWon(*info)) info->IsReadyPlay = false;
   me->LocalCoinDataSave();
   info->IsPressedStopButton = false;
 }

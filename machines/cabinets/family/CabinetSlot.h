@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CabinetDraw.h"
 #include "core/SlotTypes.h"
 #include "engine/Slot.h"
 #include "engine/SwipePager.h"
@@ -23,6 +24,10 @@ class CabinetUIInformation;
 
 struct CabinetConfig {
   std::vector<uint64_t> bets;
+  // The symbols registered at set-up: the normal ones 0 .. normalSymbols - 1, then the specials
+  // in order, the blank last so that it has the last picture index.
+  int normalSymbols = 5;
+  std::vector<int> specialSymbols{cabinet::kWild, cabinet::kBlank};
   // Local y of the cabinet on pages 0, 1 and 2.
   std::array<float, 3> pageY{-1070, 100, 1000};
   // The highest page a swipe reaches (the information button still reaches page 0).
@@ -30,6 +35,13 @@ struct CabinetConfig {
   // How far the information button moves the cabinet (relative, over its glide).
   float infoMove = -840;
   float infoMoveSeconds = 0.5f;
+  // The information move holds play while it runs: ready again at its end only when seated.
+  bool infoMoveHoldsPlay = false;
+  // Drags are refused while auto play runs.
+  bool noDragInAutoPlay = false;
+  // A press with too few chips plays "se_button" before the out-of-chips popup.
+  bool buttonSoundOnNoChips = true;
+  const char* maxBetSound = "se_button";
   // The credit meter's zero intro, the music and hiding "profile_UI" come before the button wiring.
   bool introBeforeWiring = false;
   // The per-frame step keeps a drag begun while the cabinet is not ready or a popup is open.
@@ -73,6 +85,8 @@ class CabinetSlot : public Slot, public SwipePager {
   void OnSpinResponseSuccess() override;
   void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
+  // Glides the cabinet to page `page` (0 .. 2).
+  void ShowPage(int page);
 
   // Seated from Join's last step until a Cash Out begins; only a seated cabinet is made ready.
   bool IsSeated() const { return seated_; }
@@ -81,7 +95,11 @@ class CabinetSlot : public Slot, public SwipePager {
   bool IsJoining() const { return joining_; }
   // What a player presses now to get the machine going: the Join ticket before Join, spin to skip
   // a big-win count-up; empty otherwise.
-  std::string AnswerPath() const;
+  virtual std::string AnswerPath() const;
+  // A bonus (later free games too) is won or running: no drag, no level-up hold, and while it
+  // runs the spin press stakes nothing and goes to the machine's feature.
+  static bool FeatureWon(const SlotInfo& info);
+  static bool FeatureRunning(const SlotInfo& info);
 
  protected:
   void Start() override;
@@ -92,6 +110,10 @@ class CabinetSlot : public Slot, public SwipePager {
   // The steps after the press of Join; the base plays the ticket, after 0.5 s shows the profile,
   // zooms in and counts the meter up, and 1.1 s later seats the player.
   virtual void JoinSteps();
+  // The press and the response of a spin while a feature runs (FeatureRunning): nothing staked,
+  // the meters left as they stand. The base has no feature.
+  virtual void StartFeatureSpin() {}
+  virtual void FeatureSpinResponse() {}
   // The last step of Join: seated and ready, unless a Cash Out has begun meanwhile.
   void Seat();
   // Every information button interactable or not.
@@ -108,8 +130,8 @@ class CabinetSlot : public Slot, public SwipePager {
   void DragStep();
   void GlideStep();
   bool CashOutBlocked() const;
-  // The bet buttons' guard: ready, the drag dropped, the spin button not held; plays the button.
-  bool BetPressOpen();
+  // The bet buttons' guard: ready, the drag dropped, auto play off; plays `sound`.
+  bool BetPressOpen(const char* sound = "se_button");
 
   bool seated_ = false;
   bool cashing_out_ = false;
