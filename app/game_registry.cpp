@@ -11,6 +11,7 @@
 #include "lobby/title/TitleSlotTemplate.h"
 #include "S000Template.h"
 #include "S006.h"
+#include "S007.h"
 #include "S014.h"
 #include "S020.h"
 #include "S021.h"
@@ -30,6 +31,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
   RegisterS006(registries);
+  RegisterS007(registries);
   RegisterS014(registries);
   RegisterS020(registries);
   RegisterS021(registries);
