@@ -16,7 +16,10 @@
 #include "game_registry.h"
 #include "machine_player.h"
 #include "S006.h"
+#include "S007.h"
+#include "S007WheelMachine.h"
 #include "S020.h"
+#include "core/CheatManager.h"
 #include "plat/device.h"
 #include "plat/random.h"
 
@@ -100,9 +103,9 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   SpinWith(9999);
   SpinWith(150);  // a small win
   EXPECT_GT(DataManager::Instance()->spinLedger.Spin(1)->won, 0u);
-  SpinWith(0);  // the wild line: counted or shown in the overlay, collected
+  SpinWith(0);  // the table's top line: counted or shown in the overlay, collected
   const SpinOutcome* big = DataManager::Instance()->spinLedger.Spin(2);
-  EXPECT_EQ(big->won, 1000 * big->stake);
+  EXPECT_EQ(big->won, static_cast<uint64_t>(reels->table.rows[0].multiplier) * big->stake);
   // A level gained by the next press: the overlay is collected and the bonus paid and saved.
   me().Exp = me().MaxExp;
   const uint64_t before = me().Chip;
@@ -121,7 +124,64 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   SpinWith(150);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s020::kNumber),
+INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s007::kNumber, s020::kNumber),
+                         [](const auto& info) { return fmt::format("S{:03}", info.param); });
+
+// S007's bonus played as a player plays it: the wheel's button, the prize popup's collect and the
+// count-up's skip pressed as the machine asks for them.
+class S007GameTest : public CabinetGameTest {};
+
+TEST_P(S007GameTest, TheBonusTurnsTheWheelShowsThePrizeCountsItInAndReturnsToTheReels) {
+  S007WheelMachine* wheel = dynamic_cast<S007*>(machine)->wheelMachine.get();
+  ASSERT_NE(wheel, nullptr);
+  // The bonus drawn on the reels (its fill draws nothing), then the wheel's r 0: piece 1, x30.
+  results.PushInt(1300);
+  results.PushInt(0);
+  bool popupSeen = false;
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  ASSERT_TRUE(d().waitUntil(
+      [&] {
+        popupSeen = popupSeen || wheel->ui_wheelgame_result->gameObject().activeInHierarchy();
+        player.AnswerOnce();
+        return !info().IsRemainBonusGames && player.Idle();
+      },
+      120.0f));
+  EXPECT_TRUE(popupSeen);
+  const SpinOutcome* bonus = DataManager::Instance()->spinLedger.Spin(0);
+  EXPECT_EQ(bonus->features.count("bonus"), 1u);
+  EXPECT_EQ(bonus->won, 30 * bonus->stake);
+  EXPECT_EQ(me().Chip, 50'000'000 - bonus->stake + 30 * bonus->stake);
+
+  // Forced from the test panel over a drawn line of 4 (whose fill draws nothing); the wheel's
+  // r 99 pays nothing: no popup, and the reels play again 3 s after the wheel stops.
+  CheatManager::Instance()->OnClickBonusGameCheat();
+  results.PushInt(0);
+  results.PushInt(99);
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  ASSERT_TRUE(d().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return wheel->ani->CurrentState() == "wheel_rolling_beforewin";
+      },
+      60.0f));
+  int frames = 0;
+  ASSERT_TRUE(d().waitUntil(
+      [&] {
+        ++frames;
+        EXPECT_FALSE(wheel->ui_wheelgame_result->gameObject().activeInHierarchy());
+        return player.Idle();
+      },
+      5.0f));
+  EXPECT_NEAR(frames / 60.0f, 3.0f, 0.1f);
+  const SpinOutcome* zero = DataManager::Instance()->spinLedger.Spin(1);
+  EXPECT_EQ(zero->features.count("bonus"), 1u);
+  EXPECT_EQ(zero->won, 0u);
+  // Ready again, the back key leaves (Cash Out first).
+  ASSERT_TRUE(player.Leave(why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabinets, S007GameTest, ::testing::Values(s007::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
 
 }  // namespace
