@@ -15,14 +15,17 @@
 #include "core/DataManager.h"
 #include "game_registry.h"
 #include "screens.h"
+#include "plat/device.h"
 #include "plat/engine.h"
 #include "plat/files.h"
+#include "plat/input.h"
 #include "plat/log.h"
 #include "plat/object.h"
 #include "plat/run_status.h"
 #include "plat/scene.h"
 #include "plat/time.h"
 #include "plat_sdl/draw_list.h"
+#include "plat_sdl/letterbox.h"
 #ifdef SLOT_HAVE_SDL
 #include "plat_sdl/shot.h"
 #endif
@@ -66,8 +69,12 @@ std::filesystem::path MakeTempProfile() {
 // A script's frames, picture and draw list, without a window.
 class HeadlessHost : public plat::script::Host {
  public:
+  // A window size taller than wide stands for the device held upright, as in the window.
   HeadlessHost(plat::Engine& engine, RunSetup& setup, const Options& options)
-      : engine_(engine), setup_(setup), options_(options) {}
+      : engine_(engine), setup_(setup), options_(options) {
+    if (options.windowHeight > options.windowWidth)
+      plat::InputQueue::Of(engine).SetDeviceOrientation(plat::DeviceOrientation::Portrait);
+  }
   plat::Engine& engine() override { return engine_; }
   float StepFrame() override {
     engine_.Step();
@@ -91,8 +98,10 @@ class HeadlessHost : public plat::script::Host {
   }
   bool Shot(const std::string& name, plat::script::ShotResult& result, std::string& error) override {
 #ifdef SLOT_HAVE_SDL
-    return plat::sdl::WriteOffscreenShot(options_.windowWidth, options_.windowHeight, setup_.shotsDir, name, error,
-                                         &result);
+    // The picture turns with the device, as the window does.
+    int width = options_.windowWidth, height = options_.windowHeight;
+    plat::sdl::SidesFor(plat::Input::deviceOrientation(), width, height);
+    return plat::sdl::WriteOffscreenShot(width, height, setup_.shotsDir, name, error, &result);
 #else
     // Built without SDL: the draw list only, so there is no picture to judge.
     (void)result;
@@ -102,8 +111,11 @@ class HeadlessHost : public plat::script::Host {
     }
     plat::sdl::DrawList list = plat::sdl::BuildDrawList();
     plat::sdl::AppendSdkDialogs(list);
-    const auto box =
-        plat::sdl::Letterbox::Fit(options_.windowWidth, options_.windowHeight, list.logicalWidth, list.logicalHeight);
+    int width = options_.windowWidth, height = options_.windowHeight;
+    plat::sdl::SidesFor(plat::Input::deviceOrientation(), width, height);
+    const auto box = plat::sdl::Letterbox::Fit(
+        width, height, list.logicalWidth, list.logicalHeight,
+        plat::sdl::QuarterTurns(plat::Input::deviceOrientation(), plat::Screen::orientation()));
     if (!plat::WriteFileAtomic(setup_.shotsDir / (name + ".json"), plat::sdl::ToJson(list, box).dump(1))) {
       error = "cannot write the draw list";
       return false;

@@ -11,6 +11,7 @@
 #include "plat/time.h"
 
 void ScreenRotation::Start() {
+  gyro = &plat::Input::gyro();
   plat::GameObject* canvas = plat::GameObject::Find("Canvas");
   canvasScaler = canvas ? canvas->GetComponent<plat::CanvasScaler>() : nullptr;
   if (!canvasScaler) plat::Log::Warning("ScreenRotation.Start():: no canvas scaler on an object named \"Canvas\"");

@@ -3,6 +3,7 @@
 // device (vibrating once a second meanwhile), then sets the canvas reference resolution and the
 // screen orientation, runs the stored callback and hides itself 2.8 seconds later.
 #include "plat/event.h"
+#include "plat/input.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 #include "plat/video.h"
@@ -25,6 +26,8 @@ class ScreenRotation : public plat::Component {
   plat::Ref<plat::GameObject> loop_img;
   plat::Ref<plat::Text> text;
   bool is_play = false;  // the Start state runs only while set
+  plat::Gyroscope* gyro = nullptr;  // the device's gyroscope, taken at start; the posture test reads
+                                    // the device orientation, not this
   plat::Action start_callBack;
   plat::Action end_callBack;
 

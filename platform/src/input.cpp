@@ -271,4 +271,13 @@ Vec2 Input::mousePosition() { return detail::CurrentInputState().mousePosition; 
 DeviceOrientation Input::deviceOrientation() { return detail::CurrentInputState().orientation; }
 const std::string& Input::inputString() { return detail::CurrentInputState().text; }
 
+Gyroscope& Input::gyro() {
+  static Gyroscope gyroscope;
+  return gyroscope;
+}
+
+void Gyroscope::setEnabled(bool on) {
+  if (on) Log::Warning("Gyroscope.setEnabled():: this device has no gyroscope; it stays off");
+}
+
 }  // namespace plat

@@ -112,6 +112,7 @@ constexpr Syntax kSyntax[] = {
     {"shot", Op::Shot, 1, 2, "shot NAME [blank-ok]"},
     {"allow-error", Op::AllowError, 1, 1, "allow-error TEXT"},
     {"player", Op::PlayerLevel, 2, 2, "player level N | player chips N"},
+    {"turn", Op::Turn, 1, 1, "turn portrait|landscape"},
 };
 
 constexpr float kDefaultDragSeconds = 0.25f;
@@ -231,6 +232,15 @@ std::string ParseCommand(const std::vector<std::string>& w, Command& cmd) {
     case Op::PlayerLevel:
     case Op::PlayerChips:
       return ParsePlayerLine(w, cmd);
+    case Op::Turn:
+      if (w[1] == "portrait") {
+        cmd.orientation = DeviceOrientation::Portrait;
+      } else if (w[1] == "landscape") {
+        cmd.orientation = DeviceOrientation::LandscapeLeft;
+      } else {
+        return fmt::format("turn: '{}' is neither portrait nor landscape", w[1]);
+      }
+      break;
     default:
       break;
   }
@@ -517,6 +527,10 @@ struct Runner {
         return Pointer(c, c.seconds, false);
       case Op::Drag:
         return Drag(c);
+      case Op::Turn:
+        InputQueue::Of(engine).SetDeviceOrientation(c.orientation);
+        Frames(1);
+        return {};
       case Op::Back: {
         InputQueue& q = InputQueue::Of(engine);
         q.KeyDown(KeyCode::Escape);

@@ -1,10 +1,16 @@
 #include "S012.h"
 
+#include <algorithm>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "StackedMaths.h"
 #include "StackedTemplate.h"
+#include "core/DataManager.h"
+#include "core/SlotInfo.h"
 #include "plat/template.h"
+#include "plat/ui_builder.h"
 
 namespace s012 {
 namespace {
@@ -12,6 +18,7 @@ namespace {
 constexpr const char* kReelPath = "Prefab/012_Reel";
 constexpr const char* kSymbolPath = "Prefab/012_Symbol";
 constexpr const char* kBigSymbolPath = "Prefab/012_BigSymbol";
+constexpr plat::Vec2 kLeftPlate{460, 64};
 
 stacked::StackedLayout Layout() {
   stacked::StackedLayout l;
@@ -26,10 +33,10 @@ stacked::StackedLayout Layout() {
   l.symbolSize = {220, 170};
   l.spacing = {8, 8};
   l.reelsY = 30;
-  l.freeSymbolSize = {190, 140};
+  l.freeSymbolSize = {200, 150};
   l.freeSpacing = {6, 6};
   l.freeGap = 40;
-  l.freeY = -60;
+  l.freeY = -80;
   l.stripLength = 12;
   l.bigStripLength = 8;
   l.reelSets = 1;
@@ -54,7 +61,19 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.information = &stacked::AddAs<S012UIInformation, StackedUIInformation>;
   parts.bonus = &stacked::AddAs<S012BonusGame, StackedBonusGame>;
   parts.animator = &stacked::AddAs<S012Animator, StackedAnimator>;
-  return stacked::BuildStackedMachine(b, TheLayout(), parts);
+  plat::GameObject* root = stacked::BuildStackedMachine(b, TheLayout(), parts);
+  // The free-game plate holds the games left, large enough to read on a phone held either way.
+  S012UIInformation* panel = root ? root->GetComponentInChildren<S012UIInformation>(true) : nullptr;
+  plat::Image* plate = panel ? panel->free_game_count.get() : nullptr;
+  if (plate) {
+    plate->sprite = b.sprite(std::string(TheLayout().art) + "/free_left", kLeftPlate, plat::Color{0.2f, 0.6f, 0.3f, 1});
+    plat::Transform& t = plate->gameObject().transform();
+    t.sizeDelta = kLeftPlate;
+    t.localPosition.y = 90;  // clear of the total's panel below it
+    panel->free_games_left = plat::ui::quietText(b, &plate->gameObject(), "free_games_left",
+                                                 {0, 0, kLeftPlate.x - 40, kLeftPlate.y - 8}, "FREE GAMES LEFT", 38);
+  }
+  return root;
 }
 
 plat::GameObject* BuildReel(plat::Builder& b) {
@@ -125,6 +144,17 @@ S012::S012() {
   betLength = 5;
   totalBetLength = 12;
   creditsLength = 20;
+}
+
+void S012UIInformation::Update() {
+  const DataManager* data = DataManager::Instance();
+  const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
+  plat::Text* text = free_games_left.get();
+  if (!info || !text) return;
+  const int left = std::max(0, info->FreeGamesCount);
+  if (left == shownLeft_) return;
+  shownLeft_ = left;
+  text->text = fmt::format("FREE GAMES LEFT  {}", left);
 }
 
 S012ReelMachine::S012ReelMachine() {

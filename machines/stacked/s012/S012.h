@@ -56,7 +56,18 @@ class S012ReelMachineBig : public StackedReelMachineBig {};
 class S012Reel : public StackedReel {};
 class S012Symbol : public StackedSymbol {};
 class S012ReelLineEffect : public StackedReelLineEffect {};
-class S012UIInformation : public StackedUIInformation {};
+// The win panel, with the free games left under the free-game total (the count drops at each
+// free spin's press, when the spin is drawn).
+class S012UIInformation : public StackedUIInformation {
+ public:
+  plat::Ref<plat::Text> free_games_left;
+
+ protected:
+  void Update() override;
+
+ private:
+  int shownLeft_ = -1;
+};
 class S012Animator : public StackedAnimator {};
 class S012BonusGame : public StackedBonusGame {
  public:

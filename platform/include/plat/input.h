@@ -101,6 +101,17 @@ class InputQueue {
   std::vector<Event> events_;
 };
 
+// The device's gyroscope. The platform's devices have none: it reports itself unsupported, an
+// attempt to enable it leaves it off (with a warning), and it reads as a device at rest.
+class Gyroscope {
+ public:
+  static constexpr bool supported() { return false; }
+  bool enabled() const { return false; }
+  void setEnabled(bool on);
+  Quat attitude() const { return {}; }
+  Vec3 rotationRate() const { return {}; }
+};
+
 // What the game reads during a frame.
 struct Input {
   static bool GetKey(KeyCode key);
@@ -114,6 +125,7 @@ struct Input {
   static Vec2 mousePosition();
   static DeviceOrientation deviceOrientation();
   static const std::string& inputString();
+  static Gyroscope& gyro();
 };
 
 namespace detail {

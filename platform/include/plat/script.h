@@ -20,6 +20,8 @@
 //   allow-error "no popup template" an error the game may log (matched as a substring)
 //   player level 26                 developer setting only: set the player's level, saved
 //   player chips 5000000            developer setting only: set the player's chips, saved
+//   turn portrait                   the player turns the device upright (or landscape); the
+//                                   window and the pictures turn with it
 //
 // Paths name a root and the children below it; "**" stands for any number of levels
 // ("**/btn_yes"). The SDK dialogs the front end shows answer to the paths in kSdkPaths; while one
@@ -39,6 +41,7 @@
 #include <vector>
 
 #include "plat/clock.h"
+#include "plat/input.h"
 
 namespace plat {
 
@@ -63,6 +66,7 @@ enum class Op {
   AllowError,
   PlayerLevel,
   PlayerChips,
+  Turn,
 };
 
 struct Command {
@@ -79,6 +83,7 @@ struct Command {
   bool active = true;    // expect-active
   uint32_t seed = 0;     // seed
   DateTimeUtc time{};    // clock
+  DeviceOrientation orientation = DeviceOrientation::LandscapeLeft;  // turn
 };
 
 struct Script {

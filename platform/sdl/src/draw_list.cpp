@@ -629,7 +629,7 @@ std::string PathOf(const DrawListItem& item) {
 Rect ToWindowRect(const Rect& logical, const Letterbox& box) {
   const Vec2 a = box.ToWindow({logical.xMin(), logical.yMax()});
   const Vec2 b = box.ToWindow({logical.xMax(), logical.yMin()});
-  return Rect::MinMaxRect(a.x, a.y, b.x, b.y);
+  return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 Json ToJson(const DrawList& list, const Letterbox& box) {
@@ -655,7 +655,7 @@ Json ToJson(const DrawList& list, const Letterbox& box) {
     if (it.clipped) j["clip"] = rectJson(ToWindowRect(it.clip, box));
     items.push_back(std::move(j));
   }
-  return Json{{"window", {{"width", box.windowWidth}, {"height", box.windowHeight}}},
+  return Json{{"window", {{"width", box.windowWidth}, {"height", box.windowHeight}, {"turns", box.turns}}},
               {"logical", {{"width", list.logicalWidth}, {"height", list.logicalHeight}}},
               {"items", std::move(items)}};
 }

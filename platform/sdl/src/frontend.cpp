@@ -46,6 +46,11 @@ struct Frontend::Impl {
   bool escapeByEsc = false;
   bool escapeByBackspace = false;
   bool shotRequested = false;
+  // The way the window is arranged: for a device held upright (taller than wide) or across;
+  // unknown until the first frame reads it from the window.
+  std::optional<bool> windowPortrait;
+  // The size the window last had in each arrangement (across, upright), to turn back to.
+  std::optional<SDL_Point> sizeWhen[2];
   int framesDrawn = 0;
   Uint64 lastCounter = 0;
   std::deque<double> frameSeconds;
@@ -61,7 +66,62 @@ struct Frontend::Impl {
   Letterbox Box() const {
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(sdl, &w, &h);
-    return Letterbox::Fit(w, h, Screen::width(), Screen::height());
+    return Letterbox::Fit(w, h, Screen::width(), Screen::height(),
+                          QuarterTurns(Input::deviceOrientation(), Screen::orientation()));
+  }
+
+  bool WindowIsPortrait() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    return h > w;
+  }
+
+  // The window is the device's screen: a window made taller than wide is the device held
+  // upright, and the other way round.
+  void PostureFromWindow(Engine& engine) {
+    const bool portrait = WindowIsPortrait();
+    if (windowPortrait == portrait) return;
+    windowPortrait = portrait;
+    if (IsPortraitPosture(Input::deviceOrientation()) != portrait)
+      InputQueue::Of(engine).SetDeviceOrientation(portrait ? DeviceOrientation::Portrait
+                                                           : DeviceOrientation::LandscapeLeft);
+  }
+
+  // The device was turned (O, a script): the window turns with it, its sides swapped and, when
+  // that does not fit the display, made smaller keeping its shape. A full-screen window stays.
+  void WindowFromPosture() {
+    const DeviceOrientation held = Input::deviceOrientation();
+    const bool landscape = held == DeviceOrientation::LandscapeLeft || held == DeviceOrientation::LandscapeRight;
+    if (!landscape && !IsPortraitPosture(held)) return;
+    const bool portrait = !landscape;
+    if (windowPortrait == portrait) return;
+    windowPortrait = portrait;
+    if (WindowIsPortrait() == portrait) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window);
+    int w = 1, h = 1, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    sizeWhen[portrait ? 0 : 1] = SDL_Point{w, h};
+    int nw = h, nh = w;
+    if (const std::optional<SDL_Point>& before = sizeWhen[portrait ? 1 : 0]) nw = before->x, nh = before->y;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      int top = 0, left = 0, bottom = 0, right = 0;
+      if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+      const double room = std::min({1.0, static_cast<double>(usable.w - left - right) / nw,
+                                    static_cast<double>(usable.h - top - bottom) / nh});
+      if (room > 0 && room < 1) {
+        nw = std::max(64, static_cast<int>(nw * room));
+        nh = std::max(64, static_cast<int>(nh * room));
+      }
+      // About the same centre, inside the display.
+      x = std::clamp(x + w / 2 - nw / 2, usable.x + left, std::max(usable.x + left, usable.x + usable.w - right - nw));
+      y = std::clamp(y + h / 2 - nh / 2, usable.y + top, std::max(usable.y + top, usable.y + usable.h - bottom - nh));
+    }
+    SDL_SetWindowSize(window, nw, nh);
+    SDL_SetWindowPosition(window, x, y);
   }
 
   // Window event coordinates are in points; the renderer's output may have more pixels.
@@ -197,6 +257,7 @@ struct Frontend::Impl {
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) PostureFromWindow(engine);
           break;
         case SDL_MOUSEMOTION:
           if (!scriptMode) Mouse(engine, ToPixels(e.motion.x, e.motion.y), 0);
@@ -306,6 +367,7 @@ struct Frontend::Impl {
   float Frame(Engine& engine) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
+    if (!windowPortrait) PostureFromWindow(engine);
     Events(engine);
     if (engine.hasQuit()) return 0;
     const float fixed = engine.config().fixedDelta;
@@ -322,6 +384,7 @@ struct Frontend::Impl {
       engine.Step(dt);
     }
     if (engine.hasQuit()) return dt;
+    WindowFromPosture();
     DeviceState();
     if (mixer) mixer->Mirror();
 

@@ -57,7 +57,9 @@ struct Renderer::SpriteTexture {
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
+}
 
 // The label centred on the surface, as large as a third of its height allows within its width.
 void Renderer::DrawLabel(SDL_Surface* surf, const std::string& label, SDL_Color ink, bool display) {
@@ -403,6 +405,43 @@ void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {
 }
 
 void Renderer::Draw(const DrawList& list, const Letterbox& box) {
+  if (box.turns == 0) {
+    DrawUpright(list, box);
+  } else {
+    DrawTurned(list, box);
+  }
+}
+
+void Renderer::DrawTurned(const DrawList& list, const Letterbox& box) {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(box.logicalWidth) * box.scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(box.logicalHeight) * box.scale)));
+  if (!turnedCanvas_ || w != turnedWidth_ || h != turnedHeight_) {
+    if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
+    turnedCanvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    turnedWidth_ = w;
+    turnedHeight_ = h;
+  }
+  if (!turnedCanvas_ || SDL_SetRenderTarget(renderer_, turnedCanvas_) != 0) {
+    // No picture to draw into (a renderer without targets): the canvas upright, letterboxed.
+    DrawUpright(list, Letterbox::Fit(box.windowWidth, box.windowHeight, box.logicalWidth, box.logicalHeight));
+    return;
+  }
+  DrawUpright(list, Letterbox::Fit(w, h, box.logicalWidth, box.logicalHeight));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Turned about its centre, the upright picture covers the canvas rect.
+  const Rect canvas = box.canvasRect();
+  const float ccx = canvas.x + canvas.width * 0.5f, ccy = canvas.y + canvas.height * 0.5f;
+  const SDL_FRect dst{ccx - static_cast<float>(w) * 0.5f, ccy - static_cast<float>(h) * 0.5f, static_cast<float>(w),
+                      static_cast<float>(h)};
+  SDL_SetTextureBlendMode(turnedCanvas_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopyExF(renderer_, turnedCanvas_, nullptr, &dst, 90.0 * box.turns, nullptr, SDL_FLIP_NONE);
+}
+
+void Renderer::DrawUpright(const DrawList& list, const Letterbox& box) {
   stats_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

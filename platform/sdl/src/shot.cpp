@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "plat/device.h"
 #include "plat/files.h"
+#include "plat/input.h"
 #include "plat/log.h"
 #include "plat_sdl/art.h"
 #include "plat_sdl/png.h"
@@ -85,7 +87,8 @@ bool WriteOffscreenShot(int width, int height, const std::filesystem::path& dir,
     Renderer r(sw);
     DrawList list = BuildDrawList();
     AppendSdkDialogs(list);
-    const Letterbox box = Letterbox::Fit(width, height, list.logicalWidth, list.logicalHeight);
+    const Letterbox box = Letterbox::Fit(width, height, list.logicalWidth, list.logicalHeight,
+                                         QuarterTurns(Input::deviceOrientation(), Screen::orientation()));
     r.Draw(list, box);
     ok = WriteShot(sw, list, box, dir, name, error, result);
   }

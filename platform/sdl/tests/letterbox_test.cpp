@@ -92,5 +92,87 @@ TEST(Letterbox, MouseCoordinatesMapToTheCanvasThroughTheBars) {
   }
 }
 
+TEST(Letterbox, ATurnedCanvasFillsTheWindowAlongItsLongSideAndTheMouseFollowsTheTurn) {
+  struct Case {
+    const char* name;
+    int ww, wh, lw, lh, turns;
+    Rect canvas;        // in the window
+    Vec2 canvasTopLeft;  // where the canvas's top-left corner shows in the window
+  };
+  const std::vector<Case> cases = {
+      {"landscape game on a device held upright", 720, 1280, 1920, 1080, 1, {0, 0, 720, 1280}, {720, 0}},
+      {"portrait game on a device held across", 1280, 720, 1080, 1920, 3, {0, 0, 1280, 720}, {0, 720}},
+      {"upside down", 1280, 720, 1920, 1080, 2, {0, 0, 1280, 720}, {1280, 720}},
+      {"turned into a square window: bars left and right",
+       1000,
+       1000,
+       1920,
+       1080,
+       1,
+       {218.75f, 0, 562.5f, 1000},
+       {781.25f, 0}},
+      {"five turns are one", 720, 1280, 1920, 1080, 5, {0, 0, 720, 1280}, {720, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Letterbox b = Letterbox::Fit(c.ww, c.wh, c.lw, c.lh, c.turns);
+    const Rect r = b.canvasRect();
+    EXPECT_NEAR(r.x, c.canvas.x, 0.01f);
+    EXPECT_NEAR(r.y, c.canvas.y, 0.01f);
+    EXPECT_NEAR(r.width, c.canvas.width, 0.01f);
+    EXPECT_NEAR(r.height, c.canvas.height, 0.01f);
+    ExpectNear(b.ToWindow({0, static_cast<float>(c.lh)}), c.canvasTopLeft);
+    // The mouse over the canvas's top-left corner is there, whichever way the canvas shows.
+    const std::optional<Vec2> corner = b.ToLogical(c.canvasTopLeft);
+    ASSERT_TRUE(corner);
+    ExpectNear(*corner, {0, static_cast<float>(c.lh)});
+    for (Vec2 p : {Vec2{0, 0}, Vec2{static_cast<float>(c.lw), static_cast<float>(c.lh)}, Vec2{123.5f, 77.25f}}) {
+      const std::optional<Vec2> back = b.ToLogical(b.ToWindow(p));
+      ASSERT_TRUE(back);
+      ExpectNear(*back, p);
+    }
+  }
+  // In the bars of a turned canvas the mouse is nowhere, and clamps to the nearest edge.
+  const Letterbox square = Letterbox::Fit(1000, 1000, 1920, 1080, 1);
+  EXPECT_FALSE(square.ToLogical({100, 500}));
+  ExpectNear(square.ToLogicalClamped({100, 500}), {960, 0});
+}
+
+TEST(Letterbox, TheTurnFollowsHowTheDeviceIsHeldAgainstTheScreensOrientation) {
+  using D = DeviceOrientation;
+  using S = ScreenOrientation;
+  struct Case {
+    D held;
+    S screen;
+    int turns;
+  };
+  const Case cases[] = {
+      {D::LandscapeLeft, S::LandscapeLeft, 0}, {D::Portrait, S::Portrait, 0},
+      {D::Portrait, S::LandscapeLeft, 1},      {D::LandscapeLeft, S::Portrait, 3},
+      {D::LandscapeRight, S::LandscapeLeft, 2}, {D::PortraitUpsideDown, S::Portrait, 2},
+      {D::LandscapeLeft, S::PortraitUpsideDown, 1}, {D::FaceUp, S::Portrait, 0},
+      {D::Unknown, S::LandscapeLeft, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.held) << " / " << ToString(c.screen));
+    EXPECT_EQ(QuarterTurns(c.held, c.screen), c.turns);
+  }
+  struct Sides {
+    D held;
+    int w, h, wantW, wantH;
+  };
+  const Sides sides[] = {
+      {D::Portrait, 1280, 720, 720, 1280},     {D::Portrait, 720, 1280, 720, 1280},
+      {D::LandscapeLeft, 720, 1280, 1280, 720}, {D::LandscapeRight, 1280, 720, 1280, 720},
+      {D::FaceDown, 720, 1280, 720, 1280},
+  };
+  for (const Sides& c : sides) {
+    int w = c.w, h = c.h;
+    SidesFor(c.held, w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+  }
+}
+
 }  // namespace
 }  // namespace plat::sdl

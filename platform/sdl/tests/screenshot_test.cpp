@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "plat/device.h"
 #include "plat/files.h"
+#include "plat/input.h"
 #include "plat/script.h"
 #include "plat/sdk.h"
 #include "plat_sdl/frontend.h"
@@ -166,23 +168,54 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
 };
 
-TEST_F(WindowTest, APortraitWindowLetterboxesTheCanvasAndTheMouseLandsOnIt) {
+TEST_F(WindowTest, APortraitWindowIsTheDeviceHeldUprightTheCanvasFillsItTurnedAndTheMouseLandsOnIt) {
   Open(720, 1280, "portrait");
+  EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft) << "the game keeps its own orientation";
   EXPECT_EQ(frontend->windowWidth(), 720);
   const Picture pic = Shoot("portrait");
   EXPECT_EQ(pic.png.width, 720);
   EXPECT_EQ(pic.png.height, 1280);
   EXPECT_FALSE(Uniform(pic.png));
-  EXPECT_EQ(pic.png.pixels[(10u * 720u + 360u) * 4u], 0) << "a black bar above the canvas";
+  EXPECT_EQ(pic.json["window"]["turns"], 1);
+  EXPECT_NE(pic.png.pixels[(10u * 720u + 360u) * 4u + 2u], 0) << "no black bar: the canvas reaches the top";
   const Rect bg = RectOf(*Item(pic.json, "Canvas/Background"));
-  EXPECT_NEAR(bg.y, (1280 - 405) / 2.0f, 0.1f);
-  EXPECT_NEAR(bg.height, 405, 0.1f);
+  EXPECT_NEAR(bg.x, 0, 0.1f);
+  EXPECT_NEAR(bg.y, 0, 0.1f);
+  EXPECT_NEAR(bg.width, 720, 0.1f);
+  EXPECT_NEAR(bg.height, 1280, 0.1f);
 
   const Rect spin = RectOf(*Item(pic.json, "Canvas/btn_spin"));
-  Click({360, 10});  // in the bar: nothing is pressed
+  EXPECT_GT(spin.height, spin.width) << "the wide button stands on its end";
+  Click({spin.xMax() + 40, spin.center().y});  // beside it: nothing is pressed
   EXPECT_EQ(Spins(), "Spins: 0");
   Click(spin.center());
   EXPECT_EQ(Spins(), "Spins: 1");
+}
+
+TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize) {
+  Open(1280, 720, "turned");
+  const Rect landscapeSpin = RectOf(*Item(Shoot("across").json, "Canvas/btn_spin"));
+  InputQueue::Of(*engine).SetDeviceOrientation(DeviceOrientation::Portrait);
+  for (int i = 0; i < 120 && frontend->windowWidth() > frontend->windowHeight(); ++i) Frames(1);
+  Frames(10);  // the pointer's own events from the window moving under it
+  // Upright, within the display (a 1280 high window may not fit it), about the same shape.
+  const int w = frontend->windowWidth(), h = frontend->windowHeight();
+  EXPECT_GT(h, w);
+  EXPECT_NEAR(static_cast<double>(h) / w, 1280.0 / 720.0, 0.02);
+  const Picture upright = Shoot("upright");
+  EXPECT_EQ(upright.png.width, w);
+  EXPECT_EQ(upright.json["window"]["turns"], 1);
+  const Rect spin = RectOf(*Item(upright.json, "Canvas/btn_spin"));
+  EXPECT_NEAR(spin.width, landscapeSpin.height * w / 720.0f, 1.5f) << "the same button, turned";
+  Click(spin.center());
+  EXPECT_EQ(Spins(), "Spins: 1");
+
+  InputQueue::Of(*engine).SetDeviceOrientation(DeviceOrientation::LandscapeLeft);
+  for (int i = 0; i < 120 && frontend->windowHeight() > frontend->windowWidth(); ++i) Frames(1);
+  EXPECT_EQ(frontend->windowWidth(), 1280);
+  EXPECT_EQ(frontend->windowHeight(), 720);
+  EXPECT_EQ(Shoot("across_again").json["window"]["turns"], 0);
 }
 
 TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {

@@ -89,6 +89,12 @@ TEST(ScriptParse, GoodLinesGiveTheirCommands) {
   EXPECT_TRUE(m[2].blankOk);
   EXPECT_EQ(m[2].text, "empty");
   EXPECT_FALSE(m[3].blankOk);
+
+  const script::ParseResult turns = script::Parse("turn portrait\nturn landscape", "t.play");
+  ASSERT_TRUE(turns.script) << (turns.errors.empty() ? "" : turns.errors[0]);
+  EXPECT_EQ(turns.script->commands[0].op, Op::Turn);
+  EXPECT_EQ(turns.script->commands[0].orientation, DeviceOrientation::Portrait);
+  EXPECT_EQ(turns.script->commands[1].orientation, DeviceOrientation::LandscapeLeft);
 }
 
 TEST(ScriptParse, AByteOrderMarkIsSkippedAndAScriptWithoutCommandsIsRefused) {
@@ -173,6 +179,8 @@ TEST(ScriptParse, BadLinesAreRefusedWithTheirLineAndReason) {
       {"player level 2.5", "'2.5' is not a level"},
       {"player chips -1", "'-1' is not a number of chips"},
       {"player chips 18446744073709551616", "is not a number of chips"},
+      {"turn", "turn takes 1 argument"},
+      {"turn sideways", "'sideways' is neither portrait nor landscape"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -314,6 +322,14 @@ TEST(ScriptRun, WaitsAndHoldsTakeTheirFramesAndTheHostDoesTheRest) {
   EXPECT_EQ(host.seeds, (std::vector<uint32_t>{5, 6}));
   EXPECT_EQ(host.shots, std::vector<std::string>{"first"});
   EXPECT_EQ(Clock::Now().ToIso(), "2025-06-01T08:00:00Z");
+
+  // A turn reaches the game with the next frame, as the window's O key does.
+  before = Time::frameCount();
+  ASSERT_TRUE(RunText(d, host, "turn portrait").ok);
+  EXPECT_EQ(Time::frameCount() - before, 1);
+  EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
+  ASSERT_TRUE(RunText(d, host, "turn landscape").ok);
+  EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::LandscapeLeft);
 }
 
 TEST(ScriptRun, TheSdkDialogsAnswerToTheirPaths) {

@@ -288,8 +288,14 @@ TEST_F(S012Test, FreeGamesTurnToPortraitPlaySevenSpinsAndComeBackWithoutStaleLin
   EXPECT_TRUE(machine->free_game_obj->activeSelf());
   EXPECT_FALSE(machine->normal_game_obj->activeSelf());
   EXPECT_EQ(info->FreeGamesCount, 7);
+  const auto* panel = dynamic_cast<const S012UIInformation*>(machine->uiInformation.get());
+  ASSERT_TRUE(panel && panel->free_games_left);
+  auto gamesLeft = [&] { return panel->free_games_left->text; };
+  EXPECT_TRUE(panel->free_games_left->gameObject().activeInHierarchy());
+  EXPECT_EQ(gamesLeft(), "FREE GAMES LEFT  7");
   seconds(0.6f);
   EXPECT_EQ(info->FreeGamesCount, 6) << "the first free spin 0.5 s after the view";
+  EXPECT_EQ(gamesLeft(), "FREE GAMES LEFT  6");
   // The big reel stops first, then machines 1, 2 and 3 about 1.5 s apart.
   ASSERT_TRUE(engine().RunUntil(
       [&] {
@@ -316,6 +322,7 @@ TEST_F(S012Test, FreeGamesTurnToPortraitPlaySevenSpinsAndComeBackWithoutStaleLin
   // The rest of the spins, to the end tune.
   ASSERT_TRUE(engine().RunUntil([&] { return machine->EqualsState(StackedSlot::States::FreeGamesEndReady); }, 120.0f));
   EXPECT_EQ(info->FreeGamesCount, 0);
+  EXPECT_EQ(gamesLeft(), "FREE GAMES LEFT  0");
   std::vector<std::string> tunes = playing();
   EXPECT_NE(std::find(tunes.begin(), tunes.end(), "me_freeend"), tunes.end());
   seconds(5.4f);

@@ -24,7 +24,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the window (black bars, the canvas background) and draws every item.
+  // Clears the window (black bars, the canvas background) and draws every item. A turned box
+  // draws the canvas upright into a picture of its own and copies that turned into the window.
   void Draw(const DrawList& list, const Letterbox& box);
   // A line of the front end's own text (overlays), top-left at a window position.
   void DrawOverlayText(const std::string& text, Vec2 windowTopLeft, int pixelSize, Color colour, Color background);
@@ -56,6 +57,8 @@ class Renderer {
   bool CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box);
   void DrawText(const DrawListItem& item, const Letterbox& box);
   void SetClip(const DrawListItem& item, const Letterbox& box);
+  void DrawUpright(const DrawList& list, const Letterbox& box);
+  void DrawTurned(const DrawList& list, const Letterbox& box);
 
   SDL_Renderer* renderer_;
   TextCache text_;
@@ -66,6 +69,9 @@ class Renderer {
   int madeThisFrame_ = 0;
   std::vector<SDL_Vertex> scratch_;
   Stats stats_;
+  // The upright canvas of a turned frame, kept while its size does not change.
+  SDL_Texture* turnedCanvas_ = nullptr;
+  int turnedWidth_ = 0, turnedHeight_ = 0;
 };
 
 }  // namespace plat::sdl
