@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plat/input.h"
+#include "plat/log.h"
 #include "scene_fixture.h"
 
 namespace plat {
@@ -192,6 +193,20 @@ TEST_F(InputTest, DeviceOrientationStartsWithTheScreenAndFollowsTheQueue) {
   tall.logicalHeight = 1920;
   restart(std::move(tall));
   EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
+}
+
+TEST_F(InputTest, TheDeviceHasNoGyroscopeAndSaysSoWhenOneIsTurnedOn) {
+  Gyroscope& gyro = Input::gyro();
+  EXPECT_FALSE(Gyroscope::supported());
+  LogCapture log;
+  gyro.setEnabled(true);
+  EXPECT_FALSE(gyro.enabled());
+  EXPECT_EQ(log.count(LogLevel::Warning, "no gyroscope"), 1);
+  gyro.setEnabled(false);
+  EXPECT_EQ(log.count(LogLevel::Warning, "no gyroscope"), 1) << "turning it off needs no word";
+  // At rest: no turn, no rate.
+  EXPECT_EQ(gyro.attitude(), Quat());
+  EXPECT_EQ(gyro.rotationRate(), Vec3());
 }
 
 }  // namespace

@@ -50,6 +50,17 @@ code=$?
 [ "$code" = 1 ] || fail "the ** script exited $code, not 1: $(head -c 300 "$work/err")"
 grep -q "stars.play:4" "$work/err" || fail "the ** script did not fail at its line 4: $(head -c 300 "$work/err")"
 
+# A window size taller than wide is the device held upright: the game's landscape screen shows
+# turned to fill it, and turned back across the picture is upright in the long-side-across size.
+printf 'frames 2\nshot upright\nturn landscape\nshot across\n' >"$work/turn.play"
+timeout 60 "$game" --headless --window 720x1280 --script "$work/turn.play" --shots "$work/turn" >"$work/out" 2>"$work/err"
+[ "$?" = 0 ] || fail "the turn script failed: $(head -c 300 "$work/err")"
+window() { tr -d ' \n' <"$work/turn/$1.json" | grep -o '"window":{[^}]*}'; }
+[ "$(window upright)" = '"window":{"height":1280,"turns":1,"width":720}' ] ||
+  fail "the upright shot's window is $(window upright)"
+[ "$(window across)" = '"window":{"height":720,"turns":0,"width":1280}' ] ||
+  fail "the turned-back shot's window is $(window across)"
+
 # A script run killed mid-run leaves its temporary profile; the next script run removes it, and
 # leaves a profile another live run holds alone.
 { printf 'frames 1\n'; for _ in $(seq 200); do printf 'frames 1000000\n'; done; } >"$work/long.play"

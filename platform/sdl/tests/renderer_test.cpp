@@ -104,6 +104,39 @@ TEST_F(RendererTest, ColoursLandWhereTheDrawListPutsThem) {
   EXPECT_GT(s.texts, 2);
 }
 
+TEST_F(RendererTest, ATurnedFrameShowsTheSamePictureTurnedInTheWindow) {
+  Draw();
+  const std::vector<Vec2> points = {{1900, 20},  {1450, 360}, {1560, 470}, {235, 850}, {235, 920},
+                                    {1030, 320}, {1735, 900}, {360, 590},  {40, 1040}};
+  std::vector<Rgb> upright;
+  for (Vec2 p : points) upright.push_back(At(p.x, p.y));
+  struct Case {
+    int w, h, turns;
+  };
+  for (const Case& c : {Case{720, 1280, 1}, Case{720, 1280, 3}, Case{1280, 720, 2}}) {
+    SCOPED_TRACE(c.turns);
+    SDL_Surface* turned = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sw = SDL_CreateSoftwareRenderer(turned);
+    {
+      Renderer r(sw);
+      DrawList list = BuildDrawList();
+      const Letterbox box = Letterbox::Fit(c.w, c.h, list.logicalWidth, list.logicalHeight, c.turns);
+      r.Draw(list, box);
+      std::vector<Uint8> px(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4, 0);
+      SDL_RenderReadPixels(sw, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4);
+      for (size_t i = 0; i < points.size(); ++i) {
+        const Vec2 at = box.ToWindow(points[i]);
+        const Uint8* p = px.data() + (static_cast<size_t>(at.y) * static_cast<size_t>(c.w) + static_cast<size_t>(at.x)) * 4;
+        const Rgb got{p[0], p[1], p[2]};
+        EXPECT_TRUE(Near(got, upright[i])) << points[i].x << "," << points[i].y << ": " << got.r << "," << got.g << ","
+                                           << got.b;
+      }
+    }
+    SDL_DestroyRenderer(sw);
+    SDL_FreeSurface(turned);
+  }
+}
+
 TEST_F(RendererTest, UnchangedStringsAreNotRasterizedAgain) {
   Draw();
   const long first = renderer->text().rasterizations();
