@@ -468,6 +468,8 @@ void Frontend::InjectMouse(Engine& engine, int x, int y, bool down) {
   impl_->Mouse(engine, {static_cast<float>(x), static_cast<float>(y)}, down ? 1 : 2);
 }
 
+void Frontend::InjectResize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+
 int Frontend::framesDrawn() const { return impl_->framesDrawn; }
 int Frontend::windowWidth() const { return impl_->Box().windowWidth; }
 int Frontend::windowHeight() const { return impl_->Box().windowHeight; }

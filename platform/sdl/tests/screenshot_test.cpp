@@ -216,6 +216,16 @@ TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize
   EXPECT_EQ(frontend->windowWidth(), 1280);
   EXPECT_EQ(frontend->windowHeight(), 720);
   EXPECT_EQ(Shoot("across_again").json["window"]["turns"], 0);
+
+  // The player makes the window taller than wide: the device is held upright, and the window
+  // keeps the size the player gave it.
+  frontend->InjectResize(600, 900);
+  for (int i = 0; i < 120 && Input::deviceOrientation() != DeviceOrientation::Portrait; ++i) Frames(1);
+  EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
+  Frames(5);
+  EXPECT_EQ(frontend->windowWidth(), 600);
+  EXPECT_EQ(frontend->windowHeight(), 900);
+  EXPECT_EQ(Shoot("resized").json["window"]["turns"], 1);
 }
 
 TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {

@@ -6,6 +6,12 @@
 // Keys: Esc and Backspace are the back key (Backspace edits while an input field is focused),
 // O turns the device between landscape and portrait, F1 shows fps, frame, time scale and the path
 // of the object under the mouse, F12 writes a screenshot into the shots folder.
+//
+// The window is the device's screen. Its shape is how the device is held (taller than wide:
+// upright), at the start and whenever the player resizes it across that line; when the device is
+// turned (O, a script's turn line) the window turns with it, keeping the size it had in that
+// posture before. The game's screen orientation is its own: held the other way, the canvas shows
+// turned a quarter, filling the window, and the mouse follows the turn.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +73,8 @@ class Frontend {
 
   // For tests: a mouse event at a window pixel, as if from SDL (button: true down, false up).
   void InjectMouse(Engine& engine, int x, int y, bool down);
+  // For tests: the player resizes the window (its events arrive with the next frames).
+  void InjectResize(int width, int height);
   // For tests: the pictures drawn so far, shots included.
   int framesDrawn() const;
   int windowWidth() const;
