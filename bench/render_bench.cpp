@@ -1,6 +1,7 @@
 // Drawing a busy screen with SDL's software renderer (no display needed): 500 images, 100
 // texts and a masked 5x3 reel window over 21 symbol pictures, at the default window size and
-// at full HD. The goal is under 4 ms a frame; after the first frame no string is rasterized again.
+// at full HD, and turned a quarter in a portrait window (the device held upright). The goal is
+// under 4 ms a frame; after the first frame no string is rasterized again.
 #ifdef SLOT_HAVE_SDL
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,7 @@ void Register(Registries& r) { r.scenes.add("Busy", &BuildBusyScreen); }
 
 void BM_RenderBusyScreen(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const int turns = static_cast<int>(state.range(2));
   EngineConfig cfg;
   cfg.registerGame = &Register;
   Engine engine(std::move(cfg));
@@ -72,7 +74,7 @@ void BM_RenderBusyScreen(benchmark::State& state) {
     sdl::Renderer renderer(sdl);
     auto frame = [&] {
       sdl::DrawList list = sdl::BuildDrawList();
-      renderer.Draw(list, sdl::Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
+      renderer.Draw(list, sdl::Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight, turns));
       SDL_RenderFlush(sdl);
     };
     frame();  // the first frame makes the textures
@@ -84,7 +86,11 @@ void BM_RenderBusyScreen(benchmark::State& state) {
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_RenderBusyScreen)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyScreen)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({720, 1280, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

@@ -55,10 +55,44 @@ struct Renderer::SpriteTexture {
   }
 };
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+namespace {
+
+// `in` (w x h pixels, rows packed) turned clockwise by quarter turns into `out` (rows `outPitch`
+// pixels apart), in tiles so that both sides stay in the cache.
+void TurnPixels(const Uint32* in, int w, int h, int turns, Uint32* out, int outPitch) {
+  constexpr int kTile = 32;
+  const auto op = static_cast<size_t>(outPitch);
+  for (int ty = 0; ty < h; ty += kTile) {
+    for (int tx = 0; tx < w; tx += kTile) {
+      const int y1 = std::min(h, ty + kTile), x1 = std::min(w, tx + kTile);
+      for (int y = ty; y < y1; ++y) {
+        const Uint32* row = in + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = tx; x < x1; ++x) {
+          size_t at = 0;
+          if (turns == 1) {
+            at = static_cast<size_t>(x) * op + static_cast<size_t>(h - 1 - y);
+          } else if (turns == 2) {
+            at = static_cast<size_t>(h - 1 - y) * op + static_cast<size_t>(w - 1 - x);
+          } else {
+            at = static_cast<size_t>(w - 1 - x) * op + static_cast<size_t>(y);
+          }
+          out[at] = row[x];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
   if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
+  if (turnedWindow_) SDL_DestroyTexture(turnedWindow_);
 }
 
 // The label centred on the surface, as large as a third of its height allows within its width.
@@ -427,13 +461,42 @@ void Renderer::DrawTurned(const DrawList& list, const Letterbox& box) {
     return;
   }
   DrawUpright(list, Letterbox::Fit(w, h, box.logicalWidth, box.logicalHeight));
+  const Rect canvas = box.canvasRect();
+  const SDL_Rect at{static_cast<int>(std::lround(canvas.x)), static_cast<int>(std::lround(canvas.y)),
+                    box.turns % 2 ? h : w, box.turns % 2 ? w : h};
+  // The software renderer turns a copy by making a turned picture each time, several times a
+  // plain frame's cost: there the pixels are read back and turned here into a picture the size of
+  // the window's canvas, which is then copied straight.
+  SDL_Texture* turnedNow = nullptr;
+  if (software_) {
+    uprightPixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, uprightPixels_.data(), w * 4) == 0) {
+      if (!turnedWindow_ || turnedWindowW_ != at.w || turnedWindowH_ != at.h) {
+        if (turnedWindow_) SDL_DestroyTexture(turnedWindow_);
+        turnedWindow_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+        turnedWindowW_ = at.w;
+        turnedWindowH_ = at.h;
+      }
+      void* out = nullptr;
+      int pitch = 0;
+      if (turnedWindow_ && SDL_LockTexture(turnedWindow_, nullptr, &out, &pitch) == 0) {
+        TurnPixels(uprightPixels_.data(), w, h, box.turns, static_cast<Uint32*>(out), pitch / 4);
+        SDL_UnlockTexture(turnedWindow_);
+        turnedNow = turnedWindow_;
+      }
+    }
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (turnedNow) {
+    SDL_SetTextureBlendMode(turnedNow, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, turnedNow, nullptr, &at);
+    return;
+  }
   // Turned about its centre, the upright picture covers the canvas rect.
-  const Rect canvas = box.canvasRect();
   const float ccx = canvas.x + canvas.width * 0.5f, ccy = canvas.y + canvas.height * 0.5f;
   const SDL_FRect dst{ccx - static_cast<float>(w) * 0.5f, ccy - static_cast<float>(h) * 0.5f, static_cast<float>(w),
                       static_cast<float>(h)};

@@ -72,6 +72,11 @@ class Renderer {
   // The upright canvas of a turned frame, kept while its size does not change.
   SDL_Texture* turnedCanvas_ = nullptr;
   int turnedWidth_ = 0, turnedHeight_ = 0;
+  // With the software renderer: the upright canvas read back, and the same turned for the window.
+  bool software_ = false;
+  std::vector<Uint32> uprightPixels_;
+  SDL_Texture* turnedWindow_ = nullptr;
+  int turnedWindowW_ = 0, turnedWindowH_ = 0;
 };
 
 }  // namespace plat::sdl
