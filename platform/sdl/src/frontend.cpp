@@ -343,8 +343,9 @@ struct Frontend::Impl {
     }
     const std::string lines[] = {
         fmt::format("fps {:.1f}   frame {}   timeScale {:.2f}", fps, Time::frameCount(), Time::timeScale()),
-        fmt::format("screen {}x{}   window {}x{}", Screen::width(), Screen::height(), box.windowWidth,
-                    box.windowHeight),
+        fmt::format("screen {}x{} {}   window {}x{}   device held {}", Screen::width(), Screen::height(),
+                    ToString(Screen::orientation()), box.windowWidth, box.windowHeight,
+                    IsPortraitPosture(Input::deviceOrientation()) ? "upright" : "across"),
         fmt::format("under the mouse: {}", under),
     };
     float y = 8;

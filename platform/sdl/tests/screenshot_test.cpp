@@ -4,6 +4,8 @@
 // on top where they must be. No pixel goldens: fonts and renderers vary.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "plat/device.h"
@@ -196,8 +198,15 @@ TEST_F(WindowTest, APortraitWindowIsTheDeviceHeldUprightTheCanvasFillsItTurnedAn
 TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize) {
   Open(1280, 720, "turned");
   const Rect landscapeSpin = RectOf(*Item(Shoot("across").json, "Canvas/btn_spin"));
-  InputQueue::Of(*engine).SetDeviceOrientation(DeviceOrientation::Portrait);
+  // O, as the player presses it.
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_o;
+    SDL_PushEvent(&e);
+  }
   for (int i = 0; i < 120 && frontend->windowWidth() > frontend->windowHeight(); ++i) Frames(1);
+  EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
   Frames(10);  // the pointer's own events from the window moving under it
   // Upright, within the display (a 1280 high window may not fit it), about the same shape.
   const int w = frontend->windowWidth(), h = frontend->windowHeight();
