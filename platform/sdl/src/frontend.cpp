@@ -332,6 +332,14 @@ struct Frontend::Impl {
                               Color{0.3f, 0, 0, 0.85f});
   }
 
+  // While the picture shows turned: how to turn the device, at the window's foot, upright.
+  void TurnNotice() {
+    const Letterbox box = Box();
+    if (box.turns == 0) return;
+    renderer->DrawOverlayText("O turns the device", {10, static_cast<float>(box.windowHeight - 30)}, 16,
+                              Color{0.9f, 0.95f, 1.0f, 1}, Color{0, 0, 0, 0.6f});
+  }
+
   void DebugOverlay() {
     double sum = 0;
     for (double s : frameSeconds) sum += s;
@@ -402,6 +410,7 @@ struct Frontend::Impl {
         Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
       }
       shotRequested = false;
+      if (RunStatus::SaveProblem().empty()) TurnNotice();
       SaveNotice();
       if (debug) DebugOverlay();
       SDL_RenderPresent(sdl);

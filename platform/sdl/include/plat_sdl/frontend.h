@@ -11,7 +11,8 @@
 // upright), at the start and whenever the player resizes it across that line; when the device is
 // turned (O, a script's turn line) the window turns with it, keeping the size it had in that
 // posture before. The game's screen orientation is its own: held the other way, the canvas shows
-// turned a quarter, filling the window, and the mouse follows the turn.
+// turned a quarter, filling the window, and the mouse follows the turn; a line at the window's
+// foot (not in screenshots) says that O turns the device.
 #include <filesystem>
 #include <functional>
 #include <memory>
