@@ -10,6 +10,7 @@
 #include "lobby/PopupTemplates.h"
 #include "lobby/title/TitleSlotTemplate.h"
 #include "S000Template.h"
+#include "S001.h"
 #include "S006.h"
 #include "S007.h"
 #include "S014.h"
@@ -36,6 +37,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS020(registries);
   RegisterS021(registries);
   RegisterS012(registries);
+  RegisterS001(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

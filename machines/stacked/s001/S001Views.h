@@ -1,0 +1,55 @@
+#pragma once
+// The symbol cell, the effect animator and the sound relay of S001, which S002 uses too.
+#include <string>
+#include <string_view>
+
+#include "engine/Symbol.h"
+#include "StackedViews.h"
+#include "plat/anim.h"
+#include "plat/object.h"
+
+// Plays the clip of each display state on the cell's animation component (one per cell, whatever
+// picture shows). Special symbols (index 20 and up) have clips of their own for Base and Hold.
+// A request for the state the cell already has plays nothing.
+//
+//   state   ChangeState(state)                       ChangeState(state, center)
+//   Base    "SpecailSymbolBase" / "SymbolBase"       "SpecailSymbolCenter" / "SymbolBase"
+//   On      "SymbolOn"                               the same
+//   Off     "SymbolOff"                              the same
+//   Win     "SymbolWin"                              the same
+//   Hold    "SpecailSymbolHold"                      none
+//   Etc     "SymbolHide"                             the same
+//   Spin, PreWin: none
+class S001Symbol : public Symbol {
+ public:
+  static constexpr int kFirstSpecial = 20;
+
+  void ChangeState(States newState) override;
+  // The variant whose special Base plays the centre clip and whose Hold plays nothing; `center`
+  // is not read.
+  void ChangeState(States newState, bool center);
+  // Plays "SpecailSymbolCenter" and keeps the stored state.
+  void InitCenter();
+
+  // The clip of a state for the shown symbol ("" for none), in either form.
+  std::string_view ClipFor(States s, bool centerForm) const;
+
+ private:
+  void Enter(States newState, bool centerForm);
+  void PlayClip(std::string_view clip);
+};
+
+// The family's effect animator: "none", "FreeGame_Ready", the two door openings and the line
+// effects of one to five symbols with their sounds.
+class S001Animator : public StackedAnimator {};
+
+// Animation events that pass a sound name: played from the machine's folder unless a popup or
+// overlay shows; a stop always stops.
+class S001SoundPlayer : public plat::Component {
+ public:
+  void SoundPlay(const std::string& str);
+  void SoundPlayLoop(const std::string& str);
+  void SoundStop(const std::string& str);
+
+  PLAT_EVENTS(S001SoundPlayer, PLAT_EV_STR(SoundPlay), PLAT_EV_STR(SoundPlayLoop), PLAT_EV_STR(SoundStop))
+};
