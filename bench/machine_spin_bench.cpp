@@ -36,5 +36,6 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S000, 0, 7)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S021, 21, 5)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S012, 12, 12)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S007, 7, 7)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

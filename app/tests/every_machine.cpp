@@ -234,7 +234,9 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   // plays none of them (tests script its draws): for it these spins only check that an armed
   // outcome does no harm.
   const bool playsPanel = plan.machine != test_machine::kIndex;
-  const std::vector<PanelOutcome> panel = PanelOutcomes();
+  // A machine that stakes nothing (no maths entry) pays no tier and has no test panel.
+  const std::vector<PanelOutcome> panel =
+      MachineMathsRegistry::Find(plan.machine) ? PanelOutcomes() : std::vector<PanelOutcome>{};
   for (const PanelOutcome& outcome : panel) {
     Arm(outcome);
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
