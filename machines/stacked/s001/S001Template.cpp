@@ -21,6 +21,7 @@ struct S001Layout {
   const char* path = "Prefab/001";
   const char* reelPath = "Prefab/001_Reel";
   const char* symbolPath = "Prefab/001_Symbol";
+  const char* freeSymbolPath = "Prefab/001_FreeSymbol";
   const char* art = "001";
   plat::Vec2 screen{1920, 1080};
   int rows = 3;
@@ -37,9 +38,9 @@ struct S001Layout {
   float reelsY = 10;
   // The free view: three machines side by side on smaller cells.
   int freeMachines = 3;
-  plat::Vec2 freeCell{110, 90};
+  plat::Vec2 freeCell{112, 100};
   plat::Vec2 freeSpacing{4, 4};
-  float freeGap = 70;
+  float freeGap = 50;
   float freeY = 40;
   // Symbol labels of the placeholders, by picture: 0 .. 7, the wild, 22 and 23.
   std::vector<const char*> labels{"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "BELL",
@@ -68,7 +69,7 @@ stacked::StackedLayout EffectsLayout() {
 
 template <class M>
 M* ReelMachineAt(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Vec3 at, plat::Vec2 cell,
-                 plat::Vec2 spacing, const char* frame) {
+                 plat::Vec2 spacing, const char* frame, const char* symbolPath) {
   const plat::Vec2 grid = Grid(cell, spacing);
   plat::ui::quietImage(b, parent, name + "_frame", {at.x, at.y, grid.x + 40, grid.y + 40},
                        b.sprite(Key(frame), {grid.x + 40, grid.y + 40}, plat::Color{0.1f, 0.2f, 0.4f, 1}));
@@ -77,7 +78,7 @@ M* ReelMachineAt(plat::Builder& b, plat::GameObject* parent, const std::string& 
   M* m = b.add<M>(go);
   if (plat::TemplateRegistry* t = b.templates()) {
     m->reelClone.t = t->find(kLayout.reelPath);
-    m->symbolClone.t = t->find(kLayout.symbolPath);
+    m->symbolClone.t = t->find(symbolPath);
   }
   m->reelRows = kLayout.rows;
   m->reelCols = kLayout.reels;
@@ -108,7 +109,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::ui::quietImage(b, normal, "logo", {-565, 455, 400, 110},
                        b.sprite(Key("logo"), {400, 110}, plat::Color{0.9f, 0.7f, 0.2f, 1}, "S001"));
   S001ReelMachine* base = ReelMachineAt<S001ReelMachine>(b, normal, "ReelMachine", {0, l.reelsY, 0}, l.cell, l.spacing,
-                                                           "reel_frame");
+                                                           "reel_frame", l.symbolPath);
   slot->reelMachine = base;
 
   const float top = l.reelsY + Grid(l.cell, l.spacing).y / 2;
@@ -143,7 +144,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     const float x = (static_cast<float>(k) - static_cast<float>(l.freeMachines - 1) / 2) * pitch;
     S001FreeReelMachine* m = ReelMachineAt<S001FreeReelMachine>(b, freeObj, fmt::format("FreeReelMachine{}", k + 1),
                                                                 {x, l.freeY, 0}, l.freeCell, l.freeSpacing,
-                                                                "free_reel_frame");
+                                                                "free_reel_frame", l.freeSymbolPath);
     slot->arr_free_reelMachine.emplace_back(m);
     plat::Button* spinFree = plat::ui::button(b, freeObj, fmt::format("btn_spin_{}", k + 1),
                                               {x, l.freeY - freeGrid.y / 2 - 90, 220, 90}, "SPIN");
@@ -170,13 +171,14 @@ plat::GameObject* BuildReel(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildSymbol(plat::Builder& b) {
+// A symbol cell of `size` with one picture per symbol (sprites "001/<picture>_<k>").
+plat::GameObject* BuildSymbolAt(plat::Builder& b, plat::Vec2 size, const char* picture) {
   const S001Layout& l = kLayout;
-  plat::GameObject* root = b.root("Symbol", l.cell);
+  plat::GameObject* root = b.root("Symbol", size);
   S001Symbol* symbol = b.add<S001Symbol>(root);
   for (size_t k = 0; k < l.labels.size(); ++k) {
-    const plat::Sprite* sprite = b.sprite(Key(fmt::format("symbol_{}", k)), l.cell, std::nullopt, l.labels[k]);
-    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.cell.x, l.cell.y}, sprite);
+    const plat::Sprite* sprite = b.sprite(Key(fmt::format("{}_{}", picture, k)), size, std::nullopt, l.labels[k]);
+    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, size.x, size.y}, sprite);
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   // One clip player on the cell, whatever picture shows: a machine of four reel machines holds
@@ -187,6 +189,9 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
     anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClips, clip)));
   return root;
 }
+
+plat::GameObject* BuildSymbol(plat::Builder& b) { return BuildSymbolAt(b, kLayout.cell, "symbol"); }
+plat::GameObject* BuildFreeSymbol(plat::Builder& b) { return BuildSymbolAt(b, kLayout.freeCell, "free_symbol"); }
 
 void RegisterClips(plat::AnimLibrary& lib) {
   const std::string o = std::string(kClips) + "/";
@@ -220,5 +225,6 @@ void RegisterS001(plat::Registries& registries) {
   stacked::RegisterStackedAnims(registries.anims, EffectsLayout());
   registries.templates.add(kLayout.reelPath, &BuildReel);
   registries.templates.add(kLayout.symbolPath, &BuildSymbol);
+  registries.templates.add(kLayout.freeSymbolPath, &BuildFreeSymbol);
   registries.templates.add(kLayout.path, &BuildMachine);
 }
