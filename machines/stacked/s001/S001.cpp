@@ -10,6 +10,7 @@
 #include "engine/UIButton.h"
 #include "engine/UISingleJackpot.h"
 #include "StackedPayKeys.h"
+#include "plat/anim.h"
 #include "plat/csformat.h"
 #include "plat/json.h"
 #include "plat/log.h"
@@ -21,6 +22,8 @@ constexpr plat::Color kLineColour{0.2f, 0.85f, 0.3f, 1};
 constexpr float kLineMargin = 1.2f;
 constexpr float kLineDepth = -3;
 constexpr float kLineHeight = 3;
+// The free view's opening clip, with its sound.
+constexpr const char* kFreeViewOpen = "FreeViewOpen";
 }  // namespace
 
 // ---- controller ----
@@ -79,7 +82,10 @@ void S001::RaiseJackpot() {
 void S001::ShowFreegame() {
   // Hiding a view mid-spin would freeze its reels where they are.
   if (IsSpinning()) return;
-  if (plat::GameObject* view = free_game_obj.get()) view->SetActive(true);
+  if (plat::GameObject* view = free_game_obj.get()) {
+    view->SetActive(true);
+    if (plat::Animation* opening = view->GetComponent<plat::Animation>()) opening->Play(kFreeViewOpen);
+  }
   if (plat::GameObject* view = normal_game_obj.get()) view->SetActive(false);
 }
 

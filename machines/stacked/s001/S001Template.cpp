@@ -50,7 +50,7 @@ struct S001Layout {
 
 const S001Layout kLayout{};
 constexpr const char* kClips = "S001Symbol";
-constexpr const char* kViewClip = "S001View/FreeOpen";
+constexpr const char* kViewClip = "S001View/FreeViewOpen";
 
 std::string Key(const std::string& name) { return fmt::format("{}/{}", kLayout.art, name); }
 
@@ -152,10 +152,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   }
   plat::Button* back = plat::ui::button(b, freeObj, "btn_back", {-860, 480, 170, 76}, "BACK");
   back->onClick.AddListener(plat::Bind(slot, &S001::HideFreegame));
-  // The view's opening plays its sound through the relay.
-  plat::Animation* opening = b.add<plat::Animation>(freeObj);
-  opening->clip = b.anims().findClip(kViewClip);
-  opening->playAutomatically = true;
+  // The view's opening clip (ShowFreegame plays it) sounds through the relay.
+  b.add<plat::Animation>(freeObj)->clips.push_back(b.anims().findClip(kViewClip));
   b.add<S001SoundPlayer>(freeObj);
 
   // ---- the effect animator ----

@@ -150,6 +150,7 @@ TEST_F(S001ViewsTest, TheSoundRelayIsSilentUnderAPopupButAlwaysStops) {
 
 TEST_F(S001ViewsTest, OpeningTheFreeViewPlaysItsSoundThroughTheRelay) {
   ASSERT_NE(machine, nullptr);
+  for (const std::string& sound : playing()) EXPECT_NE(sound, "se_free_open") << "the hidden view sounded at entry";
   resetSounds();
   machine->ShowFreegame();
   step(2);
