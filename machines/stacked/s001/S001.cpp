@@ -12,9 +12,7 @@
 #include "StackedPayKeys.h"
 #include "plat/anim.h"
 #include "plat/csformat.h"
-#include "plat/json.h"
 #include "plat/log.h"
-#include "plat/resources.h"
 
 namespace {
 // The pay lines: one colour, drawn over the reels.
@@ -113,35 +111,9 @@ void S001LineMachine::Init(Slot* owner, int index, int payLines) {
   ChangeState(State::None);
 }
 
-bool S001LineMachine::SetReelStripsJson(int downCount, int upCount, const std::string& assetName) {
-  (void)downCount;
-  (void)upCount;
-  const std::string resource = assetName.empty() ? std::string(s001::kSymbolList) : "Json/" + assetName;
-  const auto fail = [&](const std::string& why) {
-    plat::Log::Error(fmt::format("{}.SetReelStripsJson():: {}", plat::TypeNameOf(*this), why));
-    return false;
-  };
-  const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
-  if (!asset) return fail(fmt::format("{} is missing", resource));
-  std::string why;
-  const std::optional<plat::Json> json = plat::TryParseJson(asset->text, resource, &why);
-  if (!json) return fail(fmt::format("{} is not JSON: {}", resource, why));
-  if (!json->is_array()) return fail(fmt::format("{}: expected an array of rows, found {}", resource, json->type_name()));
-  IntGrid table(reelCols, static_cast<int>(json->size()));
-  for (size_t r = 0; r < json->size(); ++r) {
-    const plat::Json& row = (*json)[r];
-    if (!row.is_object()) return fail(fmt::format("{} row {} is {}, not an object", resource, r, row.type_name()));
-    for (int c = 0; c < reelCols; ++c) {
-      const std::string field = fmt::format("N{}", c + 1);
-      const auto it = row.find(field);
-      if (it == row.end() || !it->is_number_integer())
-        return fail(fmt::format("{} row {}: field '{}' is {}", resource, r, field,
-                                it == row.end() ? std::string("missing") : "not an integer: " + it->dump()));
-      table(c, static_cast<int>(r)) = it->get<int>();
-    }
-  }
-  jsonReelStrips = std::move(table);
-  return true;
+bool S001LineMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {
+  const std::string resource = fmt::format("Json/{}", assetName.empty() ? "Slot_Normal_SymbolList" : assetName);
+  return ReadStripTable("SetReelStripsJson", resource, -1, -1, jsonReelStrips, "N", 1);
 }
 
 template <class Draw, class Before>

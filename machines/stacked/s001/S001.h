@@ -41,7 +41,6 @@ inline constexpr int kPaidSymbols[] = {0, 1, 2, 3, 4, 5, 6, 7, 20};
 inline constexpr uint64_t kJackpotStart = 1'234'567'890;
 inline constexpr uint64_t kJackpotStep = 11'111;
 inline constexpr int kJackpotLength = 16;
-inline constexpr const char* kSymbolList = "Json/Slot_Normal_SymbolList";
 }  // namespace s001
 
 class S001 : public Slot {
@@ -86,9 +85,9 @@ class S001LineMachine : public ReelMachine {
   void Init(Slot* owner, int index, int payLines) override;
   int PayTableNumber() const override { return s001::kMachine; }
   // Reads the strip table "Json/Slot_Normal_SymbolList" (or "Json/<assetName>"): one row per strip
-  // position with "N1" .. "N5" into jsonReelStrips [reel, row]. The counts are not read, and no
-  // spin uses the table. False, logged naming the resource, row and field, when it is missing or
-  // malformed; jsonReelStrips is then left as it was.
+  // position with reel c's symbol under "N<c + 1>", into jsonReelStrips [reel, row]. The counts
+  // are not read, and no spin uses the table. False, logged naming the resource, row and field,
+  // when it is missing or malformed; jsonReelStrips is then left as it was.
   bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
   void OnAllReelsStopped() override { ChangeState(State::CheckPay); }
 

@@ -334,7 +334,7 @@ TEST_F(S001WithoutSymbolList, NamesTheMissingTableAndOpensAnyway) {
   EXPECT_TRUE(info->IsReadyPlay);
   bool named = false;
   for (const plat::LogEntry& e : log.entries())
-    named = named || (e.level == plat::LogLevel::Error && e.text.find("Json/Slot_Normal_SymbolList is missing") != std::string::npos);
+    named = named || (e.level == plat::LogLevel::Error && e.text.find("Json/Slot_Normal_SymbolList' is missing") != std::string::npos);
   EXPECT_TRUE(named);
   machine->OnClickSpinButton();
   EXPECT_TRUE(RunUntilIdle());
