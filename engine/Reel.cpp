@@ -227,6 +227,23 @@ plat::Routine Reel::Spin() {
   co_await Stop();
 }
 
+plat::Routine Reel::SpinUntilOwnStop() {
+  looping = true;
+  for (;;) {
+    if (!looping) {
+      StartRoutine(Stop(), "Stop");
+      co_return;
+    }
+    CountDownSpin();
+    Spinning();
+    if (isStopReady && spinDuration <= 0) {
+      looping = false;
+      HandOverStop();
+    }
+    co_await plat::NextFrame{};
+  }
+}
+
 plat::Routine Reel::Stop() {
   InitAllSymbolStopIndex();
   stopSymbolCount = 0;

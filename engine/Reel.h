@@ -90,6 +90,10 @@ class Reel : public MonoState {
   // EndSpin, or its own landing). The routine ends without a bounce once the reel machine is gone.
   // A family reel returns it from its Stop override.
   plat::Routine LandAndBounce();
+  // The spin of a reel that stops on its own count, without waiting for the machine's result:
+  // each frame it counts down and moves; once it may stop and its time is over it hands the stop
+  // on, and in the next frame starts Stop as a routine of its own.
+  plat::Routine SpinUntilOwnStop();
   // One frame of moving every cell down by fixedSpeed; a cell at or past the strip's end
   // re-enters at its beginning and gets `enter(cell, position in symbolList)`.
   template <class Enter>

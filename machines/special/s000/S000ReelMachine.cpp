@@ -159,22 +159,6 @@ void S000Reel::StartSpin() {
   StartRoutine(Spin(), "Spin");
 }
 
-plat::Routine S000Reel::Spin() {
-  looping = true;
-  for (;;) {
-    if (!looping) {
-      StartRoutine(Stop(), "Stop");
-      co_return;
-    }
-    CountDownSpin();
-    Spinning();
-    if (isStopReady && spinDuration <= 0) {
-      looping = false;
-      HandOverStop();
-    }
-    co_await plat::NextFrame{};
-  }
-}
 
 void S000Reel::Move(bool stopping) {
   const ReelMachine* m = reelMachine.get();

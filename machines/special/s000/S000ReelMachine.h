@@ -74,7 +74,7 @@ class S000ReelMachine : public ReelMachine {
 class S000Reel : public Reel {
  public:
   void StartSpin() override;
-  plat::Routine Spin() override;
+  plat::Routine Spin() override { return SpinUntilOwnStop(); }
   // Lands the window and bounces (the base reel's LandAndBounce).
   plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;

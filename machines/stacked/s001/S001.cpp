@@ -198,22 +198,6 @@ void S001Reel::StartSpin() {
   StartRoutine(Spin(), "Spin");
 }
 
-plat::Routine S001Reel::Spin() {
-  looping = true;
-  for (;;) {
-    if (!looping) {
-      StartRoutine(Stop(), "Stop");
-      co_return;
-    }
-    CountDownSpin();
-    Spinning();
-    if (isStopReady && spinDuration <= 0) {
-      looping = false;
-      HandOverStop();
-    }
-    co_await plat::NextFrame{};
-  }
-}
 
 void S001Reel::Stopping() {
   const ReelMachine* m = reelMachine.get();

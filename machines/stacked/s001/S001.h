@@ -134,7 +134,7 @@ class S001FreeReelMachine : public S001LineMachine {
 class S001Reel : public Reel {
  public:
   void StartSpin() override;
-  plat::Routine Spin() override;
+  plat::Routine Spin() override { return SpinUntilOwnStop(); }
   plat::Routine Stop() override { return LandAndBounce(); }
   void Stopping() override;
   // The cells on their slots; the last reel of its machine to stand starts the result steps.
