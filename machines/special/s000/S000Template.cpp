@@ -8,9 +8,6 @@
 
 namespace thirty_line {
 
-std::string MachinePath(int number) { return fmt::format("Prefab/{:03}", number); }
-std::string ReelPath(int number) { return fmt::format("Prefab/{:03}_Reel", number); }
-std::string SymbolPath(int number) { return fmt::format("Prefab/{:03}_Symbol", number); }
 std::string PictureKey(int number, int k) { return fmt::format("{:03}/symbol_{}", number, k); }
 
 const plat::Sprite* Picture(plat::Builder& b, const ThirtyLineLayout& row, int k) {

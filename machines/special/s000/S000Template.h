@@ -15,25 +15,16 @@
 #include "plat/template.h"
 #include "plat/ui.h"
 #include "plat/ui_builder.h"
+#include "SpecialTemplate.h"
 
 namespace plat {
 struct Registries;
 }
 
-struct ThirtyLineLayout {
-  int number = 0;  // catalogue number: "Prefab/<number>"
-  int reelRows = 3;
-  int reelCols = 5;
-  int pictures = 2;      // normal symbols, one picture each
-  int stripLength = 12;  // at least reelCols + reelRows
-  plat::Vec2 cell{200, 170};
-  plat::Vec2 spacing{16, 0};
-  float maxSpeed = 50;
-  float minSpeed = 20;
-  float speed = 5;
-  float spinDuration = 1.0f;
-  float stopDuration = 0.4f;
-  plat::Vec3 reelsAt{0, 60, 0};
+// The family's reel block (grid, strips, speeds) and the thirty-line machines' own values.
+struct ThirtyLineLayout : special::ReelBlock {
+  int number = 0;    // catalogue number: "Prefab/<number>"
+  int pictures = 2;  // normal symbols, one picture each
   plat::Color frame{0.07f, 0.16f, 0.28f};
   plat::Color symbolColours[2] = {{0.93f, 0.74f, 0.20f}, {0.20f, 0.62f, 0.86f}};
   const char* symbolLabels[2] = {"CROWN", "WAVE"};
@@ -43,9 +34,9 @@ inline const ThirtyLineLayout kS000Layout{};
 
 namespace thirty_line {
 
-std::string MachinePath(int number);
-std::string ReelPath(int number);
-std::string SymbolPath(int number);
+using special::MachinePath;
+using special::ReelPath;
+using special::SymbolPath;
 // The sprite key of picture `k` of a machine.
 std::string PictureKey(int number, int k);
 const plat::Sprite* Picture(plat::Builder& b, const ThirtyLineLayout& row, int k);
@@ -55,13 +46,7 @@ const plat::Sprite* Picture(plat::Builder& b, const ThirtyLineLayout& row, int k
 plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& numbers, UIButton*& buttons,
                           plat::Text*& winText, plat::GameObject*& winPanel);
 
-// The reel template: a reel object with reel class R.
-template <class R>
-plat::GameObject* BuildReel(plat::Builder& b) {
-  plat::GameObject* root = b.root("Reel");
-  b.add<R>(root);
-  return root;
-}
+using special::BuildReel;
 
 // The symbol template: symbol class S with one picture per normal symbol; `decorate(picture, k)`
 // adds what drives picture k (its clips or its animator).
@@ -94,28 +79,12 @@ plat::GameObject* BuildMachine(plat::Builder& b, const ThirtyLineLayout& row) {
   machine->reelSets = 1;
   machine->payLines = 30;
 
-  const float width = (row.cell.x + row.spacing.x) * static_cast<float>(row.reelCols) - row.spacing.x;
-  const float height = (row.cell.y + row.spacing.y) * static_cast<float>(row.reelRows) - row.spacing.y;
+  const float width = row.Width();
+  const float height = row.Height();
   plat::ui::image(b, root, "frame", {row.reelsAt.x, row.reelsAt.y, width + 40, height + 40},
                   b.sprite(fmt::format("{:03}/frame", row.number), {width + 40, height + 40}, row.frame));
-  plat::GameObject* reelsObj = b.child(root, "ReelMachine", row.reelsAt, {width, height});
-  b.add<plat::Mask>(reelsObj)->showMaskGraphic = false;
-  M* reels = b.add<M>(reelsObj);
-  if (plat::TemplateRegistry* t = b.templates()) {
-    reels->reelClone.t = t->find(ReelPath(row.number));
-    reels->symbolClone.t = t->find(SymbolPath(row.number));
-  }
-  reels->reelRows = row.reelRows;
-  reels->reelCols = row.reelCols;
+  M* reels = special::BuildReelBlock<M>(b, root, row.number, row);
   reels->symbolPictures = row.pictures;
-  reels->symbolSize = row.cell;
-  reels->spacing = row.spacing;
-  reels->reelStripsLength = row.stripLength;
-  reels->maxSpeed = row.maxSpeed;
-  reels->minSpeed = row.minSpeed;
-  reels->speed = row.speed;
-  reels->spinDuration = row.spinDuration;
-  reels->stopDuration = row.stopDuration;
   machine->reelMachine = reels;
 
   UINumber* numbers = nullptr;

@@ -48,7 +48,7 @@ struct SpinTrace {
 
 class S003ReelTest : public slot_test::SlotFixture {
  protected:
-  explicit S003ReelTest(RegisterFn registerGame = &reel_test::RegisterReelTestMachine)
+  explicit S003ReelTest(RegisterFn registerGame = &reel_test::RegisterReelTestMachine<S003Reel>)
       : SlotFixture(kFrame, registerGame) {
     writeResource("Sounds/003/clips.json", R"([{"name":"se_reelspin","length":30,"kind":"tick"},)"
                                            R"({"name":"se_reelstop","length":30,"kind":"blip"},)"
@@ -385,7 +385,7 @@ plat::GameObject* BuildHookedReel(plat::Builder& b) {
 }
 
 void RegisterWithHookedReel(plat::Registries& registries) {
-  reel_test::RegisterReelTestMachine(registries);
+  reel_test::RegisterReelTestMachine<S003Reel>(registries);
   registries.templates.add(std::string(kHookedReelPath), &BuildHookedReel);
 }
 

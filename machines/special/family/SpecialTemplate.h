@@ -1,0 +1,70 @@
+#pragma once
+// What the special-rule machines' template builders share: the template paths of a machine, its
+// reel template, and the masked reel-machine block laid out from a row of values (the reel
+// machine's grid, strip length, kick, bounce, speeds and durations) rather than from literals.
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/ReelMachine.h"
+#include "plat/builder.h"
+#include "plat/math.h"
+#include "plat/template.h"
+#include "plat/ui.h"
+
+namespace special {
+
+// "Prefab/NNN", "Prefab/NNN_Reel" and "Prefab/NNN_Symbol" of machine `number`.
+std::string MachinePath(int number);
+std::string ReelPath(int number);
+std::string SymbolPath(int number);
+
+// The reel machine's values in a machine's layout row.
+struct ReelBlock {
+  int reelRows = 3;
+  int reelCols = 5;
+  int stripLength = 12;  // at least reelCols + reelRows
+  plat::Vec2 cell{200, 170};
+  plat::Vec2 spacing{16, 0};
+  int spinUp = 20;
+  int bounce = 20;
+  float maxSpeed = 50;
+  float minSpeed = 20;
+  float speed = 5;
+  float spinDuration = 1.0f;
+  float stopDuration = 0.4f;
+  // Where the block's centre sits on the machine's root.
+  plat::Vec3 reelsAt{0, 60, 0};
+
+  // The visible window's size.
+  float Width() const { return (cell.x + spacing.x) * static_cast<float>(reelCols) - spacing.x; }
+  float Height() const { return (cell.y + spacing.y) * static_cast<float>(reelRows) - spacing.y; }
+};
+
+// The reel template: a reel object with reel class R.
+template <class R>
+plat::GameObject* BuildReel(plat::Builder& b) {
+  plat::GameObject* root = b.root("Reel");
+  b.add<R>(root);
+  return root;
+}
+
+// Puts the block's values on a reel machine.
+void ApplyReelBlock(ReelMachine& reels, const ReelBlock& row);
+
+// The reel machine M of machine `number` under `root`: a masked object "ReelMachine" of the
+// window's size at `row.reelsAt`, cloning the machine's reel and symbol templates.
+template <class M>
+M* BuildReelBlock(plat::Builder& b, plat::GameObject* root, int number, const ReelBlock& row) {
+  plat::GameObject* reelsObj = b.child(root, "ReelMachine", row.reelsAt, {row.Width(), row.Height()});
+  b.add<plat::Mask>(reelsObj)->showMaskGraphic = false;
+  M* reels = b.add<M>(reelsObj);
+  if (plat::TemplateRegistry* t = b.templates()) {
+    reels->reelClone.t = t->find(ReelPath(number));
+    reels->symbolClone.t = t->find(SymbolPath(number));
+  }
+  ApplyReelBlock(*reels, row);
+  return reels;
+}
+
+}  // namespace special
