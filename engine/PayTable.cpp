@@ -884,14 +884,26 @@ void PayTable::PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int p
 }
 
 float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots) {
-  reelSetInfo.dividend2 = 0;
-  if (!payLines) {
-    reelSetInfo.winPokerLineList.clear();
-    return 0;
-  }
   const SlotInfo* slotInfo = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
   if (!slotInfo) {
     plat::Log::Error("PayTable.PokerCheckPayout():: there is no slot record to say the lines played; nothing is paid");
+    reelSetInfo.dividend2 = 0;
+    reelSetInfo.winPokerLineList.clear();
+    return 0;
+  }
+  return PokerCheckPayout(reelSetInfo, slots, slotInfo->RealPaylines, slotInfo->BetIndex);
+}
+
+bool PayTable::PokerPay(int code, float& pay) {
+  const PokerPays& pays = S().pokerPays;
+  if (code < 0 || code >= kPokerCodes || !pays.present[code]) return false;
+  pay = pays.pay[code];
+  return true;
+}
+
+float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots, int linesPlayed, int betIndex) {
+  reelSetInfo.dividend2 = 0;
+  if (!payLines) {
     reelSetInfo.winPokerLineList.clear();
     return 0;
   }
@@ -904,7 +916,7 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
     reelSetInfo.winPokerLineList.clear();
     return 0;
   }
-  int played = slotInfo->RealPaylines;
+  int played = linesPlayed;
   if (played > lines.rows()) {
     plat::Log::Error(fmt::format("PayTable.PokerCheckPayout():: {} lines are played but only {} exist; those are paid",
                                  played, lines.rows()));
@@ -947,7 +959,7 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
     }
     const float pay = pays.pay[hand.code];
     if (!(pay > 0)) continue;
-    const float dividend = pay == 1000.0f ? TopHandDividend(slotInfo->BetIndex) : pay;
+    const float dividend = pay == 1000.0f ? TopHandDividend(betIndex) : pay;
     if (used < list.size()) {
       WinPokerLine& w = list[used];
       w.Line = l;

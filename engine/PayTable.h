@@ -133,4 +133,9 @@ class PayTable {
   // the paying ones in reelSetInfo.winPokerLineList; returns the sum, also in dividend2. A table
   // pay of exactly 1000 pays by bet index: 100, 100, 100, 500, 500, 500, then 1000.
   static float PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots);
+  // The same for `linesPlayed` lines at bet index `betIndex`, without the data manager (the
+  // maths report's threads have none).
+  static float PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots, int linesPlayed, int betIndex);
+  // The loaded poker table's pay for hand `code`; false when the table has no row for it.
+  static bool PokerPay(int code, float& pay);
 };
