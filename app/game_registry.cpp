@@ -11,6 +11,7 @@
 #include "lobby/title/TitleSlotTemplate.h"
 #include "S000Template.h"
 #include "S001.h"
+#include "S003Template.h"
 #include "S006.h"
 #include "S007.h"
 #include "S014.h"
@@ -31,6 +32,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterTitleSlot(registries);
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
+  RegisterS003(registries);
   RegisterS006(registries);
   RegisterS007(registries);
   RegisterS014(registries);

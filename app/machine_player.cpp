@@ -180,6 +180,17 @@ bool MachinePlayer::Enter(std::string& why) {
     const MachineMathsEntry* entry = MachineMathsRegistry::Find(options_.machine);
     const int bet = options_.betIndex >= 0 ? options_.betIndex : entry->defaultBet;
     machine()->ChangeBetting(bet);
+    // The lines are stepped as a player steps them, until the machine plays the run's count.
+    if (entry && entry->lineCount > 0) {
+      const int lines = options_.lines > 0 ? options_.lines : entry->defaultLines;
+      const SlotInfo* info = DataManager::Instance()->slotInfo.get();
+      for (int k = 0; k < entry->lineCount && info->RealPaylines != lines; ++k)
+        machine()->ChangePayLines(info->RealPaylines < lines);
+      if (info->RealPaylines != lines) {
+        why = fmt::format("machine {} plays {} lines, not the {} asked for", options_.machine, info->RealPaylines, lines);
+        return false;
+      }
+    }
   }
   return true;
 }

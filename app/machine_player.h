@@ -33,6 +33,8 @@ struct PlayerOptions {
   uint32_t seed = 1;
   // -1: the maths entry's default bet.
   int betIndex = -1;
+  // -1: the maths entry's default lines (a machine with a line choice only).
+  int lines = -1;
   // Chips given to the player before entering, so that no spin runs short.
   uint64_t chips = 1'000'000'000'000ull;
   // Game seconds a spin may take from the press to idle before it counts as stuck.

@@ -36,6 +36,12 @@ class MachineMaths {
   // credit it draws, as the controller would book them into the SpinLedger (level-up bonuses
   // aside).
   virtual SpinOutcome Spin(plat::RandomSource& results, int betIndex) = 0;
+  // The same with `lines` lines played, for a machine with a line choice (MachineMathsEntry::
+  // lineCount); a machine without one plays its fixed lines.
+  virtual SpinOutcome Spin(plat::RandomSource& results, int betIndex, int lines) {
+    (void)lines;
+    return Spin(results, betIndex);
+  }
   // What entering the machine draws from the result stream before its first spin (a jackpot's
   // drawn base, its starting pool), called once on a fresh state. Most machines draw nothing.
   virtual void Enter(plat::RandomSource& /*results*/) {}
@@ -68,6 +74,10 @@ struct MachineMathsEntry {
   // Bet indexes the machine offers, and the one a run uses unless told otherwise.
   int betCount = 1;
   int defaultBet = 0;
+  // Lines a player may choose, 1 .. lineCount (0: the machine has no line choice), and the count a
+  // run plays unless told otherwise.
+  int lineCount = 0;
+  int defaultLines = 0;
   // Loads the read-only tables the entry needs, once per process, before threads start; false
   // (with a logged error naming the table) when they cannot be loaded. Runs inside an engine whose
   // resources are the game's. May be empty.

@@ -26,7 +26,10 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   PresentedResult result;
   // The engine takes a 32-bit seed; the result streams are derived from the whole seed.
   machine_play::MachinePlayer player(&RegisterGameWithTestMachine,
-                                     {.machine = o.machine, .seed = static_cast<uint32_t>(o.seed), .betIndex = o.bet});
+                                     {.machine = o.machine,
+                                      .seed = static_cast<uint32_t>(o.seed),
+                                      .betIndex = o.bet,
+                                      .lines = o.lines});
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
   if (!entry || entry->settlesOnly) {
     err << fmt::format("tidecrown_rtp: machine {} has no maths entry\n", o.machine);
@@ -37,6 +40,13 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   if (bet >= entry->betCount) {
     err << fmt::format("tidecrown_rtp: --bet {} is outside machine {}'s bets 0 .. {}\n", bet, o.machine,
                        entry->betCount - 1);
+    result.exitCode = 2;
+    return result;
+  }
+  int lines = 0;
+  std::string linesError;
+  if (!ResolveLines(*entry, o.lines, lines, linesError)) {
+    err << "tidecrown_rtp: " << linesError << "\n";
     result.exitCode = 2;
     return result;
   }
@@ -64,6 +74,7 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   r.mode = "presented";
   r.seed = o.seed;
   r.bet = bet;
+  r.lines = lines;
   r.conserved = true;
   std::vector<SpinOutcome> presented;
   presented.reserve(o.spins);
@@ -95,7 +106,7 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
     return result;
   }
   r.matchesFast = presented.size() == o.spins;
-  PlayFast(*entry, o.seed, bet, 0, presented.size(), 1, [&](uint64_t g, const SpinOutcome& fast) {
+  PlayFast(*entry, o.seed, bet, lines, 0, presented.size(), 1, [&](uint64_t g, const SpinOutcome& fast) {
     const SpinOutcome& seen = presented[static_cast<size_t>(g)];
     if (r.firstDifference || (seen.stake == fast.stake && seen.won == fast.won)) return;
     r.firstDifference = g;

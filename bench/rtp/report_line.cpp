@@ -82,6 +82,13 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
       return bad(name, "is not a finite number of 0 or more");
     *out = v->get<double>();
   }
+  // "lines" only for a machine with a line choice.
+  if (const nlohmann::json* lines = member("lines")) {
+    if (!lines->is_number_integer() || lines->get<int64_t>() < 1 || lines->get<int64_t>() > std::numeric_limits<int>::max() ||
+        (lines->is_number_unsigned() && lines->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
+      return bad("lines", "is not a whole number from 1 to 2^31 - 1");
+    r.lines = static_cast<int>(lines->get<int64_t>());
+  }
   const nlohmann::json* mode = member("mode");
   if (!mode) return bad("mode", "is missing");
   if (!mode->is_string() || (*mode != "fast" && *mode != "presented")) return bad("mode", "is not \"fast\" or \"presented\"");

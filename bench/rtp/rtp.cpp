@@ -50,13 +50,13 @@ struct Block {
 
 // Plays block `block` from its first spin up to `to`, counting the spins from `from` on.
 template <class OnSpin>
-void PlayBlock(const MachineMathsEntry& entry, uint64_t seed, int bet, const Block& block, Totals& totals,
+void PlayBlock(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, const Block& block, Totals& totals,
                OnSpin&& onSpin) {
   plat::Mt19937Source results(plat::StreamSeed(seed, block.index));
   std::unique_ptr<MachineMaths> maths = entry.create();
   maths->Enter(results);
   for (uint64_t g = block.index * kBlockSpins; g < block.to; ++g) {
-    const SpinOutcome spin = maths->Spin(results, bet);
+    const SpinOutcome spin = lines > 0 ? maths->Spin(results, bet, lines) : maths->Spin(results, bet);
     if (g < block.from) continue;
     totals.Add(spin);
     onSpin(g, spin);
@@ -94,7 +94,7 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
       if (o.mergeFiles.empty()) return fail("--merge needs at least one file");
       break;
     }
-    if (a != "--machine" && a != "--spins" && a != "--seed" && a != "--bet" && a != "--threads" && a != "--shard")
+    if (a != "--machine" && a != "--spins" && a != "--seed" && a != "--bet" && a != "--lines" && a != "--threads" && a != "--shard")
       return fail(fmt::format("unknown argument '{}' (see --help)", a));
     if (i + 1 >= args.size()) return fail(fmt::format("{} needs a value", a));
     const std::string& v = args[++i];
@@ -108,6 +108,8 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
       if (!ParseNumber(v, o.seed)) return bad("a seed (0 .. 2^64-1)");
     } else if (a == "--bet") {
       if (!ParseNumber(v, o.bet)) return bad("a bet index");
+    } else if (a == "--lines") {
+      if (!ParseNumber(v, o.lines) || o.lines < 0) return bad("a line count");
     } else if (a == "--threads") {
       if (!ParseNumber(v, o.threads) || o.threads == 0 || o.threads > 4096) return bad("a thread count of 1 .. 4096");
     } else {
@@ -124,6 +126,21 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
   const uint64_t shards = static_cast<uint64_t>(o.shardCount);
   if (o.spins > std::numeric_limits<uint64_t>::max() / shards) return fail("--spins times the shard count passes 2^64");
   return Parsed{o, {}};
+}
+
+bool ResolveLines(const MachineMathsEntry& entry, int requested, int& lines, std::string& error) {
+  if (entry.lineCount <= 0) {
+    lines = 0;
+    if (requested < 0) return true;
+    error = fmt::format("--lines {}: machine {} has no line choice", requested, entry.machine);
+    return false;
+  }
+  lines = requested < 0 ? entry.defaultLines : requested;
+  if (lines < 1 || lines > entry.lineCount) {
+    error = fmt::format("--lines {} is outside machine {}'s lines 1 .. {}", lines, entry.machine, entry.lineCount);
+    return false;
+  }
+  return true;
 }
 
 void Totals::Add(const SpinOutcome& spin) {
@@ -166,7 +183,7 @@ double Totals::Ci95() const {
 
 double Totals::HitRate() const { return spins == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(spins); }
 
-Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count, int threads,
                 const std::function<void(uint64_t, const SpinOutcome&)>& onSpin) {
   Totals totals;
   if (count == 0) return totals;
@@ -188,14 +205,14 @@ Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t
     sums.assign(blocks.size(), Totals{});
     if (oneThread || blocks.size() == 1) {
       for (size_t k = 0; k < blocks.size(); ++k)
-        PlayBlock(entry, seed, bet, blocks[k], sums[k], [&](uint64_t n, const SpinOutcome& spin) {
+        PlayBlock(entry, seed, bet, lines, blocks[k], sums[k], [&](uint64_t n, const SpinOutcome& spin) {
           if (onSpin) onSpin(n, spin);
         });
     } else {
       std::atomic<size_t> next{0};
       auto work = [&] {
         for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < blocks.size();)
-          PlayBlock(entry, seed, bet, blocks[k], sums[k], [](uint64_t, const SpinOutcome&) {});
+          PlayBlock(entry, seed, bet, lines, blocks[k], sums[k], [](uint64_t, const SpinOutcome&) {});
       };
       std::vector<std::thread> pool;
       const size_t n = std::min(blocks.size(), static_cast<size_t>(threads));
@@ -239,6 +256,7 @@ std::string JsonLine(const Report& r) {
   if (r.conserved) j["conserved"] = *r.conserved;
   // What a merge needs to recompute the figures from sums.
   j["bet"] = r.bet;
+  if (r.lines > 0) j["lines"] = r.lines;
   if (!r.shard.empty()) j["shard"] = r.shard;
   j["hits"] = t.hits;
   j["won_by"] = t.wonBy;
@@ -250,8 +268,9 @@ std::string JsonLine(const Report& r) {
 
 void PrintTable(std::ostream& out, const Report& r, const std::string& machineName, int threads) {
   const Totals& t = r.totals;
-  out << fmt::format("machine {} ({}), {} mode, bet index {}, seed {}{}\n", r.machine, machineName, r.mode, r.bet,
-                     r.seed, r.shard.empty() ? std::string() : fmt::format(", shard {}", r.shard));
+  out << fmt::format("machine {} ({}), {} mode, bet index {}{}, seed {}{}\n", r.machine, machineName, r.mode, r.bet,
+                     r.lines > 0 ? fmt::format(", {} lines", r.lines) : std::string(), r.seed,
+                     r.shard.empty() ? std::string() : fmt::format(", shard {}", r.shard));
   const auto row = [&](const std::string& name, const std::string& value) {
     out << fmt::format("  {:<24}{:>24}\n", name, value);
   };

@@ -34,6 +34,7 @@ struct Options {
   uint64_t spins = 1'000'000;
   uint64_t seed = 1;
   int bet = -1;     // -1: the machine's default bet
+  int lines = -1;   // -1: the machine's default lines (a machine with a line choice only)
   int threads = 0;  // 0: every core
   bool presented = false;
   int shardIndex = 1;  // from 1
@@ -75,11 +76,12 @@ struct ThreadStartError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The global spins [first, first + count) of a run of `entry` at bet `bet`, on `threads` threads,
+// The global spins [first, first + count) of a run of `entry` at bet `bet` (and `lines` lines for a
+// machine with a line choice; 0 for one without), on `threads` threads,
 // played a window of blocks at a time, so that memory does not grow with the count.
 // `onSpin`, when given, sees every counted spin in order (global number, outcome); it makes the
 // run single-threaded.
-Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, uint64_t first, uint64_t count, int threads,
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count, int threads,
                 const std::function<void(uint64_t, const SpinOutcome&)>& onSpin = {});
 
 // A finished report: what the JSON line holds.
@@ -88,6 +90,7 @@ struct Report {
   std::string mode = "fast";
   uint64_t seed = 0;
   int bet = 0;
+  int lines = 0;  // 0: the machine has no line choice
   std::string shard;  // "I/N", empty for a whole run or a merge
   Totals totals;
   double seconds = 0;  // spent playing
@@ -95,6 +98,11 @@ struct Report {
   std::optional<uint64_t> firstDifference;
   std::optional<bool> conserved;
 };
+
+// The lines a run of `entry` plays for --lines `requested` (-1: the machine's default): 1 ..
+// lineCount for a machine with a line choice, 0 for one without; false with a one-line error for a
+// count out of range or a machine without a line choice.
+bool ResolveLines(const MachineMathsEntry& entry, int requested, int& lines, std::string& error);
 
 std::string JsonLine(const Report& report);
 // The report of a JSON line, or nullopt with `error` naming the field that is wrong: a count or

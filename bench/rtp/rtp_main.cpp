@@ -24,11 +24,13 @@ namespace rtp {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tidecrown_rtp --machine N [--spins K] [--seed S] [--bet B] [--threads T] [--presented] [--shard I/N]\n"
+    "usage: tidecrown_rtp --machine N [--spins K] [--seed S] [--bet B] [--lines L] [--threads T] [--presented]\n"
+    "                     [--shard I/N]\n"
     "       tidecrown_rtp --merge FILE...\n"
     "       tidecrown_rtp --list\n"
     "Plays machine N's maths for K spins (default 1000000) from seed S (default 1) at bet index B (default: the\n"
-    "machine's) on T threads (default: every core). --presented plays the machine through its controller and\n"
+    "machine's) and L lines (a machine with a line choice; default: the machine's)\n"
+    "on T threads (default: every core). --presented plays the machine through its controller and\n"
     "checks each spin against the fast run. --shard I/N plays the I-th of N parts of a run of N x K spins;\n"
     "--merge sums the last lines of finished shards' outputs. The last line printed is one JSON object.\n"
     "--list prints the numbers of the machines that have a maths entry, one a line.\n";
@@ -46,7 +48,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // The entry of the machine and the bet to play, or the one-line reason there is none.
-const MachineMathsEntry* FindEntry(const Options& o, int& bet, std::string& error) {
+const MachineMathsEntry* FindEntry(const Options& o, int& bet, int& lines, std::string& error) {
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
   if (!entry || entry->settlesOnly) {
     std::string known;
@@ -60,6 +62,7 @@ const MachineMathsEntry* FindEntry(const Options& o, int& bet, std::string& erro
     error = fmt::format("--bet {} is outside machine {}'s bets 0 .. {}", bet, o.machine, entry->betCount - 1);
     return nullptr;
   }
+  if (!ResolveLines(*entry, o.lines, lines, error)) return nullptr;
   return entry;
 }
 
@@ -114,12 +117,13 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
     for (const auto& [field, same] : {std::pair<const char*, bool>{"machine", r->machine == merged->machine},
                                       {"mode", r->mode == merged->mode},
                                       {"seed", r->seed == merged->seed},
-                                      {"bet", r->bet == merged->bet}})
+                                      {"bet", r->bet == merged->bet},
+                                      {"lines", r->lines == merged->lines}})
       if (!same)
-        return fail(fmt::format("{} field '{}' differs from {}: it is machine {} {} seed {} bet {}, not machine {} {} "
-                                "seed {} bet {}",
-                                file, field, firstFile, r->machine, r->mode, r->seed, r->bet, merged->machine,
-                                merged->mode, merged->seed, merged->bet));
+        return fail(fmt::format("{} field '{}' differs from {}: it is machine {} {} seed {} bet {} lines {}, not machine "
+                                "{} {} seed {} bet {} lines {}",
+                                file, field, firstFile, r->machine, r->mode, r->seed, r->bet, r->lines,
+                                merged->machine, merged->mode, merged->seed, merged->bet, merged->lines));
     merged->totals.Add(r->totals);
     merged->seconds += r->seconds;
   }
@@ -138,8 +142,9 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
 int Fast(const Options& o, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<plat::Engine> engine = MathsEngine();
   int bet = 0;
+  int lines = 0;
   std::string error;
-  const MachineMathsEntry* entry = FindEntry(o, bet, error);
+  const MachineMathsEntry* entry = FindEntry(o, bet, lines, error);
   if (!entry) {
     err << "tidecrown_rtp: " << error << "\n";
     return 2;
@@ -153,11 +158,12 @@ int Fast(const Options& o, std::ostream& out, std::ostream& err) {
   r.machine = o.machine;
   r.seed = o.seed;
   r.bet = bet;
+  r.lines = lines;
   if (o.shardCount > 1) r.shard = fmt::format("{}/{}", o.shardIndex, o.shardCount);
   const uint64_t first = static_cast<uint64_t>(o.shardIndex - 1) * o.spins;
   const auto start = std::chrono::steady_clock::now();
   try {
-    r.totals = PlayFast(*entry, o.seed, bet, first, o.spins, threads);
+    r.totals = PlayFast(*entry, o.seed, bet, lines, first, o.spins, threads);
   } catch (const ThreadStartError& e) {
     err << "tidecrown_rtp: " << e.what() << "\n";
     return 1;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Symbol.h"
-#include "engine/UIInformation.h"
+#include "SpecialViews.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
@@ -16,17 +16,5 @@ class S000Symbol : public Symbol {
   void ChangeState(States newState) override;
 };
 
-class S000UIInformation : public UIInformation {
- public:
-  static constexpr int kNumberLength = 19;
-
-  plat::Ref<plat::Text> win_text;
-
-  // Stops a running count-up and shows `win` at once.
-  virtual void SetWin(uint64_t win);
-  void SpinWin(uint64_t win, bool isNumberCount, float duration, std::string countingSound) override;
-  plat::Routine UpdateSpinWin() override;
-
- private:
-  void Show(std::string text);
-};
+// The family's win panel.
+class S000UIInformation : public SpecialUIInformation {};

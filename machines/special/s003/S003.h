@@ -1,0 +1,84 @@
+#pragma once
+// Machine 003, the poker machine: five reels of three rows of playing cards. Each spin deals
+// fifteen cards from a freshly shuffled deck of 54 (two jokers, wild) into the window, and each of
+// the 1 to 9 played lines is paid as a five-card poker hand from "Json/Poker_SymbolWin_Info". A
+// jackpot display grows by a tenth of every stake.
+//
+// The press takes the stake, deals, pays and saves in the same click, before a reel moves; the
+// reel machine (S003ReelMachine) then shows the result. Lines and bets are chosen with the
+// information buttons; covers hide the cells that no played line reads.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Slot.h"
+#include "engine/SlotSpinData.h"
+#include "plat/anim.h"
+#include "plat/object.h"
+#include "plat/transform.h"
+#include "plat/ui.h"
+
+class S003ReelMachine;
+class UISingleJackpot;
+
+class S003 : public Slot {
+ public:
+  static constexpr int kIndex = 3;
+  static constexpr int kPayLines = 9;
+  static constexpr int kNumberLength = 30;
+  static constexpr float kPayTableMove = 1215;
+  static constexpr float kPayTableSeconds = 0.5f;
+  static constexpr float kCashOutFirstDelay = 1.5f;
+  static constexpr float kCashOutSecondDelay = 1.0f;
+  // Bets per line; every bet is open at every level.
+  static const std::vector<uint64_t> kBets;
+
+  plat::Ref<S003ReelMachine> reelMachine;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  plat::Ref<plat::Animator> paytable_ani;
+  plat::Ref<plat::Button> paytable_hide_btn;
+  SlotSpinData data;
+  plat::Ref<plat::Transform> tf_paylines;
+  plat::Ref<plat::Animator> ani_ticket;
+  plat::Ref<plat::Transform> disabel_symbol_panel;
+
+  void Init() override;
+  void SetBetData();
+  void ChangeBetting(int index) override;
+  void ChangeBetIndex(bool up) override;
+  void ChangePayLines(bool up) override;
+  void OnSpinResponseSuccess() override;
+  void OnClickLobbyButton() override;
+  void OnClickBetUpButton() override;
+  void OnClickBetDownButton() override;
+  void OnClickPayLinesUpButton() override;
+  void OnClickPayLinesDownButton() override;
+  void OnClickMaxPayLinesButton() override;
+  void OnClickMaxBetButton() override;
+  void OnClickSpinButton() override;
+  void OnClickAutoButton() override;
+  void OnClickStopButton() override;
+  void OnClickCashOutButton() override;
+  // The covers over the cells no played line reads, by the lines played.
+  void SetDisableSymbol();
+  void OnClickShowPaytable();
+  void OnClickHidePaytable();
+
+  // The jackpot's worth now: base x bet + pool.
+  static uint64_t JackpotAmount();
+  bool IsCashingOut() const { return cashingOut_; }
+  bool IsPayTableMoving() const { return payTableMoving_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  void WireButtons();
+  // The bet and line handlers' guard: ready and no hold running; clears the last result display.
+  bool BetPressOpen();
+  void Later(float seconds, plat::Action action);
+  void MoveRoot(float dy, plat::Action done);
+  void SetMarker(int line, bool shown);
+
+  bool cashingOut_ = false;
+  bool payTableMoving_ = false;
+};

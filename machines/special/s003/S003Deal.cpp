@@ -1,0 +1,60 @@
+#include "S003Deal.h"
+
+#include <numeric>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/PayTable.h"
+
+namespace poker_deal {
+
+void Shuffle(std::vector<int>& deck, plat::RandomSource& source) {
+  const int n = static_cast<int>(deck.size());
+  for (int i = 0; i < n; ++i) {
+    const int r = source.RangeInt(i, n);
+    std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(r)]);
+  }
+}
+
+void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck) {
+  deck.resize(kDeck);
+  std::iota(deck.begin(), deck.end(), 0);
+  Shuffle(deck, results);
+  if (window.rows() != kRows || window.cols() != kCols) window = IntGrid(kRows, kCols);
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kCols; ++col) window(row, col) = deck[static_cast<size_t>(row * kCols + col)];
+}
+
+IntGrid Deal(plat::RandomSource& results) {
+  IntGrid window(kRows, kCols);
+  std::vector<int> deck;
+  Deal(results, window, deck);
+  return window;
+}
+
+Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, int betIndex, uint64_t bet,
+                  uint64_t jackpotAmount) {
+  Settlement s;
+  s.sum = PayTable::PokerCheckPayout(reelSetInfo, window, lines, betIndex);
+  if (s.sum == kJackpotSum) {
+    s.jackpot = true;
+    s.payout = static_cast<double>(jackpotAmount);
+  } else {
+    s.payout = static_cast<double>(reelSetInfo.dividend2) * static_cast<double>(bet);
+  }
+  return s;
+}
+
+bool CheckPayTable(std::string& why) {
+  for (int code = 0; code < kHands; ++code) {
+    float pay = 0;
+    if (!PayTable::PokerPay(code, pay)) {
+      why = fmt::format("Json/Poker_SymbolWin_Info has no pay for hand {}", code);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace poker_deal

@@ -1,0 +1,48 @@
+#pragma once
+// The deal and the settlement of machine 003, shared by its reel machine and its maths entry.
+//
+// Each spin shuffles a fresh deck of 54 cards (codes 0 to 51: suit x 13 + rank, ace first; 52 and
+// 53 the jokers) and deals its first fifteen cards into the 5 x 3 window, row by row. The shuffle
+// swaps position i with a position drawn from i to the end, so every order of the deck (and every
+// window) is equally likely. Each played line is then read as a poker hand.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/IntGrid.h"
+#include "engine/ReelSetInfo.h"
+#include "plat/random.h"
+
+namespace poker_deal {
+
+inline constexpr int kDeck = 54;
+inline constexpr int kRows = 3;
+inline constexpr int kCols = 5;
+inline constexpr int kLines = 9;
+// Hand codes the pay table must price: one pair (0) to royal straight flush (8).
+inline constexpr int kHands = 9;
+// A sum of line pays of exactly this wins the jackpot in place of the pays.
+inline constexpr float kJackpotSum = 9999.0f;
+
+// Shuffles `deck` in place: for every position i, a draw r in [i, size) and deck[i] <-> deck[r].
+void Shuffle(std::vector<int>& deck, plat::RandomSource& source);
+// A freshly shuffled deck's first fifteen cards, [row, reel], row 0 on top.
+IntGrid Deal(plat::RandomSource& results);
+void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck);
+
+struct Settlement {
+  float sum = 0;         // the line pays added up
+  bool jackpot = false;  // the sum was the jackpot's
+  double payout = 0;     // chips won, before the fraction is dropped
+  uint64_t Chips() const { return static_cast<uint64_t>(payout); }
+};
+// The window's hands on `lines` lines at `betIndex` (winning lines into reelSetInfo), and what
+// they pay at `bet` per line, or the jackpot `jackpotAmount`.
+Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, int betIndex, uint64_t bet,
+                  uint64_t jackpotAmount);
+
+// The loaded poker table prices every hand; otherwise false with the resource and the first code
+// it lacks in `why`.
+bool CheckPayTable(std::string& why);
+
+}  // namespace poker_deal

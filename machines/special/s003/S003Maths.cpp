@@ -1,0 +1,93 @@
+// The maths entry of machine 003: the controller's deal and settlement without a scene. The pool
+// carried from spin to spin is the jackpot's; the lines played travel with it in the spin journal
+// so that an interrupted spin is replayed on the lines it was played on.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "S003.h"
+#include "S003Deal.h"
+#include "S003Template.h"
+#include "SpecialJackpot.h"
+#include "core/DataManager.h"
+#include "core/SlotInfo.h"
+#include "engine/MachineMaths.h"
+#include "engine/PayTable.h"
+#include "plat/log.h"
+
+namespace {
+
+class PokerMaths : public MachineMaths {
+ public:
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override { return Spin(results, betIndex, lines_); }
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex, int lines) override {
+    const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= S003::kBets.size() ? 0 : static_cast<size_t>(betIndex);
+    const uint64_t bet = S003::kBets[k];
+    lines_ = lines < 1 ? 1 : (lines > poker_deal::kLines ? poker_deal::kLines : lines);
+    SpinOutcome outcome;
+    outcome.stake = bet * static_cast<uint64_t>(lines_);
+    special::FeedJackpot(pool_, outcome.stake);
+    poker_deal::Deal(results, window_, deck_);
+    const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
+    const poker_deal::Settlement s =
+        poker_deal::Settle(reelSet_, window_, lines_, static_cast<int>(k), bet, jackpot);
+    if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
+    return outcome;
+  }
+  std::string SavedState() const override { return Text(lines_, base_, pool_); }
+  bool RestoreState(std::string_view text) override {
+    int lines = 0;
+    double base = 0;
+    double pool = 0;
+    const std::string s(text);
+    if (std::sscanf(s.c_str(), "lines=%d base=%lf pool=%lf", &lines, &base, &pool) != 3) return false;
+    lines_ = lines;
+    base_ = base;
+    pool_ = pool;
+    return true;
+  }
+
+  static std::string Text(int lines, double base, double pool) {
+    return fmt::format("lines={} base={:.17g} pool={:.17g}", lines, base, pool);
+  }
+
+ private:
+  int lines_ = poker_deal::kLines;
+  double base_ = 0;
+  double pool_ = 0;
+  IntGrid window_;
+  std::vector<int> deck_;
+  ReelSetInfo reelSet_;
+};
+
+}  // namespace
+
+void RegisterS003Maths() {
+  MachineMathsEntry entry;
+  entry.machine = S003::kIndex;
+  entry.name = "S003 poker";
+  entry.betCount = static_cast<int>(S003::kBets.size());
+  entry.defaultBet = 0;
+  entry.lineCount = poker_deal::kLines;
+  entry.defaultLines = poker_deal::kLines;
+  entry.prepare = [] {
+    PayTable::PokerSetPayTable(S003::kIndex, poker_deal::kRows, poker_deal::kCols, poker_deal::kLines);
+    std::string why;
+    if (!poker_deal::CheckPayTable(why)) {
+      plat::Log::Error(fmt::format("S003 maths:: {}", why));
+      return false;
+    }
+    return true;
+  };
+  entry.create = [] { return std::make_unique<PokerMaths>(); };
+  entry.carried = [](Slot&) {
+    const SlotInfo* info = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
+    if (!info) return std::string();
+    return PokerMaths::Text(info->RealPaylines, info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0],
+                            info->jackpotList.empty() ? 0.0 : info->jackpotList[0]);
+  };
+  MachineMathsRegistry::Register(std::move(entry));
+}

@@ -1,0 +1,442 @@
+#include "S003ReelMachine.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include <fmt/format.h>
+
+#include "S003.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/SpinLedger.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/PayTable.h"
+#include "engine/Slot.h"
+#include "plat/log.h"
+#include "plat/random.h"
+#include "plat/transform.h"
+
+plat::Ref<S003> S003ReelMachine::slots;
+
+namespace {
+
+void Play(const char* clip) {
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
+}
+
+}  // namespace
+
+// ---- set-up ----
+
+void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
+  DataManager* data = DataManager::Instance();
+  myInfo = data ? data->myInfo.get() : nullptr;
+  slotInfo = data ? data->slotInfo.get() : nullptr;
+  if (slotInfo) slotInfo->PayLines = payLines;
+  reelSetInfo = std::make_unique<ReelSetInfo>();
+  slot = owner;
+  reelSetIndex = index;
+  if (myInfo) myInfo->SlotIndex = kIndex;
+  PayTable::PokerSetPayTable(kIndex, reelRows, reelCols, payLines);
+  payTableFault.clear();
+  if (!poker_deal::CheckPayTable(payTableFault)) {
+    plat::Log::Error(fmt::format("S003ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    return;
+  }
+  SetStartPosition();
+  reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
+  CreateReelAndSymbol();
+  if (S003UIInformation* panel = uiInformation.get()) panel->SetWin(0);
+  if (!slots || slots.get() != owner) slots = dynamic_cast<S003*>(owner);
+  ShowLineCountPayLines(0);
+  Intro();
+  ChangeState(States::None);
+}
+
+void S003ReelMachine::CreateReelAndSymbol() {
+  if (reelRows <= 0 || reelCols <= 0 || reelStripsLength < MinReelStripsLength() || !reelClone || !symbolClone) {
+    // The base names what is wrong.
+    ReelMachine::CreateReelAndSymbol();
+    return;
+  }
+  const bool wasActive = gameObject().activeSelf();
+  gameObject().SetActive(false);
+  CreateReelDataArray();
+  RandomReelSymbols(0);
+  reels.clear();
+  stop_index_list.clear();
+  lastReelIndex = reelCols - 1;
+  for (int i = 0; i < reelCols; ++i) {
+    Reel* reel = plat::Instantiate(reelClone, &transform());
+    if (!reel) break;
+    reel->Init(this, i, reelRows, reelStopIndexes[static_cast<size_t>(i)], &transform());
+    reels.emplace_back(reel);
+    int a = 0;
+    for (int r = 0; r < reelRows + 2; ++r) {
+      Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
+      if (!cell) break;
+      // Every opening card differs from those already placed on any reel.
+      while (a < reelStripsLength - 1 &&
+             std::find(stop_index_list.begin(), stop_index_list.end(), reelStrips(i, a)) != stop_index_list.end())
+        ++a;
+      const int card = reelStrips(i, std::min(a, reelStripsLength - 1));
+      stop_index_list.push_back(card);
+      cell->Init(r, card, reel->stopIndexCount, GetSymbolPosition(i, r), &reel->transform());
+      reel->stopIndexCount = (reel->stopIndexCount + 1) % reelStripsLength;
+      reel->AddSymbol(cell);
+      ++a;
+    }
+  }
+  gameObject().SetActive(wasActive);
+}
+
+void S003ReelMachine::RandomReelSymbols(int mode) {
+  (void)mode;
+  if (deck_.size() != static_cast<size_t>(poker_deal::kDeck)) {
+    deck_.resize(poker_deal::kDeck);
+    std::iota(deck_.begin(), deck_.end(), 0);
+  }
+  const int length = std::min(reelStrips.cols(), poker_deal::kDeck);
+  for (int reel = 0; reel < reelStrips.rows(); ++reel) {
+    poker_deal::Shuffle(deck_, plat::Random::Source());
+    for (int k = 0; k < length; ++k) reelStrips(reel, k) = Slot::GetServerSymbolIndex(deck_[static_cast<size_t>(k)]);
+  }
+}
+
+void S003ReelMachine::Intro() {
+  int k = 0;
+  for (int slotRow = reelRows; slotRow >= 1; --slotRow)
+    for (const auto& ref : reels) {
+      Reel* reel = ref.get();
+      if (!reel || slotRow >= reel->GetSymbolCount()) continue;
+      Symbol* cell = reel->GetSymbol(slotRow);
+      if (!cell) continue;
+      auto delay = std::make_unique<TweenDelay>(static_cast<float>(k) * kCardFlipStep);
+      plat::Ref<Symbol> target(cell);
+      delay->EndEvent([this, target] {
+        if (Symbol* s = target.get()) SymbolCardChange(s);
+      });
+      AddTween(&cell->gameObject(), std::move(delay));
+      ++k;
+    }
+  Later(static_cast<float>(k) * kCardFlipStep + kIntroTail, [this] {
+    if (slotInfo) slotInfo->IsReadyPlay = true;
+  });
+}
+
+void S003ReelMachine::SymbolCardChange(Symbol* symbol) {
+  if (auto* card = dynamic_cast<S003Symbol*>(symbol)) card->CardChange();
+}
+
+// ---- spin ----
+
+void S003ReelMachine::Spin() {
+  ResetSpinFlags();
+  PayLineTextEnable();
+  if (S003UIInformation* panel = uiInformation.get()) {
+    panel->SetWin(0);
+    panel->AllHidePayInfo();
+  }
+  AllHidePayLines();
+  jackpotShown_ = false;
+  InitReelSymbol(true);
+  RandomReelSymbols(0);
+  ChangeState(States::Start);
+}
+
+void S003ReelMachine::OnSpinResponseSuccess() {
+  SlotInfo* info = slotInfo;
+  MyInfo* me = myInfo;
+  if (!info || !me || !reelSetInfo) return;
+  poker_deal::Deal(plat::ResultRandom::Source(), serverReelStrips, deck_);
+  const uint64_t jackpot = S003::JackpotAmount();
+  if (UISingleJackpot* j = uiJackpot.get()) j->Show(jackpot, false);
+  settlement_ = poker_deal::Settle(*reelSetInfo, serverReelStrips, info->RealPaylines, info->BetIndex, info->Bet, jackpot);
+  if (settlement_.jackpot) info->IsWinJackpot = true;
+  info->WinTotalPayout2 = settlement_.payout;
+  me->CreditWin(SpinLedger::kBase, settlement_.Chips());
+  if (!info->IsAutoPlay)
+    if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);
+  SendResultTracking();
+  isReadyToStopReels = true;
+}
+
+void S003ReelMachine::SendResultTracking() {
+  // The tracking service takes the result and keeps nothing of it.
+}
+
+const std::vector<WinPokerLine>& S003ReelMachine::WinLines() const {
+  static const std::vector<WinPokerLine> kNone;
+  return reelSetInfo ? reelSetInfo->winPokerLineList : kNone;
+}
+
+// ---- per frame ----
+
+void S003ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::Start:
+      StartSpin();
+      ChangeState(States::None);
+      break;
+    case States::Result:
+      ResultStep();
+      break;
+    case States::Win:
+      StepWin();
+      break;
+    case States::WinLine:
+      ChangeWinSymbol(Symbol::States::Off);
+      if (reelSetInfo) {
+        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
+        reelSetInfo->WinLineCount += 1;
+      }
+      ResetTimer();
+      ChangeState(States::WinLineEnd);
+      break;
+    case States::WinLineEnd:
+      if (!WaitForSeconds(kOneLineSeconds)) break;
+      if (reelSetInfo && reelSetInfo->WinLineCount < static_cast<int>(WinLines().size())) {
+        ChangeState(States::WinLine);
+      } else {
+        if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+        if (S003UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
+        ShowAllWinLineAndSymbol();
+        ResetTimer();
+        ChangeState(States::Win);
+      }
+      break;
+    case States::LevelUP:
+      ChangeState(States::None);
+      if (GUIManager* gui = GUIManager::Existing())
+        gui->ShowLevelUpPopup([this] { LevelUp(); });
+      else
+        LevelUp();
+      break;
+    default:
+      break;
+  }
+}
+
+bool S003ReelMachine::LevelUpWaiting() const { return myInfo && !myInfo->LevelUpBonusList.empty(); }
+
+void S003ReelMachine::ResultStep() {
+  SlotInfo* info = slotInfo;
+  if (!info) {
+    ChangeState(States::None);
+    return;
+  }
+  UIButton* buttons = uiButton.get();
+  if (info->IsWinJackpot) {
+    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
+  } else if (!info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::Stop);
+    info->IsInteractable = true;
+  }
+  info->IsStartSpin = true;
+  const uint64_t won = static_cast<uint64_t>(info->WinTotalPayout2);
+  if (info->IsWinJackpot) {
+    ShowAllWinLineAndSymbol();
+    if (S003UIInformation* panel = uiInformation.get()) panel->SpinWin(won, true, kCountSeconds, std::string());
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+    ResetTimer();
+    const double base = info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0];
+    if (UISingleJackpot* j = uiJackpot.get()) j->Show(info->Bet * static_cast<uint64_t>(base), true);
+    info->IsWinJackpot = false;
+    // The buttons come back once the win has shown; play then goes on as after any win.
+    jackpotShown_ = true;
+    ChangeState(States::Win);
+    return;
+  }
+  if (!WinLines().empty()) {
+    Play("se_reelwin");
+    PayLineTextDisable();
+    ShowAllWinLineAndSymbol();
+    if (S003UIInformation* panel = uiInformation.get()) panel->SpinWin(won, true, kCountSeconds, std::string());
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+    ResetTimer();
+    ChangeState(States::Win);
+    return;
+  }
+  if (LevelUpWaiting()) {
+    ChangeState(States::LevelUP);
+  } else {
+    ChangeState(States::None);
+    if (info->IsAutoPlay) AutoContinue(false);
+  }
+}
+
+void S003ReelMachine::StepWin() {
+  if (!WaitForSeconds(kAllLinesSeconds)) return;
+  SlotInfo* info = slotInfo;
+  if (!info) return;
+  if (jackpotShown_) {
+    jackpotShown_ = false;
+    if (UIButton* buttons = uiButton.get())
+      buttons->ChangeState(info->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+    if (!info->IsAutoPlay) info->IsInteractable = true;
+  }
+  if (LevelUpWaiting()) {
+    ChangeState(States::LevelUP);
+    return;
+  }
+  if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+  if (info->IsAutoPlay) {
+    ChangeState(States::None);
+    AutoContinue(true);
+    return;
+  }
+  AllHidePayLines();
+  ChangeState(WinLines().empty() ? States::None : States::WinLine);
+}
+
+void S003ReelMachine::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S003ReelMachine::AutoContinue(bool afterWin) {
+  Later(kAutoDelay, [this, afterWin] {
+    S003* owner = slots.get();
+    if (!owner || !slotInfo || !myInfo) return;
+    if (slotInfo->IsAutoPlay && myInfo->Chip < slotInfo->TotalBet) {
+      owner->OnClickAutoButton();
+      ChangeState(afterWin && !WinLines().empty() ? States::WinLine : States::None);
+      return;
+    }
+    // Runs also when auto play was switched off within the half second.
+    owner->OnClickSpinButton();
+    if (afterWin) AllHidePayLines();
+  });
+}
+
+void S003ReelMachine::LevelUp() {
+  SlotInfo* info = slotInfo;
+  UIButton* buttons = uiButton.get();
+  // Added, booked and saved at once; the credits count up to the new balance.
+  if (buttons) buttons->CheckLevelUp(nullptr, std::string());
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+  if (!info) return;
+  info->IsReadyPlay = true;
+  if (!info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
+    info->IsInteractable = true;
+    return;
+  }
+  if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+  ChangeState(States::None);
+  AutoContinue(false);
+}
+
+// ---- win display ----
+
+void S003ReelMachine::ChangeVisible(Symbol::States state, bool onlyNotWinning) {
+  for (int c = 0; c < reelCols; ++c)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(c, r); cell && (!onlyNotWinning || !cell->IsWinSymbol())) cell->ChangeState(state);
+}
+
+void S003ReelMachine::ShowWinSymbol(const WinPokerLine& winLine, Symbol::States state) {
+  const IntGrid& shapes = PayTable::poker_payLines9;
+  if (winLine.Line < 0 || winLine.Line >= shapes.rows()) return;
+  for (int c = 0; c < reelCols && c < shapes.cols(); ++c) {
+    Symbol* cell = VisibleCell(c, shapes(winLine.Line, c));
+    if (!cell) continue;
+    if (std::find(winLine.IndexList.begin(), winLine.IndexList.end(), c) != winLine.IndexList.end())
+      cell->ChangeState(state);
+    else if (!cell->IsWinSymbol())
+      cell->ChangeState(Symbol::States::On);
+  }
+}
+
+void S003ReelMachine::ShowAllWinLineAndSymbol() {
+  const uint64_t bet = slotInfo ? slotInfo->Bet : 0;
+  for (const WinPokerLine& w : WinLines()) {
+    ShowPayLines(w.Line);
+    if (S003UIInformation* panel = uiInformation.get()) panel->ShowPayInfo(w.Line, w.Dividend, bet);
+    ShowWinSymbol(w, Symbol::States::Win);
+  }
+  ChangeVisible(Symbol::States::Off, true);
+}
+
+const WinLine* S003ReelMachine::ShowOneWinLineAndSymbol(int k) {
+  const std::vector<WinPokerLine>& lines = WinLines();
+  if (k < 0 || k >= static_cast<int>(lines.size())) return nullptr;
+  const WinPokerLine& w = lines[static_cast<size_t>(k)];
+  AllHidePayLines();
+  ShowPayLines(w.Line);
+  if (S003UIInformation* panel = uiInformation.get()) panel->ShowOnePayInfo(w.Line, w.Dividend, slotInfo ? slotInfo->Bet : 0);
+  ShowWinSymbol(w, Symbol::States::Win);
+  return nullptr;
+}
+
+void S003ReelMachine::SpinReady() {
+  if (WinLines().empty()) return;
+  if (S003UIInformation* panel = uiInformation.get()) {
+    panel->AllHidePayInfo();
+    panel->SetWin(0);
+  }
+  PayLineTextEnable();
+  ChangeVisible(Symbol::States::Base, false);
+  ShowLineCountPayLines(slotInfo ? slotInfo->RealPaylines - 1 : 0);
+  if (reelSetInfo) {
+    reelSetInfo->winPokerLineList.clear();
+    reelSetInfo->WinLineCount = 0;
+  }
+  jackpotShown_ = false;
+  ChangeState(States::None);
+}
+
+// ---- line drawings and texts ----
+
+plat::GameObject* S003ReelMachine::LineDrawing(int line) const {
+  plat::Transform* parent = tf_payline.get();
+  if (!parent || line < 0 || line >= parent->childCount()) return nullptr;
+  plat::Transform* t = parent->GetChild(line);
+  return t ? &t->gameObject() : nullptr;
+}
+
+void S003ReelMachine::ShowPayLines(int line) {
+  if (plat::GameObject* d = LineDrawing(line)) d->SetActive(true);
+}
+
+void S003ReelMachine::ShowOnePlusPayLines(int line) { ShowPayLines(line); }
+
+void S003ReelMachine::ShowLineCountPayLines(int last) {
+  const int count = tf_payline ? tf_payline->childCount() : 0;
+  for (int k = 0; k < count; ++k)
+    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(k <= last);
+}
+
+void S003ReelMachine::AllShowPayLines() {
+  const int count = tf_payline ? tf_payline->childCount() : 0;
+  for (int k = 0; k < count; ++k)
+    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(true);
+}
+
+void S003ReelMachine::AllHidePayLines() {
+  const int count = tf_payline ? tf_payline->childCount() : 0;
+  for (int k = 0; k < count; ++k)
+    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(false);
+}
+
+void S003ReelMachine::PayLineTextEnable() {
+  const int played = slotInfo ? slotInfo->RealPaylines : 0;
+  for (int k = 0; k < played && k < static_cast<int>(arr_paylines_text.size()); ++k)
+    if (plat::Text* t = arr_paylines_text[static_cast<size_t>(k)].get()) t->color = plat::Color::white();
+}
+
+void S003ReelMachine::PayLineTextDisable() {
+  const int played = slotInfo ? slotInfo->RealPaylines : 0;
+  const std::vector<WinPokerLine>& lines = WinLines();
+  for (int k = 0; k < played && k < static_cast<int>(arr_paylines_text.size()); ++k) {
+    const bool won = std::any_of(lines.begin(), lines.end(), [k](const WinPokerLine& w) { return w.Line == k; });
+    if (plat::Text* t = arr_paylines_text[static_cast<size_t>(k)].get(); t && !won) t->color = plat::Color::gray();
+  }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The reel machine of machine 003: five card reels of three rows. It flips the opening cards, deals
+// each spin's window before the reels move, and once the last reel stands shows the winning lines,
+// the cards of each hand, the hand's name and amount per line and the win count-up; the display
+// then cycles (all lines 2 s, each line 1 s, all again), opens the level-up overlay and keeps auto
+// play going.
+//
+// States: None waits; Start kicks every reel in one frame; Result (set by the last reel to stand)
+// runs the result step once; Win, WinLine and WinLineEnd cycle the lines; LevelUP opens the overlay.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "S003Deal.h"
+#include "S003Views.h"
+#include "engine/ReelMachine.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "engine/WinLine.h"
+#include "plat/object.h"
+#include "plat/ui.h"
+
+class S003;
+
+class S003ReelMachine : public ReelMachine {
+ public:
+  enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, Win = 4, WinLine = 5, WinLineEnd = 6, LevelUP = 7 };
+
+  static constexpr int kIndex = 3;
+  static constexpr float kCardFlipStep = 0.2f;
+  static constexpr float kIntroTail = 0.5f;
+  static constexpr float kAllLinesSeconds = 2.0f;
+  static constexpr float kOneLineSeconds = 1.0f;
+  static constexpr float kAutoDelay = 0.5f;
+  static constexpr float kCountSeconds = 1.0f;
+  static constexpr int kJackpotLength = 21;
+
+  // The controller, for auto play and the level-up credits; outlives a destroyed machine and is
+  // set again at set-up.
+  static plat::Ref<S003> slots;
+  plat::Ref<UINumber> uiNumber;
+  plat::Ref<UIButton> uiButton;
+  plat::Ref<S003UIInformation> uiInformation;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  std::vector<int> stop_index_list;
+  plat::Ref<plat::Transform> tf_payline;
+  std::vector<plat::Ref<plat::Text>> arr_paylines_text;
+
+  // Set-up: the poker table and its check, the reels with 25 distinct opening cards and the flip.
+  // A table without a pay for every hand keeps the machine closed (payTableFault).
+  void Init(Slot* owner, int index, int payLines) override;
+  void CreateReelAndSymbol() override;
+  // New filler strips: each reel the first reelStripsLength cards of a freshly shuffled deck.
+  void RandomReelSymbols(int mode) override;
+  void Spin() override;
+  void SendResultTracking() override;
+  void ShowAllWinLineAndSymbol() override;
+  void OnAllReelsStopped() override { ChangeState(States::Result); }
+
+  // The deal and the settlement in the press: window, jackpot display, line pays, chips.
+  void OnSpinResponseSuccess();
+  void Intro();
+  void SymbolCardChange(Symbol* symbol);
+  // Clears the last result's display (bet, line and pay-table changes).
+  void SpinReady();
+  void ShowOnePlusPayLines(int line);
+  void ShowLineCountPayLines(int last);
+  void AllShowPayLines();
+  void AllHidePayLines();
+  void ShowPayLines(int line);
+  void PayLineTextEnable();
+  void PayLineTextDisable();
+  // The k-th winning hand alone (its drawing, info and cards); the poker lines have no WinLine,
+  // so nullptr.
+  const WinLine* ShowOneWinLineAndSymbol(int k) override;
+  // The hand's cards on the line to `state`, the line's other cards On unless already On or Win.
+  void ShowWinSymbol(const WinPokerLine& winLine, Symbol::States state);
+  using ReelMachine::ShowWinSymbol;
+  // The level-up overlay's collect: the bonuses credited and saved, play resumes.
+  void LevelUp();
+
+  const std::vector<WinPokerLine>& WinLines() const;
+  bool InState(States s) const { return EqualsState(s); }
+  // The last deal's settlement.
+  const poker_deal::Settlement& LastSettlement() const { return settlement_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void ResultStep();
+  void StepWin();
+  // The auto continuation after a loss or a level-up (`onShort` the state when the chips run
+  // short) or after the win display (variant W: the lines are hidden after the spin).
+  void AutoContinue(bool afterWin);
+  void Later(float seconds, plat::Action action);
+  bool LevelUpWaiting() const;
+  void ChangeVisible(Symbol::States state, bool onlyNotWinning);
+  plat::GameObject* LineDrawing(int line) const;
+
+  std::vector<int> deck_;
+  poker_deal::Settlement settlement_;
+  // The result was a jackpot: the buttons come back after its 2 s.
+  bool jackpotShown_ = false;
+};

@@ -1,0 +1,246 @@
+#include "S003Template.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "S003.h"
+#include "S003Reel.h"
+#include "S003ReelMachine.h"
+#include "S003Views.h"
+#include "engine/UIButton.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/anim.h"
+#include "plat/builder.h"
+#include "plat/template.h"
+#include "plat/ui.h"
+#include "plat/ui_builder.h"
+
+namespace {
+
+constexpr int kNumber = S003::kIndex;
+constexpr const char* kClips = "S003Symbol";
+constexpr const char* kPayTableController = "S003PayTable";
+constexpr const char* kTicketController = "S003Ticket";
+
+std::string Key(std::string_view name) { return fmt::format("{:03}/{}", kNumber, name); }
+const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
+  return b.sprite(Key(name), size, std::nullopt, std::move(label));
+}
+
+// The window cell of reel `reel`, row `row` (0 on top), relative to the reel block's centre.
+plat::Vec2 CellAt(const PokerLayout& l, int reel, float row) {
+  const float x = (static_cast<float>(reel) - (l.reelCols - 1) / 2.0f) * (l.cell.x + l.spacing.x);
+  const float y = ((l.reelRows - 1) / 2.0f - row) * (l.cell.y + l.spacing.y);
+  return {x, y};
+}
+
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  const PokerLayout& l = kS003Layout;
+  plat::GameObject* root = b.root("Symbol", l.cell);
+  S003Symbol* symbol = b.add<S003Symbol>(root);
+  for (int k = 0; k < 54; ++k)
+    symbol->arr_card_img.push_back(Art(b, fmt::format("card_{}", k), l.cell, fmt::format("card {}", k)));
+  plat::Image* card = plat::ui::quietImage(b, root, "card", {0, 0, l.cell.x, l.cell.y}, symbol->arr_card_img[0]);
+  plat::Animation* anim = b.add<plat::Animation>(&card->gameObject());
+  for (const char* clip : {"SymbolBase", "SymbolOff", "SymbolWin", "symbol_cardchange"})
+    anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClips, clip)));
+  symbol->arrGoSymbols.emplace_back(&card->gameObject());
+  symbol->arr_symbol_sprite.emplace_back(card);
+  return root;
+}
+
+// The twelve information buttons and the spin set, in wiring order.
+void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
+  plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
+  UIButton* buttons = b.add<UIButton>(bar);
+  const struct {
+    const char* name;
+    const char* label;
+    float x;
+    float y;
+    float w;
+  } info[] = {{"btn_profile", "PROFILE", -840, 0, 200},   {"btn_lobby", "LOBBY", -840, 920, 200},
+              {"btn_option", "OPTIONS", -630, 0, 180},    {"btn_shop", "SHOP", 840, 920, 200},
+              {"btn_back", "BACK", -630, 920, 180},       {"btn_paytable", "PAYTABLE", 630, 920, 200},
+              {"btn_max_bet", "MAX BET", 220, 0, 170},     {"btn_bet_up", "BET +", 40, 0, 150},
+              {"btn_bet_down", "BET -", -120, 0, 150},     {"btn_max_lines", "MAX LINES", -440, 0, 180},
+              {"btn_lines_up", "LINE +", -280, 60, 130},   {"btn_lines_down", "LINE -", -280, -40, 130}};
+  for (const auto& i : info) {
+    const float h = std::string_view(i.name).starts_with("btn_lines_") ? 80.0f : 96.0f;
+    plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, h}, i.label, Art(b, "button", {i.w, h}, i.label));
+    buttons->arrInfoButton.emplace_back(button);
+  }
+  // The marker the fourth information button carries.
+  b.child(&buttons->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
+  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* labels[] = {"SPIN", "AUTO", "STOP"};
+  const float xs[] = {640, 860, 640};
+  for (int k = 0; k < 3; ++k) {
+    const float w = k == 1 ? 170.0f : 240.0f;
+    plat::Button* button =
+        plat::ui::button(b, bar, spin[k], {xs[k], 0, w, 120}, labels[k], Art(b, k == 1 ? "button_auto" : "button_spin", {w, 120}, labels[k]));
+    if (k == 2) button->gameObject().SetActive(false);
+    buttons->arrSpinButton[static_cast<size_t>(k)] = button;
+  }
+  machine->uiButton = buttons;
+}
+
+void BuildNumbers(plat::Builder& b, plat::GameObject* root, S003* machine) {
+  plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -370, 0});
+  S003UINumber* numbers = b.add<S003UINumber>(numbersObj);
+  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, 1800, 110}, Art(b, "meter_plate", {1800, 110}));
+  const plat::ui::Meter meters[] = {{"Line", "LINES", "1", -640, 160, 34},
+                                    {"Bet", "BET", "0", -330, 300, 34},
+                                    {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
+                                    {"Credits", "CREDIT", "0", 500, 480, 34}};
+  plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
+  // The credits again at the top, beside the jackpot.
+  plat::GameObject* top = b.child(root, "credits_top", {640, 440, 0});
+  plat::ui::quietImage(b, top, "plate", {0, 0, 420, 90}, Art(b, "credit_plate", {420, 90}));
+  plat::ui::quietText(b, top, "caption", {0, 26, 400, 28}, "CREDIT", 22);
+  numbers->textCredits2 = plat::ui::quietText(b, top, "Credits2", {0, -10, 400, 50}, "0", 40);
+  machine->uiNumber = numbers;
+}
+
+void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003ReelMachine* reels) {
+  const PokerLayout& l = kS003Layout;
+  const float w = l.Width();
+  const float h = l.Height();
+  // The line drawings over the window, child k = line k.
+  plat::GameObject* drawings = b.child(root, "tf_payline", l.reelsAt, {w, h});
+  for (int k = 0; k < S003::kPayLines; ++k)
+    plat::ui::quietImage(b, drawings, fmt::format("line_{}", k), {0, 0, w, h}, Art(b, fmt::format("line_{}", k), {w, h}));
+  reels->tf_payline = &drawings->transform();
+  // The line numbers left of the window, each at the row its line starts on, with a marker shown
+  // over it while the line is not played.
+  plat::GameObject* texts = b.child(root, "paylines_text", {l.reelsAt.x - w / 2 - 50, l.reelsAt.y, 0});
+  plat::GameObject* markers = b.child(root, "tf_paylines", {l.reelsAt.x - w / 2 - 50, l.reelsAt.y, 0});
+  const float startRow[] = {1, 1, 1, 0, 0, 0, 2, 2, 2};
+  const float offset[] = {0, -1, 1, 0, -1, 1, 0, -1, 1};
+  for (int k = 0; k < S003::kPayLines; ++k) {
+    const float y = CellAt(l, 0, startRow[k]).y + offset[k] * 60;
+    plat::ui::quietImage(b, texts, fmt::format("badge_{}", k), {0, y, 70, 54}, Art(b, "line_badge", {70, 54}));
+    reels->arr_paylines_text.emplace_back(
+        plat::ui::quietText(b, texts, fmt::format("text_{}", k), {0, y, 70, 54}, std::to_string(k + 1), 34));
+    plat::ui::quietImage(b, markers, fmt::format("marker_{}", k), {0, y, 74, 58}, Art(b, "line_marker", {74, 58}));
+  }
+  machine->tf_paylines = &markers->transform();
+  // The covers over the cells no played line reads: top row of reels 2 to 5, their bottom row,
+  // the top cell of reel 1 and its bottom cell.
+  plat::GameObject* covers = b.child(root, "disabel_symbol_panel", l.reelsAt);
+  const float four = 4 * l.cell.x + 3 * l.spacing.x;
+  const float fourX = (CellAt(l, 1, 0).x + CellAt(l, 4, 0).x) / 2;
+  const struct {
+    float x, y, w;
+  } rects[] = {{fourX, CellAt(l, 1, 0).y, four},
+               {fourX, CellAt(l, 1, 2).y, four},
+               {CellAt(l, 0, 0).x, CellAt(l, 0, 0).y, l.cell.x},
+               {CellAt(l, 0, 2).x, CellAt(l, 0, 2).y, l.cell.x}};
+  for (int k = 0; k < 4; ++k)
+    plat::ui::quietImage(b, covers, fmt::format("cover_{}", k), {rects[k].x, rects[k].y, rects[k].w, l.cell.y},
+                         Art(b, "cover", {rects[k].w, l.cell.y}));
+  machine->disabel_symbol_panel = &covers->transform();
+}
+
+S003UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
+  plat::GameObject* panelObj = b.child(root, "UIInformation", {0, 0, 0});
+  S003UIInformation* panel = b.add<S003UIInformation>(panelObj);
+  plat::GameObject* win = b.child(panelObj, "win", {0, 440, 0});
+  plat::ui::quietImage(b, win, "plate", {0, 0, 520, 90}, Art(b, "win_plate", {520, 90}));
+  plat::ui::quietText(b, win, "caption", {-180, 0, 120, 50}, "WIN", 32);
+  panel->win_text = plat::ui::quietText(b, win, "win_text", {60, 0, 340, 64}, "0", 48);
+  // One pay-info row per line right of the window: label (0), amount (1), badge (2), cover (3).
+  plat::GameObject* infos = b.child(panelObj, "pay_info", {700, 30, 0});
+  for (int k = 0; k < S003::kPayLines; ++k) {
+    plat::GameObject* row = b.child(infos, fmt::format("pay_info_{}", k), {0, 260 - 66.0f * k, 0}, {420, 60});
+    plat::ui::quietText(b, row, "hand", {-20, 0, 230, 60}, "", 20, plat::Text::Align::Left);
+    plat::ui::quietText(b, row, "amount", {130, 0, 160, 60}, "0", 24, plat::Text::Align::Right);
+    plat::ui::quietImage(b, row, "badge", {-180, 0, 54, 46}, Art(b, "line_badge", {54, 46}, std::to_string(k + 1)));
+    plat::ui::quietImage(b, row, "cover", {0, 0, 420, 60}, Art(b, "info_cover", {420, 60}));
+    panel->arr_pay_info.emplace_back(row);
+  }
+  return panel;
+}
+
+void BuildPayTable(plat::Builder& b, plat::GameObject* root, S003* machine) {
+  // Above the screen; the machine's root moves down by the view's height to show it.
+  plat::GameObject* view = b.child(root, "paytable", {0, S003::kPayTableMove, 0}, {1920, 1080});
+  plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
+  machine->paytable_ani = plat::ui::animator(b, view, kPayTableController);
+  machine->paytable_hide_btn =
+      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "button", {300, 100}, "BACK"));
+}
+
+plat::GameObject* BuildS003(plat::Builder& b) {
+  const PokerLayout& l = kS003Layout;
+  plat::GameObject* root = b.root(fmt::format("Slot{:03}", kNumber), {1920, 1080});
+  S003* machine = b.add<S003>(root);
+  machine->reelSets = 1;
+  machine->payLines = S003::kPayLines;
+  plat::ui::quietImage(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
+  plat::ui::quietImage(b, root, "logo", {-640, 440, 430, 120}, Art(b, "logo", {430, 120}, "003"));
+  plat::ui::quietImage(b, root, "frame", {l.reelsAt.x, l.reelsAt.y, l.Width() + 48, l.Height() + 48},
+                       Art(b, "frame", {l.Width() + 48, l.Height() + 48}));
+  S003ReelMachine* reels = special::BuildReelBlock<S003ReelMachine>(b, root, kNumber, l);
+  machine->reelMachine = reels;
+  BuildLines(b, root, machine, reels);
+  reels->uiInformation = BuildInformation(b, root);
+  // The jackpot figure, top centre.
+  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {0, 440, 0});
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 560, 110}, Art(b, "jackpot_plate", {560, 110}));
+  UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -14, 500, 60}, "0", 44);
+  machine->uiJackpot = jackpot;
+  // The win panel sits under the jackpot.
+  if (S003UIInformation* panel = reels->uiInformation.get()) panel->transform().localPosition = {0, -110, 0};
+  BuildNumbers(b, root, machine);
+  BuildButtons(b, root, machine);
+  BuildPayTable(b, root, machine);
+  plat::GameObject* ticket = b.child(root, "ticket", {0, -200, 0}, {360, 200});
+  plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 360, 200}, Art(b, "ticket", {360, 200}, "CASH OUT"))
+      ->gameObject()
+      .SetActive(false);
+  machine->ani_ticket = plat::ui::animator(b, ticket, kTicketController);
+  return root;
+}
+
+void RegisterClips(plat::AnimLibrary& lib) {
+  const std::string owner = kClips;
+  lib.clip(owner + "/SymbolBase", 0.1f).scale("", {{0, 1}, {0.1f, 1}}).alpha("", {{0, 1}, {0.1f, 1}});
+  lib.clip(owner + "/SymbolOff", 0.2f).scale("", {{0, 1}, {0.2f, 1}}).alpha("", {{0, 1}, {0.2f, 0.4f}});
+  lib.clip(owner + "/SymbolWin", 0.6f)
+      .loop()
+      .scale("", {{0, 1}, {0.3f, 1.08f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
+      .alpha("", {{0, 1}, {0.6f, 1}});
+  lib.clip(owner + "/symbol_cardchange", 0.4f).scaleX("", {{0, 1}, {0.2f, 0}, {0.4f, 1}});
+  const std::string pay = kPayTableController;
+  lib.clip(pay + "/Hidden", 0.1f).alpha("bg", {{0, 1}});
+  lib.clip(pay + "/Shown", 0.3f).scale("bg", {{0, 0.96f}, {0.3f, 1}}, plat::AnimCurve::Interp::Smooth);
+  lib.controller(pay)
+      .boolean("IsShow")
+      .state("Hidden", pay + "/Hidden")
+      .state("Shown", pay + "/Shown")
+      .from("Hidden", "Shown", plat::If("IsShow"))
+      .from("Shown", "Hidden", plat::IfNot("IsShow"))
+      .defaultState("Hidden");
+  const std::string ticket = kTicketController;
+  lib.clip(ticket + "/ticket_idle", 0.1f).active("ticket_img", {{0, 0}});
+  lib.clip(ticket + "/ticket_out_animation", 0.6f)
+      .active("ticket_img", {{0, 1}})
+      .posY("ticket_img", {{0, -60}, {0.6f, 0}});
+  lib.controller(ticket)
+      .state("ticket_idle", ticket + "/ticket_idle")
+      .state("ticket_out_animation", ticket + "/ticket_out_animation")
+      .defaultState("ticket_idle");
+}
+
+}  // namespace
+
+void RegisterS003(plat::Registries& registries) {
+  RegisterClips(registries.anims);
+  registries.templates.add(special::ReelPath(kNumber), &special::BuildReel<S003Reel>);
+  registries.templates.add(special::SymbolPath(kNumber), &BuildSymbol);
+  registries.templates.add(special::MachinePath(kNumber), &BuildS003);
+  RegisterS003Maths();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The templates of machine 003 ("Prefab/003" with its reel and card templates), its clips and its
+// maths entry. The layout's values are the row below, not literals in the builder.
+#include "SpecialTemplate.h"
+
+namespace plat {
+struct Registries;
+}
+
+struct PokerLayout : special::ReelBlock {
+  PokerLayout() {
+    reelRows = 3;
+    reelCols = 5;
+    stripLength = 30;  // 25 to 54: the opening cards never run out of a 54-card deck
+    cell = {150, 210};
+    spacing = {14, 8};
+    reelsAt = {-40, 30, 0};
+  }
+};
+
+inline const PokerLayout kS003Layout{};
+
+// Registers "Prefab/003", its reel and card templates, the clips and the maths entry.
+void RegisterS003(plat::Registries& registries);
+// The maths entry alone (RegisterS003 calls it).
+void RegisterS003Maths();

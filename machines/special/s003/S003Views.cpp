@@ -1,0 +1,117 @@
+#include "S003Views.h"
+
+#include "core/Util.h"
+#include "plat/anim.h"
+#include "plat/transform.h"
+
+// ---- card cell ----
+
+void S003Symbol::PlayClip(const char* clip) {
+  if (arrGoSymbols.empty()) return;
+  plat::GameObject* first = arrGoSymbols.front().get();
+  if (plat::Animation* anim = first ? first->GetComponent<plat::Animation>() : nullptr) anim->Play(clip);
+}
+
+void S003Symbol::SetSymbol(int index, int stopIndexValue) {
+  Index = index;
+  stopIndex = stopIndexValue;
+  const plat::Sprite* face =
+      index >= 0 && index < static_cast<int>(arr_card_img.size()) ? arr_card_img[static_cast<size_t>(index)] : nullptr;
+  for (const auto& ref : arr_symbol_sprite)
+    if (plat::Image* img = ref.get()) img->sprite = face;
+}
+
+void S003Symbol::ChangeState(States newState) {
+  if (newState == state) return;
+  state = newState;
+  switch (newState) {
+    case States::Base:
+    case States::Spin:
+    case States::On:
+      PlayClip("SymbolBase");
+      break;
+    case States::Off:
+      PlayClip("SymbolOff");
+      break;
+    case States::Win:
+      PlayClip("SymbolWin");
+      break;
+    default:
+      break;
+  }
+}
+
+void S003Symbol::CardChange() { PlayClip("symbol_cardchange"); }
+
+// ---- win panel ----
+
+std::string S003UIInformation::CheckPay(float pay) {
+  if (pay == 0.5f) return "One Pair";
+  if (pay == 3.0f) return "Triple";
+  if (pay == 5.0f) return "Two Pair";
+  if (pay == 10.0f) return "Straight";
+  if (pay == 15.0f) return "Flush";
+  if (pay == 20.0f) return "Poker";
+  if (pay == 30.0f) return "Full House";
+  if (pay == 50.0f) return "Straight\nFlush";
+  return "Royal\nStraight\nFlush";
+}
+
+void S003UIInformation::Awake() {
+  SpecialUIInformation::Awake();
+  AllHidePayInfo();
+}
+
+plat::GameObject* S003UIInformation::Child(int line, int child) const {
+  if (line < 0 || line >= static_cast<int>(arr_pay_info.size())) return nullptr;
+  plat::GameObject* info = arr_pay_info[static_cast<size_t>(line)].get();
+  if (!info || child >= info->transform().childCount()) return nullptr;
+  plat::Transform* t = info->transform().GetChild(child);
+  return t ? &t->gameObject() : nullptr;
+}
+
+plat::Text* S003UIInformation::ChildText(int line, int child) const {
+  plat::GameObject* o = Child(line, child);
+  return o ? o->GetComponent<plat::Text>() : nullptr;
+}
+
+void S003UIInformation::ShowPayInfo(int line, float pay, uint64_t bet) {
+  if (line < 0 || line >= static_cast<int>(arr_pay_info.size())) return;
+  if (plat::GameObject* info = arr_pay_info[static_cast<size_t>(line)].get()) info->SetActive(true);
+  if (plat::Text* label = ChildText(line, 0)) {
+    label->text = CheckPay(pay);
+    label->color = plat::Color::yellow();
+  }
+  if (plat::Text* amount = ChildText(line, 1)) {
+    const double chips = static_cast<double>(pay) * static_cast<double>(bet);
+    amount->text = Util::Long_ShortFormatNumber(static_cast<uint64_t>(chips), kAmountLength, false, false, false);
+    amount->color = plat::Color::yellow();
+  }
+  if (plat::GameObject* cover = Child(line, 3)) cover->SetActive(false);
+}
+
+void S003UIInformation::ShowOnePayInfo(int line, float pay, uint64_t bet) {
+  (void)pay;
+  (void)bet;
+  for (int k = 0; k < static_cast<int>(arr_pay_info.size()); ++k) {
+    const bool shown = k == line;
+    const plat::Color colour = shown ? plat::Color::yellow() : plat::Color::white();
+    if (plat::Text* label = ChildText(k, 0)) label->color = colour;
+    if (plat::Text* amount = ChildText(k, 1)) amount->color = colour;
+    if (plat::GameObject* cover = Child(k, 3)) cover->SetActive(!shown);
+  }
+}
+
+void S003UIInformation::AllHidePayInfo() {
+  for (const auto& ref : arr_pay_info)
+    if (plat::GameObject* info = ref.get()) info->SetActive(false);
+}
+
+// ---- counters ----
+
+void S003UINumber::SetCredits(uint64_t chip, int lenght) {
+  (void)lenght;
+  const std::string text = Util::Long_ShortFormatNumber(chip, chipLenght, false, false, false);
+  if (plat::Text* t = textCredits.get()) t->text = text;
+  if (plat::Text* t = textCredits2.get()) t->text = text;
+}
