@@ -68,7 +68,7 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
               {"btn_lines_up", "LINE +", -280, 60, 130},   {"btn_lines_down", "LINE -", -280, -40, 130}};
   for (const auto& i : info) {
     const float h = std::string_view(i.name).starts_with("btn_lines_") ? 80.0f : 96.0f;
-    plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, h}, i.label, Art(b, "button", {i.w, h}, i.label));
+    plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, h}, i.label, Art(b, i.name, {i.w, h}, i.label));
     buttons->arrInfoButton.emplace_back(button);
   }
   // The marker the fourth information button carries.
@@ -79,7 +79,7 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
   for (int k = 0; k < 3; ++k) {
     const float w = k == 1 ? 170.0f : 240.0f;
     plat::Button* button =
-        plat::ui::button(b, bar, spin[k], {xs[k], 0, w, 120}, labels[k], Art(b, k == 1 ? "button_auto" : "button_spin", {w, 120}, labels[k]));
+        plat::ui::button(b, bar, spin[k], {xs[k], 0, w, 120}, labels[k], Art(b, spin[k], {w, 120}, labels[k]));
     if (k == 2) button->gameObject().SetActive(false);
     buttons->arrSpinButton[static_cast<size_t>(k)] = button;
   }
@@ -139,7 +139,7 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003Ree
                {CellAt(l, 0, 2).x, CellAt(l, 0, 2).y, l.cell.x}};
   for (int k = 0; k < 4; ++k)
     plat::ui::quietImage(b, covers, fmt::format("cover_{}", k), {rects[k].x, rects[k].y, rects[k].w, l.cell.y},
-                         Art(b, "cover", {rects[k].w, l.cell.y}));
+                         Art(b, fmt::format("cover_{}", k), {rects[k].w, l.cell.y}));
   machine->disabel_symbol_panel = &covers->transform();
 }
 
@@ -156,7 +156,7 @@ S003UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
     plat::GameObject* row = b.child(infos, fmt::format("pay_info_{}", k), {0, 260 - 66.0f * k, 0}, {420, 60});
     plat::ui::quietText(b, row, "hand", {-20, 0, 230, 60}, "", 20, plat::Text::Align::Left);
     plat::ui::quietText(b, row, "amount", {130, 0, 160, 60}, "0", 24, plat::Text::Align::Right);
-    plat::ui::quietImage(b, row, "badge", {-180, 0, 54, 46}, Art(b, "line_badge", {54, 46}, std::to_string(k + 1)));
+    plat::ui::quietImage(b, row, "badge", {-180, 0, 54, 46}, Art(b, fmt::format("info_badge_{}", k), {54, 46}, std::to_string(k + 1)));
     plat::ui::quietImage(b, row, "cover", {0, 0, 420, 60}, Art(b, "info_cover", {420, 60}));
     panel->arr_pay_info.emplace_back(row);
   }
@@ -169,7 +169,7 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, S003* machine) {
   plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
   machine->paytable_ani = plat::ui::animator(b, view, kPayTableController);
   machine->paytable_hide_btn =
-      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "button", {300, 100}, "BACK"));
+      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "btn_paytable_close", {300, 100}, "BACK"));
 }
 
 plat::GameObject* BuildS003(plat::Builder& b) {
