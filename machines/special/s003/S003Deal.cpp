@@ -1,5 +1,6 @@
 #include "S003Deal.h"
 
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -44,6 +45,20 @@ Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, in
     s.payout = static_cast<double>(reelSetInfo.dividend2) * static_cast<double>(bet);
   }
   return s;
+}
+
+int HandOfPay(float pay) {
+  static constexpr float kPays[] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
+  for (int k = 0; k < static_cast<int>(std::size(kPays)); ++k)
+    if (pay == kPays[k]) return k;
+  return kHands - 1;
+}
+
+const char* HandFeature(int hand) {
+  static constexpr const char* kNames[] = {"hand: one pair",   "hand: three of a kind", "hand: two pair",
+                                           "hand: straight",   "hand: flush",           "hand: four of a kind",
+                                           "hand: full house", "hand: straight flush",  "hand: royal straight flush"};
+  return hand >= 0 && hand < kHands ? kNames[hand] : kNames[kHands - 1];
 }
 
 bool CheckPayTable(std::string& why) {

@@ -41,6 +41,12 @@ struct Settlement {
 Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, int betIndex, uint64_t bet,
                   uint64_t jackpotAmount);
 
+// The hand a line pay names, by exact comparison with the fixed pays 0.5, 3, 5, 10, 15, 20, 30 and
+// 50 (codes 0 to 7); any other pay is the top hand's (8).
+int HandOfPay(float pay);
+// The hand's name in the maths report and the spin ledger ("hand: one pair").
+const char* HandFeature(int hand);
+
 // The loaded poker table prices every hand; otherwise false with the resource and the first code
 // it lacks in `why`.
 bool CheckPayTable(std::string& why);

@@ -34,6 +34,7 @@ class PokerMaths : public MachineMaths {
     const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
     const poker_deal::Settlement s =
         poker_deal::Settle(reelSet_, window_, lines_, static_cast<int>(k), bet, jackpot);
+    for (const WinPokerLine& w : reelSet_.winPokerLineList) outcome.Feature(poker_deal::HandFeature(poker_deal::HandOfPay(w.Dividend)));
     if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
     return outcome;
   }

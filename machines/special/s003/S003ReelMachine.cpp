@@ -159,6 +159,9 @@ void S003ReelMachine::OnSpinResponseSuccess() {
   settlement_ = poker_deal::Settle(*reelSetInfo, serverReelStrips, info->RealPaylines, info->BetIndex, info->Bet, jackpot);
   if (settlement_.jackpot) info->IsWinJackpot = true;
   info->WinTotalPayout2 = settlement_.payout;
+  if (DataManager* data = DataManager::Existing())
+    for (const WinPokerLine& w : reelSetInfo->winPokerLineList)
+      data->spinLedger.Feature(poker_deal::HandFeature(poker_deal::HandOfPay(w.Dividend)));
   me->CreditWin(SpinLedger::kBase, settlement_.Chips());
   if (!info->IsAutoPlay)
     if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);

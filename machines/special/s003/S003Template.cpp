@@ -62,7 +62,7 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
     float w;
   } info[] = {{"btn_profile", "PROFILE", -840, 0, 200},   {"btn_lobby", "LOBBY", -840, 920, 200},
               {"btn_option", "OPTIONS", -630, 0, 180},    {"btn_shop", "SHOP", 840, 920, 200},
-              {"btn_back", "BACK", -630, 920, 180},       {"btn_paytable", "PAYTABLE", 630, 920, 200},
+              {"btn_back", "BACK", -650, 920, 180},       {"btn_paytable", "PAYTABLE", 650, 920, 200},
               {"btn_max_bet", "MAX BET", 220, 0, 170},     {"btn_bet_up", "BET +", 40, 0, 150},
               {"btn_bet_down", "BET -", -120, 0, 150},     {"btn_max_lines", "MAX LINES", -440, 0, 180},
               {"btn_lines_up", "LINE +", -280, 60, 130},   {"btn_lines_down", "LINE -", -280, -40, 130}};
@@ -96,10 +96,10 @@ void BuildNumbers(plat::Builder& b, plat::GameObject* root, S003* machine) {
                                     {"Credits", "CREDIT", "0", 500, 480, 34}};
   plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
   // The credits again at the top, beside the jackpot.
-  plat::GameObject* top = b.child(root, "credits_top", {640, 440, 0});
-  plat::ui::quietImage(b, top, "plate", {0, 0, 420, 90}, Art(b, "credit_plate", {420, 90}));
-  plat::ui::quietText(b, top, "caption", {0, 26, 400, 28}, "CREDIT", 22);
-  numbers->textCredits2 = plat::ui::quietText(b, top, "Credits2", {0, -10, 400, 50}, "0", 40);
+  plat::GameObject* top = b.child(root, "credits_top", {400, 440, 0});
+  plat::ui::quietImage(b, top, "plate", {0, 0, 300, 90}, Art(b, "credit_plate", {300, 90}));
+  plat::ui::quietText(b, top, "caption", {0, 26, 280, 28}, "CREDIT", 22);
+  numbers->textCredits2 = plat::ui::quietText(b, top, "Credits2", {0, -10, 280, 50}, "0", 34);
   machine->uiNumber = numbers;
 }
 
@@ -146,12 +146,12 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003Ree
 S003UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
   plat::GameObject* panelObj = b.child(root, "UIInformation", {0, 0, 0});
   S003UIInformation* panel = b.add<S003UIInformation>(panelObj);
-  plat::GameObject* win = b.child(panelObj, "win", {0, 440, 0});
-  plat::ui::quietImage(b, win, "plate", {0, 0, 520, 90}, Art(b, "win_plate", {520, 90}));
-  plat::ui::quietText(b, win, "caption", {-180, 0, 120, 50}, "WIN", 32);
-  panel->win_text = plat::ui::quietText(b, win, "win_text", {60, 0, 340, 64}, "0", 48);
+  plat::GameObject* win = b.child(panelObj, "win", {0, 470, 0});
+  plat::ui::quietImage(b, win, "plate", {0, 0, 420, 90}, Art(b, "win_plate", {420, 90}));
+  plat::ui::quietText(b, win, "caption", {-150, 0, 100, 50}, "WIN", 30);
+  panel->win_text = plat::ui::quietText(b, win, "win_text", {50, 0, 300, 64}, "0", 40);
   // One pay-info row per line right of the window: label (0), amount (1), badge (2), cover (3).
-  plat::GameObject* infos = b.child(panelObj, "pay_info", {700, 30, 0});
+  plat::GameObject* infos = b.child(panelObj, "pay_info", {0, 110, 0});
   for (int k = 0; k < S003::kPayLines; ++k) {
     plat::GameObject* row = b.child(infos, fmt::format("pay_info_{}", k), {0, 260 - 66.0f * k, 0}, {420, 60});
     plat::ui::quietText(b, row, "hand", {-20, 0, 230, 60}, "", 20, plat::Text::Align::Left);
@@ -179,7 +179,7 @@ plat::GameObject* BuildS003(plat::Builder& b) {
   machine->reelSets = 1;
   machine->payLines = S003::kPayLines;
   plat::ui::quietImage(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
-  plat::ui::quietImage(b, root, "logo", {-640, 440, 430, 120}, Art(b, "logo", {430, 120}, "003"));
+  plat::ui::quietImage(b, root, "logo", {-410, 440, 320, 90}, Art(b, "logo", {320, 90}, "003"));
   plat::ui::quietImage(b, root, "frame", {l.reelsAt.x, l.reelsAt.y, l.Width() + 48, l.Height() + 48},
                        Art(b, "frame", {l.Width() + 48, l.Height() + 48}));
   S003ReelMachine* reels = special::BuildReelBlock<S003ReelMachine>(b, root, kNumber, l);
@@ -188,12 +188,12 @@ plat::GameObject* BuildS003(plat::Builder& b) {
   reels->uiInformation = BuildInformation(b, root);
   // The jackpot figure, top centre.
   plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {0, 440, 0});
-  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 560, 110}, Art(b, "jackpot_plate", {560, 110}));
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, "jackpot_plate", {480, 110}));
   UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -14, 500, 60}, "0", 44);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -14, 440, 60}, "0", 40);
   machine->uiJackpot = jackpot;
   // The win panel sits under the jackpot.
-  if (S003UIInformation* panel = reels->uiInformation.get()) panel->transform().localPosition = {0, -110, 0};
+  if (S003UIInformation* panel = reels->uiInformation.get()) panel->transform().localPosition = {700, -80, 0};
   BuildNumbers(b, root, machine);
   BuildButtons(b, root, machine);
   BuildPayTable(b, root, machine);

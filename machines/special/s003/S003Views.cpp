@@ -1,5 +1,6 @@
 #include "S003Views.h"
 
+#include "S003Deal.h"
 #include "core/Util.h"
 #include "plat/anim.h"
 #include "plat/transform.h"
@@ -46,15 +47,10 @@ void S003Symbol::CardChange() { PlayClip("symbol_cardchange"); }
 // ---- win panel ----
 
 std::string S003UIInformation::CheckPay(float pay) {
-  if (pay == 0.5f) return "One Pair";
-  if (pay == 3.0f) return "Triple";
-  if (pay == 5.0f) return "Two Pair";
-  if (pay == 10.0f) return "Straight";
-  if (pay == 15.0f) return "Flush";
-  if (pay == 20.0f) return "Poker";
-  if (pay == 30.0f) return "Full House";
-  if (pay == 50.0f) return "Straight\nFlush";
-  return "Royal\nStraight\nFlush";
+  static constexpr const char* kLabels[] = {"One Pair", "Triple",     "Two Pair",        "Straight",
+                                            "Flush",    "Poker",      "Full House",      "Straight\nFlush",
+                                            "Royal\nStraight\nFlush"};
+  return kLabels[poker_deal::HandOfPay(pay)];
 }
 
 void S003UIInformation::Awake() {
