@@ -123,7 +123,10 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003Ree
     plat::ui::quietImage(b, texts, fmt::format("badge_{}", k), {0, y, 70, 54}, Art(b, "line_badge", {70, 54}));
     reels->arr_paylines_text.emplace_back(
         plat::ui::quietText(b, texts, fmt::format("text_{}", k), {0, y, 70, 54}, std::to_string(k + 1), 34));
-    plat::ui::quietImage(b, markers, fmt::format("marker_{}", k), {0, y, 74, 58}, Art(b, "line_marker", {74, 58}));
+    // The machine opens on one line: its marker starts hidden.
+    plat::ui::quietImage(b, markers, fmt::format("marker_{}", k), {0, y, 74, 58}, Art(b, "line_marker", {74, 58}))
+        ->gameObject()
+        .SetActive(k > 0);
   }
   machine->tf_paylines = &markers->transform();
   // The covers over the cells no played line reads: top row of reels 2 to 5, their bottom row,

@@ -1,0 +1,533 @@
+// Machine 003 entered from the lobby on the fixture's clock with scripted deals: its opening cards
+// and intro, the spin's guards and money, lines, covers and bets, the jackpot display, the result
+// timelines (line cycle, level-up, auto play, the jackpot), the win display and the cash-out.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "S003.h"
+#include "S003ReelMachine.h"
+#include "S003Template.h"
+#include "S003Views.h"
+#include "SpecialFixture.h"
+#include "core/MyInfo.h"
+#include "core/Util.h"
+#include "core/SlotInfo.h"
+#include "core/tween/Tweener.h"
+#include "engine/UILevelUp.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/log.h"
+#include "plat/resources.h"
+
+namespace {
+
+using Window = std::array<int, 15>;  // row by row, row 0 on top
+
+// Cards by suit and rank (0 spade, 1 club, 2 heart, 3 diamond; rank 0 ace .. 12 king).
+constexpr int C(int suit, int rank) { return suit * 13 + rank; }
+
+// No hand on any line: every line mixes ranks without a pair, straight or flush.
+constexpr Window kNothing{C(1, 2), C(2, 4), C(3, 6), C(0, 8), C(1, 9),     // 3c 5h 7d 9s 10c
+                          C(0, 1), C(1, 3), C(2, 5), C(3, 7), C(0, 11),    // 2s 4c 6h 8d Qs
+                          C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};   // 3h 5d 7s 9c Kh
+// The middle row a royal straight flush in spades; top and bottom no hand.
+constexpr Window kRoyalMiddle{C(1, 2), C(2, 4), C(3, 6), C(1, 7), C(1, 1),  // 3c 5h 7d 8c 2c
+                              C(0, 0), C(0, 9), C(0, 10), C(0, 11), C(0, 12),
+                              C(2, 2), C(3, 4), C(2, 6), C(1, 8), C(2, 12)};
+// One pair of aces on the middle row (reels 1 and 2) and nothing else.
+constexpr Window kPairMiddle{C(1, 2), C(2, 4), C(3, 6), C(0, 8), C(1, 9),
+                             C(0, 0), C(1, 0), C(2, 5), C(3, 7), C(0, 11),
+                             C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};
+
+class S003Test : public special_test::SpecialFixture<S003, S003ReelMachine> {
+ protected:
+  static constexpr const char* kTable = "Json/Poker_SymbolWin_Info.json";
+
+  explicit S003Test(bool open = true) : SpecialFixture(&special_test::WithScene<RegisterS003>, 3, {kTable}, open) {}
+
+  // The next deal's window: the tape that makes the shuffle put these cards first.
+  void Deal(const Window& window) {
+    std::vector<int> deck(54);
+    for (int i = 0; i < 54; ++i) deck[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < 54; ++i) {
+      int at = i;
+      if (i < 15)
+        while (deck[static_cast<size_t>(at)] != window[static_cast<size_t>(i)]) ++at;
+      results.PushInt(at);
+      std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(at)]);
+    }
+  }
+  bool WaitReady() { return Until([&] { return info->IsReadyPlay; }, 10.0f); }
+  bool Press() {
+    const int64_t before = Spins();
+    machine->OnClickSpinButton();
+    return Spins() == before + 1;
+  }
+  // A press with the window dealt, run until the result step has run.
+  bool SpinTo(const Window& window) {
+    Deal(window);
+    if (!Press()) return false;
+    return Until([&] { return info->IsStartSpin; }, 20.0f);
+  }
+  void Lines(int n) {
+    while (info->RealPaylines < n) machine->ChangePayLines(true);
+    while (info->RealPaylines > n) machine->ChangePayLines(false);
+  }
+  bool Shown(plat::Transform* parent, int k) const {
+    return parent && k < parent->childCount() && parent->GetChild(k)->gameObject().activeSelf();
+  }
+  plat::Transform* Drawings() const { return reels->tf_payline.get(); }
+  std::string Credits() const {
+    plat::Transform* t = machine->uiNumber->transform().Find("Credits");
+    return t ? t->gameObject().GetComponent<plat::Text>()->text : std::string("<none>");
+  }
+  // The player a spin short of the next level.
+  void NearLevelUp() { me->Exp = me->MaxExp > 0 ? me->MaxExp - 1 : 2'000'000'000; }
+  // Errors the machine logged (the fixture's lobby boots without the title and the names table).
+  int MachineErrors() const {
+    int n = 0;
+    for (const plat::LogEntry& e : log.entries())
+      if (e.level == plat::LogLevel::Error && e.text.find("Social_Name_List") == std::string::npos &&
+          e.text.find("Title_Slot") == std::string::npos)
+        ++n;
+    return n;
+  }
+  bool OverlayOpen() const {
+    UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+    return levelUp && levelUp->gameObject().activeInHierarchy();
+  }
+};
+
+// ---- opening and intro ----
+
+TEST_F(S003Test, TheOpeningCardsAreDistinctAndTheMachineIsReadyAfterTheFlips) {
+  ASSERT_NE(machine, nullptr);
+  std::set<int> cards;
+  int cells = 0;
+  for (int c = 0; c < 5; ++c)
+    for (int k = 0; k < reels->GetReel(c)->GetSymbolCount(); ++k, ++cells) cards.insert(reels->GetReel(c)->GetSymbol(k)->Index);
+  EXPECT_EQ(cells, 25);
+  EXPECT_EQ(cards.size(), 25u) << "strip length " << reels->reelStripsLength;
+  EXPECT_EQ(reels->reelStripsLength, kS003Layout.stripLength);
+  // The last of fifteen flips starts at 2.8 s; play opens 0.5 s after the last delay, at 3.5 s.
+  Seconds(3.40f);
+  EXPECT_FALSE(info->IsReadyPlay);
+  EXPECT_FALSE(Press());
+  Seconds(0.15f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_EQ(MachineErrors(), 0) << log.dump();
+}
+
+// ---- set-up ----
+
+class S003TableTest : public S003Test, public ::testing::WithParamInterface<int> {
+ protected:
+  S003TableTest() : S003Test(false) {}
+};
+
+TEST_P(S003TableTest, ATableWithoutAHandKeepsTheMachineClosed) {
+  const int missing = GetParam();
+  std::string rows = "[";
+  for (int code = 0; code < 9; ++code)
+    if (code != missing) rows += fmt::format("{}{{\"SI\":{},\"WP\":\"1\"}}", rows.size() > 1 ? "," : "", code);
+  writeResource(kTable, rows + "]");
+  Open();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, fmt::format("has no pay for hand {}", missing)), 1) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info"), 1);
+  Seconds(5);
+  const uint64_t chips = me->Chip;
+  EXPECT_FALSE(Press());
+  EXPECT_EQ(me->Chip, chips);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHand, S003TableTest, ::testing::Range(0, 9));
+
+// ---- money ----
+
+TEST_F(S003Test, ALosingSpinTakesTheTotalBetAndTheRecordHoldsTheChipsAfterTheClick) {
+  ASSERT_TRUE(WaitReady());
+  Lines(9);
+  const uint64_t chips = me->Chip;
+  Deal(kNothing);
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(me->Chip, chips - info->TotalBet);
+  EXPECT_EQ(me->OldChip, me->Chip);
+  MyInfo stored;
+  EXPECT_EQ(stored.Load().LocalChip, me->Chip);
+  EXPECT_TRUE(reels->WinLines().empty());
+}
+
+TEST_F(S003Test, AWinIsCreditedInTheClickAndCountedUpOnceTheReelsStand) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  Deal(kPairMiddle);
+  ASSERT_TRUE(Press());
+  // One pair at 1,000 a line pays 500.
+  EXPECT_EQ(me->Chip, chips - 1000 + 500);
+  MyInfo stored;
+  EXPECT_EQ(stored.Load().LocalChip, me->Chip);
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  Seconds(1.2f);
+  EXPECT_EQ(Credits(), Util::Long_ShortFormatNumber(me->Chip, S003::kNumberLength, false, false, false));
+}
+
+// ---- spin guards ----
+
+enum class Guard { Popup, Intro, PayTableOpen, PayTableMoving, LevelUpPending, CashedOut, SpinUnderWay };
+
+struct GuardCase {
+  const char* name;
+  Guard guard;
+};
+
+class S003GuardTest : public S003Test, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(S003GuardTest, APressIsRefusedWithoutAStake) {
+  const Guard g = GetParam().guard;
+  if (g != Guard::Intro) {
+    ASSERT_TRUE(WaitReady());
+  }
+  switch (g) {
+    case Guard::Popup:
+      gui->panel_popup_obj->SetActive(true);
+      break;
+    case Guard::Intro:
+      break;
+    case Guard::PayTableOpen:
+      machine->OnClickShowPaytable();
+      Seconds(0.7f);
+      break;
+    case Guard::PayTableMoving:
+      machine->OnClickShowPaytable();
+      Seconds(0.7f);
+      machine->OnClickHidePaytable();
+      Seconds(0.2f);
+      break;
+    case Guard::LevelUpPending:
+      NearLevelUp();
+      Deal(kNothing);
+      ASSERT_TRUE(Press());
+      break;
+    case Guard::CashedOut:
+      machine->OnClickCashOutButton();
+      break;
+    case Guard::SpinUnderWay:
+      Deal(kNothing);
+      ASSERT_TRUE(Press());
+      Seconds(0.3f);
+      break;
+  }
+  const uint64_t chips = me->Chip;
+  const int64_t spins = Spins();
+  machine->OnClickSpinButton();
+  EXPECT_EQ(Spins(), spins);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_FALSE(gui->IsPopup() && g != Guard::Popup) << "no chips popup";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, S003GuardTest,
+                         ::testing::Values(GuardCase{"popup_open", Guard::Popup}, GuardCase{"intro", Guard::Intro},
+                                           GuardCase{"paytable_open", Guard::PayTableOpen},
+                                           GuardCase{"paytable_moving", Guard::PayTableMoving},
+                                           GuardCase{"level_up_pending", Guard::LevelUpPending},
+                                           GuardCase{"after_cash_out", Guard::CashedOut},
+                                           GuardCase{"spin_under_way", Guard::SpinUnderWay}),
+                         [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
+
+TEST_F(S003Test, TooFewChipsAskForChipsWithNoStakeAlsoDuringASpin) {
+  ASSERT_TRUE(WaitReady());
+  for (bool spinning : {false, true}) {
+    SCOPED_TRACE(spinning ? "during a spin" : "idle");
+    if (spinning) {
+      Deal(kNothing);
+      ASSERT_TRUE(Press());
+      Seconds(0.3f);
+    }
+    const uint64_t chips = info->TotalBet - 1;
+    me->Chip = chips;
+    const int64_t spins = Spins();
+    machine->OnClickSpinButton();
+    EXPECT_EQ(Spins(), spins);
+    EXPECT_EQ(me->Chip, chips);
+    ASSERT_TRUE(gui->IsPopup());
+    EXPECT_EQ(gui->popup_obj->gameObject().name.find("All_In_Popup"), 0u) << gui->popup_obj->gameObject().name;
+    gui->DestroyPopup();
+    me->Chip = 10'000'000;
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  }
+}
+
+// ---- lines, covers and bets ----
+
+TEST_F(S003Test, LinesStepWithinOneToNineWithTheirMarkersDrawingsAndCovers) {
+  ASSERT_TRUE(WaitReady());
+  // Covers shown per line count: top of reels 2-5, bottom of reels 2-5, top of reel 1, bottom of reel 1.
+  const std::array<std::array<bool, 4>, 10> covers{{{},
+                                                    {true, true, true, true},
+                                                    {false, true, true, true},
+                                                    {false, false, true, true},
+                                                    {false, false, false, true},
+                                                    {false, false, false, true},
+                                                    {false, false, false, true},
+                                                    {false, false, false, false},
+                                                    {false, false, false, false},
+                                                    {false, false, false, false}}};
+  auto expectLines = [&](int n) {
+    SCOPED_TRACE(::testing::Message() << n << " lines");
+    EXPECT_EQ(info->RealPaylines, n);
+    EXPECT_EQ(info->TotalBet, info->Bet * static_cast<uint64_t>(n));
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(Shown(machine->tf_paylines.get(), k), k >= n) << "marker " << k;
+      EXPECT_EQ(Shown(Drawings(), k), k < n) << "drawing " << k;
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Shown(machine->disabel_symbol_panel.get(), k), covers[n][k]) << "cover " << k;
+  };
+  expectLines(1);
+  machine->OnClickPayLinesDownButton();
+  expectLines(1);
+  for (int n = 2; n <= 9; ++n) {
+    machine->OnClickPayLinesUpButton();
+    expectLines(n);
+  }
+  machine->OnClickPayLinesUpButton();
+  expectLines(9);
+  for (int n = 8; n >= 1; --n) {
+    machine->OnClickPayLinesDownButton();
+    expectLines(n);
+  }
+  machine->OnClickMaxPayLinesButton();
+  expectLines(9);
+}
+
+TEST_F(S003Test, BetsStopAtBothEndsAndMaxBetTakesTheLimit) {
+  ASSERT_TRUE(WaitReady());
+  machine->OnClickBetDownButton();
+  EXPECT_EQ(info->BetIndex, 0);
+  for (int k = 0; k < 30; ++k) machine->OnClickBetUpButton();
+  EXPECT_EQ(info->BetIndex, 21);
+  EXPECT_EQ(info->Bet, 15'000'000u);
+  Lines(9);
+  const struct {
+    uint64_t chips;
+    int index;
+  } cases[] = {{999 * 9, 0}, {1000 * 9, 0}, {25000 * 9, 6}, {25000 * 9 - 1, 5}, {2'000'000'000, 21}};
+  for (const auto& c : cases) {
+    me->Chip = c.chips;
+    machine->ChangeBetting(10);
+    machine->OnClickMaxBetButton();
+    EXPECT_EQ(info->BetIndex, c.index) << c.chips << " chips";
+  }
+}
+
+// ---- the jackpot display ----
+
+TEST_F(S003Test, EveryStakeFeedsATenthToThePoolAndTheDisplayFollows) {
+  ASSERT_TRUE(WaitReady());
+  Lines(9);
+  machine->ChangeBetting(7);  // 35,000 a line: 315,000 a spin
+  const double pool = info->jackpotList[0];
+  UISingleJackpot* display = machine->uiJackpot.get();
+  EXPECT_EQ(display->jackpot, S003::JackpotAmount()) << "a bet change shows the new amount at once";
+  Deal(kNothing);
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(info->jackpotList[0], pool + static_cast<double>(static_cast<float>(315000) * 0.1f));
+  EXPECT_EQ(display->jackpot, S003::JackpotAmount());
+  EXPECT_TRUE(display->isShow) << "the counter counts up to the new amount";
+  Seconds(1.1f);
+  EXPECT_EQ(display->tjackpot, S003::JackpotAmount());
+  machine->ChangeBetting(8);
+  EXPECT_EQ(display->jackpot, S003::JackpotAmount());
+}
+
+// ---- result timelines ----
+
+TEST_F(S003Test, WinningLinesShowTogetherTwoSecondsThenOneByOneThenTogetherAgain) {
+  ASSERT_TRUE(WaitReady());
+  Lines(9);
+  // The royal on the middle row wins line 0; lines 4 and 7 read the middle of reels 2 to 5 too.
+  ASSERT_TRUE(SpinTo(kRoyalMiddle));
+  const std::vector<WinPokerLine> lines = reels->WinLines();
+  ASSERT_GE(lines.size(), 1u);
+  auto allShown = [&] {
+    for (int k = 0; k < 9; ++k) {
+      const bool won = std::any_of(lines.begin(), lines.end(), [k](const WinPokerLine& w) { return w.Line == k; });
+      if (Shown(Drawings(), k) != won) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(allShown());
+  Seconds(1.9f);
+  EXPECT_TRUE(allShown());
+  Seconds(0.2f);
+  // The cycle: each winning line alone for a second.
+  for (size_t k = 0; k < lines.size(); ++k) {
+    SCOPED_TRACE(::testing::Message() << "line " << lines[k].Line);
+    for (int d = 0; d < 9; ++d) EXPECT_EQ(Shown(Drawings(), d), d == lines[k].Line);
+    Seconds(1.0f);
+  }
+  Seconds(0.1f);
+  EXPECT_TRUE(allShown()) << "all again";
+}
+
+TEST_F(S003Test, APendingLevelUpOpensTheOverlayAfterTheLinesAndBlocksSpinsUntilCollected) {
+  ASSERT_TRUE(WaitReady());
+  NearLevelUp();
+  ASSERT_TRUE(SpinTo(kPairMiddle));
+  EXPECT_FALSE(me->LevelUpBonusList.empty());
+  Seconds(1.9f);
+  EXPECT_FALSE(OverlayOpen());
+  Seconds(0.3f);
+  ASSERT_TRUE(OverlayOpen());
+  EXPECT_FALSE(Press());
+  uint64_t bonus = 0;
+  for (uint64_t b : me->LevelUpBonusList) bonus += b;
+  const uint64_t chips = me->Chip;
+  gui->ui_levelUp_popup->OnClickCollect();
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+  EXPECT_EQ(me->Chip, chips + bonus);
+  MyInfo stored;
+  EXPECT_EQ(stored.Load().LocalChip, me->Chip);
+  Deal(kNothing);
+  EXPECT_TRUE(Press());
+}
+
+TEST_F(S003Test, AutoPlaySpinsHalfASecondAfterALossTwoAndAHalfAfterAWinAndStopsWhenChipsRunShort) {
+  ASSERT_TRUE(WaitReady());
+  for (const auto& [window, wait] : {std::pair<Window, float>{kNothing, 0.5f}, {kPairMiddle, 2.5f}}) {
+    SCOPED_TRACE(wait);
+    Deal(window);
+    Deal(kNothing);
+    const int64_t spins = Spins();
+    if (!info->IsAutoPlay) machine->OnClickAutoButton();
+    ASSERT_EQ(Spins(), spins + 1);
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    Seconds(wait - 0.05f);
+    EXPECT_EQ(Spins(), spins + 1);
+    Seconds(0.1f);
+    EXPECT_EQ(Spins(), spins + 2);
+    machine->OnClickAutoButton();  // off; the spin under way ends
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    Seconds(3);
+  }
+  // Too few chips for the next spin: auto play switches off instead.
+  Deal(kNothing);
+  machine->OnClickAutoButton();
+  me->Chip = info->TotalBet - 1;
+  ASSERT_TRUE(Until([&] { return !info->IsAutoPlay; }, 10.0f));
+  Seconds(1);
+  EXPECT_EQ(me->Chip, info->TotalBet - 1);
+  EXPECT_FALSE(gui->IsPopup()) << "auto play switches off without the chips popup";
+}
+
+// With a table whose royal straight flush pays 9999, the royal on one line is the jackpot.
+class S003JackpotTest : public S003Test {
+ protected:
+  S003JackpotTest() : S003Test(false) {
+    writeResource(kTable, R"([{"SI":0,"WP":"0.5"},{"SI":1,"WP":"3"},{"SI":2,"WP":"5"},{"SI":3,"WP":"10"},)"
+                          R"({"SI":4,"WP":"15"},{"SI":5,"WP":"20"},{"SI":6,"WP":"30"},{"SI":7,"WP":"50"},)"
+                          R"({"SI":8,"WP":"9999"}])");
+    Open();
+  }
+};
+
+TEST_F(S003JackpotTest, TheJackpotPaysBaseTimesBetPlusPoolAndGivesTheButtonsBackAfterTwoSeconds) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  Deal(kRoyalMiddle);
+  ASSERT_TRUE(Press());
+  const uint64_t amount = S003::JackpotAmount();
+  EXPECT_EQ(me->Chip, chips - 1000 + amount);
+  EXPECT_DOUBLE_EQ(info->WinTotalPayout2, static_cast<double>(amount));
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  plat::Button* spin = machine->uiButton->arrSpinButton[UIButton::kSpin].get();
+  EXPECT_FALSE(spin->interactable);
+  Seconds(2.1f);
+  EXPECT_TRUE(spin->interactable);
+  EXPECT_TRUE(info->IsInteractable);
+  Deal(kNothing);
+  EXPECT_TRUE(Press());
+}
+
+TEST_F(S003JackpotTest, AfterTheJackpotAutoPlayGoesOnAndAPendingLevelUpOpensItsOverlay) {
+  ASSERT_TRUE(WaitReady());
+  Deal(kRoyalMiddle);
+  Deal(kNothing);
+  const int64_t spins = Spins();
+  machine->OnClickAutoButton();
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  Seconds(2.6f);
+  EXPECT_EQ(Spins(), spins + 2) << "auto play continues after the jackpot";
+  machine->OnClickAutoButton();
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  Seconds(1);
+
+  NearLevelUp();
+  Deal(kRoyalMiddle);
+  ASSERT_TRUE(Press());
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  Seconds(2.2f);
+  EXPECT_TRUE(OverlayOpen());
+}
+
+// ---- the win display ----
+
+TEST_F(S003Test, AHandsCardsWinAndTheLinesOtherCardsTurnOnUnlessAlreadyWinning) {
+  ASSERT_TRUE(WaitReady());
+  Lines(9);
+  ASSERT_TRUE(SpinTo(kNothing));
+  reels->ChangeAllSymbolState(Symbol::States::Base);
+  // Line 0 (middle row) with a hand of reels 1 and 2; reel 3's middle card already winning.
+  reels->VisibleCell(2, 1)->ChangeState(Symbol::States::Win);
+  reels->ShowWinSymbol(WinPokerLine(0, {0, 1}, 0.5f), Symbol::States::Win);
+  const Symbol::States expected[] = {Symbol::States::Win, Symbol::States::Win, Symbol::States::Win,
+                                     Symbol::States::On, Symbol::States::On};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(reels->VisibleCell(c, 1)->GetState(), expected[c]) << "reel " << c;
+  // Line 8 reads the bottom of reel 1 and the top of reels 2 to 5: none of those changed before.
+  reels->ShowWinSymbol(WinPokerLine(8, {1, 2}, 0.5f), Symbol::States::Win);
+  EXPECT_EQ(reels->VisibleCell(0, 2)->GetState(), Symbol::States::On);
+  EXPECT_EQ(reels->VisibleCell(1, 0)->GetState(), Symbol::States::Win);
+  EXPECT_EQ(reels->VisibleCell(2, 0)->GetState(), Symbol::States::Win);
+  EXPECT_EQ(reels->VisibleCell(3, 0)->GetState(), Symbol::States::On);
+}
+
+TEST_F(S003Test, TheWinningHandIsLabelledWithItsAmount) {
+  ASSERT_TRUE(WaitReady());
+  machine->ChangeBetting(6);  // 25,000: the royal pays 1000 a line
+  ASSERT_TRUE(SpinTo(kRoyalMiddle));
+  plat::GameObject* row = reels->uiInformation->arr_pay_info[0].get();
+  ASSERT_TRUE(row->activeSelf());
+  EXPECT_EQ(row->transform().GetChild(0)->gameObject().GetComponent<plat::Text>()->text, "Royal\nStraight\nFlush");
+  EXPECT_EQ(row->transform().GetChild(1)->gameObject().GetComponent<plat::Text>()->text,
+            Util::Long_ShortFormatNumber(uint64_t{25'000'000}, S003UIInformation::kAmountLength, false, false, false));
+  for (int k = 1; k < 9; ++k) EXPECT_FALSE(reels->uiInformation->arr_pay_info[static_cast<size_t>(k)]->activeSelf());
+}
+
+// ---- cash out ----
+
+TEST_F(S003Test, CashOutCountsTheCreditsDownPlaysTheTicketAndCloses) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  machine->OnClickCashOutButton();
+  EXPECT_FALSE(info->IsReadyPlay);
+  Seconds(1.1f);
+  EXPECT_EQ(Credits(), "0");
+  Seconds(0.3f);
+  EXPECT_NE(machine->ani_ticket->CurrentState(), "ticket_out_animation");
+  Seconds(0.2f);
+  EXPECT_EQ(machine->ani_ticket->CurrentState(), "ticket_out_animation");
+  Seconds(1.1f);
+  EXPECT_EQ(gui->CurrentSlot(), nullptr);
+  EXPECT_EQ(me->Chip, chips);
+  step(2);
+  EXPECT_EQ(MachineErrors(), 0) << log.dump();
+}
+
+}  // namespace
