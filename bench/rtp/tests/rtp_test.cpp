@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/tests/support/TestBudget.h"
 #include "rtp.h"
 #include "support/TestMachineMaths.h"
 #include "temp_dir.h"
@@ -173,6 +174,8 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
       {"shards of two sets", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["shard"] = "2/3"; })},
        {"f1.out", "field 'shard' is 2/3", "one of 2 shards"}},
       {"another seed", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["seed"] = 10; })}, {"f1.out", "field 'seed'"}},
+      {"another line count", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["lines"] = 3; })}, {"f1.out", "field 'lines'"}},
+      {"a line count of 0", {set("lines", 0), second}, {"f0.out", "field 'lines'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,6 +261,77 @@ TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
   EXPECT_EQ(loses.json.at("conserved"), false);
   EXPECT_EQ(loses.json.at("spins"), 12) << "the run stops at the spin that lost a chip";
   EXPECT_NE(loses.out.find("presented spin 12"), std::string::npos) << loses.out;
+}
+
+// --lines for a machine with a line choice (S003: 1 to 9, 9 by default); the run plays and reports
+// that count, and a presented run on it matches the fast one.
+TEST(RtpLines, TheLineCountIsChosenCheckedAndReported) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    int lines;            // in the JSON line, when the run plays
+    const char* error;    // part of the one line, when it is refused
+  } cases[] = {
+      {{"--machine", "3"}, 0, 9, ""},
+      {{"--machine", "3", "--lines", "1"}, 0, 1, ""},
+      {{"--machine", "3", "--lines", "9"}, 0, 9, ""},
+      {{"--machine", "3", "--lines", "0"}, 2, 0, "--lines 0 is outside machine 3's lines 1 .. 9"},
+      {{"--machine", "3", "--lines", "10"}, 2, 0, "--lines 10 is outside machine 3's lines 1 .. 9"},
+      {{"--machine", "3", "--lines", "-1"}, 2, 0, "--lines '-1'"},
+      {{"--machine", "3", "--lines", "2", "--lines", "2"}, 2, 0, "given twice"},
+      {{"--machine", "900", "--lines", "1"}, 2, 0, "machine 900 has no line choice"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (const char* a : {"--spins", "3000", "--seed", "5", "--threads", "2"}) args.push_back(a);
+    std::string joined;
+    for (const std::string& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const Outcome r = Rtp(args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code != 0) {
+      EXPECT_TRUE(r.out.empty()) << r.out;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.json.at("lines"), c.lines);
+    EXPECT_EQ(r.json.at("stake").get<uint64_t>(), 3000u * 1000u * static_cast<uint64_t>(c.lines)) << "bet 0 is 1,000 a line";
+  }
+  const Outcome none = Rtp({"--machine", "900", "--spins", "100"});
+  ASSERT_EQ(none.code, 0) << none.err;
+  EXPECT_FALSE(none.json.contains("lines")) << "a machine without a line choice reports none";
+}
+
+// S003's three returns at 9 lines, a million deals each: 96.71 % at bet indexes 0 to 2, 97.77 % at
+// 3 to 5 and 99.10 % from 6 up, each inside the run's 95 % interval widened to 99 %.
+TEST(RtpLines, PokerReturnsByBetAreTheUniformDealsReturns) {
+  SLOT_STATISTICS_TEST();
+  for (const auto& [bet, rtp] : {std::pair<const char*, double>{"0", 0.9671}, {"3", 0.9777}, {"6", 0.9910}}) {
+    SCOPED_TRACE(bet);
+    const Outcome r = Rtp({"--machine", "3", "--spins", "1000000", "--seed", "39", "--bet", bet});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NEAR(r.json.at("rtp").get<double>(), rtp, r.json.at("ci95").get<double>() * 2.576 / 1.96);
+    EXPECT_NEAR(r.json.at("hit_rate").get<double>(), 0.990, 0.001);
+    EXPECT_TRUE(r.json.at("features").contains("hand: one pair"));
+  }
+}
+
+TEST(RtpLines, PresentedRunsAtOneAndNineLinesMatchTheFastRun) {
+  for (const char* lines : {"1", "9"}) {
+    SCOPED_TRACE(lines);
+    const std::vector<std::string> run{"--machine", "3", "--spins", "60", "--seed", "8", "--lines", lines, "--bet", "6"};
+    std::vector<std::string> presentedRun = run;
+    presentedRun.push_back("--presented");
+    const Outcome presented = Rtp(presentedRun);
+    ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+    EXPECT_EQ(presented.json.at("matches_fast"), true);
+    EXPECT_EQ(presented.json.at("conserved"), true);
+    EXPECT_EQ(presented.json.at("lines"), std::stoi(lines));
+    const Outcome fast = Rtp(run);
+    ASSERT_EQ(fast.code, 0) << fast.err;
+    EXPECT_EQ(Sums(presented.json), Sums(fast.json));
+  }
 }
 
 TEST(RtpArguments, BadArgumentsAreOneLineAndExitCodeTwo) {
