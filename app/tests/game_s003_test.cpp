@@ -1,0 +1,124 @@
+// A player enters S003 from the lobby, watches the opening cards flip, chooses lines and bet with
+// the buttons, spins and sees the winning hands labelled, plays auto, levels up and collects, opens
+// and closes the pay table, cashes out with the back key and finds the balance saved after a
+// restart; the log stays clean.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "S003.h"
+#include "S003ReelMachine.h"
+#include "S003Views.h"
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "engine/UIButton.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+
+namespace {
+
+class S003GameTest : public ::testing::Test {
+ protected:
+  S003GameTest() : player(&RegisterGame, {.machine = S003::kIndex, .seed = 3, .lines = 1, .chips = 50'000'000}) {}
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    machine = dynamic_cast<S003*>(player.machine());
+    ASSERT_NE(machine, nullptr);
+  }
+
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
+  plat::testing::GameDriver& d() { return player.driver(); }
+  bool Click(plat::Button* button) {
+    return d().click(plat::testing::GameDriver::PathOf(&button->gameObject())).invoked;
+  }
+  plat::Button* Info(int k) { return machine->uiButton->arrInfoButton[static_cast<size_t>(k)].get(); }
+  plat::Button* Spin(int k) { return machine->uiButton->arrSpinButton[static_cast<size_t>(k)].get(); }
+  bool Idle() {
+    return d().waitUntil([&] { return player.Idle() && info().IsStartSpin; }, 30.0f);
+  }
+
+  machine_play::MachinePlayer player;
+  S003* machine = nullptr;
+};
+
+TEST_F(S003GameTest, APlayerChoosesLinesAndBetSpinsPlaysAutoLevelsUpAndCashesOut) {
+  std::string why;
+  S003ReelMachine* reels = machine->reelMachine.get();
+  EXPECT_EQ(info().RealPaylines, 1);
+  // Lines up once, then all nine; the bet up twice.
+  ASSERT_TRUE(Click(Info(10)));
+  EXPECT_EQ(info().RealPaylines, 2);
+  ASSERT_TRUE(Click(Info(9)));
+  EXPECT_EQ(info().RealPaylines, 9);
+  ASSERT_TRUE(Click(Info(7)));
+  ASSERT_TRUE(Click(Info(7)));
+  EXPECT_EQ(info().BetIndex, 2);
+  EXPECT_EQ(info().TotalBet, 5'000u * 9);
+
+  // Spins until one wins (nearly every spin at nine lines does): each winning line is labelled.
+  bool labelled = false;
+  for (int k = 0; k < 5 && !labelled; ++k) {
+    const uint64_t before = me().Chip;
+    ASSERT_TRUE(Click(Spin(UIButton::kSpin)));
+    ASSERT_TRUE(Idle());
+    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+    const SpinOutcome& spin = *ledger.Spin(ledger.SpinCount() - 1);
+    EXPECT_EQ(me().Chip, before - spin.stake + spin.won);
+    for (const WinPokerLine& w : reels->WinLines()) {
+      plat::GameObject* row = reels->uiInformation->arr_pay_info[static_cast<size_t>(w.Line)].get();
+      EXPECT_TRUE(row->activeSelf());
+      EXPECT_EQ(row->transform().GetChild(0)->gameObject().GetComponent<plat::Text>()->text,
+                S003UIInformation::CheckPay(w.Dividend));
+      labelled = true;
+    }
+  }
+  EXPECT_TRUE(labelled);
+
+  // Auto play for three spins, then off.
+  const int64_t spins = DataManager::Instance()->spinLedger.SpinCount();
+  ASSERT_TRUE(Click(Spin(UIButton::kAuto)));
+  ASSERT_TRUE(d().waitUntil([&] { return DataManager::Instance()->spinLedger.SpinCount() >= spins + 3; }, 60.0f));
+  ASSERT_TRUE(Click(Spin(UIButton::kAuto)));
+  // A continuation already timed still spins once after auto play is switched off.
+  ASSERT_TRUE(Idle());
+  d().seconds(3.0f);
+  ASSERT_TRUE(Idle());
+  EXPECT_FALSE(info().IsAutoPlay);
+  EXPECT_FALSE(Spin(UIButton::kStop)->gameObject().activeSelf()) << "the stop button is gone once auto play ends";
+
+  // A level-up: the overlay after the result, collected, its bonus on top of the spin.
+  me().Exp = me().MaxExp - 1;
+  const auto levelled = player.Spin(why);
+  ASSERT_TRUE(levelled) << why;
+  EXPECT_GT(levelled->outcome.levelUpBonus, 0u);
+  EXPECT_EQ(levelled->chipsAfter,
+            levelled->chipsBefore - levelled->outcome.stake + levelled->outcome.won + levelled->outcome.levelUpBonus);
+
+  // The pay table: no spin while it shows or moves.
+  ASSERT_TRUE(info().IsReadyPlay);
+  ASSERT_TRUE(Click(Info(5)));
+  EXPECT_FALSE(info().IsReadyPlay);
+  d().seconds(0.7f);
+  EXPECT_TRUE(machine->paytable_ani->GetBool("IsShow"));
+  EXPECT_FALSE(info().IsReadyPlay);
+  ASSERT_TRUE(Click(machine->paytable_hide_btn.get()));
+  d().seconds(0.7f);
+  EXPECT_TRUE(info().IsReadyPlay);
+
+  // Cash out with the back key; the balance is kept and saved.
+  const uint64_t chips = me().Chip;
+  ASSERT_TRUE(player.Leave(why)) << why;
+  EXPECT_EQ(me().Chip, chips);
+  player.Restart();
+  EXPECT_EQ(me().Chip, chips);
+  const auto& log = d().log();
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+}  // namespace
