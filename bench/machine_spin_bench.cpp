@@ -2,7 +2,7 @@
 // machine stands idle again (reels landed, wins counted into the credits, overlays collected,
 // features played through), the game entered from the lobby as a player does. Reports the frames
 // a spin takes; the time column is the CPU time of one spin. Goals per spin: 000 under 10 ms,
-// 021 under 20 ms.
+// 021 under 20 ms, 003 under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,5 +37,7 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S021, 21, 5)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S012, 12, 12)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S007, 7, 7)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+// Nine lines: nearly every spin wins, so each spin labels its hands.
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S003, 3, 3)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
