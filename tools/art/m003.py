@@ -64,7 +64,7 @@ def draw(art):
     s.add(f'<rect x="3" y="3" width="68" height="52" rx="12" fill="#101010" opacity="0.82" {ol(3)}/>')
     s.write(f"{FOLDER}/line_marker")
     s = Svg(100, 100, ' preserveAspectRatio="none"')
-    s.add('<rect width="100" height="100" fill="#000000" opacity="0.62"/>')
+    s.add('<rect width="100" height="100" fill="#000000" opacity="0.8"/>')
     s.write(f"{FOLDER}/cover")
     s = Svg(420, 60, ' preserveAspectRatio="none"')
     s.add('<rect width="420" height="60" rx="10" fill="#000000" opacity="0.45"/>')

@@ -149,17 +149,19 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003Ree
 S003UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
   plat::GameObject* panelObj = b.child(root, "UIInformation", {0, 0, 0});
   S003UIInformation* panel = b.add<S003UIInformation>(panelObj);
-  plat::GameObject* win = b.child(panelObj, "win", {0, 470, 0});
+  plat::GameObject* win = b.child(panelObj, "win", {0, 400, 0});
   plat::ui::quietImage(b, win, "plate", {0, 0, 420, 90}, Art(b, "win_plate", {420, 90}));
   plat::ui::quietText(b, win, "caption", {-150, 0, 100, 50}, "WIN", 30);
   panel->win_text = plat::ui::quietText(b, win, "win_text", {50, 0, 300, 64}, "0", 40);
   // One pay-info row per line right of the window: label (0), amount (1), badge (2), cover (3).
-  plat::GameObject* infos = b.child(panelObj, "pay_info", {0, 110, 0});
+  plat::GameObject* infos = b.child(panelObj, "pay_info", {0, 70, 0});
   for (int k = 0; k < S003::kPayLines; ++k) {
-    plat::GameObject* row = b.child(infos, fmt::format("pay_info_{}", k), {0, 260 - 66.0f * k, 0}, {420, 60});
+    plat::GameObject* row = b.child(infos, fmt::format("pay_info_{}", k), {0, 230 - 62.0f * k, 0}, {420, 60});
     plat::ui::quietText(b, row, "hand", {-20, 0, 230, 60}, "", 20, plat::Text::Align::Left);
     plat::ui::quietText(b, row, "amount", {130, 0, 160, 60}, "0", 24, plat::Text::Align::Right);
-    plat::ui::quietImage(b, row, "badge", {-180, 0, 54, 46}, Art(b, fmt::format("info_badge_{}", k), {54, 46}, std::to_string(k + 1)));
+    plat::Image* badge =
+        plat::ui::quietImage(b, row, "badge", {-180, 0, 54, 46}, Art(b, fmt::format("info_badge_{}", k), {54, 46}));
+    plat::ui::quietText(b, &badge->gameObject(), "number", {0, 0, 54, 46}, std::to_string(k + 1), 28);
     plat::ui::quietImage(b, row, "cover", {0, 0, 420, 60}, Art(b, "info_cover", {420, 60}));
     panel->arr_pay_info.emplace_back(row);
   }
