@@ -24,7 +24,7 @@
 ReelMachine::ReelMachine() = default;
 ReelMachine::~ReelMachine() = default;
 
-void ReelMachine::Init(Slot* owner, int index, int payLines) {
+void ReelMachine::BindRecords(Slot* owner, int index, int payLines) {
   DataManager* data = DataManager::Instance();
   myInfo = data ? data->myInfo.get() : nullptr;
   slotInfo = data ? data->slotInfo.get() : nullptr;
@@ -33,6 +33,10 @@ void ReelMachine::Init(Slot* owner, int index, int payLines) {
   slot = owner;
   reelSetIndex = index;
   payTableFault.clear();
+}
+
+void ReelMachine::Init(Slot* owner, int index, int payLines) {
+  BindRecords(owner, index, payLines);
   if (std::optional<PayTableRules> checked = PayRules()) {
     if (checked->maxBetPerLine == 0 && slotInfo)
       for (uint64_t bet : slotInfo->betList) checked->maxBetPerLine = std::max(checked->maxBetPerLine, bet);

@@ -88,6 +88,10 @@ class ReelMachine : public MonoState {
 
   // ---- operations machines replace or call ----
   virtual void Init(Slot* owner, int index, int payLines);
+  // The first step of Init: the shared records, a fresh reel-set record, the owner and the reel
+  // set, the machine's line count in the slot record. A machine that reads its own pay table
+  // (no line pays) calls it in place of Init and builds the rest itself.
+  void BindRecords(Slot* owner, int index, int payLines);
   // The pay table Init loads: the current machine's number unless a machine reads another.
   virtual int PayTableNumber() const;
   // What Init checks the pay table against (PayTable::LoadCheckedPayTable), or nothing for a

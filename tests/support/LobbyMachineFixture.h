@@ -34,19 +34,33 @@
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UIInformationTemplates.h"
 #include "lobby/GuiBoot.h"
+#include "lobby/PopupTemplates.h"
 #include "plat/random.h"
 #include "support/SlotFixture.h"
 
 namespace slot_test {
 
-// The lobby scene, the slot screen's pay lines and information panels, then `Member`'s own
-// registration: what a game that can enter the machine registers.
-template <void (*Member)(plat::Registries&)>
-void WithLobby(plat::Registries& r) {
+// The lobby scene, the slot screen's pay lines and information panels.
+inline void RegisterLobbyScene(plat::Registries& r) {
   RegisterGui(r);
   RegisterPayLinesPool(r);
   RegisterTablePlayers(r);
   RegisterInformationPanels(r);
+}
+
+// The lobby scene, then `Member`'s own registration: what a game that can enter the machine
+// registers.
+template <void (*Member)(plat::Registries&)>
+void WithLobby(plat::Registries& r) {
+  RegisterLobbyScene(r);
+  Member(r);
+}
+
+// The same with the lobby's popups ("All_In_Popup" and the others a machine may open).
+template <void (*Member)(plat::Registries&)>
+void WithLobbyAndPopups(plat::Registries& r) {
+  RegisterLobbyScene(r);
+  RegisterLobbyPopups(r);
   Member(r);
 }
 

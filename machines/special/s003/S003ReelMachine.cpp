@@ -34,16 +34,9 @@ void Play(const char* clip) {
 // ---- set-up ----
 
 void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
-  DataManager* data = DataManager::Instance();
-  myInfo = data ? data->myInfo.get() : nullptr;
-  slotInfo = data ? data->slotInfo.get() : nullptr;
-  if (slotInfo) slotInfo->PayLines = payLines;
-  reelSetInfo = std::make_unique<ReelSetInfo>();
-  slot = owner;
-  reelSetIndex = index;
+  BindRecords(owner, index, payLines);
   if (myInfo) myInfo->SlotIndex = kIndex;
   PayTable::PokerSetPayTable(kIndex, reelRows, reelCols, payLines);
-  payTableFault.clear();
   if (!poker_deal::CheckPayTable(payTableFault)) {
     plat::Log::Error(fmt::format("S003ReelMachine.Init():: {}; the machine stays closed", payTableFault));
     return;

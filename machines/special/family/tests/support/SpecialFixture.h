@@ -18,21 +18,14 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "lobby/PopupTemplates.h"
 #include "support/LobbyMachineFixture.h"
 
 namespace special_test {
 
-template <void (*Member)(plat::Registries&)>
-void WithPopups(plat::Registries& r) {
-  RegisterLobbyPopups(r);
-  Member(r);
-}
-
 // The lobby with its popups, then the machine's registration.
 template <void (*Member)(plat::Registries&)>
 void WithScene(plat::Registries& r) {
-  slot_test::WithLobby<&WithPopups<Member>>(r);
+  slot_test::WithLobbyAndPopups<Member>(r);
 }
 
 template <class Controller, class Reels>
