@@ -98,7 +98,7 @@ int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false) {
 TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStart) {
   // Spins that pay in the base game, cut at the press and while the reels turn and stop.
   std::vector<Cut> cuts;
-  for (const auto& [machine, seed] : {std::pair{0, 3u}, {14, 3u}, {6, 5u}, {20, 5u}})
+  for (const auto& [machine, seed] : {std::pair{0, 3u}, {14, 3u}, {6, 5u}, {20, 5u}, {3, 3u}})
     for (const int n : {1, 30, 120, 180, 240}) cuts.push_back({machine, seed, n, nullptr, {}});
 
   // Features forced by the test panel, cut at the press, while the reels turn, and early, midway

@@ -25,6 +25,7 @@
 #include "engine/UISingleJackpot.h"
 #include "plat/log.h"
 #include "plat/resources.h"
+#include "plat/script.h"
 
 namespace {
 
@@ -526,7 +527,12 @@ TEST_F(S003Test, CashOutCountsTheCreditsDownPlaysTheTicketAndCloses) {
   Seconds(1.1f);
   EXPECT_EQ(gui->CurrentSlot(), nullptr);
   EXPECT_EQ(me->Chip, chips);
-  step(2);
+  // Nothing of the machine is left to run: no tween waits, and nothing is called into it later.
+  const size_t warnings = static_cast<size_t>(log.warnings());
+  Seconds(3);
+  for (Tweener* t : plat::FindObjectsOfType<Tweener>())
+    EXPECT_TRUE(t->dying() || plat::script::PathOf(t->gameObject()).find("Slot003") == std::string::npos);
+  EXPECT_EQ(static_cast<size_t>(log.warnings()), warnings) << log.dump();
   EXPECT_EQ(MachineErrors(), 0) << log.dump();
 }
 
