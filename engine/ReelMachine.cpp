@@ -111,7 +111,7 @@ void ReelMachine::CreateReelAndSymbol() {
       Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
       if (!cell) break;
       const plat::Vec2 p = GetSymbolPosition(i, r);
-      cell->Init(r, reelStrips(i, r), reel->stopIndexCount, p, &reel->transform());
+      cell->Init(r, OpeningSymbol(i, r), reel->stopIndexCount, p, &reel->transform());
       reel->stopIndexCount = (reel->stopIndexCount + 1) % reelStripsLength;
       reel->AddSymbol(cell);
     }

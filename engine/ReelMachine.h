@@ -100,6 +100,9 @@ class ReelMachine : public MonoState {
   virtual void SetStartPosition();
   virtual void CreateReelDataArray();
   virtual void CreateReelAndSymbol();
+  // The symbol the cell of reel `reel`, grid row `row` (0 = the hidden row below) shows when the
+  // reels are built, asked in build order (reel by reel, rows bottom up): the strip's cell there.
+  virtual int OpeningSymbol(int reel, int row) { return reelStrips(reel, row); }
   virtual plat::Vec2 GetSymbolPosition(int col, int row) const;
   // The pay-line drawers: "Prefab/PayLinesPool" at the scene root, placed at (0, 0, z), with
   // SlotInfo.PayLines lines drawn over the reels from the pay table's shapes. A drawer made

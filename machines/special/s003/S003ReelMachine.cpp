@@ -51,41 +51,19 @@ void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
   ChangeState(States::None);
 }
 
-void S003ReelMachine::CreateReelAndSymbol() {
-  if (reelRows <= 0 || reelCols <= 0 || reelStripsLength < MinReelStripsLength() || !reelClone || !symbolClone) {
-    // The base names what is wrong.
-    ReelMachine::CreateReelAndSymbol();
-    return;
+int S003ReelMachine::OpeningSymbol(int reel, int row) {
+  if (row == 0) {
+    openingCursor_ = 0;
+    if (reel == 0) stop_index_list.clear();
   }
-  const bool wasActive = gameObject().activeSelf();
-  gameObject().SetActive(false);
-  CreateReelDataArray();
-  RandomReelSymbols(0);
-  reels.clear();
-  stop_index_list.clear();
-  lastReelIndex = reelCols - 1;
-  for (int i = 0; i < reelCols; ++i) {
-    Reel* reel = plat::Instantiate(reelClone, &transform());
-    if (!reel) break;
-    reel->Init(this, i, reelRows, reelStopIndexes[static_cast<size_t>(i)], &transform());
-    reels.emplace_back(reel);
-    int a = 0;
-    for (int r = 0; r < reelRows + 2; ++r) {
-      Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
-      if (!cell) break;
-      // Every opening card differs from those already placed on any reel.
-      while (a < reelStripsLength - 1 &&
-             std::find(stop_index_list.begin(), stop_index_list.end(), reelStrips(i, a)) != stop_index_list.end())
-        ++a;
-      const int card = reelStrips(i, std::min(a, reelStripsLength - 1));
-      stop_index_list.push_back(card);
-      cell->Init(r, card, reel->stopIndexCount, GetSymbolPosition(i, r), &reel->transform());
-      reel->stopIndexCount = (reel->stopIndexCount + 1) % reelStripsLength;
-      reel->AddSymbol(cell);
-      ++a;
-    }
-  }
-  gameObject().SetActive(wasActive);
+  const int last = reelStrips.cols() - 1;
+  while (openingCursor_ < last && std::find(stop_index_list.begin(), stop_index_list.end(),
+                                            reelStrips(reel, openingCursor_)) != stop_index_list.end())
+    ++openingCursor_;
+  const int card = reelStrips(reel, std::min(openingCursor_, last));
+  stop_index_list.push_back(card);
+  ++openingCursor_;
+  return card;
 }
 
 void S003ReelMachine::RandomReelSymbols(int mode) {

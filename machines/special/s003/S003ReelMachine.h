@@ -50,7 +50,9 @@ class S003ReelMachine : public ReelMachine {
   // Set-up: the poker table and its check, the reels with 25 distinct opening cards and the flip.
   // A table without a pay for every hand keeps the machine closed (payTableFault).
   void Init(Slot* owner, int index, int payLines) override;
-  void CreateReelAndSymbol() override;
+  // The 25 opening cards all differ: each reel takes its strip's cards from the start, skipping
+  // those already placed on any reel.
+  int OpeningSymbol(int reel, int row) override;
   // New filler strips: each reel the first reelStripsLength cards of a freshly shuffled deck.
   void RandomReelSymbols(int mode) override;
   void Spin() override;
@@ -100,6 +102,7 @@ class S003ReelMachine : public ReelMachine {
   plat::GameObject* LineDrawing(int line) const;
 
   std::vector<int> deck_;
+  int openingCursor_ = 0;
   poker_deal::Settlement settlement_;
   // The result was a jackpot: the buttons come back after its 2 s.
   bool jackpotShown_ = false;

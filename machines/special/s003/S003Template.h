@@ -11,7 +11,7 @@ struct PokerLayout : special::ReelBlock {
   PokerLayout() {
     reelRows = 3;
     reelCols = 5;
-    stripLength = 30;  // 25 to 54: the opening cards never run out of a 54-card deck
+    stripLength = 25;  // 25 to 54: the fifth reel still finds five cards the others left it
     cell = {150, 210};
     spacing = {14, 8};
     reelsAt = {-40, 30, 0};

@@ -126,6 +126,29 @@ TEST_F(S003Test, TheOpeningCardsAreDistinctAndTheMachineIsReadyAfterTheFlips) {
   EXPECT_EQ(MachineErrors(), 0) << log.dump();
 }
 
+// The worst strips for the opening cards: every reel's strip begins with the cards the reels before
+// it placed, so the fifth skips twenty cards and takes the last five of its 25.
+TEST_F(S003Test, OpeningCardsStayDistinctWhenEachStripStartsWithTheCardsAlreadyPlaced) {
+  ASSERT_EQ(reels->reelStripsLength, 25);
+  IntGrid strips(5, 25);
+  std::vector<int> placed;
+  for (int reel = 0; reel < 5; ++reel) {
+    // The cards placed so far, then unplaced ones in order.
+    std::vector<int> strip = placed;
+    for (int code = 0; static_cast<int>(strip.size()) < 25; ++code)
+      if (std::find(placed.begin(), placed.end(), code) == placed.end()) strip.push_back(code);
+    for (int p = 0; p < 25; ++p) strips(reel, p) = strip[static_cast<size_t>(p)];
+    // What the reel will show: the five cards after those already placed.
+    const size_t before = placed.size();
+    for (size_t k = 0; k < 5; ++k) placed.push_back(strip[before + k]);
+  }
+  reels->reelStrips = strips;
+  std::set<int> cards;
+  for (int reel = 0; reel < 5; ++reel)
+    for (int row = 0; row < 5; ++row) cards.insert(reels->OpeningSymbol(reel, row));
+  EXPECT_EQ(cards.size(), 25u);
+}
+
 // ---- set-up ----
 
 class S003TableTest : public S003Test, public ::testing::WithParamInterface<int> {
