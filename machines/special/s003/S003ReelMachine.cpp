@@ -1,6 +1,7 @@
 #include "S003ReelMachine.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -13,10 +14,13 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/SpinLedger.h"
+#include "core/TrackingManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
+#include "plat/csformat.h"
+#include "plat/json.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/transform.h"
@@ -141,7 +145,12 @@ void S003ReelMachine::OnSpinResponseSuccess() {
 }
 
 void S003ReelMachine::SendResultTracking() {
-  // The tracking service takes the result and keeps nothing of it.
+  if (!slotInfo || !myInfo) return;
+  // The poker win, in whole chips.
+  std::map<std::string, plat::Json> entry;
+  entry["Normal"] = static_cast<uint64_t>(slotInfo->WinTotalPayout2);
+  if (TrackingManager* tracking = TrackingManager::Instance())
+    tracking->SendTracking(plat::cs::Format("{0:00}SlotResult", myInfo->SlotIndex), entry);
 }
 
 const std::vector<WinPokerLine>& S003ReelMachine::WinLines() const {
