@@ -12,6 +12,7 @@
 #include "core/tween/Tweener.h"
 #include "engine/UINumber.h"
 #include "plat/random.h"
+#include "plat/script.h"
 #include "StackedReelMachine.h"
 
 void StackedBonusGame::Awake() { Init(); }
@@ -41,10 +42,17 @@ void StackedBonusGame::StartBonusGame() {
 }
 
 void StackedBonusGame::SetWinList(int stageNumber) {
-  if (const stacked::StageValues* values = stacked::StageTable(stageValues, stageNumber)) {
-    arr_win_dividend = *values;
-    stacked::Shuffle(plat::ResultRandom::Source(), arr_win_dividend);
-  }
+  const int outcome =
+      stacked::DealStage(plat::ResultRandom::Source(), stageValues, stageNumber, outcomeRule, arr_win_dividend);
+  // A stage outside the table keeps the row; a decided game then takes its outcome, 0.
+  if (outcomeRule && !stacked::StageTable(stageValues, stageNumber)) arr_win_dividend[0] = outcome;
+}
+
+std::string StackedBonusGame::PickPath() const {
+  if (!WaitingForPick()) return {};
+  const int pick = plat::ResultRandom::Range(0, static_cast<int>(arr_select_btn.size()));
+  const plat::Button* button = arr_select_btn[static_cast<size_t>(pick)].get();
+  return button ? plat::script::PathOf(button->gameObject()) : std::string();
 }
 
 void StackedBonusGame::NextStage() {

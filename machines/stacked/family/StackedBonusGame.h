@@ -5,6 +5,7 @@
 // is then credited to the chips, booked and saved at once, and the reel machine resumes.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "StackedDraws.h"
@@ -29,20 +30,27 @@ class StackedBonusGame : public plat::Component {
   MyInfo* myInfo = nullptr;
   SlotInfo* slotInfo = nullptr;
 
-  // The stage values in table order (the machine's).
+  // The stage values in table order (the machine's), and the rule that decides a stage's outcome
+  // before the tap (none: the tapped button takes the value under it).
   std::array<stacked::StageValues, stacked::kPickStages> stageValues{};
+  stacked::OutcomeRule outcomeRule = nullptr;
   plat::Color pickedColour{1, 0.85f, 0.1f, 1};
   plat::Color otherColour{0.55f, 0.55f, 0.55f, 1};
 
-  void Init();
-  void StartBonusGame();
-  void OnClickSelect(int index);
+  virtual void Init();
+  // The reel machine's start of a bonus (the family's: no intro).
+  virtual void ShowBonusIntro() { StartBonusGame(); }
+  virtual void StartBonusGame();
+  virtual void OnClickSelect(int index);
   void SetWinList(int stageNumber);
-  void NextStage();
-  void Result();
-  void End();
-  // The index of a button a player may tap now, or -1.
+  virtual void NextStage();
+  virtual void Result();
+  virtual void End();
+  // A button a player may tap now.
   bool WaitingForPick() const;
+  // The path of the button a player presses while the game waits for a pick (the tapped index
+  // drawn from the result stream), or empty.
+  virtual std::string PickPath() const;
 
  protected:
   void Awake() override;

@@ -76,6 +76,28 @@ void DrawBaseWindow(plat::RandomSource& random, const DrawSettings& settings, co
 // and 4 reel 2's; reel 5 a new one. Every row of a reel shows its symbol.
 void DrawFreeWindow(plat::RandomSource& random, const DrawSettings& settings, IntGrid& window);
 
+// ---- reel strips ----
+
+// Reads a strip table: a JSON array of at most `reels` elements, element r filling row r from cell
+// 0 on with SI[k] repeated COUNT[k] times (COUNT <= 0 skipped), the rest of the row 0. Every symbol
+// must be in `allowed`. On a fault: false, the table untouched and `error` naming the resource, the
+// element and the key.
+bool ReadStrips(std::string_view resource, std::string_view text, int reels, int length,
+                const std::vector<int>& allowed, IntGrid& strips, std::string& error);
+
+// Shuffles every row of `strips` in place: for j = 0 .. n - 1, cells j and R(0, n) swap.
+void ShuffleStrips(plat::RandomSource& random, IntGrid& strips);
+
+// A free machine's window from its strips: per reel c a fresh b = R(0, n); reels 1 and 5 show
+// cells b, b + 1, b + 2 of their row top down (wrapping), reel 2 cell b of row 1 in every row, and
+// reels 3 and 4 copy reel 2.
+void DrawStripFreeWindow(plat::RandomSource& random, const IntGrid& strips, IntGrid& window);
+
+// The strips as the spin journal keeps them (one character per cell, rows one after another; the
+// cells hold 0 .. 9), and back into strips of the same size; false for text that is not such.
+std::string StripsState(const IntGrid& strips);
+bool RestoreStripsState(std::string_view text, IntGrid& strips);
+
 // Counts the special symbols and marks them in reelSetInfo (its flags and the per-reel marks).
 SpecialCounts CountSpecials(const IntGrid& window, ReelSetInfo& reelSetInfo);
 
@@ -156,6 +178,16 @@ const StageValues* StageTable(const std::array<StageValues, kPickStages>& table,
 
 // For i = 0 .. n - 1: swap element i with element R(0, n).
 void Shuffle(plat::RandomSource& random, StageValues& values);
+
+// A stage's outcome decided before the tap: the value for a draw r = R(0, 100) (0 for a stage
+// outside 1 .. 6).
+using OutcomeRule = int (*)(int stage, int r);
+
+// A stage's values as a game deals them. Without a rule the row is shuffled. With one, r is drawn
+// first, the row shuffled, and the rule's outcome put at element 0 (swapped with the first element
+// holding it), so element 0 is the stage's outcome. Returns the outcome (with no rule: -1).
+int DealStage(plat::RandomSource& random, const std::array<StageValues, kPickStages>& table, int stage,
+              OutcomeRule rule, StageValues& values);
 
 // The bonus total after a stage's pick: stages 1 .. 5 add value x bet, stage 6 multiplies.
 uint64_t AddPick(uint64_t total, int stage, int value, uint64_t bet);

@@ -10,6 +10,7 @@
 #include "engine/PayTable.h"
 #include "plat/log.h"
 #include "StackedReelMachine.h"
+#include "StackedSlot.h"
 
 namespace stacked {
 
@@ -29,22 +30,30 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   switch (Trigger(s.draw, counts, info_)) {
     case Feature::FreeGames:
       outcome.Feature(StackedReelMachine::kFreeGames);
-      for (int spin = 0; spin < s.freeGames; ++spin)
+      for (int spin = 0; spin < s.freeGames; ++spin) {
+        // The free machines shuffle their strips at the press, then draw their windows in turn.
+        for (IntGrid& strips : freeStrips_) ShuffleStrips(results, strips);
         for (int m = 0; m < s.freeMachines; ++m) {
-          DrawFreeWindow(results, s.draw, window_);
+          if (freeStrips_.empty())
+            DrawFreeWindow(results, s.draw, window_);
+          else
+            DrawStripFreeWindow(results, freeStrips_[static_cast<size_t>(m)], window_);
           CountSpecials(window_, info_);
           const int divided = LineDividend(evaluator_, window_, info_);
           if (divided > 0) outcome.Credit(StackedReelMachine::kFreeGames, bet * static_cast<uint64_t>(divided));
         }
+      }
       break;
     case Feature::Bonus: {
       outcome.Feature(StackedReelMachine::kBonus);
       uint64_t total = 0;
       for (int stage = 1; stage <= kPickStages; ++stage) {
-        StageValues values = *StageTable(s.stages, stage);
-        Shuffle(results, values);
-        const int value = values[static_cast<size_t>(Answer(results, kPickButtons))];
-        total = AddPick(total, stage, value, bet);
+        StageValues values{};
+        DealStage(results, s.stages, stage, s.outcome, values);
+        const int pick = Answer(results, kPickButtons);
+        // A decided stage gives its outcome (element 0) whichever button is tapped.
+        const int value = values[s.outcome ? 0 : static_cast<size_t>(pick)];
+        total = AddPick(total, stage, value, s.bonusPerTotalBet ? outcome.stake : bet);
         if (!NextStageFollows(stage, value)) break;
       }
       if (total > 0) outcome.Credit(StackedReelMachine::kBonus, total);
@@ -69,9 +78,35 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
 
 void StackedMaths::Enter(plat::RandomSource& results) { EnterJackpot(results, settings_.jackpot, jackpots_); }
 
-std::string StackedMaths::SavedState() const { return JackpotState(jackpots_); }
+namespace {
+// The carried text: the jackpot lists, then "|" and each free machine's strips.
+std::string Carried(const std::string& jackpots, const std::vector<const IntGrid*>& strips) {
+  std::string out = jackpots;
+  for (const IntGrid* s : strips) {
+    out += '|';
+    if (s) out += StripsState(*s);
+  }
+  return out;
+}
+}  // namespace
 
-bool StackedMaths::RestoreState(std::string_view text) { return RestoreJackpotState(text, jackpots_); }
+std::string StackedMaths::SavedState() const {
+  std::vector<const IntGrid*> strips;
+  for (const IntGrid& s : freeStrips_) strips.push_back(&s);
+  return Carried(JackpotState(jackpots_), strips);
+}
+
+bool StackedMaths::RestoreState(std::string_view text) {
+  const size_t bar = text.find('|');
+  if (!RestoreJackpotState(text.substr(0, bar), jackpots_)) return false;
+  std::string_view rest = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
+  for (size_t m = 0; m < freeStrips_.size(); ++m) {
+    const size_t next = rest.find('|');
+    if (!RestoreStripsState(rest.substr(0, next), freeStrips_[m])) return false;
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+  }
+  return true;
+}
 
 bool StackedMaths::Force(std::string_view forced) {
   forced_ = Cheats{.free = forced == "free", .bonus = forced == "bonus", .jackpot = forced == "jackpot"};
@@ -94,15 +129,24 @@ void RegisterStackedMaths(const MathsSettings& settings, std::function<std::stri
       return false;
     }
     if (PayTable::payLines == nullptr) return false;
+    if (kept->prepareMore && !kept->prepareMore()) return false;
     LineEvaluator evaluator;
     return evaluator.Build(kept->draw);
   };
   entry.create = [kept] { return std::make_unique<StackedMaths>(*kept); };
   entry.answer = std::move(answer);
   // The presented machine's jackpot lists at the press, before the press feeds the pool.
-  entry.carried = [](Slot&) {
+  entry.carried = [kept](Slot& machine) {
     const DataManager* data = DataManager::Instance();
-    return data && data->slotInfo ? JackpotState(*data->slotInfo) : std::string();
+    const std::string jackpots = data && data->slotInfo ? JackpotState(*data->slotInfo) : std::string();
+    if (!kept->freeStrips) return jackpots;
+    std::vector<const IntGrid*> strips;
+    const auto* slot = dynamic_cast<const StackedSlot*>(&machine);
+    for (int m = 0; m < kept->freeMachines; ++m) {
+      const StackedReelMachine* free = slot ? slot->FreeMachine(m) : nullptr;
+      strips.push_back(free ? &free->GetJsonFreeReelStrips() : nullptr);
+    }
+    return Carried(jackpots, strips);
   };
   MachineMathsRegistry::Register(std::move(entry));
 }

@@ -29,11 +29,23 @@ struct MathsSettings {
   std::array<StageValues, kPickStages> stages{};
   // The controller's jackpot settings (StackedSlot::jackpotSettings).
   JackpotSettings jackpot;
+  // The bonus game's outcome rule (StackedBonusGame::outcomeRule) and whether its stage values
+  // count in total bets (false: line bets).
+  OutcomeRule outcome = nullptr;
+  bool bonusPerTotalBet = false;
+  // Free windows from free strips (nullptr: the family's free draw): the strips as read once, each
+  // free machine's copy reshuffled in place at every free spin and carried from spin to spin.
+  const IntGrid* freeStrips = nullptr;
+  // Tables the machine loads once beside the pay table (the strips); may be empty.
+  bool (*prepareMore)() = nullptr;
 };
 
 class StackedMaths : public MachineMaths {
  public:
-  explicit StackedMaths(const MathsSettings& settings) : settings_(settings) { evaluator_.Build(settings.draw); }
+  explicit StackedMaths(const MathsSettings& settings) : settings_(settings) {
+    evaluator_.Build(settings.draw);
+    if (settings.freeStrips) freeStrips_.assign(static_cast<size_t>(settings.freeMachines), *settings.freeStrips);
+  }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
   // The jackpot's base and pool, drawn as the controller draws them at entry.
   void Enter(plat::RandomSource& results) override;
@@ -48,6 +60,8 @@ class StackedMaths : public MachineMaths {
   // through the slot record's own functions.
   SlotInfo jackpots_;
   IntGrid window_{3, 5};
+  // The free machines' strips (with settings' freeStrips).
+  std::vector<IntGrid> freeStrips_;
   ReelSetInfo info_;
   LineEvaluator evaluator_;
   Cheats forced_;

@@ -59,7 +59,7 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
   if (data) spinInfo = index > 0 ? data->GetSpinInfo(index - 1) : data->GetFirstSpinInfo();
   // A free machine's pay lines are drawn when free games start (StackedSlot::OnFreeGamesStart): their
   // dots are thousands of objects the base game would walk every frame for nothing.
-  if (index == 0) CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, basePayLineZ);
+  if (index == 0 && basePayLinesAtInit) CreateMainGamePayLines();
   for (const auto& ref : arrReelLineEffect)
     if (StackedReelLineEffect* e = ref.get()) e->SetActive();
   etc_symbol_list = draw.etcSymbols;
@@ -131,9 +131,17 @@ void StackedReelMachine::RandomReelSymbols(int mode) {
       reelStrips(i, k) = Slot::GetServerSymbolIndex(plat::Random::Range(0, normal - 1));
 }
 
+void StackedReelMachine::CreateMainGamePayLines() {
+  CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, basePayLineZ);
+}
+
+void StackedReelMachine::CreateFreePayLinesPool() {
+  CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, freePayLineZ);
+}
+
 void StackedReelMachine::CreatePayLines() {
   if (isFreeGamesPaylines) return;
-  CreateDotPayLinesPool(payLineMargin, payLineDots, nullptr, freePayLineZ);
+  CreateFreePayLinesPool();
   isFreeGamesPaylines = payLinesPool.get() != nullptr;
   StackedSlot* c = Controller();
   plat::Transform* parent = c ? c->paylines_parent.get() : nullptr;
@@ -170,11 +178,15 @@ void StackedReelMachine::Spin() {
   if (!IsFree() || freeGames)
     if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
   InitReelSymbol(true);
+  ShuffleStrips(freeGames);
+  ChangeState(States::Start);
+}
+
+void StackedReelMachine::ShuffleStrips(bool freeGames) {
   if (freeGames)
     SetSpinRandomIndex();
   else
     RandomReelSymbols(1);
-  ChangeState(States::Start);
 }
 
 void StackedReelMachine::StartSpin() {
@@ -239,7 +251,8 @@ void StackedReelMachine::OnResponseSuccess() {
   } else {
     CheckAllSpecialSymbol();
     const stacked::SpecialCounts counts{free_symbol_count, bonus_symbol_count, jackpot_symbol_count};
-    switch (freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo)) {
+    const stacked::Feature feature = freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo);
+    switch (feature) {
       case stacked::Feature::FreeGames:
         slotInfo->IsInteractable = false;
         slotInfo->FreeGamesTotalPayout = 0;
@@ -271,6 +284,7 @@ void StackedReelMachine::OnResponseSuccess() {
         PayLines();
         break;
     }
+    RecordStatistics(feature, freeSpin);
   }
   // The big reel reads the final window (a test win's included), row by row.
   if (freeSpin)
@@ -281,6 +295,7 @@ void StackedReelMachine::OnResponseSuccess() {
     if (Reel* first = GetReel(0))
       first->spinDuration = freeReelBase + freeReelStep * static_cast<float>(FreeGameReelMachineIndex);
   free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
+  if (sendResultTracking) SendResultTracking();
   isReadyToStopReels = true;
 }
 
@@ -433,6 +448,23 @@ void StackedReelMachine::FreeGameBigWin() {
 bool StackedReelMachine::IsDoneSpin() const { return reelSetInfo && reelSetInfo->IsDoneSpin; }
 bool StackedReelMachine::IsWin() const { return reelSetInfo && reelSetInfo->divided > 0; }
 
+void StackedReelMachine::LevelUp() {
+  StackedSlot* c = Controller();
+  if (!slotInfo) return;
+  // The overlay's collect pays, books, clears and saves the stored bonuses.
+  if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "");
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("");
+  slotInfo->IsReadyPlay = true;
+  UIButton* b = uiButton.get();
+  if (!slotInfo->IsAutoPlay) {
+    if (b) b->ChangeState(UIButton::State::EnableSpin);
+    return;
+  }
+  ChangeState(States::Ready);
+  if (b) b->ChangeState(UIButton::State::EnableAuto);
+  if (c) c->ChangeState(StackedSlot::States::AutoPlay);
+}
+
 void StackedReelMachine::SetReadyPopup(int tt) {
   type_ready = tt;
   ChangeState(States::ReadyPopup);
@@ -441,16 +473,13 @@ void StackedReelMachine::SetReadyPopup(int tt) {
 void StackedReelMachine::StartBonus() {
   if (StackedBonusGame* bonus = bonusGame.get()) {
     bonus->gameObject().SetActive(true);
-    bonus->StartBonusGame();
+    bonus->ShowBonusIntro();
   }
 }
 
 std::string StackedReelMachine::AnswerPath() const {
   const StackedBonusGame* bonus = bonusGame.get();
-  if (!bonus || !bonus->WaitingForPick()) return {};
-  const int pick = plat::ResultRandom::Range(0, static_cast<int>(bonus->arr_select_btn.size()));
-  const plat::Button* button = bonus->arr_select_btn[static_cast<size_t>(pick)].get();
-  return button ? plat::script::PathOf(button->gameObject()) : std::string();
+  return bonus ? bonus->PickPath() : std::string();
 }
 
 // ---- result display ----
@@ -469,21 +498,25 @@ void StackedReelMachine::StepResult() {
   slotInfo->IsStartSpin = true;
   GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
   const bool last = c && c->WinLastReelSetIndex == reelSetIndex;
+  auto sound = [](const std::string& name) {
+    if (!name.empty()) Play(name.c_str());
+  };
   if (slotInfo->IsWinFreeGames) {
     slotInfo->IsFreeGamesPlayBgm = true;
-    Play("se_freespin_collect");
+    sound(freeStopSound);
     ShowWinSymbol(stacked::kFreeSymbol);
     ChangeState(States::WinFree);
   } else if (slotInfo->IsWinBonusGames) {
     slotInfo->IsWinBonusGames = false;
+    sound(bonusStopSound);
     ShowWinSymbol(stacked::kBonusSymbol);
     ChangeState(States::WinBonus);
   } else if (slotInfo->IsWinJackpot) {
-    Play("se_jackpot_collect");
+    sound(jackpotStopSound);
     ShowWinSymbol(stacked::kJackpotSymbol);
     ChangeState(States::WinJackpot);
   } else if (!reelSetInfo->winLineList.empty()) {
-    if (last) Play("se_reelwin");
+    if (last) sound(winSound);
     tempBet = slotInfo->Bet;
     if (freeGames) {
       ReelMachine::ShowAllWinLineAndSymbol();
@@ -507,7 +540,10 @@ void StackedReelMachine::StepResult() {
       }
     }
   } else if (!freeGames) {
-    SetReadyPopup(0);
+    if (c && c->LevelUpHeld())
+      ChangeState(States::LevelUP);
+    else
+      SetReadyPopup(0);
   } else {
     if (c && c->IsWin()) ChangeAllSymbolState(Symbol::States::Off);
     reelSetInfo->IsDoneSpin = true;
@@ -603,6 +639,10 @@ void StackedReelMachine::Update() {
           b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
         // The controls come back with the spin button (the back key included).
         slotInfo->IsInteractable = true;
+        if (c && c->LevelUpHeld()) {
+          ChangeState(States::LevelUP);
+          return;
+        }
         SetReadyPopup(0);
         break;
       case States::WinFree:
@@ -613,7 +653,7 @@ void StackedReelMachine::Update() {
         }
         return;
       case States::WinFreeEnd:
-        if (WaitForSeconds(1)) {
+        if (WaitForSeconds(winFreeEndSeconds)) {
           ChangeState(States::Ready);
           if (c) c->ChangeState(StackedSlot::States::FreeGames);
         }
@@ -622,9 +662,17 @@ void StackedReelMachine::Update() {
         if (!WaitForSeconds(1)) return;
         if (slotInfo->IsGreaterThanWin && c && c->WinLastReelSetIndex == reelSetIndex) {
           const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
+          const WinType type = GetWinType(static_cast<int64_t>(ratio));
+          SoundManager* s = SoundManager::Instance();
+          if (freeBigWinMusic && s) s->StopBGM();
+          const bool music = freeBigWinMusic;
           if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
             gui->ShowWinPopup(
-                GetWinType(static_cast<int64_t>(ratio)), slotInfo->WinTotalPayout, "", [this] { FreeGameBigWin(); },
+                type, slotInfo->WinTotalPayout, music ? GetBigWinSound(type) : std::string(),
+                [this, music] {
+                  if (SoundManager* sm = SoundManager::Instance(); sm && music) sm->ResumeBGM();
+                  FreeGameBigWin();
+                },
                 true);
           ChangeState(States::Ready);
         } else {
@@ -634,6 +682,10 @@ void StackedReelMachine::Update() {
         return;
       case States::Win:
         if (WaitForSeconds(2)) {
+          if (c && c->LevelUpHeld()) {
+            ChangeState(States::LevelUP);
+            return;
+          }
           reelSetInfo->WinLineCount = 0;
           if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
           SetReadyPopup(3);
@@ -657,6 +709,13 @@ void StackedReelMachine::Update() {
           else
             SetReadyPopup(2);
         }
+        return;
+      case States::LevelUP:
+        ChangeState(States::Ready);
+        if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+          gui->ShowLevelUpPopup([this] { LevelUp(); });
+        else
+          LevelUp();
         return;
       case States::ReadyPopup:
         StepReadyPopup();

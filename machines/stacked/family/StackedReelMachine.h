@@ -41,6 +41,7 @@ class StackedReelMachine : public ReelMachine {
     Win = 14,
     WinLine = 15,
     WinLineEnd = 16,
+    LevelUP = 17,
     ReadyPopup = 1000
   };
   // Ledger sources of the feature credits.
@@ -72,6 +73,19 @@ class StackedReelMachine : public ReelMachine {
   float payLineDots = 50;
   float basePayLineZ = 80;
   float freePayLineZ = 2;
+  // The base machine makes its pay-line pool at set-up (false: the controller asks for it).
+  bool basePayLinesAtInit = true;
+  // The result display's sounds (empty: none): the three features' stop and a line win.
+  std::string freeStopSound = "se_freespin_collect";
+  std::string bonusStopSound;
+  std::string jackpotStopSound = "se_jackpot_collect";
+  std::string winSound = "se_reelwin";
+  // The free-game win's symbols show this long before the controller starts the free games.
+  float winFreeEndSeconds = 1;
+  // A free spin's big win stops the music and counts with its sound; its collect resumes the music.
+  bool freeBigWinMusic = false;
+  // The result step ends with the result's tracking event.
+  bool sendResultTracking = false;
 
   // ---- state ----
   int free_symbol_count = 0;
@@ -122,6 +136,10 @@ class StackedReelMachine : public ReelMachine {
   void WinFreeGameHideSymbol();
   void CreatePayLines();
   void PaylineDestroy();
+  // The base machine's pay-line pool (the family's: dots).
+  virtual void CreateMainGamePayLines();
+  // The level-up overlay's collect: pays the stored bonuses and resumes play.
+  void LevelUp();
   // The free-game big-win popup's collect: this machine's spin is done.
   void FreeGameBigWin();
   bool IsDoneSpin() const;
@@ -146,6 +164,16 @@ class StackedReelMachine : public ReelMachine {
   virtual void DrawBase(plat::RandomSource& results);
   virtual void DrawFree(plat::RandomSource& results);
   virtual void StartBonus();
+  // The strips' step at the spin start (the family's: the free table's order in free games, the
+  // starting strips otherwise).
+  virtual void ShuffleStrips(bool freeGames);
+  // A free machine's pay-line pool, before it moves under its parent (the family's: dots).
+  virtual void CreateFreePayLinesPool();
+  // After the result step's evaluation: the machine's statistics of the spin.
+  virtual void RecordStatistics(stacked::Feature feature, bool freeSpin) {
+    (void)feature;
+    (void)freeSpin;
+  }
   // Pays the draw's line dividend (base or free spin) and makes the big-win check.
   void PayLines();
   void StepReadyPopup();

@@ -44,6 +44,11 @@ void StackedSlot::Awake() {
 }
 
 void StackedSlot::OnDestroy() {
+  // Leaving during free games puts the view back for the lobby.
+  if (freeViewShown_) {
+    freeViewShown_ = false;
+    HideFreeView();
+  }
   for (const auto& ref : arrReelMachines)
     if (StackedReelMachine* m = ref.get()) m->PaylineDestroy();
   // Leaving stops what the machine loops: a count-up cut by the lobby button, a spinning reel.
@@ -115,7 +120,17 @@ void StackedSlot::Init() {
   if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
   WireButtons();
   // Bad data keeps the machine closed: it never becomes ready to play.
-  info->IsReadyPlay = ok;
+  info->IsReadyPlay = ok && openingSeconds <= 0;
+  if (ok && openingSeconds > 0)
+    Delayed(openingSeconds, [this] {
+      if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+      OnOpeningEnd();
+    });
+}
+
+bool StackedSlot::LevelUpHeld() const {
+  const MyInfo* me = myInfo();
+  return levelUpStep && me && !me->LevelUpBonusList.empty();
 }
 
 void StackedSlot::WireButtons() {
@@ -127,7 +142,7 @@ void StackedSlot::WireButtons() {
   const auto& info = buttons->arrInfoButton;
   if (info.size() >= 8) {
     wire(info[0], [this] { OnClickUserInfoButton(); });
-    wire(info[1], [this] { OnClickInfoButton(); });
+    wire(info[1], [this] { OnClickInfoButton1(); });
     wire(info[2], [this] { OnClickLobbyButton(); });
     wire(info[3], [this] { OnClickCheatButton(); });
     if (plat::Button* cheat = info[3].get()) ShowTestPanelButton(&cheat->gameObject());
@@ -247,10 +262,17 @@ void StackedSlot::OnSpinResponseSuccess() {
     me->Exp += info->TotalBet;
     me->CheckLocalLevelup();
     me->LocalDataSave();
-    Delayed(1.0f, [this] {
-      if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
-      if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
-    });
+    if (levelUpStep) {
+      if (UIButton* b = uiButton.get()) b->UpdateUserInfo();
+      // The reel machine's LevelUP step makes play ready again once the overlay is collected.
+      if (!me->LevelUpBonusList.empty() && !info->IsWinFreeGames && !info->IsRemainFreeGames)
+        info->IsReadyPlay = false;
+    } else {
+      Delayed(1.0f, [this] {
+        if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
+        if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+      });
+    }
   }
   info->IsPressedStopButton = false;
 }
@@ -276,7 +298,20 @@ void StackedSlot::OnSpinButtonUp() {
 void StackedSlot::CheckAutoPlay() {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
-  if (SpinButtonHold::Hold(autoHoldSeconds)) SpinButtonHold::StartAutoPlay(*this);
+  if (!SpinButtonHold::Hold(autoHoldSeconds)) return;
+  if (autoSwitchSeconds <= 0) {
+    SpinButtonHold::StartAutoPlay(*this);
+    return;
+  }
+  slotInfo()->IsReadyPlay = false;
+  if (UIButton* b = uiButton.get())
+    if (plat::Button* spin = b->arrSpinButton[UIButton::kSpin].get())
+      if (plat::Animator* a = spin->gameObject().GetComponent<plat::Animator>(); a && !autoSwitchClip.empty())
+        a->Play(autoSwitchClip);
+  Delayed(autoSwitchSeconds, [this] {
+    if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+    SpinButtonHold::StartAutoPlay(*this);
+  });
 }
 
 void StackedSlot::OnClickAutoButton() {
@@ -335,28 +370,33 @@ void StackedSlot::HideFreeView() {
 
 void StackedSlot::OnFreeGamesStart() {
   SlotInfo* info = slotInfo();
-  StackedReelMachine* base = reelMachine.get();
-  if (base) {
-    base->gameObject().SetActive(false);
-    base->ResetSpin();
-  }
+  if (StackedReelMachine* base = reelMachine.get()) base->ResetSpin();
   if (info) info->IsRemainFreeGames = true;
   if (GUIManager* gui = Gui())
     if (plat::GameObject* fence = gui->panel_fence_obj.get()) fence->SetActive(false);
-  ShowFreeView();
-  for (const auto& ref : arrReelMachines)
-    if (StackedReelMachine* m = ref.get()) m->CreatePayLines();
-  if (StackedUIInformation* panel = uiInformation.get()) panel->InitFreeGames();
-  ShowFreegame();
+  PlayFreeIntro();
 }
 
 void StackedSlot::ShowFreegame() {
+  if (StackedReelMachine* base = reelMachine.get()) base->gameObject().SetActive(false);
+  ShowFreeView();
+  freeViewShown_ = true;
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) m->CreatePayLines();
+  if (StackedUIInformation* panel = uiInformation.get()) panel->InitFreeGames();
   if (plat::GameObject* n = normal_game_obj.get()) n->SetActive(false);
   if (plat::GameObject* f = free_game_obj.get()) f->SetActive(true);
+  ShowFreeSpinCount(true);
   ChangeState(States::FreeGamesStart);
 }
 
+void StackedSlot::PresentFreeGamesEnd() {
+  ChangeState(States::None);
+  if (free_game_ending_func) free_game_ending_func();
+}
+
 void StackedSlot::HideFreegame() {
+  freeViewShown_ = false;
   HideFreeView();
   if (plat::GameObject* n = normal_game_obj.get()) n->SetActive(true);
   if (plat::GameObject* f = free_game_obj.get()) f->SetActive(false);
@@ -376,20 +416,28 @@ void StackedSlot::OnFinishFreeGames(bool isWin) {
   if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
   ChangeState(States::None);
   UIButton* b = uiButton.get();
+  StackedReelMachine* base = reelMachine.get();
+  const bool held = LevelUpHeld();
   if (info->IsAutoPlay) {
     if (!isWin) return;
-    isGreaterThanWin = true;
     if (b) b->ChangeState(UIButton::State::EnableAuto);
+    if (held && base) {
+      base->ChangeState(StackedReelMachine::States::LevelUP);
+      return;
+    }
+    isGreaterThanWin = true;
     ChangeState(States::DelayAuto);
     return;
   }
   if (b) b->ChangeState(UIButton::State::EnableSpin);
   if (info->IsGreaterThanWin) {
     info->IsGreaterThanWin = false;
-    if (StackedReelMachine* base = reelMachine.get()) {
+    if (base) {
       base->ShowAllWinLineAndSymbol();
-      base->ChangeState(StackedReelMachine::States::Win);
+      base->ChangeState(held ? StackedReelMachine::States::LevelUP : StackedReelMachine::States::Win);
     }
+  } else if (held && base) {
+    base->ChangeState(StackedReelMachine::States::LevelUP);
   }
 }
 
@@ -481,6 +529,7 @@ void StackedSlot::StepSpin() {
   }
   if (!IsDoneSpin()) return;
   if (info->FreeGamesCount > 0) {
+    ShowFreeSpinCount(false);
     ChangeState(States::AutoPlay);
     return;
   }
@@ -537,7 +586,7 @@ void StackedSlot::Update() {
       ShowJackpot();
       break;
     case States::FreeGames:
-      if (WaitForSeconds(2)) {
+      if (WaitForSeconds(freeWaits.start)) {
         ChangeState(States::None);
         if (StackedReelMachine* base = reelMachine.get()) {
           base->ResetFreeStart();
@@ -547,35 +596,36 @@ void StackedSlot::Update() {
       }
       break;
     case States::FreeGamesStart:
-      if (WaitForSeconds(0.2f)) {
+      if (WaitForSeconds(freeWaits.shown)) {
         ChangeState(States::None);
-        Play("se_free_open");
+        if (!freeOpenSound.empty()) Play(freeOpenSound.c_str());
         fristFreeGame = true;
         ChangeState(States::AutoPlay);
       }
       break;
     case States::FreeGamesEndReady:
-      if (WaitForSeconds(2)) {
+      if (WaitForSeconds(freeWaits.endReady)) {
         ChangeState(States::None);
         if (info) info->IsRemainFreeGames = false;
+        OnFreeGamesEndReady();
         ChangeState(States::FreeGamesEnd);
       }
       break;
     case States::FreeGamesEnd:
-      if (WaitForSeconds(3.5f)) {
-        HideFreegame();
+      if (WaitForSeconds(freeWaits.end)) {
+        HideFreegame();  // on to FreeGamesBigWin
         // A big last free spin leaves no win lines to show on the base view.
         if (info) info->IsGreaterThanWin = false;
-        if (free_game_ending_func) free_game_ending_func();
-        ChangeState(States::None);
       }
       break;
     case States::FreeGamesBigWin:
-      ChangeState(States::FreeGamesFinish);
+      if (WaitForSeconds(freeWaits.result)) {
+        ChangeState(States::FreeGamesFinish);
+        PresentFreeGamesEnd();
+      }
       break;
     case States::FreeGamesFinish:
       ChangeState(States::None);
-      OnFinishFreeGames(isGreaterThanWin);
       break;
   }
 }

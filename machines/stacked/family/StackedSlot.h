@@ -69,6 +69,26 @@ class StackedSlot : public Slot {
   stacked::JackpotSettings jackpotSettings;
   // Looping sounds that leaving the machine stops.
   std::vector<std::string> loopingSounds{"se_credit", "se_reelspin"};
+  // Presses are refused this long after set-up (0: none); OnOpeningEnd runs at its end.
+  float openingSeconds = 0;
+  // Between a hold turning into auto play and its first spin (0: at once); presses are refused
+  // meanwhile and the spin button plays autoSwitchClip.
+  float autoSwitchSeconds = 0;
+  std::string autoSwitchClip;
+  // A level-up found after a base spin holds play until its overlay is collected, through the base
+  // reel machine's LevelUP step (false: it is paid a second after the response).
+  bool levelUpStep = false;
+  // The free games' waits: the trigger to the show, the shown view to the first spin, the last
+  // spin to the end, the end to the turn back, the turn back to the end presentation.
+  struct FreeGameWaits {
+    float start = 2;
+    float shown = 0.2f;
+    float endReady = 2;
+    float end = 3.5f;
+    float result = 0;
+  };
+  FreeGameWaits freeWaits;
+  std::string freeOpenSound = "se_free_open";
 
   // ---- state ----
   int WinLastReelSetIndex = 0;
@@ -131,12 +151,26 @@ class StackedSlot : public Slot {
   void OnClickClosePayTable();
 
   StackedReelMachine* FreeMachine(int k) const;
+  // A level-up bonus waits for its overlay (levelUpStep and a stored bonus).
+  bool LevelUpHeld() const;
 
  protected:
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
   void WireButtons();
+  // The end of the opening block (openingSeconds), when the machine's data is sound.
+  virtual void OnOpeningEnd() {}
+  // Information button 1 (the family's: the slot's information button).
+  virtual void OnClickInfoButton1() { OnClickInfoButton(); }
+  // The free games' intro between the trigger and the free view (the family's: none).
+  virtual void PlayFreeIntro() { ShowFreegame(); }
+  // The free-game counter: at the shown view (`first`) and after each free spin with games left.
+  virtual void ShowFreeSpinCount(bool first) { (void)first; }
+  // The last free spin's end, before the turn back (the family's: nothing).
+  virtual void OnFreeGamesEndReady() {}
+  // What follows the turn back: the family's returns to the base game at once.
+  virtual void PresentFreeGamesEnd();
   // The turn to and from the free-game view (S012: portrait).
   virtual void ShowFreeView();
   virtual void HideFreeView();
@@ -145,7 +179,10 @@ class StackedSlot : public Slot {
   // The base big win's popup.
   virtual void ShowBigWin();
 
+ protected:
+  void Delayed(float seconds, plat::Action action);
+
  private:
   void StepSpin();
-  void Delayed(float seconds, plat::Action action);
+  bool freeViewShown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/UIButton.h"
+#include "engine/UIInformationTemplates.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
 #include "plat/ui_builder.h"
@@ -40,6 +41,14 @@ void SetGrid(M* m, const StackedLayout& l, int rows, int cols, plat::Vec2 cell, 
   m->spinUp = l.spinUp;
   m->bounce = l.bounce;
 }
+
+void BuildBonusPanel(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                     StackedReelMachine* base);
+void BuildFreeView(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                   StackedSlot* slot, StackedUIInformation* panel, UISingleJackpot* jackpot, UINumber* numbers,
+                   UIButton* buttons);
+void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                   StackedSlot* slot);
 
 }  // namespace
 
@@ -112,7 +121,7 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& l, p
   }
   // One animator on the cell jumps whichever picture shows: the stacked machines hold a hundred
   // cells, and an animator per picture would be a thousand stepped every frame.
-  plat::ui::animator(b, root, Ctrl(l, "Symbol"));
+  plat::ui::animator(b, root, l.symbolController.empty() ? Ctrl(l, "Symbol") : l.symbolController);
   return root;
 }
 
@@ -144,7 +153,7 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   for (int i = 0; i < l.reels; ++i) {
     const float x = (static_cast<float>(i) - static_cast<float>(l.reels - 1) / 2) * (l.symbolSize.x + l.spacing.x);
     plat::GameObject* e = b.child(effects, fmt::format("effect_{}", i), {x, 0, 0}, {l.symbolSize.x, grid.y});
-    plat::ui::animator(b, e, Ctrl(l, "LineEffect"));
+    plat::ui::animator(b, e, l.lineEffectController.empty() ? Ctrl(l, "LineEffect") : l.lineEffectController);
     plat::GameObject* glow = b.child(e, "glow", {}, {l.symbolSize.x, grid.y}, false);
     plat::ui::quietImage(b, glow, "art", {0, 0, l.symbolSize.x, grid.y},
                          b.sprite(Key(l, "line_effect"), {l.symbolSize.x, grid.y}, plat::Color{1, 0.9f, 0.3f, 0.35f}));
@@ -205,6 +214,26 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::Button* pays = plat::ui::button(b, normal, "btn_paytable", {860, 120, 150, 70}, "PAYS");
   pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
 
+  if (parts.bonusPanel) {
+    parts.bonusPanel(b, root, l, base);
+  } else {
+    BuildBonusPanel(b, root, l, parts, base);
+  }
+
+  // ---- the free-game view (portrait) ----
+  BuildFreeView(b, root, l, parts, slot, panel, jackpot, numbers, buttons);
+  BuildPayTable(b, root, l, parts, slot);
+
+  plat::GameObject* animObj = b.child(root, "Effects", {});
+  plat::ui::animator(b, animObj, Ctrl(l, "Effects"));
+  slot->uiAnimator = parts.animator(b, animObj);
+  return root;
+}
+
+namespace {
+
+void BuildBonusPanel(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                     StackedReelMachine* base) {
   // The pick bonus over the reels.
   plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY - 20, 0}, {1400, 560}, false);
   StackedBonusGame* bonus = parts.bonus(b, bonusObj);
@@ -227,8 +256,11 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
     bonus->arr_select_btn.emplace_back(button);
   }
   base->bonusGame = bonus;
+}
 
-  // ---- the free-game view (portrait) ----
+void BuildFreeView(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                   StackedSlot* slot, StackedUIInformation* panel, UISingleJackpot* jackpot, UINumber* numbers,
+                   UIButton* buttons) {
   plat::GameObject* freeObj = b.child(root, "free_game_obj", {}, l.portrait);
   slot->free_game_obj = freeObj;
   plat::ui::quietImage(b, freeObj, "bg", {0, 0, l.portrait.x, l.portrait.y},
@@ -286,25 +318,35 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
       plat::ui::quietImage(b, totalObj, "free_game_count", {0, 75, 300, 50},
                            b.sprite(Key(l, "free_count"), {300, 50}, plat::Color{0.2f, 0.6f, 0.3f, 1}, "FREE GAMES"));
   freeObj->SetActive(false);
-
-  // ---- pay table and effects ----
-  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {1500, 860}, false);
-  plat::ui::quietImage(b, tableObj, "bg", {0, 0, 1500, 860},
-                       b.sprite(Key(l, "paytable_bg"), {1500, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}));
-  plat::ui::quietText(b, tableObj, "title", {0, 370, 1000, 70}, "PAYS", 52);
-  plat::ui::quietText(
-      b, tableObj, "lines", {0, 0, 1300, 400},
-      "50 LINES PAY FROM THE LEFT\nTHREE ALIKE OR MORE, TWO OF THE TOP THREE SYMBOLS\n3 FREE SYMBOLS: 7 FREE GAMES "
-      "ON THREE MACHINES\n3 BONUS SYMBOLS: PICK BONUS\n5 JACKPOT SYMBOLS: THE JACKPOT",
-      32);
-  plat::Button* close = plat::ui::button(b, tableObj, "btn_close", {0, -360, 220, 80}, "CLOSE");
-  close->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickClosePayTable));
-  slot->paytable_obj = tableObj;
-
-  plat::GameObject* animObj = b.child(root, "Effects", {});
-  plat::ui::animator(b, animObj, Ctrl(l, "Effects"));
-  slot->uiAnimator = parts.animator(b, animObj);
-  return root;
 }
+
+// The paged pay table: the pays of every normal symbol on page 1, the rules on the others.
+void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
+                   StackedSlot* slot) {
+  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 860}, false);
+  StackedPayTable* table = parts.payTable ? parts.payTable(b, tableObj) : b.add<StackedPayTable>(tableObj);
+  plat::Image* backdrop = b.add<plat::Image>(tableObj);
+  backdrop->sprite = b.sprite(Key(l, "paytable_bg"), {kPayTableWidth, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}, "");
+  BuildPayTablePages(b, tableObj, table, Key(l, "paytable"));
+  plat::Transform& t = tableObj->transform();
+  if (plat::Transform* view = t.Find("scroll")) b.add<plat::Mask>(&view->gameObject())->showMaskGraphic = false;
+  const int normal = static_cast<int>(l.symbolLabels.size()) - 3;  // the three specials last
+  if (plat::Transform* page = t.Find("scroll/Content/page_0")) {
+    plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50},
+                        fmt::format("{} LINES, PAID FROM THE LEFT, IN LINE BETS", l.payLines), 30);
+    for (int s = 0; s < normal; ++s) {
+      const float y = 210 - 62 * static_cast<float>(s);
+      table->pay_rows.emplace_back(
+          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
+      table->symbolNames.push_back(l.symbolLabels[static_cast<size_t>(s)]);
+    }
+  }
+  for (size_t k = 0; k < l.payTableNotes.size(); ++k)
+    if (plat::Transform* page = t.Find(fmt::format("scroll/Content/page_{}", k + 1)))
+      plat::ui::quietText(b, &page->gameObject(), "rules", {0, 0, 1050, 560}, l.payTableNotes[k], 38);
+  slot->paytable_obj = tableObj;
+}
+
+}  // namespace
 
 }  // namespace stacked

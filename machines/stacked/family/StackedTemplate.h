@@ -51,6 +51,12 @@ struct StackedLayout {
   std::vector<std::string> infoLabels;    // eight, in wiring order
   std::vector<std::string> symbolLabels;  // one per client symbol
   int pickButtons = 5;
+  // The pay table's rule pages (pages 2 and 3; page 1 lists the pays).
+  std::vector<std::string> payTableNotes;
+  // Animator controllers of the symbol cells and line effects (empty: the family's, with their
+  // flags; a machine registers its own under these names).
+  std::string symbolController;
+  std::string lineEffectController;
 };
 
 // The member's classes, each added by a function the member gives (AddAs<S012, StackedSlot>).
@@ -62,6 +68,11 @@ struct StackedParts {
   StackedUIInformation* (*information)(plat::Builder&, plat::GameObject*) = nullptr;
   StackedBonusGame* (*bonus)(plat::Builder&, plat::GameObject*) = nullptr;
   StackedAnimator* (*animator)(plat::Builder&, plat::GameObject*) = nullptr;
+  // The paged pay table's component (nullptr: the family's).
+  StackedPayTable* (*payTable)(plat::Builder&, plat::GameObject*) = nullptr;
+  // A machine's own pick-bonus object under the root, wired to the base reel machine (nullptr: the
+  // family's panel with `bonus`).
+  void (*bonusPanel)(plat::Builder&, plat::GameObject* root, const StackedLayout&, StackedReelMachine* base) = nullptr;
 };
 
 template <class T, class Base>

@@ -1,6 +1,9 @@
 #include "StackedViews.h"
 
 #include <algorithm>
+#include <map>
+
+#include <fmt/format.h>
 #include <memory>
 #include <utility>
 
@@ -10,6 +13,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tweener.h"
 #include "engine/IntGrid.h"
+#include "engine/PayTable.h"
 #include "engine/ReelMachine.h"
 #include "engine/ReelSetInfo.h"
 #include "plat/time.h"
@@ -119,7 +123,6 @@ void StackedReel::Stopping() {
   SlowDownUnlessForced(*m);
   const IntGrid* win = window();
   const int rowCount = rows();
-  const bool free = OnFreeMachine();
   MoveCells([&](Symbol& cell, int listPos) {
     const int k = stopSymbolCount;
     if (!looping) return;
@@ -129,14 +132,17 @@ void StackedReel::Stopping() {
       cell.ChangeState(Symbol::States::Base);
       SetStopSymbolIndex(k, listPos);
     } else {
-      int symbol = StripValue(stopIndex + k + 1);
-      if (free && symbol == 0) symbol = 1;
-      cell.SetSymbol(symbol, k + 1);
+      cell.SetSymbol(AfterWindowSymbol(stopIndex + k + 1), k + 1);
       cell.ChangeState(Symbol::States::Base);
       looping = false;
     }
     ++stopSymbolCount;
   });
+}
+
+int StackedReel::AfterWindowSymbol(int position) {
+  const int symbol = StripValue(position);
+  return OnFreeMachine() && symbol == 0 ? 1 : symbol;
 }
 
 void StackedReel::LandingSounds() {
@@ -319,6 +325,24 @@ void StackedUIInformation::ShowFreeGameInfo() {
 void StackedUIInformation::HideFreeGameInfo() {
   if (plat::Text* t = free_win_text.get()) t->gameObject().SetActive(false);
   if (plat::Image* i = free_game_count.get()) i->gameObject().SetActive(false);
+}
+
+// ---- pay table ----
+
+void StackedPayTable::OnEnable() {
+  UIPayTable::OnEnable();
+  const std::map<std::string, int>& table = PayTable::GetDicPayTable();
+  for (size_t symbol = 0; symbol < pay_rows.size(); ++symbol) {
+    plat::Text* row = pay_rows[symbol].get();
+    if (!row) continue;
+    std::string runs;
+    for (int n = 2; n <= 5; ++n) {
+      const auto pay = table.find(fmt::format("{}_{}", symbol, n));
+      if (pay != table.end() && pay->second > 0) runs += fmt::format("   {} IN A LINE: {}", n, pay->second);
+    }
+    const std::string name = symbol < symbolNames.size() ? symbolNames[symbol] : fmt::format("SYMBOL {}", symbol);
+    row->text = runs.empty() ? name : name + runs;
+  }
 }
 
 // ---- effect animator ----

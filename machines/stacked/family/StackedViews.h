@@ -10,6 +10,7 @@
 #include "engine/Reel.h"
 #include "engine/Symbol.h"
 #include "engine/UIInformation.h"
+#include "engine/UIPayTable.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/render.h"
@@ -47,7 +48,10 @@ class StackedReel : public Reel {
   // This reel spins a free machine in free games (its cells take the free spinning table).
   bool OnFreeMachine() const;
   bool InFreeGames() const;
-  int EnteringSymbol();
+  // The filler: the symbol a cell takes as it re-enters at the top while the reel spins, and once
+  // the window has landed (at strip position `position`).
+  virtual int EnteringSymbol();
+  virtual int AfterWindowSymbol(int position);
   void Move(float dy, float seconds, bool cubic, plat::Action then);
 };
 
@@ -64,10 +68,10 @@ class StackedReelLineEffect : public plat::Component {
   enum class EffectType { None = 0, Freegame = 1, Jackpot = 2, Rainbow = 3 };
   plat::Ref<plat::Animator> animator;
 
-  void HideAll();
+  virtual void HideAll();
   void SetActive();
-  void Show(EffectType type);
-  void Hide(EffectType type);
+  virtual void Show(EffectType type);
+  virtual void Hide(EffectType type);
 
  protected:
   void Awake() override;
@@ -111,6 +115,18 @@ class StackedUIInformation : public UIInformation {
 
  private:
   static void Write(const plat::Ref<plat::Text>& text, std::string value);
+};
+
+// The paged pay table: its first page lists what each normal symbol's runs pay in line bets, read
+// from the loaded pay table each time it opens; the arrows move only on clicks and the opening.
+class StackedPayTable : public UIPayTable {
+ public:
+  StackedPayTable() { arrowsFollowDrag = false; }
+  std::vector<plat::Ref<plat::Text>> pay_rows;  // one per normal symbol (server index = row)
+  std::vector<std::string> symbolNames;
+
+ protected:
+  void OnEnable() override;
 };
 
 // The effect animator the template's animation events call; the controller never does.
