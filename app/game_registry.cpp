@@ -18,6 +18,7 @@
 #include "S020.h"
 #include "S021.h"
 #include "S012.h"
+#include "S015.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -40,6 +41,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS021(registries);
   RegisterS012(registries);
   RegisterS001(registries);
+  RegisterS015(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

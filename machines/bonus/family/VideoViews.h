@@ -11,7 +11,7 @@
 #include "engine/Symbol.h"
 #include "engine/UIInformation.h"
 #include "engine/UIPayTable.h"
-#include "engine/UIWin.h"
+#include "engine/UIResultWin.h"
 #include "plat/anim.h"
 #include "plat/math.h"
 #include "plat/object.h"
@@ -52,33 +52,8 @@ class VideoUIInformation : public UIInformation {
   void InitFreeGames() override;
 };
 
-// The total-win panel shown when free games or a bonus end: counts the total up over 5 s (or at
-// once on skip) and runs its callback when its closing clip reaches End. The callback runs once
-// per showing: End takes it out before running it.
-class VideoUIWin : public UIWin {
- public:
-  static constexpr float kCount = 5.0f;
-  static constexpr float kSkipFlagDelay = 1.5f;
-  // The panel closes only after a skip (no closing clip after the count by itself).
-  bool closeOnlyBySkip = false;
-  // The skip button is wired here at creation (false: the template wires it).
-  bool wireSkip = true;
-
-  void ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, int len) override;
-  void Show();
-  void Skip();
-  void End();
-  bool Showing() const { return showing_; }
-
-  PLAT_EVENTS(VideoUIWin, PLAT_EV(End))
-
- protected:
-  void Awake() override;
-  void Process() override;
-
- private:
-  bool showing_ = false;
-};
+// The total-win panel shown when free games or a bonus end (the engine's result popup).
+class VideoUIWin : public UIResultWin {};
 
 // The pay-table pages: the engine's table, except that a drag moves the title and the dots only
 // (the arrows change only on their clicks and when the pages are shown).

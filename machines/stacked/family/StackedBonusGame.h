@@ -57,8 +57,11 @@ class StackedBonusGame : public plat::Component {
   // What the stage's pick is worth to the total, in chips (S012: the line bet).
   virtual uint64_t StageBet() const;
 
+ protected:
+  // A delay on the bonus object: leaving the machine drops it.
+  void Later(float seconds, plat::Action action);
+
  private:
   void Reveal(int index, const plat::Color& colour);
-  void Later(float seconds, plat::Action action);
   bool initialised_ = false;
 };

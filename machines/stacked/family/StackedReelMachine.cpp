@@ -161,7 +161,7 @@ void StackedReelMachine::PaylineDestroy() {
 // ---- spin ----
 
 void StackedReelMachine::OnClickSpinButton() {
-  plat::Log::Info("S012SlotMachines.OnClickSpinButton()::...");
+  plat::Log::Info(fmt::format("{}SlotMachines.OnClickSpinButton()::...", logName));
   Spin();
 }
 
@@ -261,7 +261,7 @@ void StackedReelMachine::OnResponseSuccess() {
         slotInfo->IsWinFreeGames = true;
         SaveChips(myInfo->Chip - slotInfo->TotalBet);
         if (ledger) ledger->Feature(kFreeGames);
-        plat::Log::Info("S012ReelMachines.SetReelSeverData():: Start Free Games...");
+        plat::Log::Info(fmt::format("{}ReelMachines.SetReelSeverData():: Start Free Games...", logName));
         break;
       case stacked::Feature::Bonus:
         SaveChips(myInfo->Chip - slotInfo->TotalBet);
@@ -271,7 +271,7 @@ void StackedReelMachine::OnResponseSuccess() {
       case stacked::Feature::Jackpot: {
         slotInfo->IsInteractable = false;
         slotInfo->IsWinJackpot = true;
-        plat::Log::Info("S012ReelMachines.SetReelSeverData():: Start Jackpot...");
+        plat::Log::Info(fmt::format("{}ReelMachines.SetReelSeverData():: Start Jackpot...", logName));
         const uint64_t jackpot = slotInfo->GetTotalJackpot(0);
         slotInfo->WinTotalPayout = jackpot;
         SaveChips(myInfo->Chip - slotInfo->TotalBet);
@@ -359,7 +359,7 @@ bool StackedReelMachine::CheckReelSpinDelay(int reelIndex) {
 }
 
 void StackedReelMachine::OnClickStopButton() {
-  plat::Log::Info("S012SlotMachines.OnClickStopButton()::...");
+  plat::Log::Info(fmt::format("{}SlotMachines.OnClickStopButton()::...", logName));
   ReelMachine::OnClickStopButton();
 }
 

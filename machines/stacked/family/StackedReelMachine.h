@@ -64,6 +64,7 @@ class StackedReelMachine : public ReelMachine {
 
   // ---- the machine's values ----
   int machineNumber = 12;  // MyInfo.SlotIndex: pay table, sounds, cheats
+  std::string logName = "S012";  // the machine's name in its log lines
   stacked::DrawSettings draw;
   int freeGames = 7;
   // A free machine's first reel may stop after freeReelBase + freeReelStep x its index.

@@ -73,7 +73,7 @@ void StackedSlot::SetBetData() {
 }
 
 void StackedSlot::Init() {
-  plat::Log::Info("S012.Init():: Initialize slotmachine...");
+  plat::Log::Info(fmt::format("{}.Init():: Initialize slotmachine...", gameObject().name));
   if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
   SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
