@@ -37,7 +37,8 @@ stacked::StackedLayout Layout() {
   l.freeY = -60;
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
-  l.symbolLabels = {"BANANA", "COCONUT", "MANGO", "PINEAPPLE", "PARROT", "DRUM", "MASK", "IDOL", "FREE", "BONUS", "JACKPOT"};
+  l.symbolLabels = {"COIN",    "STARFISH", "ANCHOR", "SHIP WHEEL", "CHEST", "COMPASS",
+                   "TOPAZ",   "SEVEN",    "FREE",   "BONUS",      "JACKPOT"};
   l.payTableNotes = {
       "3 FREE SYMBOLS ON REELS 1 TO 3:\n5 FREE GAMES ON THREE MACHINES\nUNDER ONE BIG REEL",
       "3 BONUS SYMBOLS ON REELS 1, 3 AND 5: THE PICK BONUS,\nUP TO 70 TOTAL BETS\n\n5 JACKPOT SYMBOLS: THE JACKPOT"};
