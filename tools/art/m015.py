@@ -125,7 +125,7 @@ def draw(art):
         "free_frame": f"{d}/free_frame", "popup_bg": f"{d}/popup_bg", "bonus_bg": f"{d}/bonus_bg",
         "bonus_title": f"{d}/bonus_title", "pick_face": f"{d}/pick_face", "pick_open": f"{d}/pick_open",
         "pick_collect": f"{d}/pick_collect", "pick_hit": f"{d}/pick_hit", "paytable_bg": f"{d}/paytable_bg",
-        "paytable_*": f"{d}/paytable_page", "reel_frame": "Frames/reel_frame", "line_effect": "Effects/reel_glow",
+        "paytable_*": f"{d}/paytable_page", "paytable_left": "Icons/arrow_left", "paytable_right": "Icons/arrow_right", "reel_frame": "Frames/reel_frame", "line_effect": "Effects/reel_glow",
         "jackpot_plate": "Frames/jackpot_plate", "win_panel": "Frames/info_bar", "free_win_panel": "Frames/info_bar",
         "free_reel_back": "Frames/reel_column", "big_backing": "Frames/reel_column", "free_count": "Frames/counter_plate",
     })

@@ -712,6 +712,8 @@ void StackedReelMachine::Update() {
         return;
       case States::LevelUP:
         ChangeState(States::Ready);
+        // The overlay covers the reels; no line is left drawn over it.
+        if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
         if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
           gui->ShowLevelUpPopup([this] { LevelUp(); });
         else

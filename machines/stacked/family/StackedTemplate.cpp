@@ -330,10 +330,15 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
   BuildPayTablePages(b, tableObj, table, Key(l, "paytable"));
   plat::Transform& t = tableObj->transform();
   if (plat::Transform* view = t.Find("scroll")) b.add<plat::Mask>(&view->gameObject())->showMaskGraphic = false;
+  for (const char* side : {"left", "right"})
+    if (plat::Transform* arrow = t.Find(side))
+      if (plat::Image* img = arrow->gameObject().GetComponent<plat::Image>())
+        img->sprite = b.sprite(Key(l, fmt::format("paytable_{}", side)), {80, 120}, std::nullopt,
+                               side[0] == 'l' ? "<" : ">");
   const int normal = static_cast<int>(l.symbolLabels.size()) - 3;  // the three specials last
   if (plat::Transform* page = t.Find("scroll/Content/page_0")) {
     plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50},
-                        fmt::format("{} LINES, PAID FROM THE LEFT, IN LINE BETS", l.payLines), 30);
+                        fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines), 30);
     for (int s = 0; s < normal; ++s) {
       const float y = 210 - 62 * static_cast<float>(s);
       table->pay_rows.emplace_back(

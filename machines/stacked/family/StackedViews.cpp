@@ -338,7 +338,7 @@ void StackedPayTable::OnEnable() {
     std::string runs;
     for (int n = 2; n <= 5; ++n) {
       const auto pay = table.find(fmt::format("{}_{}", symbol, n));
-      if (pay != table.end() && pay->second > 0) runs += fmt::format("   {} IN A LINE: {}", n, pay->second);
+      if (pay != table.end() && pay->second > 0) runs += fmt::format("   {}: {}", n, pay->second);
     }
     const std::string name = symbol < symbolNames.size() ? symbolNames[symbol] : fmt::format("SYMBOL {}", symbol);
     row->text = runs.empty() ? name : name + runs;

@@ -87,7 +87,7 @@ void RegisterAnims(plat::AnimLibrary& lib) {
   // The monkey's intro and leave, and the door before the bonus (closed 1 s to 3.5 s).
   lib.clip("015Intro/idle", 0.1f).active("monkey", {{0, 0}}).active("door", {{0, 0}});
   lib.clip("015Intro/EnterToFreegame_Monkey", 3.5f)
-      .active("monkey", {{0, 1}})
+      .active("monkey", {{0, 1}, {3.5f, 0}})
       .active("door", {{0, 0}})
       .posX("monkey", {{0, -1200}, {1.2f, 0}, {3.5f, 0}})
       .scale("monkey", {{1.2f, 1}, {2.0f, 1.15f}, {2.8f, 1}});
@@ -172,6 +172,7 @@ void BuildBonus(plat::Builder& b, plat::GameObject* root, const stacked::Stacked
   plat::GameObject* panel = b.child(bonusObj, "panel", {}, {1400, 600}, false);
   plat::ui::quietImage(b, panel, "frame", {0, 230, 900, 100},
                        b.sprite(Key("bonus_title"), {900, 100}, plat::Color{0.8f, 0.5f, 0.1f, 1}, "PICK A DRUM"));
+  plat::ui::quietText(b, panel, "title", {0, 230, 860, 80}, "PICK A DRUM", 52);
   plat::ui::quietText(b, panel, "total_label", {-200, -230, 300, 60}, "BONUS WIN", 34);
   bonus->bonus_win_txt = plat::ui::quietText(b, panel, "bonus_win_txt", {150, -230, 420, 70}, "0", 48);
   for (int k = 0; k < stacked::kPickButtons; ++k) {
@@ -213,6 +214,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::Transform& t = root->transform();
 
   if (plat::Transform* bg = t.Find("normal_game_obj/bg")) slot->ui_bg_obj = &bg->gameObject();
+  // The pay table opens from information button 1.
+  if (plat::Transform* pays = t.Find("normal_game_obj/btn_paytable")) pays->gameObject().SetActive(false);
   if (plat::Transform* spin = t.Find("normal_game_obj/UIButton/btn_spin")) plat::ui::animator(b, &spin->gameObject(), "015Spin");
 
   auto* animator = dynamic_cast<S015Animator*>(slot->uiAnimator.get());
@@ -223,13 +226,14 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     plat::GameObject* frame = b.child(freeObj, "frame", {0, 0, 0}, l.portrait, false);
     plat::ui::quietImage(b, frame, "art", {0, 850, 900, 140},
                          b.sprite(Key("free_frame"), {900, 140}, plat::Color{0.2f, 0.5f, 0.25f, 1}, "FREE GAMES"));
-    plat::GameObject* count = b.child(frame, "count", {300, 850, 0}, {200, 120});
+    plat::ui::quietText(b, frame, "caption", {-120, 850, 560, 80}, "FREE GAMES", 56);
+    plat::GameObject* count = b.child(frame, "count", {330, 850, 0}, {100, 120});
     for (int k = 0; k < kCountSprites; ++k)
       animator->arr_num_sprites.push_back(
           b.sprite(Key(fmt::format("num_{}", k)), {90, 110}, plat::Color{1, 0.85f, 0.2f, 1}, std::to_string(k)));
     for (int k = 0; k < kCountImages; ++k)
       animator->arr_count_img.emplace_back(plat::ui::quietImage(b, count, fmt::format("count_{}", k),
-                                                                {-50.0f + 100.0f * static_cast<float>(k), 0, 90, 110},
+                                                                {0, 0, 90, 110},
                                                                 animator->arr_num_sprites[0]));
   }
   // The monkey and the door over the base view.
