@@ -39,5 +39,6 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S007, 7, 7)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 // Nine lines: nearly every spin wins, so each spin labels its hands.
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S003, 3, 3)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S015, 15, 15)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace

@@ -97,14 +97,21 @@ std::string StackedMaths::SavedState() const {
 }
 
 bool StackedMaths::RestoreState(std::string_view text) {
+  // Read whole into copies first: a refused text leaves the state as it was.
   const size_t bar = text.find('|');
-  if (!RestoreJackpotState(text.substr(0, bar), jackpots_)) return false;
+  SlotInfo jackpots = jackpots_;
+  if (!RestoreJackpotState(text.substr(0, bar), jackpots)) return false;
+  std::vector<IntGrid> strips = freeStrips_;
   std::string_view rest = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
-  for (size_t m = 0; m < freeStrips_.size(); ++m) {
+  if (strips.empty() && bar != std::string_view::npos) return false;
+  for (size_t m = 0; m < strips.size(); ++m) {
     const size_t next = rest.find('|');
-    if (!RestoreStripsState(rest.substr(0, next), freeStrips_[m])) return false;
+    if (!RestoreStripsState(rest.substr(0, next), strips[m])) return false;
+    if ((next == std::string_view::npos) != (m + 1 == strips.size())) return false;
     rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
   }
+  jackpots_ = jackpots;
+  freeStrips_ = std::move(strips);
   return true;
 }
 
