@@ -245,6 +245,29 @@ TEST(RtpPresented, S012PaysTheSameJackpotInBothModes) {
   EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
+TEST(RtpPresented, S015CarriesItsFreeStripsAndItsPoolAcrossTwoBlocks) {
+  // On this seed the jackpot falls on spin 141 of the first block (6,000 line bets, the pool's
+  // start and 142 feeds); free games fall in both blocks, each reshuffling the three machines'
+  // strips the next free games start from.
+  const std::vector<std::string> run{"--machine", "15", "--spins", "2048", "--seed", "18", "--threads", "2"};
+  std::vector<std::string> presentedRun = run;
+  presentedRun.push_back("--presented");
+  const Outcome presented = Rtp(presentedRun);
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("matches_fast"), true) << j.at("first_difference");
+  EXPECT_EQ(j.at("conserved"), true);
+  ASSERT_TRUE(j.at("features").contains("jackpot")) << j;
+  EXPECT_GE(j.at("features").at("free games").at("count"), 10);
+  const uint64_t jackpot = j.at("won_by").at("jackpot");
+  constexpr uint64_t kBet = 100, kFeeds = 142 * 50 * kBet / 10;
+  EXPECT_GE(jackpot, 6'000 * kBet + 10'000 + kFeeds);
+  EXPECT_LT(jackpot, 6'000 * kBet + 15'000 + kFeeds);
+  const Outcome fast = Rtp(run);
+  ASSERT_EQ(fast.code, 0) << fast.err;
+  EXPECT_EQ(Sums(j), Sums(fast.json));
+}
+
 TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
   test_machine::PlantedFaults().differOnSpin = 37;
   const Outcome differs = Rtp({"--machine", "900", "--spins", "60", "--seed", "3", "--presented"});

@@ -306,6 +306,8 @@ void ShuffleStrips(plat::RandomSource& random, IntGrid& strips) {
 
 void DrawStripFreeWindow(plat::RandomSource& random, const IntGrid& strips, IntGrid& window) {
   const int n = strips.cols();
+  // Strips the machine refused at set-up: nothing to show (the machine does not open).
+  if (n == 0 || strips.rows() < window.cols()) return;
   const int rows = window.rows();
   for (int c = 0; c < window.cols(); ++c) {
     const int b = random.RangeInt(0, n);

@@ -140,7 +140,11 @@ void RegisterStackedMaths(const MathsSettings& settings, std::function<std::stri
     LineEvaluator evaluator;
     return evaluator.Build(kept->draw);
   };
-  entry.create = [kept] { return std::make_unique<StackedMaths>(*kept); };
+  entry.create = [kept] {
+    // A state made without the report's prepare (a spin settled at start) reads its tables here.
+    if (kept->freeStrips && kept->freeStrips->empty() && kept->prepareMore) kept->prepareMore();
+    return std::make_unique<StackedMaths>(*kept);
+  };
   entry.answer = std::move(answer);
   // The presented machine's jackpot lists at the press, before the press feeds the pool.
   entry.carried = [kept](Slot& machine) {
