@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StatsCase{0, 12, nullptr},
                       StatsCase{6, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
                       StatsCase{12, 8, [](Slot& s) { s.BonusCheat(); }, 0, 1},
+                      StatsCase{15, 8, [](Slot& s) { s.FreeCheat(); }, 1, 0},
                       StatsCase{21, 8, [](Slot& s) { s.FreeCheat(); }, 0, 0, false, true}),
     [](const auto& info) { return "S" + std::to_string(info.param.machine); });
 

@@ -251,8 +251,7 @@ void StackedReelMachine::OnResponseSuccess() {
   } else {
     CheckAllSpecialSymbol();
     const stacked::SpecialCounts counts{free_symbol_count, bonus_symbol_count, jackpot_symbol_count};
-    const stacked::Feature feature = freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo);
-    switch (feature) {
+    switch (freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo)) {
       case stacked::Feature::FreeGames:
         slotInfo->IsInteractable = false;
         slotInfo->FreeGamesTotalPayout = 0;
@@ -284,7 +283,6 @@ void StackedReelMachine::OnResponseSuccess() {
         PayLines();
         break;
     }
-    RecordStatistics(feature, freeSpin);
   }
   // The big reel reads the final window (a test win's included), row by row.
   if (freeSpin)

@@ -170,11 +170,7 @@ class StackedReelMachine : public ReelMachine {
   virtual void ShuffleStrips(bool freeGames);
   // A free machine's pay-line pool, before it moves under its parent (the family's: dots).
   virtual void CreateFreePayLinesPool();
-  // After the result step's evaluation: the machine's statistics of the spin.
-  virtual void RecordStatistics(stacked::Feature feature, bool freeSpin) {
-    (void)feature;
-    (void)freeSpin;
-  }
+
   // Pays the draw's line dividend (base or free spin) and makes the big-win check.
   void PayLines();
   void StepReadyPopup();

@@ -280,36 +280,6 @@ void S015ReelMachine::CheckReelLineEffect(int reelIndex) {
   }
 }
 
-void S015ReelMachine::RecordStatistics(stacked::Feature feature, bool freeSpin) {
-  if (freeSpin || !myInfo || !slotInfo || !reelSetInfo || reelSetIndex != 0) return;
-  SpinData& stats = myInfo->GetSpinData();
-  switch (feature) {
-    case stacked::Feature::FreeGames:
-      stats.FreeSpinCount += 1;
-      return;
-    case stacked::Feature::Bonus:
-      stats.BonusGameCount += 1;
-      return;
-    case stacked::Feature::Jackpot:
-      return;
-    case stacked::Feature::None:
-      break;
-  }
-  stats.SpinCount += 1;
-  const uint64_t win = slotInfo->WinTotalPayout;
-  const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : win / slotInfo->TotalBet;
-  const WinType type = GetWinType(static_cast<int64_t>(ratio));
-  uint64_t* record = type == WinType::BigWin        ? &stats.BigWin
-                     : type == WinType::MegaBigWin  ? &stats.MegaBigWin
-                     : type == WinType::SuperBigWin ? &stats.SuperBigWin
-                                                    : nullptr;
-  if (record) {
-    if (*record < win) *record = win;
-  } else if (reelSetInfo->divided > 0) {
-    stats.WinCount += 1;
-  }
-}
-
 // ---- reel ----
 
 int S015Reel::NextBaseStripSymbol() {

@@ -97,7 +97,6 @@ class S015ReelMachine : public StackedReelMachine {
   void ShuffleStrips(bool freeGames) override;
   void CreateFreePayLinesPool() override;
   void DrawFree(plat::RandomSource& results) override;
-  void RecordStatistics(stacked::Feature feature, bool freeSpin) override;
 
  private:
   void HideEffects();
