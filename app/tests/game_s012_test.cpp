@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "feature_game_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -15,36 +16,9 @@
 
 namespace {
 
-class S012GameTest : public ::testing::Test {
+class S012GameTest : public FeatureGameTest<S012> {
  protected:
-  S012GameTest() : player(&RegisterGame, {.machine = s012::kMachine, .seed = 12, .chips = 500'000'000}) {}
-
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S012*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinOutcome& LastSpin() {
-    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
-    return *ledger.Spin(ledger.SpinCount() - 1);
-  }
-  // One spin with a cheat armed, played to idle; the chips afterwards hold every credit booked.
-  void PlayFeature(void (Slot::*cheat)(), std::string_view feature) {
-    (machine->*cheat)();
-    std::string why;
-    const auto spin = player.Spin(why);
-    ASSERT_TRUE(spin) << why;
-    EXPECT_EQ(spin->outcome.features.count(std::string(feature)), 1u) << feature;
-    EXPECT_EQ(spin->chipsAfter, spin->chipsBefore - spin->outcome.stake + spin->outcome.won);
-  }
-
-  machine_play::MachinePlayer player;
-  S012* machine = nullptr;
+  S012GameTest() : FeatureGameTest(s012::kMachine, 12) {}
 };
 
 TEST_F(S012GameTest, FreeGamesBonusAndJackpotAreAllPaidAndSaved) {
@@ -60,17 +34,9 @@ TEST_F(S012GameTest, FreeGamesBonusAndJackpotAreAllPaidAndSaved) {
   PlayFeature(&Slot::BonusCheat, StackedReelMachine::kBonus);
   EXPECT_FALSE(machine->reelMachine->bonusGame->gameObject().activeSelf());
 
-  const uint64_t jackpot = info().GetTotalJackpot(0);
-  PlayFeature(&Slot::JackpotCheat, StackedReelMachine::kJackpot);
-  EXPECT_GE(LastSpin().won, jackpot);
-  EXPECT_EQ(info().jackpotList[0], 0.0);
+  PlayJackpot();
 
-  const uint64_t shown = me().Chip;
-  ASSERT_TRUE(player.Leave(why)) << why;
-  player.Restart();
-  EXPECT_EQ(me().Chip, shown);
-  ASSERT_TRUE(player.Enter(why)) << why;
-  ASSERT_TRUE(player.Spin(why)) << why;
+  LeaveAndComeBack();
 }
 
 }  // namespace

@@ -96,14 +96,16 @@ void StackedBonusGame::OnClickSelect(int index) {
   if (!tapped || !tapped->interactable) return;
   for (const auto& ref : arr_select_btn)
     if (plat::Button* b = ref.get()) b->interactable = false;
-  // The pick is journalled at once: a spin cut off from here is settled with it.
-  if (myInfo) {
-    myInfo->AnswerSpin(index);
-    myInfo->LocalDataSave();
-  }
+  JournalPick(index);
   Reveal(index, pickedColour);
   dividend = arr_win_dividend[static_cast<size_t>(index)];
   Result();
+}
+
+void StackedBonusGame::JournalPick(int index) {
+  if (!myInfo) return;
+  myInfo->AnswerSpin(index);
+  myInfo->LocalDataSave();
 }
 
 void StackedBonusGame::Result() {

@@ -60,6 +60,8 @@ class StackedBonusGame : public plat::Component {
  protected:
   // A delay on the bonus object: leaving the machine drops it.
   void Later(float seconds, plat::Action action);
+  // The tapped button journalled and saved at once: a spin cut off from here is settled with it.
+  void JournalPick(int index);
 
  private:
   void Reveal(int index, const plat::Color& colour);

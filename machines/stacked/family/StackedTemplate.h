@@ -89,4 +89,22 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& layo
                                      StackedSymbol* (*add)(plat::Builder&, plat::GameObject*));
 void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& layout);
 
+// A member's templates: the family's clips, its reel, its symbol and the big reel's symbol (three
+// free reels by three rows) at the layout's paths, and its machine at `path`.
+template <const StackedLayout& (*Layout)(), class ReelT, class SymbolT>
+void RegisterStackedTemplates(plat::Registries& r, const std::string& path, plat::BuildFn machine) {
+  RegisterStackedAnims(r.anims, Layout());
+  r.templates.add(Layout().reelPath,
+                  [](plat::Builder& b) { return BuildStackedReel(b, &AddAs<ReelT, StackedReel>); });
+  r.templates.add(Layout().symbolPath, [](plat::Builder& b) {
+    return BuildStackedSymbol(b, Layout(), Layout().symbolSize, "symbol", &AddAs<SymbolT, StackedSymbol>);
+  });
+  r.templates.add(Layout().bigSymbolPath, [](plat::Builder& b) {
+    const StackedLayout& l = Layout();
+    const plat::Vec2 size{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, 3 * l.freeSymbolSize.y + 2 * l.freeSpacing.y};
+    return BuildStackedSymbol(b, l, size, "big_symbol", &AddAs<SymbolT, StackedSymbol>);
+  });
+  r.templates.add(path, machine);
+}
+
 }  // namespace stacked

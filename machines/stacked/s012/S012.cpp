@@ -79,20 +79,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) {
-  return stacked::BuildStackedReel(b, &stacked::AddAs<S012Reel, StackedReel>);
-}
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return stacked::BuildStackedSymbol(b, TheLayout(), TheLayout().symbolSize, "symbol",
-                                     &stacked::AddAs<S012Symbol, StackedSymbol>);
-}
-plat::GameObject* BuildFreeSymbol(plat::Builder& b) {
-  const stacked::StackedLayout& l = TheLayout();
-  // The big reel's cell covers three reels and three rows of a free machine.
-  const plat::Vec2 size{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, 3 * l.freeSymbolSize.y + 2 * l.freeSpacing.y};
-  return stacked::BuildStackedSymbol(b, l, size, "big_symbol", &stacked::AddAs<S012Symbol, StackedSymbol>);
-}
-
 const stacked::MathsSettings& Maths() {
   static const stacked::MathsSettings settings = [] {
     stacked::MathsSettings m;
@@ -167,11 +153,8 @@ S012ReelMachine::S012ReelMachine() {
 }
 
 void RegisterS012(plat::Registries& registries) {
-  stacked::RegisterStackedAnims(registries.anims, s012::TheLayout());
-  registries.templates.add(s012::kReelPath, &s012::BuildReel);
-  registries.templates.add(s012::kSymbolPath, &s012::BuildSymbol);
-  registries.templates.add(s012::kBigSymbolPath, &s012::BuildFreeSymbol);
-  registries.templates.add(std::string(s012::kPath), &s012::BuildMachine);
+  stacked::RegisterStackedTemplates<&s012::TheLayout, S012Reel, S012Symbol>(registries, std::string(s012::kPath),
+                                                                            &s012::BuildMachine);
   stacked::RegisterStackedMaths(s012::Maths(), [](Slot& machine) -> std::string {
     const StackedSlot* slot = dynamic_cast<const StackedSlot*>(&machine);
     const StackedReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;

@@ -518,11 +518,7 @@ void S015BonusGame::OnClickSelect(int index) {
   Play("se_button");
   for (const auto& ref : arr_bonus_btn)
     if (S015BonusButton* b = ref.get()) b->setInteractable(false);
-  // The pick is journalled at once: a spin cut off from here is settled with it.
-  if (myInfo) {
-    myInfo->AnswerSpin(index);
-    myInfo->LocalDataSave();
-  }
+  JournalPick(index);
   dividend = arr_win_dividend[0];
   tapped->OnClick(dividend, stage > 5);
   Result();

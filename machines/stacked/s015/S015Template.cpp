@@ -261,17 +261,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return stacked::BuildStackedReel(b, &stacked::AddAs<S015Reel, StackedReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return stacked::BuildStackedSymbol(b, TheLayout(), TheLayout().symbolSize, "symbol",
-                                     &stacked::AddAs<S015Symbol, StackedSymbol>);
-}
-plat::GameObject* BuildFreeSymbol(plat::Builder& b) {
-  const stacked::StackedLayout& l = TheLayout();
-  const plat::Vec2 size{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, 3 * l.freeSymbolSize.y + 2 * l.freeSpacing.y};
-  return stacked::BuildStackedSymbol(b, l, size, "big_symbol", &stacked::AddAs<S015Symbol, StackedSymbol>);
-}
-
 // The free strips as read once for the maths entry.
 IntGrid& MathsFreeStrips() {
   static IntGrid strips;
@@ -303,12 +292,9 @@ const stacked::MathsSettings& Maths() {
 }  // namespace s015
 
 void RegisterS015(plat::Registries& registries) {
-  stacked::RegisterStackedAnims(registries.anims, s015::TheLayout());
+  stacked::RegisterStackedTemplates<&s015::TheLayout, S015Reel, S015Symbol>(registries, std::string(s015::kPath),
+                                                                            &s015::BuildMachine);
   s015::RegisterAnims(registries.anims);
-  registries.templates.add(s015::kReelPath, &s015::BuildReel);
-  registries.templates.add(s015::kSymbolPath, &s015::BuildSymbol);
-  registries.templates.add(s015::kBigSymbolPath, &s015::BuildFreeSymbol);
-  registries.templates.add(std::string(s015::kPath), &s015::BuildMachine);
   stacked::RegisterStackedMaths(s015::Maths(), [](Slot& machine) -> std::string {
     const auto* slot = dynamic_cast<const S015*>(&machine);
     if (!slot) return {};

@@ -24,14 +24,12 @@
 
 namespace {
 
-using Window = std::vector<std::vector<int>>;
-
-// Every line pays "1_3": reels 1 to 3 show 1, reel 4 shows 2 and reel 5 shows 3.
-const Window kLineWin{{1, 1, 1, 2, 3}, {1, 1, 1, 2, 3}, {1, 1, 1, 2, 3}};
-const Window kNoWin{{0, 3, 0, 3, 0}, {1, 4, 1, 4, 1}, {2, 3, 2, 3, 2}};
-const Window kFree{{21, 0, 1, 2, 3}, {1, 21, 3, 4, 0}, {2, 3, 21, 0, 1}};
-const Window kBonus{{22, 0, 1, 2, 3}, {1, 2, 22, 4, 0}, {2, 3, 4, 0, 22}};
-const Window kJackpot{{23, 0, 1, 2, 3}, {1, 23, 23, 4, 23}, {2, 3, 4, 23, 1}};
+using stacked_test::kBonus;
+using stacked_test::kFree;
+using stacked_test::kJackpot;
+using stacked_test::kLineWin;
+using stacked_test::kNoWin;
+using stacked_test::Window;
 
 std::string ReadResource(const std::string& relative) {
   std::ifstream in(std::string(SLOT_RESOURCES_DIR) + "/" + relative);

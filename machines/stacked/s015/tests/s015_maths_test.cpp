@@ -16,6 +16,7 @@
 #include "StackedDraws.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "StackedMathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -103,32 +104,16 @@ TEST_F(S015MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
-  std::unique_ptr<MachineMaths> maths;
-  plat::Mt19937Source results(1);
-  constexpr int kSpins = 1'000'000;
-  constexpr int kBlock = 1'024;
-  double stake = 0, won = 0;
-  int frees = 0, bonuses = 0;
-  for (int i = 0; i < kSpins; ++i) {
-    if (i % kBlock == 0) {
-      results.Reseed(plat::StreamSeed(1, static_cast<uint64_t>(i / kBlock)));
-      maths = entry->create();
-      maths->Enter(results);
-    }
-    const SpinOutcome o = maths->Spin(results, entry->defaultBet);
-    stake += static_cast<double>(o.stake);
-    won += static_cast<double>(o.won);
-    frees += o.features.contains("free games");
-    bonuses += o.features.contains("bonus");
-  }
-  const double rtp = won / stake;
-  std::printf("S015: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, kSpins,
-              static_cast<double>(kSpins) / frees, static_cast<double>(kSpins) / bonuses);
+  // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.
+  const stacked_test::MathsRun run = stacked_test::PlayAsTheReport(*entry, 1'000'000);
+  const double rtp = run.Rtp();
+  std::printf("S015: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, run.spins,
+              run.OneInFree(), run.OneInBonus());
   // +- 1.2 % at 1,000,000 spins.
   EXPECT_GT(rtp, 0.94);
   EXPECT_LT(rtp, 0.97);
-  EXPECT_NEAR(static_cast<double>(kSpins) / frees, 50.24, 2.0);
-  EXPECT_NEAR(static_cast<double>(kSpins) / bonuses, 60.19, 2.5);
+  EXPECT_NEAR(run.OneInFree(), 50.24, 2.0);
+  EXPECT_NEAR(run.OneInBonus(), 60.19, 2.5);
 }
 
 }  // namespace

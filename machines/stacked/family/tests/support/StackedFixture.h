@@ -22,6 +22,17 @@
 
 namespace stacked_test {
 
+using Window = std::vector<std::vector<int>>;
+
+// Base windows every member's tests play (rows top down).
+// Every line pays "1_3": reels 1 to 3 show 1, reel 4 shows 2 and reel 5 shows 3.
+inline const Window kLineWin{{1, 1, 1, 2, 3}, {1, 1, 1, 2, 3}, {1, 1, 1, 2, 3}};
+// No two neighbouring reels share a symbol.
+inline const Window kNoWin{{0, 3, 0, 3, 0}, {1, 4, 1, 4, 1}, {2, 3, 2, 3, 2}};
+inline const Window kFree{{21, 0, 1, 2, 3}, {1, 21, 3, 4, 0}, {2, 3, 21, 0, 1}};
+inline const Window kBonus{{22, 0, 1, 2, 3}, {1, 2, 22, 4, 0}, {2, 3, 4, 0, 22}};
+inline const Window kJackpot{{23, 0, 1, 2, 3}, {1, 23, 23, 4, 23}, {2, 3, 4, 23, 1}};
+
 template <void (*Member)(plat::Registries&)>
 void WithScene(plat::Registries& r) {
   slot_test::WithLobby<Member>(r);

@@ -1,0 +1,66 @@
+#pragma once
+// A player's machine entered from the lobby through the machine player, with the checks a
+// feature test makes: one spin with a test-panel cheat armed, played to idle, whose chips hold
+// every credit booked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "engine/Slot.h"
+#include "game_registry.h"
+#include "machine_player.h"
+
+template <class Machine>
+class FeatureGameTest : public ::testing::Test {
+ protected:
+  FeatureGameTest(int number, uint32_t seed) : player(&RegisterGame, {.machine = number, .seed = seed, .chips = 500'000'000}) {}
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    machine = dynamic_cast<Machine*>(player.machine());
+    ASSERT_NE(machine, nullptr);
+  }
+
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
+  const SpinOutcome& LastSpin() {
+    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+    return *ledger.Spin(ledger.SpinCount() - 1);
+  }
+  void PlayFeature(void (Slot::*cheat)(), std::string_view feature) {
+    (machine->*cheat)();
+    std::string why;
+    const auto spin = player.Spin(why);
+    ASSERT_TRUE(spin) << why;
+    EXPECT_EQ(spin->outcome.features.count(std::string(feature)), 1u) << feature;
+    EXPECT_EQ(spin->chipsAfter, spin->chipsBefore - spin->outcome.stake + spin->outcome.won);
+  }
+
+  // The jackpot cheat's spin: it pays at least the total shown before and restarts the pool.
+  void PlayJackpot() {
+    const uint64_t jackpot = info().GetTotalJackpot(0);
+    PlayFeature(&Slot::JackpotCheat, "jackpot");
+    EXPECT_GE(LastSpin().won, jackpot);
+    EXPECT_EQ(info().jackpotList[0], 0.0);
+  }
+  // Leaves, restarts the game and enters again: the balance is the one saved; a spin still plays.
+  void LeaveAndComeBack() {
+    std::string why;
+    const uint64_t shown = me().Chip;
+    ASSERT_TRUE(player.Leave(why)) << why;
+    player.Restart();
+    EXPECT_EQ(me().Chip, shown);
+    ASSERT_TRUE(player.Enter(why)) << why;
+    ASSERT_TRUE(player.Spin(why)) << why;
+  }
+
+  machine_play::MachinePlayer player;
+  Machine* machine = nullptr;
+};
