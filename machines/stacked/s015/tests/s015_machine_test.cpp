@@ -231,6 +231,67 @@ TEST_F(S015Test, FreeGamesPlayTheIntroFivePortraitSpinsAndWaitForTheResultPopup)
   machine->OnClickAutoButton();
 }
 
+// A free spin: the three machines shuffle their strips at the press, then draw their windows in
+// turn; machines 1 and 2 win, 3 does not. Each win is in the chips at once and in the free total,
+// and machine 3 still sets the spin's win to their sum.
+TEST_F(S015Test, AFreeSpinPaysEachMachinesLinesAtOnceAndTheLastSetsTheSpinsWin) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  ASSERT_TRUE(Press(kFree));
+  // The press of the first free spin: 3 x 5 x 1000 swaps, each with cell 0, then the windows.
+  std::vector<IntGrid> strips;
+  for (int m = 0; m < 3; ++m) {
+    strips.push_back(Free(m)->GetJsonFreeReelStrips());
+    plat::ScriptedSource zeros;
+    for (int k = 0; k < 5 * 1000; ++k) zeros.PushInt(0);
+    stacked::ShuffleStrips(zeros, strips.back());
+  }
+  for (int k = 0; k < 3 * 5 * 1000; ++k) results.PushInt(0);
+  // Windows with a win for machines 1 and 2 and none for machine 3, found on those strips.
+  const stacked::LineEvaluator& evaluator = reels->evaluator;
+  int dividends[3] = {};
+  for (int m = 0; m < 3; ++m) {
+    bool found = false;
+    for (int b0 = 0; b0 < 1000 && !found; b0 += 7)
+      for (int b1 = 0; b1 < 1000 && !found; b1 += 13) {
+        plat::ScriptedSource draws;
+        for (int b : {b0, b1, 0, 0, b0}) draws.PushInt(b);
+        IntGrid window(3, 5);
+        stacked::DrawStripFreeWindow(draws, strips[static_cast<size_t>(m)], window);
+        ReelSetInfo scratch;
+        const int d = stacked::LineDividend(evaluator, window, scratch);
+        if (m < 2 ? d > 0 : d == 0) {
+          found = true;
+          dividends[m] = d;
+          for (int b : {b0, b1, 0, 0, b0}) results.PushInt(b);
+        }
+      }
+    ASSERT_TRUE(found) << "machine " << m + 1;
+  }
+  const uint64_t won = Bet() * static_cast<uint64_t>(dividends[0] + dividends[1]);
+  ASSERT_TRUE(engine().RunUntil([&] { return info->FreeGamesCount == 4; }, 30.0f));
+  EXPECT_EQ(me->Chip, chips - TotalBet() + won) << "both machines' wins at once";
+  EXPECT_EQ(info->FreeGamesTotalPayout, won);
+  EXPECT_EQ(info->WinTotalPayout, won) << "machine 3 sets the spin's win without one of its own";
+  EXPECT_EQ(Machine()->free_spin_dividend, static_cast<uint64_t>(dividends[0] + dividends[1]));
+  EXPECT_EQ(Machine()->WinLastReelSetIndex, 2) << "machine 2 won last";
+  EXPECT_TRUE(Machine()->IsWin(0));
+  EXPECT_TRUE(Machine()->IsWin(1));
+  EXPECT_FALSE(Machine()->IsWin(2));
+  // The windows shown are the ones drawn: reels 2 to 4 one symbol, the big reel's row.
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* w = OpenOverlay(); w && w->btn_collect && w->btn_collect->activeInHierarchy()) w->OnClickCollect();
+        return Machine()->IsDoneSpin();
+      },
+      90.0f));
+  for (int m = 0; m < 3; ++m) {
+    const IntGrid shown = Shown(*Free(m));
+    EXPECT_EQ(shown(0, 0), Free(m)->serverReelStrips(0, 0));
+    EXPECT_EQ(shown(2, 4), Free(m)->serverReelStrips(2, 4));
+  }
+}
+
 TEST_F(S015Test, LeavingDuringFreeGamesPutsTheLandscapeViewBack) {
   ASSERT_TRUE(WaitReady());
   const uint64_t chips = me->Chip;
@@ -316,6 +377,58 @@ TEST_F(S015Test, TheResultPopupOfNothingIsSilentAndItsCallbackWaitsForTheClosing
   now = playing();
   EXPECT_EQ(std::find(now.begin(), now.end(), "se_result"), now.end());
   EXPECT_EQ(called, 2);
+}
+
+// The anticipation: two free symbols on reels 1 and 2 light effect 0 with "se_rwe" from reel 2's
+// bounce to reel 3's; jackpot symbols on reels 1 to 4 light effect 2 until the last reel; a forced
+// stop shows no effect and plays no landing sound.
+TEST_F(S015Test, AnticipationLightsOnTheSpecialsAndAForcedStopShowsNothing) {
+  const Window twoFree{{21, 0, 1, 2, 3}, {1, 21, 3, 4, 0}, {2, 3, 4, 0, 1}};
+  const Window fourJackpots{{23, 0, 1, 2, 3}, {1, 23, 23, 4, 0}, {2, 3, 4, 23, 1}};
+  struct Case {
+    const char* name;
+    const Window* window;
+    bool forced;
+    int effect;  // the effect that lights, -1: none
+    std::vector<std::string> sounds;
+  };
+  const Case cases[] = {
+      {"free on reels 1 and 2", &twoFree, false, 0, {"se_free0", "se_free1", "se_rwe", "se_reelstop"}},
+      {"jackpots on reels 1 to 4", &fourJackpots, false, 2, {"se_rwe", "se_reelstop"}},
+      {"forced stop", &twoFree, true, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(engine().RunUntil([&] { Answer(); return Idle(); }, 30.0f));
+    resetSounds();
+    ASSERT_TRUE(Press(*c.window));
+    if (c.forced) {
+      step(1);
+      machine->OnClickStopButton();
+    }
+    ASSERT_TRUE(engine().RunUntil([&] { return !reels->IsStoppedAllReels(); }, 2.0f));
+    bool lit[5] = {};
+    std::vector<std::string> heard;
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          for (size_t k = 0; k < reels->arrReelLineEffect.size() && k < 5; ++k)
+            lit[k] = lit[k] || reels->arrReelLineEffect[k]->animator->GetBool("IsShow");
+          for (const std::string& name : playing())
+            if (std::find(heard.begin(), heard.end(), name) == heard.end()) heard.push_back(name);
+          return reels->IsStoppedAllReels();
+        },
+        20.0f));
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(lit[k], k == c.effect) << "effect " << k;
+    for (const std::string& name : c.sounds)
+      EXPECT_NE(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
+    if (c.forced) {
+      for (const char* name : {"se_rwe", "se_reelstop", "se_free0", "se_free1"})
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
+    }
+    for (const auto& e : reels->arrReelLineEffect) EXPECT_FALSE(e->animator->GetBool("IsShow"));
+    const std::vector<std::string> now = playing();
+    EXPECT_EQ(std::find(now.begin(), now.end(), "se_rwe"), now.end()) << "the anticipation sound ends with the reels";
+  }
 }
 
 TEST_F(S015Test, SymbolStatesSetTheCellsTwoFlags) {
