@@ -2,6 +2,7 @@
 // intro and the door, the free-game frame with its counter, the result popup, the pick bonus with
 // its five animated buttons, the spin button's auto clip, and its clips.
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -217,6 +218,11 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   // The pay table opens from information button 1.
   if (plat::Transform* pays = t.Find("normal_game_obj/btn_paytable")) pays->gameObject().SetActive(false);
   if (plat::Transform* spin = t.Find("normal_game_obj/UIButton/btn_spin")) plat::ui::animator(b, &spin->gameObject(), "015Spin");
+  // Effect 0 lights reel 3 while it waits on two free symbols, effect 2 the last reel.
+  const float pitch = l.symbolSize.x + l.spacing.x;
+  for (auto [effect, reel] : {std::pair{0, 2}, std::pair{2, 4}})
+    if (plat::Transform* e = t.Find(fmt::format("normal_game_obj/LineEffects/effect_{}", effect)))
+      e->localPosition.x = (static_cast<float>(reel) - static_cast<float>(l.reels - 1) / 2) * pitch;
 
   auto* animator = dynamic_cast<S015Animator*>(slot->uiAnimator.get());
   // The free-game frame and its counter over the portrait view.
