@@ -51,7 +51,7 @@ void SpinLedger::BeginSpin(uint64_t stake) {
   settled_ = false;
   kept_.emplace_back().stake = stake;
   ++count_;
-  if (SpinData* stats = statistics ? statistics() : nullptr) Raise(stats->SpinCount);
+  if (SpinData* stats = countsStatistics && statistics ? statistics() : nullptr) Raise(stats->SpinCount);
   while (kept_.size() > kKept) kept_.pop_front();
 }
 
@@ -63,7 +63,7 @@ void SpinLedger::Credit(std::string_view source, uint64_t amount) {
   const bool first = spin->won == 0;
   spin->Credit(source, amount);
   if (first && !settled_)
-    if (SpinData* stats = statistics ? statistics() : nullptr) Raise(stats->WinCount);
+    if (SpinData* stats = countsStatistics && statistics ? statistics() : nullptr) Raise(stats->WinCount);
 }
 
 void SpinLedger::Feature(std::string_view name) {
@@ -71,7 +71,7 @@ void SpinLedger::Feature(std::string_view name) {
   if (!spin) return;
   spin->Feature(name);
   if (settled_) return;
-  SpinData* stats = statistics ? statistics() : nullptr;
+  SpinData* stats = countsStatistics && statistics ? statistics() : nullptr;
   if (!stats) return;
   if (Named(name, kFreeGameFeatures)) Raise(stats->FreeSpinCount);
   if (Named(name, kBonusGameFeatures)) Raise(stats->BonusGameCount);
@@ -79,7 +79,7 @@ void SpinLedger::Feature(std::string_view name) {
 
 void SpinLedger::BigWin(WinType type, uint64_t amount) {
   if (settled_ || kept_.empty()) return;
-  SpinData* stats = statistics ? statistics() : nullptr;
+  SpinData* stats = countsStatistics && statistics ? statistics() : nullptr;
   if (!stats) return;
   uint64_t* record = type == WinType::BigWin        ? &stats->BigWin
                      : type == WinType::MegaBigWin  ? &stats->MegaBigWin

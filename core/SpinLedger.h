@@ -55,6 +55,9 @@ class SpinLedger {
   // SpinCount, a spin in WinCount at its first credit, the free games and bonus games it starts in
   // FreeSpinCount and BonusGameCount, its big wins in the records. Unset, nothing is counted.
   std::function<SpinData*()> statistics;
+  // Off while a machine that records its own statistics is open (the machine's set-up clears it;
+  // every machine's set-up first puts it back on).
+  bool countsStatistics = true;
 
   // Spins opened so far in this run (numbered from 0).
   int64_t SpinCount() const { return count_; }

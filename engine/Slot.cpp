@@ -146,7 +146,11 @@ void Slot::LateUpdate() {
   if (me && me->OpenSpin() && ReadyForNextSpin()) me->EndSpin();
 }
 
-void Slot::Init() { plat::Log::Info("Slot.Init():: Initialize slotmachine..."); }
+void Slot::Init() {
+  plat::Log::Info("Slot.Init():: Initialize slotmachine...");
+  // The ledger counts the statistics unless this machine says it records its own.
+  if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.countsStatistics = true;
+}
 
 // ---- records and shared services ----
 

@@ -48,8 +48,18 @@ void VideoBonusButton::SetDisMultiText(uint64_t multi) {
   if (plat::Text* t = dis_multi_text.get()) t->text = Util::AddComma(multi);
 }
 
-void VideoBonusButton::OnClick(uint64_t multi) {
+namespace {
+
+void SetPictures(VideoBonusButton& b, const plat::Sprite* box, const plat::Sprite* open) {
+  if (plat::Image* img = b.box_img.get(); img && box) img->sprite = box;
+  if (plat::Image* img = b.open_box_img.get(); img && open) img->sprite = open;
+}
+
+}  // namespace
+
+void VideoBonusButton::OnClick(uint64_t multi, const plat::Sprite* box, const plat::Sprite* open) {
   check_show = true;
+  SetPictures(*this, box, open);
   if (multi > 0) {
     Play(ani.get(), "bonus_button_click_box");
     SetMultiText(multi);
@@ -58,8 +68,9 @@ void VideoBonusButton::OnClick(uint64_t multi) {
   }
 }
 
-void VideoBonusButton::ShowResult(uint64_t multi) {
+void VideoBonusButton::ShowResult(uint64_t multi, const plat::Sprite* box, const plat::Sprite* open) {
   check_show = true;
+  SetPictures(*this, box, open);
   if (multi > 0) {
     Play(ani.get(), "bonus_button_click_box_dim");
     SetDisMultiText(multi);
@@ -142,7 +153,7 @@ void VideoBonusGame::OnClickSelect(int index) {
   for (const auto& ref : arr_select_btn)
     if (VideoBonusButton* box = ref.get()) box->set_interactable(false);
   const double v = arr_win_dividend[static_cast<size_t>(click_count)];
-  tapped->OnClick(static_cast<uint64_t>(v));
+  Open(*tapped, v, false);
   dividend = static_cast<uint64_t>(v);
   Result();
 }
@@ -166,7 +177,7 @@ void VideoBonusGame::End() {
     const double v = click_count < static_cast<int>(arr_win_dividend.size())
                          ? arr_win_dividend[static_cast<size_t>(click_count)]
                          : 0;
-    box->ShowResult(static_cast<uint64_t>(v));
+    Open(*box, v, true);
     ++click_count;
   }
   auto delay = std::make_unique<TweenDelay>(endWait);
@@ -188,6 +199,21 @@ void VideoBonusGame::OnTotalShown() {
     if (plat::Animator* a = ani.get()) a->Play(doneClip);
     m->BoxBonusEnded();
   });
+}
+
+void VideoBonusGame::Open(VideoBonusButton& box, double prize, bool revealed) const {
+  const plat::Sprite* closed = nullptr;
+  const plat::Sprite* open = nullptr;
+  if (prize > 0) {
+    const auto k = static_cast<size_t>(GetBoxSpriteIndex(prize, slotInfo ? slotInfo->TotalBet : 0));
+    if (k < arr_box_sprites.size()) closed = arr_box_sprites[k];
+    if (k < arr_open_box_sprites.size()) open = arr_open_box_sprites[k];
+  }
+  const auto multi = static_cast<uint64_t>(prize);
+  if (revealed)
+    box.ShowResult(multi, closed, open);
+  else
+    box.OnClick(multi, closed, open);
 }
 
 int VideoBonusGame::GetBoxSpriteIndex(double prize, uint64_t totalBet) {

@@ -29,10 +29,11 @@ class VideoBonusButton : public plat::Component {
   void set_interactable(bool on) {
     if (plat::Button* b = click_btn.get()) b->interactable = on;
   }
-  // Opened by the player's pick with its prize (0: the pick that ends the game).
-  virtual void OnClick(uint64_t multi);
+  // Opened by the player's pick with its prize (0: the pick that ends the game), showing the
+  // pictures of its prize class when the machine has them.
+  virtual void OnClick(uint64_t multi, const plat::Sprite* box = nullptr, const plat::Sprite* open = nullptr);
   // Revealed at the end, dimmed.
-  virtual void ShowResult(uint64_t multi);
+  virtual void ShowResult(uint64_t multi, const plat::Sprite* box = nullptr, const plat::Sprite* open = nullptr);
   void SetMultiText(uint64_t multi);
   void SetDisMultiText(uint64_t multi);
 
@@ -47,6 +48,10 @@ class VideoBonusGame : public plat::Component {
   std::vector<plat::Ref<VideoBonusButton>> arr_select_btn;
   // The running total, when the machine shows one.
   plat::Ref<plat::Text> total_text;
+  // The closed and opened box pictures by prize class (GetBoxSpriteIndex); empty: the boxes keep
+  // the pictures they have.
+  std::vector<const plat::Sprite*> arr_box_sprites;
+  std::vector<const plat::Sprite*> arr_open_box_sprites;
   // ---- the machine's values ----
   std::vector<double> arr_dividend;  // prizes in multiples of the total bet, the zeros last
   float introWait = 6.0f;            // from the intro clip to the first pick
@@ -76,5 +81,7 @@ class VideoBonusGame : public plat::Component {
   void Bind();
   void Result();
   void End();
+  // Opens or reveals a box with its prize and the pictures of its class.
+  void Open(VideoBonusButton& box, double prize, bool revealed) const;
   void OnTotalShown();
 };

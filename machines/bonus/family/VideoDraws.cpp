@@ -129,3 +129,25 @@ uint64_t BoxTotal(const std::vector<double>& prizes) {
 }
 
 }  // namespace video
+
+namespace video {
+
+void CountBaseSpin(SpinData& stats, const SpinStatistics& counted, const BaseSpinFacts& facts) {
+  if (facts.cheat) return;
+  if (facts.trigger) {
+    if (counted.triggers) ++stats.FreeSpinCount;
+    return;
+  }
+  if (counted.spins) ++stats.SpinCount;
+  uint64_t* record = facts.type == WinType::BigWin        ? &stats.BigWin
+                     : facts.type == WinType::MegaBigWin  ? &stats.MegaBigWin
+                     : facts.type == WinType::SuperBigWin ? &stats.SuperBigWin
+                                                          : nullptr;
+  if (record) {
+    if (counted.bigWins && *record < facts.win) *record = facts.win;
+  } else if (counted.wins && facts.win > 0) {
+    ++stats.WinCount;
+  }
+}
+
+}  // namespace video

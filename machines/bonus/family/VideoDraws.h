@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SlotTypes.h"
+#include "core/SpinData.h"
 #include "engine/IntGrid.h"
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
@@ -81,6 +83,23 @@ void FreeSpin(plat::RandomSource& random, const DrawSettings& settings, uint64_t
 // newWilds) shows a uniform normal symbol drawn from `filler`, under the overlay.
 IntGrid StopWindow(plat::RandomSource& filler, const DrawSettings& settings, const IntGrid& window,
                    const std::vector<int>& newWilds);
+
+// The spin statistics a machine records itself in the player's record: each switch on counts.
+struct SpinStatistics {
+  bool spins = false;       // SpinCount: a base spin that is neither a trigger nor a test-panel spin
+  bool triggers = false;    // FreeSpinCount: a base spin that wins the free games
+  bool wins = false;        // WinCount: a paying base spin below big-win size
+  bool bigWins = false;     // BigWin, MegaBigWin, SuperBigWin keep the largest of their type
+  bool any() const { return spins || triggers || wins || bigWins; }
+};
+// What a base spin came to, for the statistics.
+struct BaseSpinFacts {
+  bool trigger = false;
+  bool cheat = false;
+  uint64_t win = 0;
+  WinType type = WinType::None;
+};
+void CountBaseSpin(SpinData& stats, const SpinStatistics& counted, const BaseSpinFacts& facts);
 
 // The box bonus shuffle: for i from 0 to n - 1 entry i swaps with R(0, n - 3) while i < n - 3,
 // with R(2, n) for the last three, so the three entries that start at the end (the game's zeros)

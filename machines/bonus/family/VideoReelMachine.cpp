@@ -66,6 +66,9 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
   if (slotInfo) slotInfo->RealPaylines = payLines;
   etc_symbol_list = draw.etcSymbols;
+  // A machine that records its own statistics takes them from the ledger while it is open.
+  if (DataManager* d = DataManager::Instance(); d && statistics.any()) d->spinLedger.countsStatistics = false;
+  if (stripTable) SetReelStripsJson(0, 0);
   CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
   if (PayLinesPool* pool = payLinesPool.get()) {
     pool->transform().SetParent(&transform(), true);
@@ -107,6 +110,28 @@ void VideoReelMachine::RandomReelSymbols(int mode) {
   }
 }
 
+bool VideoReelMachine::SetReelStripsJson(int, int, const std::string& assetName) {
+  const std::string resource = fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}",
+                                           assetName.empty() ? std::to_string(machineNumber) : assetName);
+  std::vector<int> symbols;
+  for (int s = 0; s < draw.normalCount; ++s) symbols.push_back(s);
+  symbols.push_back(draw.wild);
+  symbols.push_back(draw.scatter);
+  std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, strips, symbols, stripFault);
+  if (!read) {
+    plat::Log::Error(fmt::format("{}.SetReelStripsJson():: {}; the machine takes no spin", gameObject().name, stripFault));
+    return false;
+  }
+  stripFault.clear();
+  jsonReelStrips = std::move(*read);
+  return true;
+}
+
+void VideoReelMachine::CountBaseSpin(const video::BaseSpinFacts& facts) const {
+  if (!statistics.any() || !myInfo) return;
+  video::CountBaseSpin(myInfo->GetSpinData(), statistics, facts);
+}
+
 void VideoReelMachine::Intro() {
   std::vector<Symbol*> cells;
   for (int r = 1; r <= reelRows; ++r)
@@ -128,7 +153,7 @@ void VideoReelMachine::Intro() {
     }
   });
   Later(0.7f + count * 0.15f + 0.5f, [this] {
-    if (slotInfo && payTableFault.empty()) slotInfo->IsReadyPlay = true;
+    if (slotInfo && payTableFault.empty() && stripFault.empty()) slotInfo->IsReadyPlay = true;
   });
 }
 
@@ -138,7 +163,7 @@ void VideoReelMachine::Spin() {
   ResetSpinFlags();
   PaylineReset();
   InitReelSymbol(true);
-  RandomReelSymbols(1);
+  SpinStrips();
   Enter(Step::Start);
 }
 
@@ -169,6 +194,7 @@ void VideoReelMachine::StickyWildDraw() {
   if (!info->IsRemainFreeGames) {
     record.window = serverReelStrips;
     video::BaseSpin(results, draw, info->Bet, *reelSetInfo, record);
+    const bool cheat = owner && (owner->is_win_cheat || owner->is_free_cheat);
     if (owner && owner->is_win_cheat) {
       owner->is_win_cheat = false;
       record.window = IntGrid(reelRows, reelCols, 0);
@@ -192,6 +218,8 @@ void VideoReelMachine::StickyWildDraw() {
     info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
     me->Chip = me->OldChip;
     me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
+    const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
+    CountBaseSpin({record.freeGamesWon, cheat, info->WinTotalPayout, GetWinType(static_cast<int64_t>(perBet))});
   } else {
     wild_index_list.clear();
     record.window = serverReelStrips;

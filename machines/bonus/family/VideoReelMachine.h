@@ -13,6 +13,7 @@
 
 #include "engine/ReelMachine.h"
 #include "VideoDraws.h"
+#include "VideoStrips.h"
 #include "plat/anim.h"
 #include "plat/event.h"
 #include "plat/math.h"
@@ -67,6 +68,13 @@ class VideoReelMachine : public ReelMachine {
   plat::Vec3 choiceY{0, -47, 133};  // y and z of the choice buttons
   int freeGames = 10;
   int teaserEffect = 0;  // the line effect shown over the last reel
+  // The base game stops on the run-length strip table "Json/Slot_Reel_Stript_Info/ReelStript_Info_<machine>"
+  // (read at set-up into jsonReelStrips, [reel, position]); a table refused keeps the machine shut.
+  bool stripTable = false;
+  video::StripSettings strips;
+  std::string stripFault;
+  // The spin statistics this machine records itself (none: the spin ledger counts them).
+  video::SpinStatistics statistics;
   float introRise = 1000;
 
   // ---- state ----
@@ -82,6 +90,8 @@ class VideoReelMachine : public ReelMachine {
   std::optional<PayTableRules> PayRules() const override;
   void CreateReelAndSymbol() override;
   void RandomReelSymbols(int mode) override;
+  // Reads the run-length strip table named by assetName (default: the machine number).
+  bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
   void Spin() override;
   void SetForcedStopReels() override;
   bool CheckReelSpinDelay(int reelIndex) override;
@@ -119,6 +129,10 @@ class VideoReelMachine : public ReelMachine {
   // switch calls the Step... pieces below.
   virtual void Enter(Step step) = 0;
   virtual std::string GetBigWinSoundFor(WinType type) const { return GetBigWinSound(type); }
+  // The spin start's strip step: new filler strips (the strip machines reshuffle their strips).
+  virtual void SpinStrips() { RandomReelSymbols(1); }
+  // Records a base spin in the player's statistics by the machine's settings.
+  void CountBaseSpin(const video::BaseSpinFacts& facts) const;
 
   VideoSlot* Controller() const;
   UIButton* Buttons() const;

@@ -68,6 +68,13 @@ void VideoSlot::Init() {
     info->IsReadyPlay = false;
     return;
   }
+  // A strip table the reel machine refused takes the player back to the lobby (the reel machine
+  // logged why).
+  if (reels && !reels->stripFault.empty()) {
+    info->IsReadyPlay = false;
+    if (GUIManager* gui = Gui()) gui->DestroySlot();
+    return;
+  }
   switch (readiness) {
     case Readiness::DropIn:
       info->IsReadyPlay = false;  // the reel machine's intro sets it
@@ -148,7 +155,31 @@ void VideoSlot::WireButtons() {
   wire(buttons->arrSpinButton[UIButton::kStop].get(), [this] { OnClickStopButton(); });
 }
 
-bool VideoSlot::ButtonsOpen() const { return IsGuardOpen(); }
+VideoSlot::HandlerTable VideoSlot::DefaultHandlers() {
+  HandlerTable t;
+  for (HandlerRule& r : t) r = {"se_button", Guard::Open};
+  t[static_cast<size_t>(Handler::BetStep)].sound = "se_betting";
+  t[static_cast<size_t>(Handler::ReelStart)] = {"se_reelstart", Guard::None};
+  t[static_cast<size_t>(Handler::CashOut)] = {"", Guard::NotHeld};
+  return t;
+}
+
+bool VideoSlot::Allowed(Handler h) const {
+  const SlotInfo* info = slotInfo();
+  switch (Rule(h).guard) {
+    case Guard::Open:
+      return IsGuardOpen();
+    case Guard::NotHeld:
+      return info && !info->IsCheckAutoPlay;
+    case Guard::None:
+      return true;
+  }
+  return false;
+}
+
+void VideoSlot::PlayFor(Handler h) const {
+  if (const std::string& sound = Rule(h).sound; !sound.empty()) Play(sound.c_str());
+}
 
 void VideoSlot::ChangeBetting(int index) {
   if (SlotInfo* info = slotInfo()) info->SetBetIndex(index);
@@ -166,19 +197,19 @@ void VideoSlot::OnClickSpinButton() {
   if ((gui && gui->IsPopup()) || !info->IsReadyPlay || page_index == 2) return;
   const bool free = info->IsRemainFreeGames;
   if (!free && me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) Play("se_button");
+    if (!info->IsAutoPlay) PlayFor(Handler::OutOfChips);
     if (gui) gui->ShowNoCredit();
     return;
   }
   if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay && !info->IsRemainBonusGames) Play("se_button");
+  if (!info->IsAutoPlay && !info->IsRemainBonusGames) PlayFor(Handler::SpinPress);
   UIButton* buttons = uiButton.get();
   if (buttons) {
     buttons->ChangeState(UIButton::State::Start);
     if (free && info->IsAutoPlay) buttons->ChangeState(UIButton::State::EnableAuto);
   }
   info->InitSpin();
-  Play("se_reelstart");
+  PlayFor(Handler::ReelStart);
   info->IsInteractable = false;
   if (!free) {
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
@@ -260,49 +291,49 @@ void VideoSlot::OnClickStopButton() {
 // ---- other buttons ----
 
 void VideoSlot::OnClickBetButton() {
-  if (!ButtonsOpen()) return;
-  if (SoundManager* s = Sound()) s->Play("se_betting", false);
+  if (!Allowed(Handler::BetStep)) return;
+  PlayFor(Handler::BetStep);
   touch_started = false;
   ChangeBetIndex(true);
 }
 
 void VideoSlot::OnClickBetUpButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::BetUp)) return;
+  PlayFor(Handler::BetUp);
   touch_started = false;
   ChangeBetIndex(true);
 }
 
 void VideoSlot::OnClickBetDownButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::BetDown)) return;
+  PlayFor(Handler::BetDown);
   touch_started = false;
   ChangeBetIndex(false);
 }
 
 void VideoSlot::OnClickMaxBetButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::MaxBet)) return;
+  PlayFor(Handler::MaxBet);
   touch_started = false;
   const int i = GetLimitBet();
   if (const SlotInfo* info = slotInfo(); info && i != info->BetIndex) ChangeBetting(i);
 }
 
 void VideoSlot::OnClickInfoButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::Info)) return;
+  PlayFor(Handler::Info);
   if (plat::GameObject* table = paytable_obj.get()) table->SetActive(true);
 }
 
 void VideoSlot::OnClickShopButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::Shop)) return;
+  PlayFor(Handler::Shop);
   OpenPopup(kShopPopup);
 }
 
 void VideoSlot::OnClickLobbyButton() {
-  if (!ButtonsOpen()) return;
-  Play("se_button");
+  if (!Allowed(Handler::Lobby)) return;
+  PlayFor(Handler::Lobby);
   GUIManager* gui = Gui();
   if (!gui) return;
   gui->DestroySlot();
@@ -310,6 +341,8 @@ void VideoSlot::OnClickLobbyButton() {
 }
 
 void VideoSlot::OnClickCashOutButton() {
+  if (!Allowed(Handler::CashOut)) return;
+  PlayFor(Handler::CashOut);
   if (GUIManager* gui = Gui()) gui->DestroySlot();
 }
 

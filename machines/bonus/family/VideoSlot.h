@@ -4,6 +4,7 @@
 // stop and cash-out buttons, and the big-win popup callbacks. A machine derives its controller and
 // sets the values below in its constructor. It carries the swipe pager (default pages) that no
 // control of the family calls, so the page stays 1.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,31 @@ class VideoSlot : public Slot, public SwipePager {
   enum class InfoButton { None, UserInfo, Info, Lobby, Shop, MaxBet, BetUp, BetDown, Cheat, Inbox };
   // How the machine becomes ready at open.
   enum class Readiness { DropIn, Delay, AtOnce, Hook };
+  // The handlers whose sound and guard a member chooses.
+  enum class Handler {
+    SpinPress,   // the spin press (silent in auto play and in a bonus)
+    OutOfChips,  // a staked press with too few chips (silent in auto play)
+    ReelStart,   // the reels start
+    BetStep,     // the bet button
+    BetUp,
+    BetDown,
+    MaxBet,
+    Info,  // the pay table
+    Lobby,
+    Shop,
+    CashOut,  // the back key
+    Count
+  };
+  // Open: ready and the spin button not held; NotHeld: only the hold refuses; None: always.
+  enum class Guard { Open, NotHeld, None };
+  struct HandlerRule {
+    std::string sound;  // empty: silent
+    Guard guard = Guard::Open;
+  };
+  using HandlerTable = std::array<HandlerRule, static_cast<size_t>(Handler::Count)>;
+  // The family's table: "se_button" on every press, "se_betting" on the bet button,
+  // "se_reelstart" as the reels start; the back key silent, refused only while the spin button is held.
+  static HandlerTable DefaultHandlers();
 
   // ---- template references ----
   plat::Ref<VideoReelMachine> reelMachine;
@@ -41,6 +67,7 @@ class VideoSlot : public Slot, public SwipePager {
   // The lobby button shows the loading screen for 2 s.
   bool lobbyLoading = false;
   float autoHoldSeconds = 1.0f;
+  HandlerTable handlers = DefaultHandlers();
 
   void Init() override;
   void ChangeBetting(int index) override;
@@ -72,6 +99,10 @@ class VideoSlot : public Slot, public SwipePager {
   void Start() override;
   void Update() override;
   void WireButtons();
-  // Whether the other buttons may act: ready and the spin button not held.
-  bool ButtonsOpen() const;
+  // Whether the handler may act now, by its guard.
+  bool Allowed(Handler h) const;
+  // The handler's sound, if it has one.
+  void PlayFor(Handler h) const;
+  HandlerRule& Rule(Handler h) { return handlers[static_cast<size_t>(h)]; }
+  const HandlerRule& Rule(Handler h) const { return handlers[static_cast<size_t>(h)]; }
 };

@@ -123,6 +123,15 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
       .state("bonus_button_click_box_dim", Clip(l, "Box", "bonus_button_click_box_dim"))
       .state("bonus_button_click_collect_dim", Clip(l, "Box", "bonus_button_click_collect_dim"))
       .defaultState("idle");
+  // The spin button as hold-to-auto starts auto play.
+  if (l.spinAutoClip) {
+    lib.clip(Clip(l, "SpinButton", "idle"), 0.1f).scale("", {{0, 1}});
+    lib.clip(Clip(l, "SpinButton", "Auto"), 0.25f).scale("", {{0, 1}, {0.12f, 1.15f}, {0.25f, 1}});
+    lib.controller(Ctrl(l, "SpinButton"))
+        .state("idle", Clip(l, "SpinButton", "idle"))
+        .state("Auto", Clip(l, "SpinButton", "Auto"))
+        .defaultState("idle");
+  }
   // The free-spin counter.
   lib.clip(Clip(l, "Counter", "idle"), 0.1f).active("count", {{0, 0}});
   for (const std::string& name : l.counterClips)
@@ -300,6 +309,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     uiButton->arrSpinButton[static_cast<size_t>(k)] = button;
   }
   b.add<plat::EventTrigger>(&uiButton->arrSpinButton[UIButton::kSpin]->gameObject());
+  if (l.spinAutoClip) plat::ui::animator(b, &uiButton->arrSpinButton[UIButton::kSpin]->gameObject(), Ctrl(l, "SpinButton"));
   slot->uiButton = uiButton;
 
   // Above the reels, shown by the slide: the choice window and the box bonus.
@@ -332,6 +342,12 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
                        b.sprite(fmt::format("{}/bonus_bg", l.art), {1600, 900}, plat::Color{0.1f, 0.2f, 0.3f, 0.95f}));
   plat::ui::quietText(b, bonusObj, "title", {0, 380, 1000, 80}, "PICK A BOX", 56);
   bonus->total_text = plat::ui::quietText(b, bonusObj, "total_text", {0, -390, 800, 70}, "0", 48);
+  for (int k = 0; k < l.boxClasses; ++k) {
+    bonus->arr_box_sprites.push_back(
+        b.sprite(fmt::format("{}/box_{}", l.art, k), {200, 180}, plat::Color{0.7f, 0.45f, 0.1f, 1}, "?"));
+    bonus->arr_open_box_sprites.push_back(
+        b.sprite(fmt::format("{}/box_open_{}", l.art, k), {200, 180}, plat::Color{0.95f, 0.8f, 0.3f, 1}));
+  }
   const int perRow = 5;
   for (int k = 0; k < l.boxes; ++k) {
     const float x = (static_cast<float>(k % perRow) - 2) * 260;

@@ -45,6 +45,11 @@ struct VideoLayout {
   // The pay table's second and third pages: the rules, one text a page.
   std::vector<std::string> payTableNotes;
   int boxes = 15;
+  // Box pictures by prize class ("<art>/box_<k>", "<art>/box_open_<k>"); 0: one closed and one
+  // opened picture for every box.
+  int boxClasses = 0;
+  // The spin button's animator with the "Auto" clip hold-to-auto plays.
+  bool spinAutoClip = false;
   int counterPictures = 11;
   // The counter's clips: appear, off, change.
   std::vector<std::string> counterClips{"freespin_count_appear", "freespin_off", "freespin_count_change"};

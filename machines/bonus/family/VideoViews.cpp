@@ -225,7 +225,7 @@ void VideoPayTable::OnEnable() {
     std::string text;
     for (int run = 5; run >= 2; --run)
       if (const auto it = pays.find(fmt::format("{}_{}", s, run)); it != pays.end())
-        text += fmt::format("    {} = {}", run, it->second);
+        text += fmt::format("   {} = {}×BET", run, it->second);
     row->text = text.empty() ? std::string() : (s < symbolNames.size() ? symbolNames[s] : std::to_string(s)) + text;
   }
 }

@@ -13,6 +13,8 @@ constexpr const char* kReelPath = "Prefab/021_Reel";
 constexpr const char* kSymbolPath = "Prefab/021_Symbol";
 constexpr const char* kWildPath = "Prefab/021_Wild";
 
+}  // namespace
+
 // The template's values.
 video::VideoLayout Layout() {
   video::VideoLayout l;
@@ -47,6 +49,8 @@ video::VideoLayout Layout() {
   l.slide = 1100;
   return l;
 }
+
+namespace {
 
 const video::VideoLayout& TheLayout() {
   static const video::VideoLayout layout = Layout();
@@ -93,8 +97,6 @@ video::DrawSettings Draw() {
   d.etcSameCount = 2;
   return d;
 }
-
-void RegisterMaths();
 
 }  // namespace s021
 
@@ -210,5 +212,5 @@ void RegisterS021(plat::Registries& registries) {
   registries.templates.add(s021::kSymbolPath, &s021::BuildSymbol);
   registries.templates.add(s021::kWildPath, &s021::BuildWild);
   registries.templates.add(std::string(s021::kPath), &s021::BuildMachine);
-  s021::RegisterMaths();
+  s021::RegisterMaths(s021::kCatalogue, "S021", s021::kBets);
 }

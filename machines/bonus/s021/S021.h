@@ -5,6 +5,7 @@
 // plays as machine 17 (pay table, sound folder, cheat switches). Everything but its values and
 // its state machine is the video family's.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "VideoReel.h"
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
+#include "VideoTemplate.h"
 #include "VideoViews.h"
 
 namespace plat {
@@ -29,6 +31,11 @@ inline constexpr int kLines = 25;
 inline const std::vector<double> kBoxPrizes{1, 2, 2, 5, 3, 1, 2, 4, 2, 3, 1, 1, 0, 0, 0};
 // S021's draw: scatters on reels 1, 3 and 5 at 10 % per cell, wilds in free games on reels 2 to 5.
 video::DrawSettings Draw();
+// S021's template values, which the machines playing its game start from.
+video::VideoLayout Layout();
+// Registers the maths entry of a machine that plays S021's game (its draw, choice, free games,
+// boxes and pay table 17) under its own catalogue number, name and bets.
+void RegisterMaths(int catalogue, const std::string& name, const std::vector<uint64_t>& bets);
 }  // namespace s021
 
 class S021 : public VideoSlot {

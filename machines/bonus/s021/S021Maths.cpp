@@ -2,6 +2,9 @@
 // family's draw functions, as the reel machine calls them at the press and in its features.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -17,9 +20,11 @@ namespace {
 
 class S021Maths : public MachineMaths {
  public:
+  explicit S021Maths(std::vector<uint64_t> bets) : bets_(std::move(bets)) {}
+
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
-    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t bet = bets_[static_cast<size_t>(betIndex)];
     const uint64_t totalBet = bet * kLines;
     outcome.stake = totalBet;
     video::BaseSpin(results, draw_, bet, info_, spin_);
@@ -49,6 +54,7 @@ class S021Maths : public MachineMaths {
   static constexpr int kFreeGames = 10;
 
  private:
+  std::vector<uint64_t> bets_;
   video::DrawSettings draw_ = Draw();
   ReelSetInfo info_;
   video::SpinRecord spin_;
@@ -57,17 +63,16 @@ class S021Maths : public MachineMaths {
 
 }  // namespace
 
-void RegisterMaths() {
+void RegisterMaths(int catalogue, const std::string& name, const std::vector<uint64_t>& bets) {
   MachineMathsEntry entry;
-  entry.machine = kCatalogue;
-  entry.name = "S021";
-  entry.betCount = static_cast<int>(kBets.size());
+  entry.machine = catalogue;
+  entry.name = name;
+  entry.betCount = static_cast<int>(bets.size());
   entry.defaultBet = 0;
-  entry.prepare = [] {
-    const std::string fault = PayTable::LoadCheckedPayTable(
-        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
+  entry.prepare = [name, top = *std::max_element(bets.begin(), bets.end())] {
+    const std::string fault = PayTable::LoadCheckedPayTable(kMachine, 3, 5, kLines, video::PayRules(Draw(), top));
     if (!fault.empty()) {
-      plat::Log::Error(fmt::format("S021 maths:: {}", fault));
+      plat::Log::Error(fmt::format("{} maths:: {}", name, fault));
       return false;
     }
     if (PayTable::payLines == nullptr) return false;
@@ -76,7 +81,7 @@ void RegisterMaths() {
     video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
     return true;
   };
-  entry.create = [] { return std::make_unique<S021Maths>(); };
+  entry.create = [bets] { return std::make_unique<S021Maths>(bets); };
   entry.answer = [](Slot& machine) -> std::string {
     const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
     const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;

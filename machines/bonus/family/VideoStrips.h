@@ -1,0 +1,51 @@
+#pragma once
+// Reel strips of the video machines that stop on strips rather than drawing cell by cell: the
+// run-length table reader, the in-place shuffle and the window draw, as plain functions like the
+// draws beside them. Shuffle and draw decide outcomes, so they take the result stream (or a maths
+// block's own source).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/IntGrid.h"
+#include "plat/random.h"
+
+namespace video {
+
+struct StripSettings {
+  int length = 1000;  // cells of each reel's strip
+  int usable = 1000;  // the cells the shuffle and the draw use, from position 0 (at most length)
+  // On the skip reels a window that already holds the skip symbol passes any further one over:
+  // that row reads the next strip cell instead.
+  int skipSymbol = 21;
+  std::vector<bool> skipReels;
+};
+
+// Reads a strip table of runs: a JSON array with one object per reel, left to right, each with two
+// equally long integer arrays "SI" (the symbol) and "COUNT" (its run length). A reel's strip is
+// its runs laid end to end from position 0; a run of COUNT 0 or less is skipped, and the cells the
+// runs leave hold symbol 0. `text` is the table's text, `resource` its name for the errors. The
+// table is refused (nullopt, and `fault` says why, naming the resource, the reel and the field)
+// when it is not such an array, has another number of reels than `reels`, runs past the strip
+// length, names a symbol not in `symbols`, or leaves a skip reel with no usable cell other than
+// the skip symbol (a draw there could never end).
+std::optional<IntGrid> ReadRunStrips(std::string_view text, std::string_view resource, int reels,
+                                     const StripSettings& settings, const std::vector<int>& symbols,
+                                     std::string& fault);
+
+// The same from the resource of that name; a missing resource is refused too.
+std::optional<IntGrid> LoadRunStrips(const std::string& resource, int reels, const StripSettings& settings,
+                                     const std::vector<int>& symbols, std::string& fault);
+
+// Shuffles every reel's usable cells in place: for each reel and each position j in order, j
+// swaps with R(0, usable).
+void ShuffleStrips(plat::RandomSource& random, const StripSettings& settings, IntGrid& strips);
+
+// The window drawn from the strips ([reel, position]): for each reel, from R(0, usable), the rows
+// read top down from consecutive cells (wrapping at `usable`), passing over a second skip symbol
+// on the skip reels.
+void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, const IntGrid& strips,
+                     IntGrid& window);
+
+}  // namespace video
