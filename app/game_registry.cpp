@@ -15,6 +15,7 @@
 #include "S006.h"
 #include "S007.h"
 #include "S014.h"
+#include "S017.h"
 #include "S020.h"
 #include "S021.h"
 #include "S012.h"
@@ -37,6 +38,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS006(registries);
   RegisterS007(registries);
   RegisterS014(registries);
+  RegisterS017(registries);
   RegisterS020(registries);
   RegisterS021(registries);
   RegisterS012(registries);

@@ -4,63 +4,14 @@
 
 #include <string>
 
-#include "core/DataManager.h"
-#include "core/MyInfo.h"
-#include "core/SlotInfo.h"
-#include "game_registry.h"
-#include "game_driver.h"
-#include "machine_player.h"
 #include "S021.h"
-#include "plat/random.h"
+#include "video_game_fixture.h"
 
 namespace {
 
-class S021GameTest : public ::testing::Test {
+class S021GameTest : public VideoGameTest<S021, S021ReelMachine> {
  protected:
-  S021GameTest() : player(&RegisterGame, {.machine = s021::kCatalogue, .seed = 11, .chips = 5'000'000}) {}
-  ~S021GameTest() override { plat::ResultRandom::SetSource(previous); }
-
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S021*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-    reels = dynamic_cast<S021ReelMachine*>(machine->reelMachine.get());
-    ASSERT_NE(reels, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinOutcome& LastSpin() {
-    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
-    return *ledger.Spin(ledger.SpinCount() - 1);
-  }
-
-  // A spin with the cheat panel's free games; `choice` is the draw the choice screen takes
-  // (below 5: the box bonus). Played until the machine is idle again.
-  void PlayFeature(int choice) {
-    machine->is_free_cheat = true;
-    std::string why;
-    ASSERT_TRUE(player.PressSpin(why)) << why;
-    ASSERT_TRUE(player.driver().waitUntil([&] { return !reels->AnswerPath().empty(); }, 30.0f)) << "no choice screen";
-    previous = &plat::ResultRandom::Source();
-    results.PushInt(choice);
-    plat::ResultRandom::SetSource(&results);
-    ASSERT_TRUE(player.driver().waitUntil(
-        [&] {
-          player.AnswerOnce();
-          return player.Idle();
-        },
-        400.0f))
-        << "the feature did not end";
-  }
-
-  machine_play::MachinePlayer player;
-  S021* machine = nullptr;
-  S021ReelMachine* reels = nullptr;
-  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 5};
-  plat::RandomSource* previous = nullptr;
+  S021GameTest() : VideoGameTest(s021::kCatalogue, 5'000'000) {}
 };
 
 TEST_F(S021GameTest, SpinsFreeGamesBoxBonusAndALevelUpAreAllPaidAndSaved) {

@@ -1,5 +1,6 @@
 #include "BoxBonus.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/DataManager.h"
@@ -40,13 +41,24 @@ void VideoBonusButton::Awake() {
   open_box_img = Find<plat::Image>(*this, "Box/box_open");
 }
 
-void VideoBonusButton::SetMultiText(uint64_t multi) {
-  if (plat::Text* t = multi_text.get()) t->text = Util::AddComma(multi);
+namespace {
+
+// The amount with its thousands separators, its size brought down from the template's so that
+// the figure stays inside the box at the higher bets.
+void WriteAmount(plat::Text* t, int& baseSize, uint64_t multi) {
+  if (!t) return;
+  if (baseSize == 0) baseSize = t->fontSize;
+  t->text = Util::AddComma(multi);
+  const float width = t->transform().sizeDelta.x;
+  const auto fit = static_cast<int>(width / (0.56f * static_cast<float>(t->text.size())));
+  t->fontSize = std::max(12, std::min(baseSize, fit));
 }
 
-void VideoBonusButton::SetDisMultiText(uint64_t multi) {
-  if (plat::Text* t = dis_multi_text.get()) t->text = Util::AddComma(multi);
-}
+}  // namespace
+
+void VideoBonusButton::SetMultiText(uint64_t multi) { WriteAmount(multi_text.get(), multiSize_, multi); }
+
+void VideoBonusButton::SetDisMultiText(uint64_t multi) { WriteAmount(dis_multi_text.get(), disMultiSize_, multi); }
 
 namespace {
 

@@ -39,6 +39,10 @@ class VideoBonusButton : public plat::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  int multiSize_ = 0;  // the texts' sizes in the template
+  int disMultiSize_ = 0;
 };
 
 class VideoBonusGame : public plat::Component {

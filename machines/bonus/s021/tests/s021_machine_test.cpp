@@ -34,39 +34,6 @@ class S021Test : public VideoFixture {
   S021Test() : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kCatalogue, s021::kMachine) {}
 
   int64_t Spins() const { return data->spinLedger.SpinCount(); }
-  bool Idle() { return reels->IsStoppedAllReels() && info->IsStartSpin && SpinButton()->interactable; }
-
-  // The test panel's free games with the box face dealt: the bonus once it waits for the first
-  // pick (nullptr when it does not), and the chips just after the press.
-  VideoBonusGame* StartBoxBonus(uint64_t& afterPress) {
-    machine->is_free_cheat = true;
-    machine->OnClickSpinButton();
-    afterPress = me->Chip;
-    if (!engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f)) return nullptr;
-    results.PushInt(1);  // the box face
-    reels->OnClickSelectBonusGame(1);
-    VideoBonusGame* bonus = reels->bonusGame.get();
-    if (!bonus || !engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f)) return nullptr;
-    return bonus;
-  }
-  // Opens the first unopened box at every pick until the machine is idle after the bonus; the
-  // picks made, or -1 when it does not end.
-  int PickToTheEnd(VideoBonusGame* bonus) {
-    int picks = 0;
-    const bool ended = engine().RunUntil(
-        [&] {
-          if (bonus->WaitingForPick())
-            for (size_t i = 0; i < bonus->arr_select_btn.size(); ++i)
-              if (!bonus->arr_select_btn[i]->check_show) {
-                bonus->OnClickSelect(static_cast<int>(i));
-                ++picks;
-                break;
-              }
-          return Idle() && !info->IsRemainBonusGames;
-        },
-        120.0f);
-    return ended ? picks : -1;
-  }
 };
 
 TEST_F(S021Test, ALineWinIsPaidAtThePressFromTheChipsLessTheStakeAndSaved) {

@@ -1,0 +1,66 @@
+#pragma once
+// A player in one of the video machines that play S021's game, entered from the lobby with
+// chips: its controller and reel machine, the last spin booked, and a feature played to its end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "game_registry.h"
+#include "game_driver.h"
+#include "machine_player.h"
+#include "plat/random.h"
+
+template <class Machine, class Reels>
+class VideoGameTest : public ::testing::Test {
+ protected:
+  VideoGameTest(int catalogue, uint64_t chips)
+      : player(&RegisterGame, {.machine = catalogue, .seed = 11, .chips = chips}) {}
+  ~VideoGameTest() override { plat::ResultRandom::SetSource(previous); }
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    machine = dynamic_cast<Machine*>(player.machine());
+    ASSERT_NE(machine, nullptr);
+    reels = dynamic_cast<Reels*>(machine->reelMachine.get());
+    ASSERT_NE(reels, nullptr);
+  }
+
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
+  const SpinOutcome& LastSpin() {
+    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+    return *ledger.Spin(ledger.SpinCount() - 1);
+  }
+
+  // A spin with the cheat panel's free games; `choice` is the draw the choice screen takes
+  // (below 5: the box bonus). Played until the machine is idle again.
+  void PlayFeature(int choice) {
+    machine->is_free_cheat = true;
+    std::string why;
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    ASSERT_TRUE(player.driver().waitUntil([&] { return !reels->AnswerPath().empty(); }, 30.0f)) << "no choice screen";
+    previous = &plat::ResultRandom::Source();
+    results.PushInt(choice);
+    plat::ResultRandom::SetSource(&results);
+    ASSERT_TRUE(player.driver().waitUntil(
+        [&] {
+          player.AnswerOnce();
+          return player.Idle();
+        },
+        400.0f))
+        << "the feature did not end";
+  }
+
+  machine_play::MachinePlayer player;
+  Machine* machine = nullptr;
+  Reels* reels = nullptr;
+  plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 5};
+  plat::RandomSource* previous = nullptr;
+};
+

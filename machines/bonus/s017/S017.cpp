@@ -1,0 +1,88 @@
+#include "S017.h"
+
+#include <string>
+
+#include "VideoTemplate.h"
+#include "plat/template.h"
+
+namespace s017 {
+namespace {
+
+constexpr const char* kReelPath = "Prefab/017_Reel";
+constexpr const char* kSymbolPath = "Prefab/017_Symbol";
+constexpr const char* kWildPath = "Prefab/017_Wild";
+
+// S021's template with S017's name, pictures, information bar, spin button clip and box classes.
+video::VideoLayout Layout() {
+  video::VideoLayout l = s021::Layout();
+  l.name = "S017";
+  l.art = "017";
+  l.reelPath = kReelPath;
+  l.symbolPath = kSymbolPath;
+  l.wildPath = kWildPath;
+  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.spinAutoClip = true;
+  l.boxClasses = 3;
+  return l;
+}
+
+const video::VideoLayout& TheLayout() {
+  static const video::VideoLayout layout = Layout();
+  return layout;
+}
+
+plat::GameObject* BuildMachine(plat::Builder& b) {
+  video::VideoParts parts;
+  parts.slot = &video::AddAs<S017, VideoSlot>;
+  parts.reelMachine = &video::AddAs<S017ReelMachine, VideoReelMachine>;
+  parts.information = &video::AddAs<S017UIInformation, VideoUIInformation>;
+  parts.win = &video::AddAs<S017UIWin, VideoUIWin>;
+  parts.payTable = &video::AddAs<S017PayTable, VideoPayTable>;
+  parts.wildMachine = &video::AddAs<S017FreeWildlMachine, VideoWildMachine>;
+  parts.counter = &video::AddAs<S017Animator, VideoFreeCounter>;
+  parts.lineEffect = &video::AddAs<S017ReelLineEffect, VideoReelLineEffect>;
+  parts.bonus = &video::AddAs<S017BonusGame, VideoBonusGame>;
+  parts.box = &video::AddAs<S017BonusButton, VideoBonusButton>;
+  return video::BuildVideoMachine(b, TheLayout(), parts);
+}
+
+plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S017Reel, VideoReel>); }
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S017Symbol, VideoSymbol>);
+}
+plat::GameObject* BuildWild(plat::Builder& b) {
+  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S017WildSymbol, VideoWildSymbol>);
+}
+
+}  // namespace
+}  // namespace s017
+
+// ---- controller ----
+
+S017::S017() {
+  normalSymbols = 10;
+  specialSymbols = {20, 21};
+  bets = s017::kBets;
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  readiness = Readiness::DropIn;
+  startMusic = "bgm_normalgame";
+  autoWithClip = true;
+  lobbyLoading = true;
+}
+
+// ---- reel machine ----
+
+S017ReelMachine::S017ReelMachine() {
+  machineNumber = s017::kMachine;
+  statistics.spins = true;
+}
+
+void RegisterS017(plat::Registries& registries) {
+  video::RegisterVideoAnims(registries.anims, s017::TheLayout());
+  registries.templates.add(s017::kReelPath, &s017::BuildReel);
+  registries.templates.add(s017::kSymbolPath, &s017::BuildSymbol);
+  registries.templates.add(s017::kWildPath, &s017::BuildWild);
+  registries.templates.add(std::string(s017::kPath), &s017::BuildMachine);
+  s021::RegisterMaths(s017::kCatalogue, "S017", s017::kBets);
+}

@@ -1,0 +1,66 @@
+// S017's maths entry is S021's game under S017's number and bets: on one seed the two entries
+// draw the same outcome spin by spin, in multiples of the stake, features included.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/MachineMaths.h"
+#include "VideoReelMachine.h"
+#include "S017.h"
+#include "S021.h"
+#include "plat/random.h"
+#include "scene_fixture.h"
+#include "support/TestBudget.h"
+
+namespace {
+
+void RegisterBoth(plat::Registries& r) {
+  RegisterS021(r);
+  RegisterS017(r);
+}
+
+class S017MathsTest : public plat::testing::SceneFixture {
+ protected:
+  S017MathsTest() {
+    plat::EngineConfig cfg = DefaultConfig();
+    cfg.resourcesDir = SLOT_RESOURCES_DIR;
+    cfg.registerGame = &RegisterBoth;
+    restart(std::move(cfg));
+  }
+};
+
+TEST_F(S017MathsTest, DrawsS021sOutcomesSpinBySpinAtItsOwnBets) {
+  SLOT_STATISTICS_TEST();
+  const MachineMathsEntry* s017 = MachineMathsRegistry::Find(s017::kCatalogue);
+  const MachineMathsEntry* s021 = MachineMathsRegistry::Find(s021::kCatalogue);
+  ASSERT_NE(s017, nullptr);
+  ASSERT_NE(s021, nullptr);
+  EXPECT_EQ(s017->betCount, 23);
+  ASSERT_TRUE(s017->prepare());
+  ASSERT_TRUE(s021->prepare());
+  std::unique_ptr<MachineMaths> a = s017->create();
+  std::unique_ptr<MachineMaths> b = s021->create();
+  plat::Mt19937Source ra(31);
+  plat::Mt19937Source rb(31);
+  int free = 0, box = 0;
+  for (int i = 0; i < 200'000; ++i) {
+    const bool forced = i % 5000 == 0;  // the test panel's free games now and then
+    if (forced) {
+      ASSERT_TRUE(a->Force("free"));
+      ASSERT_TRUE(b->Force("free"));
+    }
+    const SpinOutcome x = a->Spin(ra, s017->defaultBet);
+    const SpinOutcome y = b->Spin(rb, s021->defaultBet);
+    ASSERT_EQ(x.stake, 25u * s017::kBets[0]);
+    // Both pay whole multiples of the bet per line, so the same outcome is the same ratio.
+    ASSERT_EQ(x.won * y.stake, y.won * x.stake) << "spin " << i;
+    ASSERT_EQ(x.features, y.features) << "spin " << i;
+    free += x.features.contains(VideoReelMachine::kFreeGames);
+    box += x.features.contains(VideoReelMachine::kBoxBonus);
+  }
+  EXPECT_GT(free, 0);
+  EXPECT_GT(box, 0);
+}
+
+}  // namespace
