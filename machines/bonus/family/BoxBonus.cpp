@@ -44,13 +44,13 @@ void VideoBonusButton::Awake() {
 namespace {
 
 // The amount with its thousands separators, its size brought down from the template's so that
-// the figure stays inside the box at the higher bets.
+// the figure stays inside the box's opening at the higher bets.
 void WriteAmount(plat::Text* t, int& baseSize, uint64_t multi) {
   if (!t) return;
   if (baseSize == 0) baseSize = t->fontSize;
   t->text = Util::AddComma(multi);
-  const float width = t->transform().sizeDelta.x;
-  const auto fit = static_cast<int>(width / (0.56f * static_cast<float>(t->text.size())));
+  const float width = VideoBonusButton::kFigureShare * t->transform().sizeDelta.x;
+  const auto fit = static_cast<int>(width / (VideoBonusButton::kFigureEm * static_cast<float>(t->text.size())));
   t->fontSize = std::max(12, std::min(baseSize, fit));
 }
 

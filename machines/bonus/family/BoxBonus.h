@@ -24,6 +24,10 @@ class VideoBonusButton : public plat::Component {
   plat::Ref<plat::Image> box_img;
   plat::Ref<plat::Image> open_box_img;
   bool check_show = false;
+  // A figure's width per character in font sizes, and the share of its text's width the box's
+  // opening leaves it.
+  static constexpr float kFigureEm = 0.56f;
+  static constexpr float kFigureShare = 0.72f;
 
   bool interactable() const { return click_btn && click_btn->interactable; }
   void set_interactable(bool on) {

@@ -410,7 +410,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     for (int s = 0; s < normal; ++s) {
       const float y = 270 - 60 * static_cast<float>(s);
       table->pay_rows.emplace_back(
-          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
+          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 30));
       table->symbolNames.push_back(l.symbolLabels[static_cast<size_t>(s)]);
     }
   for (size_t k = 0; k < l.payTableNotes.size(); ++k)

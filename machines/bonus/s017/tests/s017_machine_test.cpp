@@ -239,8 +239,8 @@ TEST_F(S017Test, BoxPrizesAtTheTopBetStayInsideTheirBoxes) {
     for (const plat::Text* t : {box->multi_text.get(), box->dis_multi_text.get()}) {
       if (t->text.empty()) continue;
       longest = std::max(longest, t->text.size());
-      EXPECT_LE(0.56f * static_cast<float>(t->fontSize * static_cast<int>(t->text.size())),
-                t->transform().sizeDelta.x)
+      EXPECT_LE(VideoBonusButton::kFigureEm * static_cast<float>(t->fontSize * static_cast<int>(t->text.size())),
+                VideoBonusButton::kFigureShare * t->transform().sizeDelta.x)
           << t->text << " at size " << t->fontSize;
     }
   EXPECT_GE(longest, 11u) << "ten digits and their separators";
