@@ -64,8 +64,12 @@ void VideoReel::Stopping() {
     }
     ++stopSymbolCount;
   });
-  if (!landed) return;
-  if (m->IsLastReel(index)) StopSound("se_reelspin");
+  if (landed) Landed();
+}
+
+void VideoReel::Landed() {
+  VideoReelMachine* m = Machine();
+  if (m && m->IsLastReel(index)) StopSound("se_reelspin");
   const std::string sound = LandingSound();
   if (!sound.empty()) PlaySound(sound, false);
 }

@@ -24,6 +24,9 @@ class VideoReel : public Reel {
   // and the machine plays scatter sounds on this reel, else "se_reelstop"; on a forced stop only
   // the last reel sounds.
   virtual std::string LandingSound() const;
+  // What the reel does with its sounds as it lands: the last one stops "se_reelspin", then the
+  // landing sound plays.
+  virtual void Landed();
 
  protected:
   VideoReelMachine* Machine() const;

@@ -69,12 +69,16 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   // A machine that records its own statistics takes them from the ledger while it is open.
   if (DataManager* d = DataManager::Instance(); d && statistics.any()) d->spinLedger.countsStatistics = false;
   if (stripTable) SetReelStripsJson(0, 0);
-  CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
+  if (dottedLines)
+    CreateDotPayLinesPool(lineMargin, dotDistance, dot_spite, dotZ);
+  else
+    CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
   if (PayLinesPool* pool = payLinesPool.get()) {
     pool->transform().SetParent(&transform(), true);
     // Drawn in the machine's place among the screens (over the reels, under the popups) rather
     // than after every screen.
     for (plat::Renderer* r : pool->gameObject().GetComponentsInChildren<plat::Renderer>(true)) r->sortingOrder = 0;
+    if (dottedLines) pool->SetDotOrderInLayer(dotOrder);
   }
   tempServerReelStript = IntGrid(reelRows, reelCols);
   free_win_ReelStript = IntGrid(reelRows, reelCols);
@@ -161,6 +165,7 @@ void VideoReelMachine::Intro() {
 
 void VideoReelMachine::Spin() {
   ResetSpinFlags();
+  isPlayRainbowSound = false;
   PaylineReset();
   InitReelSymbol(true);
   SpinStrips();
@@ -193,7 +198,7 @@ void VideoReelMachine::StickyWildDraw() {
   plat::RandomSource& results = plat::ResultRandom::Source();
   if (!info->IsRemainFreeGames) {
     record.window = serverReelStrips;
-    video::BaseSpin(results, draw, info->Bet, *reelSetInfo, record);
+    DrawBase(results);
     const bool cheat = owner && (owner->is_win_cheat || owner->is_free_cheat);
     if (owner && owner->is_win_cheat) {
       owner->is_win_cheat = false;
@@ -223,7 +228,7 @@ void VideoReelMachine::StickyWildDraw() {
   } else {
     wild_index_list.clear();
     record.window = serverReelStrips;
-    video::FreeSpin(results, draw, info->Bet, *reelSetInfo, record);
+    DrawFree(results);
     wild_index_list = record.newWilds;
     ApplyWindow(record.window);
     reelSetInfo->divided = record.divided;
@@ -239,6 +244,14 @@ void VideoReelMachine::StickyWildDraw() {
   if (!info->IsAutoPlay)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   isReadyToStopReels = true;
+}
+
+void VideoReelMachine::DrawBase(plat::RandomSource& results) {
+  video::BaseSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+}
+
+void VideoReelMachine::DrawFree(plat::RandomSource& results) {
+  video::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
 }
 
 // ---- teaser ----
@@ -258,9 +271,11 @@ void VideoReelMachine::CheckReelLineEffect(int reelIndex) {
     ++reelSetInfo->SpecialSymbolCount;
   VideoReelLineEffect* effect = reelLineEffect.get();
   if (reelIndex == lastReelIndex - 1 && reelSetInfo->SpecialSymbolCount > 1) {
-    Play("se_rwe", true);
+    isPlayRainbowSound = true;
+    Play("se_rwe", teaserLooped);
     if (effect) effect->Show(teaserEffect);
-  } else if (reelIndex == lastReelIndex) {
+  } else if (reelIndex == lastReelIndex && (teaserLooped || isPlayRainbowSound)) {
+    isPlayRainbowSound = false;
     if (SoundManager* s = Sound()) s->Stop("se_rwe");
     if (effect) effect->Hide(teaserEffect);
   }
@@ -301,6 +316,18 @@ void VideoReelMachine::StepResult() {
   if (info->IsWinFreeGames) {
     info->IsWinFreeGames = false;
     Play("se_specialstop");
+    if (!triggerOpensChoice) {
+      // The free games start here, with no choice.
+      info->IsRemainFreeGames = true;
+      info->FreeGamesCount = freeGames;
+      info->FreeGamesTotalPayout = 0;
+      if (SpinLedger* ledger = Ledger()) ledger->Feature(kFreeGames);
+      OnFreeGamesWon();
+      ShowWinSymbol(draw.scatter);
+      ResetTimer();
+      Enter(Step::FreeStart);
+      return;
+    }
     ShowWinSymbol(draw.scatter);
     SetActive(scatter_effect_obj, true);
     ResetTimer();
@@ -321,17 +348,21 @@ void VideoReelMachine::StepResult() {
           if (VideoSlot* c = Controller()) c->OnGreaterWinFreeGames();
         });
       } else {
-        Later(0.4f, [this] {
-          Play("se_win");
+        auto banner = [this] {
+          if (!lineWinSound.empty()) Play(lineWinSound);
           if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
           win_wait_time = 2;
           ResetTimer();
           if (GUIManager* gui = Gui(); gui && slotInfo) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
           Enter(Step::FreeWin);
-        });
+        };
+        if (freeSmallWinWait > 0)
+          Later(freeSmallWinWait, std::move(banner));
+        else
+          banner();
       }
     } else if (!info->IsGreaterThanWin) {
-      Play("se_win");
+      if (!lineWinSound.empty()) Play(lineWinSound);
       if (bar) bar->SpinWin(info->WinTotalPayout, true, 1.0f, std::string());
       if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
       if (GUIManager* gui = Gui()) gui->ShowNormalWinPopup(info->WinTotalPayout, 30);
@@ -437,6 +468,18 @@ void VideoReelMachine::OnClickSelectBonusGame(int index) {
 }
 
 void VideoReelMachine::StepFreeStart() {
+  if (!triggerOpensChoice) {
+    // Free games won at the trigger: the counter, then the first free spin, on the reels.
+    if (!WaitForSeconds(freeStartWait)) return;
+    Enter(Step::None);
+    if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
+    Later(freeSpinDelay, [this] {
+      if (!freeMusic.empty()) Music(freeMusic);
+      if (VideoFreeCounter* counter = animator.get()) counter->ChangeFreeCountSprite();
+      PressSpin();
+    });
+    return;
+  }
   if (!WaitForSeconds(5)) return;
   if (slotInfo) {
     slotInfo->IsRemainFreeGames = true;

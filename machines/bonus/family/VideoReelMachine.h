@@ -68,6 +68,25 @@ class VideoReelMachine : public ReelMachine {
   plat::Vec3 choiceY{0, -47, 133};  // y and z of the choice buttons
   int freeGames = 10;
   int teaserEffect = 0;  // the line effect shown over the last reel
+  // The teaser's "se_rwe" loops while the effect shows (false: it plays once, and the last reel
+  // hides the effect and stops the sound only when they were shown).
+  bool teaserLooped = true;
+  // The pay lines are drawn dotted with dot_spite (margin, dot distance, depth, the dots' sorting
+  // order) instead of in one colour.
+  bool dottedLines = false;
+  float dotDistance = 50;
+  float dotZ = -55;
+  int dotOrder = 3;
+  // A trigger opens the choice screen; false: the free games start at once, with no slide.
+  bool triggerOpensChoice = true;
+  // Without the slide: the counter's start this long after the trigger, the first free spin
+  // freeSpinDelay later.
+  float freeStartWait = 2;
+  float freeSpinDelay = 3;
+  std::string freeMusic = "bgm_freegame";
+  // The sound of a line win (none: silent), and how long a free small win waits for its banner.
+  std::string lineWinSound = "se_win";
+  float freeSmallWinWait = 0.4f;
   // The base game stops on the run-length strip table "Json/Slot_Reel_Stript_Info/ReelStript_Info_<machine>"
   // (read at set-up into jsonReelStrips, [reel, position]); a table refused keeps the machine shut.
   bool stripTable = false;
@@ -79,6 +98,7 @@ class VideoReelMachine : public ReelMachine {
 
   // ---- state ----
   float win_wait_time = 0;
+  bool isPlayRainbowSound = false;
   std::vector<int> etc_symbol_list;
   std::vector<int> wild_index_list;
   IntGrid tempServerReelStript;
@@ -131,6 +151,12 @@ class VideoReelMachine : public ReelMachine {
   virtual std::string GetBigWinSoundFor(WinType type) const { return GetBigWinSound(type); }
   // The spin start's strip step: new filler strips (the strip machines reshuffle their strips).
   virtual void SpinStrips() { RandomReelSymbols(1); }
+  // The result draws of the sticky-wild members: a base spin and a free spin into `record`
+  // (record.window holds the previous window), with the machine's draw settings.
+  virtual void DrawBase(plat::RandomSource& results);
+  virtual void DrawFree(plat::RandomSource& results);
+  // The free games just won without a choice (before the counter starts).
+  virtual void OnFreeGamesWon() {}
   // Records a base spin in the player's statistics by the machine's settings.
   void CountBaseSpin(const video::BaseSpinFacts& facts) const;
 

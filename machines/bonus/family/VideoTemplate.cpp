@@ -134,10 +134,12 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   }
   // The free-spin counter.
   lib.clip(Clip(l, "Counter", "idle"), 0.1f).active("count", {{0, 0}});
-  for (const std::string& name : l.counterClips)
-    lib.clip(fmt::format("{}Counter/{}", l.art, name), 0.4f)
-        .active("count", {{0, name.find("off") == std::string::npos ? 1.0f : 0.0f}})
-        .scale("count", {{0, 1.3f}, {0.4f, 1}});
+  for (size_t k = 0; k < l.counterClips.size(); ++k) {
+    const std::string& name = l.counterClips[k];
+    plat::ClipBuilder clip = lib.clip(fmt::format("{}Counter/{}", l.art, name), 0.4f);
+    clip.active("count", {{0, name.find("off") == std::string::npos ? 1.0f : 0.0f}}).scale("count", {{0, 1.3f}, {0.4f, 1}});
+    if (k == 0 && !l.appearEvent.empty()) clip.event(0.4f, l.appearEvent, plat::EventArg(std::in_place_type<std::string>, l.appearEventText));
+  }
   plat::ControllerBuilder counter = lib.controller(Ctrl(l, "Counter"));
   counter.state("idle", Clip(l, "Counter", "idle"));
   for (const std::string& name : l.counterClips) counter.state(name, fmt::format("{}Counter/{}", l.art, name));
@@ -227,14 +229,17 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   plat::GameObject* effectObj = b.child(root, "LineEffect", {0, l.reelsY, 0});
   VideoReelLineEffect* lineEffect = parts.lineEffect(b, effectObj);
-  plat::GameObject* last = b.child(effectObj, "effect_0", {pitch.x * static_cast<float>(l.reels - 1) / 2, 0, 0},
-                                   {l.symbolSize.x, reelsHeight});
-  lineEffect->arr_ani.emplace_back(plat::ui::animator(b, last, Ctrl(l, "Effect")));
-  plat::GameObject* glow = b.child(last, "glow", {}, {l.symbolSize.x, reelsHeight}, false);
-  plat::ui::quietImage(b, glow, "art", {0, 0, l.symbolSize.x + 20, reelsHeight + 20},
-                       b.sprite(fmt::format("{}/teaser", l.art), {l.symbolSize.x + 20, reelsHeight + 20},
-                                plat::Color{1, 0.9f, 0.2f, 0.5f}));
+  for (size_t k = 0; k < l.lineEffectReels.size(); ++k) {
+    const float x = pitch.x * (static_cast<float>(l.lineEffectReels[k]) - static_cast<float>(l.reels - 1) / 2);
+    plat::GameObject* over = b.child(effectObj, fmt::format("effect_{}", k), {x, 0, 0}, {l.symbolSize.x, reelsHeight});
+    lineEffect->arr_ani.emplace_back(plat::ui::animator(b, over, Ctrl(l, "Effect")));
+    plat::GameObject* glow = b.child(over, "glow", {}, {l.symbolSize.x, reelsHeight}, false);
+    plat::ui::quietImage(b, glow, "art", {0, 0, l.symbolSize.x + 20, reelsHeight + 20},
+                         b.sprite(fmt::format("{}/teaser", l.art), {l.symbolSize.x + 20, reelsHeight + 20},
+                                  plat::Color{1, 0.9f, 0.2f, 0.5f}));
+  }
   reels->reelLineEffect = lineEffect;
+  if (l.payLineDot) reels->dot_spite = b.sprite(fmt::format("{}/pay_dot", l.art), {16, 16}, plat::Color{1, 1, 1, 1});
 
   plat::GameObject* scatter = b.child(root, "scatter_effect", {0, l.reelsY, 0}, {reelsWidth, reelsHeight}, false);
   plat::ui::quietImage(
@@ -390,6 +395,8 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::ui::quietText(b, panelObj, "title", {0, 150, 900, 80}, "TOTAL WIN", 60);
   panel->textWinChip = plat::ui::quietText(b, panelObj, "txt_win", {0, 10, 900, 120}, "0", 90);
   panel->btn_skip = plat::ui::button(b, panelObj, "btn_skip", {0, -170, 260, 90}, "SKIP");
+  // A panel that does not wire its skip itself has it bound here.
+  if (!panel->wireSkip) panel->btn_skip->onClick.AddListener(plat::Bind(panel, &VideoUIWin::Skip));
   reels->free_ui_win = panel;
 
   plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 760}, false);

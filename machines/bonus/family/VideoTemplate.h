@@ -53,6 +53,13 @@ struct VideoLayout {
   int counterPictures = 11;
   // The counter's clips: appear, off, change.
   std::vector<std::string> counterClips{"freespin_count_appear", "freespin_off", "freespin_count_change"};
+  // An event the appear clip calls at its end on the counter's object (empty: none), with its text.
+  std::string appearEvent;
+  std::string appearEventText;
+  // The line effects over the reels: the reel (from 0) each one stands over.
+  std::vector<int> lineEffectReels{4};
+  // The pay lines' dot ("<art>/pay_dot") for a machine with dotted lines.
+  bool payLineDot = false;
   float slide = 1100;
 };
 

@@ -155,8 +155,8 @@ void VideoWildMachine::Awake() {
 }
 
 void VideoWildMachine::ShowWild(const std::vector<int>& cells) {
-  if (!cells.empty())
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play("se_wild", false);
+  if (!cells.empty() && !wildSound.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(wildSound, false);
   for (int cell : cells) {
     if (cell < 0 || cell >= static_cast<int>(wild_symbol_list.size())) continue;
     VideoWildSymbol* wild = wild_symbol_list[static_cast<size_t>(cell)].get();
@@ -207,7 +207,7 @@ void VideoFreeCounter::FreeEnd() {
 }
 
 void VideoFreeCounter::ChangeFreeSpin() {
-  if (plat::Animator* a = free_ani.get()) a->Play(appearClip);
+  if (plat::Animator* a = free_ani.get()) a->Play(changeSpinClip.empty() ? appearClip : changeSpinClip);
 }
 
 void VideoFreeCounter::LastFreeSpin() {

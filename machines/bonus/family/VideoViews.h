@@ -89,6 +89,8 @@ class VideoWildMachine : public plat::Component {
   int rows = 3;
   int reels = 5;
   float scale = 0.8f;
+  // Played once when new wilds land (none: silent).
+  std::string wildSound = "se_wild";
   plat::Prefab<VideoWildSymbol> clone_wild_symbol;
   std::vector<plat::Ref<VideoWildSymbol>> wild_symbol_list;
   std::vector<plat::Ref<VideoWildSymbol>> active_wild_list;
@@ -114,10 +116,12 @@ class VideoFreeCounter : public plat::Component {
   std::string appearClip = "freespin_count_appear";
   std::string offClip = "freespin_off";
   std::string changeClip = "freespin_count_change";
+  // The clip ChangeFreeSpin plays (empty: the appear clip).
+  std::string changeSpinClip;
 
   void FreeStart();
   void ChangeFreeCountSprite();
-  void FreeEnd();
+  virtual void FreeEnd();
   void ChangeFreeSpin();
   void LastFreeSpin();
 
