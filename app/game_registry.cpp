@@ -14,6 +14,7 @@
 #include "S003Template.h"
 #include "S006.h"
 #include "S007.h"
+#include "S011.h"
 #include "S014.h"
 #include "S017.h"
 #include "S020.h"
@@ -38,6 +39,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS006(registries);
   RegisterS007(registries);
   RegisterS014(registries);
+  RegisterS011(registries);
   RegisterS017(registries);
   RegisterS020(registries);
   RegisterS021(registries);

@@ -123,7 +123,8 @@ bool VideoReelMachine::SetReelStripsJson(int, int, const std::string& assetName)
   symbols.push_back(draw.scatter);
   std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, strips, symbols, stripFault);
   if (!read) {
-    plat::Log::Error(fmt::format("{}.SetReelStripsJson():: {}; the machine takes no spin", gameObject().name, stripFault));
+    plat::Log::Error(
+        fmt::format("{}.SetReelStripsJson():: {}; the machine takes no spin", plat::TypeNameOf(*this), stripFault));
     return false;
   }
   stripFault.clear();

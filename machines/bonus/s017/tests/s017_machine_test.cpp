@@ -1,6 +1,6 @@
-// S017 entered from the lobby scene on a fixed frame with scripted draws: free spins whatever the
-// chips, hold-to-auto with its clip on the game clock, the two ways out, the spin statistics, the
-// box pictures by prize class and the pay table's units.
+// S017 entered from the lobby scene on a fixed frame with scripted draws: hold-to-auto with its
+// clip on the game clock, the two ways out, the spin statistics, the box pictures by prize class
+// and the pay table's units. (Its free games whatever the chips: app/tests, beside S011's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,24 +28,7 @@ class S017Test : public VideoFixture {
   S017Test() : VideoFixture(&video_test::WithScene<RegisterS017>, s017::kCatalogue, s017::kMachine) {}
 
   int64_t Spins() const { return data->spinLedger.SpinCount(); }
-  bool LoadingShown() const {
-    const UILoading* loading = gui->ui_loading.get();
-    const plat::GameObject* screen = loading ? loading->etc_obj.get() : nullptr;
-    return screen && screen->activeInHierarchy();
-  }
-  // The big-win overlay on screen, if any.
-  UIWin* Overlay() const {
-    for (const auto& ref : gui->arr_ui_win_popup)
-      if (UIWin* o = ref.get(); o && o->gameObject().activeSelf()) return o;
-    return nullptr;
-  }
 
-  // The test panel's free games with the free-games face dealt; true once the choice is made.
-  bool StartFreeGames() {
-    machine->is_free_cheat = true;
-    machine->OnClickSpinButton();
-    return ChooseFreeGames();
-  }
   // Waits for the choice after a trigger and takes the free games.
   bool ChooseFreeGames() {
     if (!engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f)) return false;
@@ -53,56 +36,7 @@ class S017Test : public VideoFixture {
     reels->OnClickSelectBonusGame(0);
     return true;
   }
-  // The next free spin's cells, reel by reel, top row down: reel 1 all `first`, reels 2 to 5 wild.
-  void ScriptWildFreeSpin(int first) {
-    for (int row = 0; row < 3; ++row) results.PushInt(first);
-    for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->draw.normalCount);
-  }
 };
-
-// Free spins take no stake whatever the chips, and pay exactly their total; the first free spin
-// is a big win, collected and followed by the next press while its count-up still runs.
-class S017FreeChipsTest : public S017Test, public ::testing::WithParamInterface<int> {};
-
-TEST_P(S017FreeChipsTest, FreeSpinsRunWithoutStakeAndPayTheirTotalWhateverTheChips) {
-  ASSERT_TRUE(WaitReady());
-  ASSERT_TRUE(StartFreeGames());
-  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 10.0f));
-  // Chips 0, one below the total bet, or the total bet, as the free games begin.
-  const uint64_t chips = info->TotalBet - 1 + static_cast<uint64_t>(GetParam());
-  me->Chip = GetParam() < 0 ? 0 : chips;
-  me->OldChip = me->Chip;
-  const uint64_t start = me->Chip;
-  ScriptWildFreeSpin(5);
-  ASSERT_TRUE(engine().RunUntil([&] { return Overlay() != nullptr; }, 15.0f)) << "no big-win overlay";
-  UIWin* overlay = Overlay();
-  EXPECT_EQ(info->FreeGamesCount, 9);
-  EXPECT_EQ(me->Chip, start + info->WinTotalPayout) << "the big win is credited at its draw, no stake taken";
-  overlay->OnClickCollect();
-  const int left = info->FreeGamesCount;
-  ASSERT_TRUE(engine().RunUntil([&] { return info->FreeGamesCount < left; }, 3.0f)) << "the next free spin";
-  bool wasRemain = true;
-  ASSERT_TRUE(engine().RunUntil(
-      [&] {
-        if (UIWin* o = Overlay()) o->OnClickCollect();
-        wasRemain = wasRemain && info->IsRemainFreeGames;
-        return !info->IsRemainFreeGames;
-      },
-      300.0f));
-  const uint64_t total = info->FreeGamesTotalPayout;
-  EXPECT_GT(total, 0u);
-  EXPECT_EQ(me->Chip, start + total) << "ten free spins raise the chips by exactly their total";
-  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 60.0f));
-  EXPECT_EQ(me->Chip, start + total);
-  const uint64_t inMemory = me->Chip;
-  restartApp();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, inMemory) << "saved as in memory";
-}
-
-// -1: no chips at all; 0: one below the total bet; 1: the total bet.
-INSTANTIATE_TEST_SUITE_P(Chips, S017FreeChipsTest, ::testing::Values(-1, 0, 1), [](const auto& p) {
-  return p.param < 0 ? std::string("None") : p.param == 0 ? std::string("OneBelowTheBet") : std::string("TheBet");
-});
 
 TEST_F(S017Test, AOneSecondHoldPlaysAutoAndSpinsAQuarterSecondLater) {
   ASSERT_TRUE(WaitReady());

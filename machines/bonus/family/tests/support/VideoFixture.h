@@ -14,7 +14,10 @@
 
 #include <fmt/format.h>
 
+#include "core/GUIManager.h"
 #include "engine/UIButton.h"
+#include "engine/UIWin.h"
+#include "lobby/UILoading.h"
 #include "BoxBonus.h"
 #include "VideoDraws.h"
 #include "VideoReelMachine.h"
@@ -103,6 +106,19 @@ class VideoFixture : public slot_test::LobbyMachineFixture<VideoSlot, VideoReelM
         },
         120.0f);
     return ended ? picks : -1;
+  }
+
+  // The lobby's timed loading screen is up.
+  bool LoadingShown() const {
+    const UILoading* loading = gui->ui_loading.get();
+    const plat::GameObject* screen = loading ? loading->etc_obj.get() : nullptr;
+    return screen && screen->activeInHierarchy();
+  }
+  // The big-win overlay on screen, if any.
+  UIWin* Overlay() const {
+    for (const auto& ref : gui->arr_ui_win_popup)
+      if (UIWin* o = ref.get(); o && o->gameObject().activeSelf()) return o;
+    return nullptr;
   }
 
   // The window the stopped reels show.

@@ -1,0 +1,103 @@
+// The free games of the video machines whatever the chips: S017 after its choice and S011 at its
+// trigger, entered with no chips, one short of the total bet or with exactly the total bet as the
+// free games begin. The first free spin is a big win, collected, and the next free spin follows
+// while its credit still counts up: no stake is taken, the chips rise by exactly the free games'
+// total, and the saved chips are those in memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GUIManager.h"
+#include "engine/UIWin.h"
+#include "S011.h"
+#include "S017.h"
+#include "video_game_fixture.h"
+
+namespace {
+
+struct FreeCase {
+  int machine;
+  int chips;  // -1: none; 0: one below the total bet; 1: the total bet
+};
+
+std::string Name(const ::testing::TestParamInfo<FreeCase>& p) {
+  const char* chips = p.param.chips < 0 ? "NoChips" : p.param.chips == 0 ? "OneBelowTheBet" : "TheBet";
+  return "S0" + std::to_string(p.param.machine) + chips;
+}
+
+class VideoFreeSpinsTest : public VideoGameTest<VideoSlot, VideoReelMachine>,
+                           public ::testing::WithParamInterface<FreeCase> {
+ protected:
+  VideoFreeSpinsTest() : VideoGameTest(GetParam().machine, 5'000'000) {}
+
+  UIWin* Overlay() const {
+    for (const auto& ref : GUIManager::Existing()->arr_ui_win_popup)
+      if (UIWin* o = ref.get(); o && o->gameObject().activeInHierarchy()) return o;
+    return nullptr;
+  }
+  // A first free spin with every cell of reels 2 to 5 wild and reel 1 all aces (S017) or all
+  // melons (S011): every line pays five of a kind.
+  void ScriptWildFreeSpin() {
+    if (GetParam().machine == s017::kCatalogue) {
+      for (int row = 0; row < 3; ++row) results.PushInt(5);
+      for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->draw.normalCount);
+      return;
+    }
+    results.PushInt(1094);  // twelve wilds
+    for (int reel = 1; reel < 5; ++reel)
+      for (int row = 0; row < 3; ++row) results.PushInts({row, reel});
+    for (int row = 0; row < 3; ++row) results.PushInt(5);
+  }
+};
+
+TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
+  machine->is_free_cheat = true;
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  previous = &plat::ResultRandom::Source();
+  if (GetParam().machine == s017::kCatalogue) {
+    ASSERT_TRUE(player.driver().waitUntil([&] { return !reels->AnswerPath().empty(); }, 30.0f)) << "no choice";
+    results.PushInt(7);  // the free-games face
+    ScriptWildFreeSpin();
+    plat::ResultRandom::SetSource(&results);
+    player.AnswerOnce();
+  } else {
+    ScriptWildFreeSpin();
+    plat::ResultRandom::SetSource(&results);
+  }
+  ASSERT_TRUE(player.driver().waitUntil([&] { return info().IsRemainFreeGames; }, 30.0f));
+  const uint64_t chips = GetParam().chips < 0 ? 0 : info().TotalBet - 1 + static_cast<uint64_t>(GetParam().chips);
+  me().Chip = chips;
+  me().OldChip = chips;
+  ASSERT_TRUE(player.driver().waitUntil([&] { return Overlay() != nullptr; }, 30.0f)) << "no big win";
+  EXPECT_EQ(info().FreeGamesCount, 9);
+  EXPECT_EQ(me().Chip, chips + info().WinTotalPayout) << "credited at its draw, no stake taken";
+  // Skipped and collected as a player does.
+  ASSERT_TRUE(player.driver().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return Overlay() == nullptr;
+      },
+      15.0f));
+  ASSERT_TRUE(player.driver().waitUntil([&] { return info().FreeGamesCount < 9; }, 3.0f))
+      << "the next free spin while the credit counts up";
+  ASSERT_TRUE(player.driver().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return !info().IsRemainFreeGames && player.Idle();
+      },
+      300.0f));
+  const uint64_t total = info().FreeGamesTotalPayout;
+  EXPECT_EQ(me().Chip, chips + total) << "the chips rise by exactly the free games' total";
+  const uint64_t inMemory = me().Chip;
+  plat::ResultRandom::SetSource(previous);
+  player.Restart();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, inMemory) << "saved as in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, VideoFreeSpinsTest,
+                         ::testing::Values(FreeCase{17, -1}, FreeCase{17, 0}, FreeCase{17, 1}, FreeCase{11, -1},
+                                           FreeCase{11, 0}, FreeCase{11, 1}),
+                         &Name);
+
+}  // namespace

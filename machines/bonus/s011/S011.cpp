@@ -1,0 +1,285 @@
+#include "S011.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/SoundManager.h"
+#include "VideoTemplate.h"
+#include "plat/template.h"
+#include "plat/ui_builder.h"
+
+namespace s011 {
+namespace {
+
+constexpr const char* kReelPath = "Prefab/011_Reel";
+constexpr const char* kSymbolPath = "Prefab/011_Symbol";
+constexpr const char* kWildPath = "Prefab/011_Wild";
+constexpr int kSticks = 3;
+
+// The template's values.
+video::VideoLayout Layout() {
+  video::VideoLayout l;
+  l.name = "S011";
+  l.art = "011";
+  l.reelPath = kReelPath;
+  l.symbolPath = kSymbolPath;
+  l.wildPath = kWildPath;
+  l.rows = 3;
+  l.reels = 5;
+  l.symbolSize = {220, 180};
+  l.spacing = {8, 8};
+  l.reelsY = 40;
+  l.stripLength = 30;
+  l.maxSpeed = 50;
+  l.minSpeed = 20;
+  l.speed = 5;
+  l.bounce = 20;
+  l.reelSets = 1;
+  l.payLines = kLines;
+  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.userInfoBadge = true;
+  l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "MELON", "BAR", "STAR", "BELL", "SEVEN",
+                    "WILD",   "FREE"};
+  l.payTableNotes = {
+      "Three or more FREE symbols anywhere start TEN FREE GAMES. In every free game wilds may land on "
+      "reels 2 to 5, and each one stays until the free games end: up to twelve in all.",
+      "WILD stands for every symbol but FREE. 25 lines pay from the left reel; BELL and SEVEN pay from "
+      "two. The reels reshuffle before every spin."};
+  l.boxes = 0;
+  l.counterPictures = 11;
+  l.appearEvent = "ChangeStickSprite";
+  l.appearEventText = "free";
+  l.lineEffectReels = {2, 3, 4};
+  l.payLineDot = true;
+  l.spinAutoClip = true;
+  l.slide = 1100;
+  return l;
+}
+
+const video::VideoLayout& TheLayout() {
+  static const video::VideoLayout layout = Layout();
+  return layout;
+}
+
+// The sticks: two posts beside the reels and a bar over them, in their normal and free pictures.
+void AddSticks(plat::Builder& b, plat::GameObject* root, S011Animator& counter) {
+  const video::VideoLayout& l = TheLayout();
+  const float width = (l.symbolSize.x + l.spacing.x) * static_cast<float>(l.reels);
+  const float height = (l.symbolSize.y + l.spacing.y) * static_cast<float>(l.rows);
+  const plat::Vec2 sizes[kSticks] = {{40, height + 80}, {40, height + 80}, {width + 120, 30}};
+  const plat::Vec2 places[kSticks] = {{-width / 2 - 60, l.reelsY}, {width / 2 + 60, l.reelsY},
+                                      {0, l.reelsY + height / 2 + 60}};
+  for (int k = 0; k < kSticks; ++k) {
+    const plat::Vec2 size = sizes[k];
+    counter.arr_stick_sprites.push_back(
+        b.sprite(fmt::format("{}/stick_{}", l.art, k), size, plat::Color{0.8f, 0.6f, 0.2f, 1}));
+    counter.arr_free_stick_sprites.push_back(
+        b.sprite(fmt::format("{}/stick_free_{}", l.art, k), size, plat::Color{0.3f, 0.8f, 0.4f, 1}));
+    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("stick_{}", k), {places[k].x, places[k].y, size.x, size.y},
+                                            counter.arr_stick_sprites.back());
+    // Behind everything but the background and the name: under the screens above the reels.
+    img->transform().SetSiblingIndex(2 + k);
+    counter.arr_stick_renderer.emplace_back(img);
+  }
+}
+
+plat::GameObject* BuildMachine(plat::Builder& b) {
+  video::VideoParts parts;
+  parts.slot = &video::AddAs<S011, VideoSlot>;
+  parts.reelMachine = &video::AddAs<S011ReelMachine, VideoReelMachine>;
+  parts.information = &video::AddAs<S011UIInformation, VideoUIInformation>;
+  parts.win = &video::AddAs<S011UIWin, VideoUIWin>;
+  parts.payTable = &video::AddAs<S011PayTable, VideoPayTable>;
+  parts.wildMachine = &video::AddAs<S011FreeWildlMachine, VideoWildMachine>;
+  parts.counter = &video::AddAs<S011Animator, VideoFreeCounter>;
+  parts.lineEffect = &video::AddAs<S011ReelLineEffect, VideoReelLineEffect>;
+  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
+  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  if (plat::Transform* counter = root->transform().Find("FreeCounter"))
+    if (auto* animator = counter->gameObject().GetComponent<S011Animator>()) AddSticks(b, root, *animator);
+  return root;
+}
+
+plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S011Reel, VideoReel>); }
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S011Symbol, VideoSymbol>);
+}
+plat::GameObject* BuildWild(plat::Builder& b) {
+  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S011WildSymbol, VideoWildSymbol>);
+}
+
+}  // namespace
+
+void RegisterMaths();
+
+}  // namespace s011
+
+// ---- controller ----
+
+S011::S011() {
+  normalSymbols = 10;
+  specialSymbols = {20, 21};
+  bets = s011::kBets;
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  readiness = Readiness::Delay;
+  readyDelay = 2.0f;
+  startMusic = "bgm_normalgame";
+  autoWithClip = true;
+  lobbyLoading = true;
+  Rule(Handler::SpinPress).sound = "pachi_spin";
+  Rule(Handler::OutOfChips).sound = "se_spin";
+  Rule(Handler::BetUp).sound = "se_betting";
+  Rule(Handler::BetDown).sound = "se_betting";
+  Rule(Handler::MaxBet).sound = "pachi_maxbet";
+  Rule(Handler::Info).sound.clear();
+  Rule(Handler::Lobby).sound.clear();
+  Rule(Handler::Shop) = {"", Guard::NotHeld};
+}
+
+// ---- reel machine ----
+
+S011ReelMachine::S011ReelMachine() {
+  machineNumber = s011::kMachine;
+  draw = s011::Draw();
+  stripTable = true;
+  strips = s011::Strips();
+  fillerScatterReels = {true, false, true, false, true};
+  fillerScatterCreate = 20;
+  fillerScatterSpin = 30;
+  dottedLines = true;
+  lineMargin = 80;
+  dotDistance = 50;
+  dotZ = -55;
+  dotOrder = 3;
+  teaserEffect = 2;
+  teaserLooped = false;
+  triggerOpensChoice = false;
+  freeStartWait = 2;
+  freeSpinDelay = 3;
+  lineWinSound.clear();
+  freeSmallWinWait = 0;
+  freeGames = s011::kFreeGames;
+  statistics = {.spins = true, .triggers = true, .wins = true, .bigWins = true};
+}
+
+void S011ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
+
+void S011ReelMachine::SpinStrips() {
+  if (slotInfo && slotInfo->IsRemainFreeGames)
+    RandomReelSymbols(1);
+  else
+    video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonReelStrips);
+}
+
+void S011ReelMachine::DrawBase(plat::RandomSource& results) {
+  s011::BaseSpin(results, draw, strips, jsonReelStrips, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+}
+
+void S011ReelMachine::DrawFree(plat::RandomSource& results) {
+  s011::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, active_wild_count, *reelSetInfo, record);
+}
+
+void S011ReelMachine::OnFreeGamesWon() {
+  active_wild_count = 0;
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get()) reel->stopIndexCount = 0;
+}
+
+std::string S011ReelMachine::GetBigWinSoundFor(WinType type) const {
+  if (type == WinType::MegaBigWin) return "se_superwin";
+  if (type == WinType::SuperBigWin) return "se_megawin";
+  return VideoReelMachine::GetBigWinSoundFor(type);
+}
+
+void S011ReelMachine::Enter(Step step) {
+  switch (step) {
+    case Step::Start:
+      ChangeState(States::Start);
+      break;
+    case Step::Result:
+      ChangeState(States::Result);
+      break;
+    case Step::LevelUP:
+      ChangeState(States::LevelUP);
+      break;
+    case Step::Win:
+      ChangeState(States::Win);
+      break;
+    case Step::FreeStart:
+      ChangeState(States::FreeStart);
+      break;
+    case Step::FreeWin:
+      ChangeState(States::FreeWin);
+      break;
+    default:  // no choice and no bonus in this machine
+      ChangeState(States::None);
+      break;
+  }
+}
+
+void S011ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::None:
+      break;
+    case States::Start:
+      StepStart();
+      break;
+    case States::Result:
+      StepResult();
+      break;
+    case States::LevelUP:
+      StepLevelUP();
+      break;
+    case States::Win:
+      StepWin();
+      break;
+    case States::FreeStart:
+      StepFreeStart();
+      break;
+    case States::FreeWin:
+      StepFreeWin();
+      break;
+  }
+}
+
+// ---- reel ----
+
+void S011Reel::Landed() {
+  VideoReelMachine* m = Machine();
+  if (!m) return;
+  SoundManager* sound = SoundManager::HasInstance() ? SoundManager::Instance() : nullptr;
+  if (!sound) return;
+  const bool last = m->IsLastReel(index);
+  if (last) sound->Stop("se_reelspin");
+  if (!m->isForcedStopReels)
+    sound->Play("se_reelstop", false);
+  else if (last)
+    sound->Stop("se_reelstop");
+}
+
+// ---- counter and sticks ----
+
+void S011Animator::ChangeStickSprite(const std::string& str) {
+  const std::vector<const plat::Sprite*>& pictures = str == "free" ? arr_free_stick_sprites : arr_stick_sprites;
+  for (size_t k = 0; k < arr_stick_renderer.size() && k < pictures.size(); ++k)
+    if (plat::Image* img = arr_stick_renderer[k].get()) img->sprite = pictures[k];
+}
+
+void S011Animator::FreeEnd() {
+  VideoFreeCounter::FreeEnd();
+  ChangeStickSprite(std::string());
+}
+
+void RegisterS011(plat::Registries& registries) {
+  video::RegisterVideoAnims(registries.anims, s011::TheLayout());
+  registries.templates.add(s011::kReelPath, &s011::BuildReel);
+  registries.templates.add(s011::kSymbolPath, &s011::BuildSymbol);
+  registries.templates.add(s011::kWildPath, &s011::BuildWild);
+  registries.templates.add(std::string(s011::kPath), &s011::BuildMachine);
+  s011::RegisterMaths();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Machine S011: five reels of three rows stopping on run-length strips reshuffled before every
+// base spin; three free-game symbols anywhere start ten free games at once, each adding a drawn
+// number of wilds to reels 2 to 5 that stay until the free games end. No choice, no bonus. Its
+// values, its state machine, its draws and its sticks are its own; the rest is the family's.
+#include <string>
+#include <vector>
+
+#include "BoxBonus.h"
+#include "S011Draws.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
+#include "plat/anim.h"
+
+namespace plat {
+struct Registries;
+}
+
+namespace s011 {
+inline constexpr std::string_view kPath = "Prefab/011";
+}  // namespace s011
+
+class S011 : public VideoSlot {
+ public:
+  S011();
+};
+
+class S011ReelMachine : public VideoReelMachine {
+ public:
+  enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6 };
+  // Wilds placed since the free games began.
+  int active_wild_count = 0;
+
+  S011ReelMachine();
+  void OnSpinResponseSuccess() override;
+  // No drop-in: the controller's delay makes the machine ready.
+  void Intro() override {}
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+  std::string GetBigWinSoundFor(WinType type) const override;
+  // Base spins reshuffle the strips (result stream); free spins refill the filler.
+  void SpinStrips() override;
+  void DrawBase(plat::RandomSource& results) override;
+  void DrawFree(plat::RandomSource& results) override;
+  void OnFreeGamesWon() override;
+};
+
+// No free-symbol landing sound; after a forced stop only the last reel acts, stopping "se_reelstop".
+class S011Reel : public VideoReel {
+ public:
+  void Landed() override;
+};
+
+class S011Symbol : public VideoSymbol {};
+class S011ReelLineEffect : public VideoReelLineEffect {};
+class S011UIInformation : public VideoUIInformation {};
+class S011UIWin : public VideoUIWin {
+ public:
+  S011UIWin() { wireSkip = false; }
+};
+class S011PayTable : public VideoPayTable {};
+class S011WildSymbol : public VideoWildSymbol {};
+class S011FreeWildlMachine : public VideoWildMachine {
+ public:
+  S011FreeWildlMachine() { wildSound.clear(); }
+};
+
+// The free-spin counter with the decorative sticks, which show their free pictures while the
+// free games run.
+class S011Animator : public VideoFreeCounter {
+ public:
+  std::vector<const plat::Sprite*> arr_stick_sprites;
+  std::vector<const plat::Sprite*> arr_free_stick_sprites;
+  std::vector<plat::Ref<plat::Image>> arr_stick_renderer;
+
+  S011Animator() { changeSpinClip = changeClip; }
+  // "free": the free pictures; anything else: the normal ones.
+  void ChangeStickSprite(const std::string& str);
+  void FreeEnd() override;
+
+  PLAT_EVENTS(S011Animator, PLAT_EV_STR(ChangeStickSprite))
+};
+
+// Registers "Prefab/011" with its reel, symbol and wild templates, its clips and its maths entry.
+void RegisterS011(plat::Registries& registries);

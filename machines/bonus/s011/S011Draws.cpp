@@ -1,0 +1,126 @@
+#include "S011Draws.h"
+
+namespace s011 {
+
+video::DrawSettings Draw() {
+  video::DrawSettings d;
+  d.rows = 3;
+  d.reels = 5;
+  d.normalCount = 10;
+  d.wild = 20;
+  d.scatter = 21;
+  d.scatterReels = {true, false, true, false, true};
+  d.triggerCount = 3;
+  d.wildReels = {false, true, true, true, true};
+  d.etcSymbols = {8, 9};
+  d.etcSameCount = 2;
+  return d;
+}
+
+video::StripSettings Strips() {
+  video::StripSettings s;
+  s.length = 1000;
+  s.usable = 1000;
+  s.skipSymbol = 21;
+  s.skipReels = {true, false, true, false, true};
+  return s;
+}
+
+std::array<int, 12> WildSums() {
+  std::array<int, 12> sums{};
+  int sum = 0;
+  for (size_t k = 0; k < kWildWeights.size(); ++k) sums[k] = sum += kWildWeights[k];
+  return sums;
+}
+
+int WildCount(int v) {
+  static const std::array<int, 12> sums = WildSums();
+  for (size_t k = 0; k < sums.size(); ++k)
+    if (sums[k] > v) return static_cast<int>(k) + 1;
+  return 0;
+}
+
+void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window, int count, int& placed,
+                std::vector<int>& newWilds) {
+  const int rows = window.rows();
+  const int reels = window.cols();
+  for (int n = 0; n < count && placed < kWildCap; ++n) {
+    bool free = false;
+    for (int reel = 1; reel < reels && !free; ++reel)
+      for (int row = 0; row < rows && !free; ++row) free = window(row, reel) != settings.wild;
+    if (!free) return;
+    int row = 0;
+    int reel = 1;
+    do {
+      row = random.RangeInt(0, rows);
+      reel = random.RangeInt(1, reels);
+    } while (window(row, reel) == settings.wild);
+    window(row, reel) = settings.wild;
+    ++placed;
+    newWilds.push_back(row + rows * reel);
+  }
+}
+
+void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, const video::StripSettings& stripSettings,
+              const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo, video::SpinRecord& spin) {
+  if (spin.window.rows() != settings.rows || spin.window.cols() != settings.reels)
+    spin.window = IntGrid(settings.rows, settings.reels);
+  video::DrawStripWindow(random, stripSettings, strips, spin.window);
+  spin.newWilds.clear();
+  spin.divided = 0;
+  reelSetInfo.winLineList.clear();
+  spin.freeGamesWon = video::WinsFreeGames(settings, spin.window, reelSetInfo);
+  if (!spin.freeGamesWon) spin.divided = video::LineDividend(settings, spin.window, reelSetInfo);
+  spin.win = bet * static_cast<uint64_t>(spin.divided);
+}
+
+void FreeSpin(plat::RandomSource& random, const video::DrawSettings& settings, uint64_t bet, int& placed,
+              ReelSetInfo& reelSetInfo, video::SpinRecord& spin) {
+  if (spin.window.rows() != settings.rows || spin.window.cols() != settings.reels)
+    spin.window = IntGrid(settings.rows, settings.reels);
+  spin.newWilds.clear();
+  PlaceWilds(random, settings, spin.window, WildCount(random.RangeInt(0, kWildDraw)), placed, spin.newWilds);
+  for (int reel = 0; reel < settings.reels; ++reel)
+    for (int row = 0; row < settings.rows; ++row)
+      if (spin.window(row, reel) != settings.wild) spin.window(row, reel) = random.RangeInt(0, settings.normalCount);
+  spin.freeGamesWon = false;
+  reelSetInfo.winLineList.clear();
+  spin.divided = video::LineDividend(settings, spin.window, reelSetInfo);
+  spin.win = bet * static_cast<uint64_t>(spin.divided);
+}
+
+namespace {
+// Symbols 0 .. 9 as their digit, the wild and the free-game symbol as letters.
+char Code(int symbol) {
+  if (symbol >= 0 && symbol <= 9) return static_cast<char>('0' + symbol);
+  return symbol == 20 ? 'W' : symbol == 21 ? 'F' : '?';
+}
+int Symbol(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return c == 'W' ? 20 : c == 'F' ? 21 : -1;
+}
+}  // namespace
+
+std::string StripsText(const IntGrid& strips) {
+  std::string text;
+  text.reserve(static_cast<size_t>(strips.rows() * strips.cols()));
+  for (int r = 0; r < strips.rows(); ++r)
+    for (int p = 0; p < strips.cols(); ++p) text.push_back(Code(strips(r, p)));
+  return text;
+}
+
+bool ReadStripsText(std::string_view text, IntGrid& strips) {
+  if (text.size() != static_cast<size_t>(strips.rows() * strips.cols())) return false;
+  IntGrid read(strips.rows(), strips.cols());
+  size_t k = 0;
+  for (int r = 0; r < read.rows(); ++r)
+    for (int p = 0; p < read.cols(); ++p) {
+      const int s = Symbol(text[k++]);
+      if (s < 0) return false;
+      read(r, p) = s;
+    }
+  strips = std::move(read);
+  return true;
+}
+
+}  // namespace s011

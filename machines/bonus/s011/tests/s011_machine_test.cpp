@@ -1,0 +1,308 @@
+// S011 entered from the lobby scene on a fixed frame with scripted draws: its handlers' sounds and
+// guards, the strip draw, the trigger and its statistics, the free-game timeline with sticky
+// wilds and sticks, and a strip table it cannot play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GUIManager.h"
+#include "core/SlotInfo.h"
+#include "engine/PayLinesPool.h"
+#include "engine/UIWin.h"
+#include "lobby/UILoading.h"
+#include "VideoFixture.h"
+#include "VideoViews.h"
+#include "S011.h"
+
+namespace {
+
+using video_test::VideoFixture;
+
+constexpr char kStrips[] = "Json/Slot_Reel_Stript_Info/ReelStript_Info_11.json";
+
+class S011Test : public VideoFixture {
+ public:
+  // What the handler table's cases look at.
+  using VideoFixture::data;
+  using VideoFixture::gui;
+  using VideoFixture::info;
+  using VideoFixture::log;
+  using VideoFixture::machine;
+  using VideoFixture::me;
+  using VideoFixture::LoadingShown;
+
+ protected:
+  explicit S011Test(const std::function<void()>& change = {})
+      : VideoFixture(&video_test::WithScene<RegisterS011>, s011::kCatalogue, s011::kMachine, 1.0f / 60.0f, [this, change] {
+          Copy(kStrips);
+          if (change) change();
+        }) {}
+
+  S011ReelMachine* Reels() const { return dynamic_cast<S011ReelMachine*>(reels); }
+  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
+  // The first strip position of `symbol` on `reel`.
+  int Pos(int reel, int symbol) const {
+    for (int p = 0; p < Strips().cols(); ++p)
+      if (Strips()(reel, p) == symbol) return p;
+    return -1;
+  }
+  // The next base spin: a shuffle that moves nothing, then the window from these positions.
+  void ScriptStripWindow(const std::array<int, 5>& positions) {
+    for (int r = 0; r < 5; ++r)
+      for (int j = 0; j < 1000; ++j) results.PushInt(j);
+    for (int p : positions) results.PushInt(p);
+  }
+  // Three free-game symbols on reels 1, 3 and 5 (the run of 21 read top down: 21, then, as a
+  // second one passes over, the strip's first cells), plain symbols on reels 2 and 4.
+  void ScriptTrigger() { ScriptStripWindow({Pos(0, 21), Pos(1, 3), Pos(2, 21), Pos(3, 5), Pos(4, 21)}); }
+  // A small win: reel 1 all bells (symbol 8), reel 2 two stars over a bell (the end of the star
+  // run), so that the lines through reel 2's bottom row pay two bells.
+  void ScriptLineWin() { ScriptStripWindow({Pos(0, 8), Pos(1, 8) - 2, Pos(2, 0), Pos(3, 0), Pos(4, 6)}); }
+  // The next free spin: the wild-count draw, the cells (row, reel) drawn for the wilds, then the
+  // `cells` cells that are not wild, all `fill`.
+  void ScriptFreeSpin(int v, const std::vector<std::pair<int, int>>& wilds, int cells, int fill) {
+    results.PushInt(v);
+    for (auto [row, reel] : wilds) {
+      results.PushInt(row);
+      results.PushInt(reel);
+    }
+    for (int k = 0; k < cells; ++k) results.PushInt(fill);
+  }
+  bool Played(const char* name) const {
+    const std::vector<std::string> p = playing();
+    return std::find(p.begin(), p.end(), name) != p.end();
+  }
+};
+
+// ---- handlers ----
+
+struct HandlerCase {
+  const char* name;
+  std::function<void(S011Test&)> arrange;  // may be empty
+  std::function<void(VideoSlot&)> press;
+  const char* sound;  // nullptr: none of the machine's sounds
+  std::function<bool(S011Test&)> acted;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* out) { *out << c.name; }
+
+class S011HandlerTest : public S011Test, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(S011HandlerTest, PlaysItsSoundAndActsUnderItsGuard) {
+  const HandlerCase& c = GetParam();
+  ASSERT_TRUE(WaitReady());
+  if (c.arrange) c.arrange(*this);
+  resetSounds();
+  c.press(*machine);
+  step(2);
+  if (c.sound) {
+    EXPECT_TRUE(Played(c.sound)) << c.sound;
+  }
+  for (const char* other : {"se_button", "pachi_spin", "se_spin", "se_betting", "pachi_maxbet"}) {
+    if (c.sound && std::string(other) == c.sound) continue;
+    EXPECT_FALSE(Played(other)) << other;
+  }
+  EXPECT_TRUE(c.acted(*this));
+}
+
+bool Spun(S011Test& t) { return t.data->spinLedger.SpinCount() == 1; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, S011HandlerTest,
+    ::testing::Values(
+        HandlerCase{"SpinPress", {}, [](VideoSlot& m) { m.OnClickSpinButton(); }, "pachi_spin", &Spun},
+        HandlerCase{"OutOfChips", [](S011Test& t) { t.me->Chip = t.info->TotalBet - 1; },
+                    [](VideoSlot& m) { m.OnClickSpinButton(); }, "se_spin",
+                    [](S011Test& t) { return t.data->spinLedger.SpinCount() == 0; }},
+        HandlerCase{"BetUp", {}, [](VideoSlot& m) { m.OnClickBetUpButton(); }, "se_betting",
+                    [](S011Test& t) { return t.info->BetIndex == 1; }},
+        HandlerCase{"BetDown", [](S011Test& t) { t.machine->ChangeBetting(3); },
+                    [](VideoSlot& m) { m.OnClickBetDownButton(); }, "se_betting",
+                    [](S011Test& t) { return t.info->BetIndex == 2; }},
+        HandlerCase{"MaxBet", {}, [](VideoSlot& m) { m.OnClickMaxBetButton(); }, "pachi_maxbet",
+                    [](S011Test& t) { return t.info->BetIndex > 0; }},
+        // Information button 1: the pay table, without a sound.
+        HandlerCase{"PayTable", {}, [](VideoSlot& m) { m.uiButton->arrInfoButton[1]->onClick.Invoke(); }, nullptr,
+                    [](S011Test& t) { return t.machine->paytable_obj->activeSelf(); }},
+        HandlerCase{"Lobby", {}, [](VideoSlot& m) { m.OnClickLobbyButton(); }, nullptr,
+                    [](S011Test& t) { return t.gui->slot_obj.get() == nullptr && t.LoadingShown(); }},
+        // The shop asks only that the spin button is not held: it opens while the machine is not ready.
+        HandlerCase{"ShopWhileNotReady", [](S011Test& t) { t.info->IsReadyPlay = false; },
+                    [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
+                    [](S011Test& t) { return t.gui->popup_obj.get() != nullptr || t.log.count(plat::LogLevel::Error, "Shop_popup") > 0; }},
+        HandlerCase{"ShopWhileHeld", [](S011Test& t) { t.machine->OnSpinButtonDown(); },
+                    [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
+                    [](S011Test& t) { return t.gui->popup_obj.get() == nullptr && t.log.count(plat::LogLevel::Error, "Shop_popup") == 0; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(S011Test, APressInTheFirstTwoSecondsIsIgnored) {
+  ASSERT_NE(machine, nullptr);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0);
+  seconds(1.8f);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0);
+  seconds(0.3f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1);
+}
+
+// ---- base game ----
+
+TEST_F(S011Test, ALineWinStopsOnTheStripsAndUnderDottedLines) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  ScriptLineWin();
+  machine->OnClickSpinButton();
+  EXPECT_GT(info->WinTotalPayout, 0u);
+  EXPECT_EQ(me->Chip, chips - info->TotalBet + info->WinTotalPayout);
+  EXPECT_EQ(me->GetSpinData().SpinCount, 1);
+  EXPECT_EQ(me->GetSpinData().WinCount, 1);
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f));
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  EXPECT_EQ(Shown(), reels->record.window);
+  EXPECT_EQ(Shown(), (IntGrid{{8, 7, 0, 0, 6}, {8, 7, 0, 0, 6}, {8, 8, 0, 0, 6}}));
+  ASSERT_NE(reels->payLinesPool.get(), nullptr);
+  EXPECT_FALSE(reels->payLinesPool->dotlineList.empty()) << "dotted lines";
+}
+
+TEST_F(S011Test, ATriggerPaysNothingCountsOneFreeSpinCountAndNoSpinCount) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(reels->record.freeGamesWon);
+  EXPECT_EQ(info->WinTotalPayout, 0u);
+  EXPECT_EQ(me->GetSpinData().FreeSpinCount, 1);
+  EXPECT_EQ(me->GetSpinData().SpinCount, 0);
+}
+
+TEST_F(S011Test, AMegaBigWinCountsUpWithSuperwin) {
+  ASSERT_TRUE(WaitReady());
+  machine->is_win_cheat = true;
+  machine->win_cheat = WinType::MegaBigWin;
+  resetSounds();
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return Overlay() != nullptr; }, 15.0f));
+  step(2);
+  EXPECT_TRUE(Played("se_superwin"));
+  EXPECT_FALSE(Played("se_megawin"));
+  EXPECT_EQ(me->GetSpinData().SpinCount, 0) << "a test-panel spin";
+}
+
+// ---- free games ----
+
+// Trigger, 2 s, the counter at 10, 3 s, the first free spin, ten spins pressed by the machine
+// with their wilds kept, the total panel, and the trigger window again with the overlay empty.
+TEST_F(S011Test, FreeGamesRunOnTheirTimelineAndKeepEveryWild) {
+  ASSERT_TRUE(WaitReady());
+  auto* counter = dynamic_cast<S011Animator*>(reels->animator.get());
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(counter->arr_stick_renderer.size(), 3u);
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  const IntGrid trigger = reels->record.window;
+  const uint64_t afterPress = me->Chip;
+  // The first free spin: two wilds; the third: one more on a cell already wild is drawn again.
+  ScriptFreeSpin(400, {{0, 1}, {2, 4}}, 13, 1);
+  ScriptFreeSpin(5000, {}, 13, 2);
+  ScriptFreeSpin(0, {{0, 1}, {1, 2}}, 12, 3);
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels() && info->IsRemainFreeGames; }, 10.0f));
+  EXPECT_EQ(info->FreeGamesCount, 10);
+  const plat::Animator* counterClip = counter->free_ani.get();
+  ASSERT_NE(counterClip, nullptr);
+  seconds(1.9f);
+  EXPECT_NE(counterClip->CurrentState(), "freespin_count_appear");
+  seconds(0.2f);
+  EXPECT_EQ(counterClip->CurrentState(), "freespin_count_appear") << "the counter 2 s after the trigger";
+  EXPECT_EQ(counter->arr_free_count_img[0]->sprite, counter->arr_free_count_sprites[10]);
+  seconds(0.5f);
+  EXPECT_EQ(counter->arr_stick_renderer[0]->sprite, counter->arr_free_stick_sprites[0]) << "the sticks lit";
+  seconds(2.3f);
+  EXPECT_EQ(info->FreeGamesCount, 10);
+  seconds(0.2f);
+  EXPECT_EQ(info->FreeGamesCount, 9) << "the first free spin 3 s after the counter";
+  EXPECT_EQ(me->Chip, afterPress + info->FreeGamesTotalPayout) << "no stake";
+
+  std::vector<int> shown;
+  int lastCount = 9;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        const std::vector<int> now = reels->wild_machine->ShownCells();
+        // Every wild shown stays shown, in its order, and none twice.
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now.begin(), now.begin() + std::min(now.size(), shown.size())));
+        EXPECT_EQ(std::set<int>(now.begin(), now.end()).size(), now.size());
+        if (now.size() >= shown.size()) shown = now;
+        lastCount = std::min(lastCount, info->FreeGamesCount);
+        return !info->IsRemainFreeGames;
+      },
+      200.0f));
+  EXPECT_EQ(lastCount, 0);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 3)), (std::vector<int>{3, 14, 7}));
+  for (int cell : shown) EXPECT_GE(cell, 3) << "never on reel 1";
+  EXPECT_LE(shown.size(), 12u);
+  EXPECT_EQ(Reels()->active_wild_count, static_cast<int>(shown.size()));
+  EXPECT_EQ(me->Chip, afterPress + info->FreeGamesTotalPayout);
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 30.0f));
+  EXPECT_EQ(Shown(), trigger);
+  EXPECT_TRUE(reels->wild_machine->ShownCells().empty());
+  EXPECT_EQ(counter->arr_stick_renderer[0]->sprite, counter->arr_stick_sprites[0]) << "the sticks back";
+  EXPECT_EQ(me->GetSpinData().SpinCount, 0) << "free spins change no statistic";
+}
+
+// ---- a strip table it cannot play ----
+
+struct BadStrips {
+  const char* name;
+  std::string text;  // empty: no table
+  std::vector<std::string> said;
+};
+
+void PrintTo(const BadStrips& b, std::ostream* out) { *out << b.name; }
+
+std::string Reel(const std::string& si, const std::string& count) {
+  return R"({"SI": [)" + si + R"(], "COUNT": [)" + count + "]}";
+}
+std::string Table(const std::string& fifth) {
+  const std::string plain = Reel("0, 1, 2, 21", "300, 300, 300, 100");
+  return "[" + plain + "," + plain + "," + plain + "," + plain + "," + fifth + "]";
+}
+
+class S011BadStripsTest : public S011Test, public ::testing::WithParamInterface<BadStrips> {
+ protected:
+  S011BadStripsTest()
+      : S011Test([this] {
+          if (GetParam().text.empty())
+            std::filesystem::remove(resources.path() / kStrips);
+          else
+            writeResource(kStrips, GetParam().text);
+        }) {}
+};
+
+TEST_P(S011BadStripsTest, IsRefusedNamingTheReelAndTheLobbyIsShown) {
+  seconds(1.0f);
+  EXPECT_EQ(gui->slot_obj.get(), nullptr) << "back in the lobby";
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Slot_Reel_Stript_Info/ReelStript_Info_11"), 1) << log.dump();
+  for (const std::string& word : GetParam().said) EXPECT_EQ(log.count(plat::LogLevel::Error, word), 1) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, S011BadStripsTest,
+    ::testing::Values(BadStrips{"Missing", "", {"the strip table is missing"}},
+                      BadStrips{"RunsPastTheStrip", Table(Reel("0, 21", "990, 20")), {"reel 5", "\"COUNT\"[1]"}},
+                      BadStrips{"SiAndCountDiffer", Table(Reel("0, 21", "990")), {"reel 5", "\"SI\" has 2"}},
+                      BadStrips{"UnknownSymbol", Table(Reel("0, 22", "990, 10")), {"reel 5", "symbol 22"}},
+                      BadStrips{"OnlyFreeSymbols", Table(Reel("21", "1000")), {"reel 5", "symbol 21"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
