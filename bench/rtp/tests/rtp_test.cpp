@@ -268,6 +268,22 @@ TEST(RtpPresented, S015CarriesItsFreeStripsAndItsPoolAcrossTwoBlocks) {
   EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
+// S011's strips keep their shuffled order from spin to spin: past the first block the presented
+// machine, entered again, starts from the table's order as the fast run's fresh state does.
+TEST(RtpPresented, S011MatchesTheFastRunPastTheFirstBlock) {
+  const std::vector<std::string> run{"--machine", "11", "--spins", "1100", "--seed", "5"};
+  std::vector<std::string> presentedRun = run;
+  presentedRun.push_back("--presented");
+  const Outcome presented = Rtp(presentedRun);
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("matches_fast"), true) << j.at("first_difference");
+  EXPECT_EQ(j.at("conserved"), true);
+  const Outcome fast = Rtp(run);
+  ASSERT_EQ(fast.code, 0) << fast.err;
+  EXPECT_EQ(Sums(j), Sums(fast.json));
+}
+
 TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
   test_machine::PlantedFaults().differOnSpin = 37;
   const Outcome differs = Rtp({"--machine", "900", "--spins", "60", "--seed", "3", "--presented"});
