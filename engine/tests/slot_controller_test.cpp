@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
 #include "engine/Slot.h"
 #include "plat/time.h"
 #include "support/SlotFixture.h"
@@ -282,6 +284,25 @@ TEST_F(SlotControllerTest, CheatsArmTheirFlags) {
   EXPECT_TRUE(slot->is_free_cheat);
   EXPECT_FALSE(slot->is_bonus_cheat);
   EXPECT_FALSE(slot->is_jackpot_cheat);
+}
+
+}  // namespace
+
+namespace {
+
+// A machine that recorded its own statistics leaves the ledger's counting off; the next machine's
+// set-up turns it back on, so that its spins count again.
+TEST_F(SlotControllerTest, SetUpPutsTheLedgersCountingBackOn) {
+  SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  ledger.countsStatistics = false;
+  slot->Init();
+  EXPECT_TRUE(ledger.countsStatistics);
+  const int32_t before = DataManager::Instance()->myInfo->GetSpinData().SpinCount;
+  ledger.BeginSpin(100);
+  EXPECT_EQ(DataManager::Instance()->myInfo->GetSpinData().SpinCount, before + 1);
+  ledger.countsStatistics = false;
+  ledger.BeginSpin(100);
+  EXPECT_EQ(DataManager::Instance()->myInfo->GetSpinData().SpinCount, before + 1) << "not while off";
 }
 
 }  // namespace
