@@ -22,6 +22,14 @@ namespace {
 TEST(S011WildCount, FollowsTheRunningSumsOfTheWeights) {
   const std::pair<int, int> cases[] = {{0, 1}, {399, 1}, {400, 2}, {829, 2}, {830, 3}, {1094, 12}, {1095, 0}, {9999, 0}};
   for (auto [v, n] : cases) EXPECT_EQ(s011::WildCount(v), n) << "v = " << v;
+  // Over every draw value: no wild in 89.05 % of free spins, 0.2277 on average before the cap.
+  int none = 0, sum = 0;
+  for (int v = 0; v < s011::kWildDraw; ++v) {
+    none += s011::WildCount(v) == 0;
+    sum += s011::WildCount(v);
+  }
+  EXPECT_EQ(none, 8905);
+  EXPECT_EQ(sum, 2277);
 }
 
 TEST(S011PlaceWilds, EndsOnceReelsTwoToFiveAreFullWhateverTheCap) {
@@ -67,6 +75,12 @@ TEST(S011FreeSeries, KeepsItsWildsOnReelsTwoToFiveWithinTheCap) {
   EXPECT_GT(capped, 0) << "some series reach the cap";
 }
 
+struct Figures {
+  int spins = 0;
+  double rtp = 0, half = 0, hitRate = 0, freeEvery = 0, freeMean = 0, wildsPerSeries = 0;
+  int series = 0;
+};
+
 class S011MathsTest : public plat::testing::SceneFixture {
  protected:
   S011MathsTest() {
@@ -76,6 +90,40 @@ class S011MathsTest : public plat::testing::SceneFixture {
     restart(std::move(cfg));
     entry = MachineMathsRegistry::Find(s011::kCatalogue);
   }
+
+  // The entry's spins on one seed, its free games played out.
+  Figures Run(int spins, uint32_t seed) const {
+    Figures f;
+    f.spins = spins;
+    std::unique_ptr<MachineMaths> maths = entry->create();
+    plat::Mt19937Source results(seed);
+    double sum = 0, sumSq = 0, free = 0;
+    int hits = 0;
+    for (int i = 0; i < spins; ++i) {
+      const SpinOutcome o = maths->Spin(results, entry->defaultBet);
+      const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
+      sum += x;
+      sumSq += x * x;
+      hits += o.won > 0;
+      if (o.features.contains(VideoReelMachine::kFreeGames)) {
+        ++f.series;
+        const auto it = o.wonBy.find(VideoReelMachine::kFreeGames);
+        free += it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
+      }
+    }
+    f.rtp = sum / spins;
+    f.half = 1.96 * std::sqrt((sumSq / spins - f.rtp * f.rtp) / spins);
+    f.hitRate = static_cast<double>(hits) / spins;
+    f.freeEvery = f.series ? static_cast<double>(spins) / f.series : 0;
+    f.freeMean = f.series ? free / f.series : 0;
+    f.wildsPerSeries = f.series ? static_cast<double>(s011::WildsPlaced(*maths)) / f.series : 0;
+    std::printf(
+        "S011: %d spins: RTP %.4f +- %.4f, hit rate %.4f, free games 1 in %.1f (mean total %.2f x TB), "
+        "%.4f wilds per series\n",
+        f.spins, f.rtp, f.half, f.hitRate, f.freeEvery, f.freeMean, f.wildsPerSeries);
+    return f;
+  }
+
   const MachineMathsEntry* entry = nullptr;
 };
 
@@ -110,29 +158,14 @@ TEST_F(S011MathsTest, TheReturnLiesInItsBandAndTheWildsPerSeriesInTheirInterval)
   SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
-  std::unique_ptr<MachineMaths> maths = entry->create();
-  plat::Mt19937Source results(13);
-  constexpr int kSpins = 200'000;
-  double sum = 0, sumSq = 0;
-  int frees = 0;
-  for (int i = 0; i < kSpins; ++i) {
-    const SpinOutcome o = maths->Spin(results, entry->defaultBet);
-    const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
-    sum += x;
-    sumSq += x * x;
-    frees += o.features.contains(VideoReelMachine::kFreeGames);
-  }
-  const double rtp = sum / kSpins;
-  const double half = 1.96 * std::sqrt((sumSq / kSpins - rtp * rtp) / kSpins);
-  const double perSeries = static_cast<double>(s011::WildsPlaced(*maths)) / frees;
-  std::printf("S011: %d spins: RTP %.4f +- %.4f, free games 1 in %.1f, %.4f wilds per series\n", kSpins, rtp, half,
-              static_cast<double>(kSpins) / frees, perSeries);
-  EXPECT_GT(rtp, 0.92);
-  EXPECT_LT(rtp, 0.97);
-  EXPECT_GT(kSpins / frees, 100);
-  EXPECT_LT(kSpins / frees, 300);
+  const Figures f = Run(200'000, 13);
+  EXPECT_GT(f.rtp, 0.92);
+  EXPECT_LT(f.rtp, 0.97);
+  EXPECT_GT(f.freeEvery, 100);
+  EXPECT_LT(f.freeEvery, 300);
   // The series' wild counts on their own, to know their spread.
   double s = 0, sq = 0;
+  int none = 0, capped = 0;
   constexpr int kSeries = 200'000;
   plat::Mt19937Source random(23);
   const video::DrawSettings d = s011::Draw();
@@ -144,10 +177,26 @@ TEST_F(S011MathsTest, TheReturnLiesInItsBandAndTheWildsPerSeriesInTheirInterval)
     for (int k = 0; k < s011::kFreeGames; ++k) s011::FreeSpin(random, d, 1, placed, info, spin);
     s += placed;
     sq += placed * placed;
+    none += placed == 0;
+    capped += placed == s011::kWildCap;
   }
+  // None in 31.357 % of series, the cap in 1.033 %, each inside its 99 % interval.
+  const auto within = [&](int count, double p) {
+    EXPECT_NEAR(static_cast<double>(count) / kSeries, p, 2.576 * std::sqrt(p * (1 - p) / kSeries));
+  };
+  within(none, 0.31357);
+  within(capped, 0.01033);
   const double sd = std::sqrt(sq / kSeries - (s / kSeries) * (s / kSeries));
   EXPECT_NEAR(s / kSeries, 2.2600, 2.576 * sd / std::sqrt(static_cast<double>(kSeries)));
-  EXPECT_NEAR(perSeries, 2.2600, 2.576 * sd / std::sqrt(static_cast<double>(frees)));
+  EXPECT_NEAR(f.wildsPerSeries, 2.2600, 2.576 * sd / std::sqrt(static_cast<double>(f.series)));
+}
+
+// The report's figures: 2,000,000 base spins on a fixed seed (run by hand with
+// --gtest_also_run_disabled_tests).
+TEST_F(S011MathsTest, DISABLED_Report) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  Run(2'000'000, 2026);
 }
 
 }  // namespace
