@@ -174,6 +174,48 @@ TEST_F(S011Test, ALineWinStopsOnTheStripsAndUnderDottedLines) {
   EXPECT_FALSE(reels->payLinesPool->dotlineList.empty()) << "dotted lines";
 }
 
+// Free-game symbols on reels 1 and 3: line effect 2 shows over the last reel while it spins, with
+// "se_rwe" once, and hides as it lands; without them no effect shows.
+TEST_F(S011Test, TheTeaserShowsEffectTwoWithItsSoundOnceWhileTheLastReelSpins) {
+  ASSERT_TRUE(WaitReady());
+  VideoReelLineEffect* effects = reels->reelLineEffect.get();
+  ASSERT_NE(effects, nullptr);
+  ASSERT_EQ(effects->arr_ani.size(), 3u);
+  auto shown = [&](size_t k) { return effects->arr_ani[k]->GetBool("IsShow"); };
+  resetSounds();
+  ScriptStripWindow({Pos(0, 21), Pos(1, 3), Pos(2, 21), Pos(3, 5), Pos(4, 6)});
+  machine->OnClickSpinButton();
+  ASSERT_FALSE(reels->record.freeGamesWon);
+  ASSERT_TRUE(engine().RunUntil([&] { return shown(2); }, 10.0f)) << "no teaser";
+  EXPECT_FALSE(shown(0));
+  EXPECT_FALSE(shown(1));
+  EXPECT_TRUE(Played("se_rwe"));
+  EXPECT_TRUE(reels->GetReel(4)->isSpinning) << "while the last reel spins";
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  step(2);
+  EXPECT_FALSE(shown(2)) << "hidden as the last reel lands";
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle() && !gui->IsPopup(); }, 15.0f));
+
+  resetSounds();
+  ScriptLineWin();
+  machine->OnClickSpinButton();
+  bool ever = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        ever = ever || shown(0) || shown(1) || shown(2);
+        return reels->GetReel(0)->isSpinning;
+      },
+      2.0f));
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        ever = ever || shown(0) || shown(1) || shown(2);
+        return reels->IsStoppedAllReels();
+      },
+      10.0f));
+  EXPECT_FALSE(ever);
+  EXPECT_FALSE(Played("se_rwe"));
+}
+
 TEST_F(S011Test, ATriggerPaysNothingCountsOneFreeSpinCountAndNoSpinCount) {
   ASSERT_TRUE(WaitReady());
   ScriptTrigger();
