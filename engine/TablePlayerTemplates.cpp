@@ -55,7 +55,8 @@ plat::GameObject* BuildCard(plat::Builder& b) {
 plat::GameObject* BuildBadge(plat::Builder& b) {
   plat::GameObject* root = b.root("UIUserInfo", {320, 100});
   UIUserInfo* badge = b.add<UIUserInfo>(root);
-  badge->picImage = plat::ui::image(b, root, "pic", {-110, 0, 90, 90}, nullptr);
+  badge->picImage = plat::ui::image(b, root, "pic", {-110, 0, 90, 90},
+                                    b.sprite("table_player/face", {90, 90}, plat::Color{0.4f, 0.6f, 0.8f, 1}, ""));
   badge->textLevel = plat::ui::text(b, root, "txt_level", {-20, 0, 80, 60}, "01", 36);
   plat::Image* gauge =
       plat::ui::image(b, root, "gauge", {80, 0, 200, 24},

@@ -33,5 +33,6 @@ void UIUserInfo::UpdateUserInfo() {
 
 void UIUserInfo::PicImageSet() {
   if (!myInfo) return;
-  if (plat::Image* p = picImage.get()) p->sprite = myInfo->MyFace;
+  // A guest has no picture: the badge keeps the face it was built with.
+  if (plat::Image* p = picImage.get(); p && myInfo->MyFace) p->sprite = myInfo->MyFace;
 }

@@ -1270,7 +1270,8 @@ def main():
                                 "btn_no": "Frames/button_red", "credit": "Frames/plate", "side_coin": "Effects/coin"})
     write_map("quiz", {"bg": "Backgrounds/deep_sea", "btn_yes": "Frames/button_green", "btn_no": "Frames/button_red",
                        "icon_yes": "Icons/yes", "icon_no": "Icons/no", "result": "Frames/panel"})
-    write_map("table_player", {"card_bg": "Frames/panel_small", "exp_gauge": "Frames/bar_green"})
+    write_map("table_player", {"card_bg": "Frames/panel_small", "exp_gauge": "Frames/bar_green",
+                               "face": "Icons/avatar"})
     write_machine_modules()
     print(f"{len(WRITTEN)} pictures under {os.path.normpath(ROOT)}")
 

@@ -300,6 +300,12 @@ TEST_F(TablePlayerTest, BadgeShowsLevelAndExperience) {
     plat::Destroy(&badge->gameObject());
   }
   UIUserInfo* badge = plat::Instantiate(*t)->GetComponent<UIUserInfo>();
+  // A guest (no picture yet) keeps the badge's own face rather than an empty, white square.
+  me->MyFace = nullptr;
+  const plat::Sprite* own = badge->picImage->sprite;
+  badge->PicImageSet();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(badge->picImage->sprite, own);
   me->MyFace = faces[1];
   badge->PicImageSet();
   EXPECT_EQ(badge->picImage->sprite, faces[1]);
