@@ -8,6 +8,8 @@
 #include <deque>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -46,6 +48,10 @@ struct Frontend::Impl {
   bool escapeByEsc = false;
   bool escapeByBackspace = false;
   bool shotRequested = false;
+  // The window needs its picture again though the game's may not have changed (shown again,
+  // resized, or an overlay of the front end's own changed).
+  bool showAgain = true;
+  std::string lastNotice;
   // The way the window is arranged: for a device held upright (taller than wide) or across;
   // unknown until the first frame reads it from the window.
   std::optional<bool> windowPortrait;
@@ -110,8 +116,8 @@ struct Frontend::Impl {
     if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
       int top = 0, left = 0, bottom = 0, right = 0;
       if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-      const double room = std::min({1.0, static_cast<double>(usable.w - left - right) / nw,
-                                    static_cast<double>(usable.h - top - bottom) / nh});
+      const double room = std::min(
+          {1.0, static_cast<double>(usable.w - left - right) / nw, static_cast<double>(usable.h - top - bottom) / nh});
       if (room > 0 && room < 1) {
         nw = std::max(64, static_cast<int>(nw * room));
         nh = std::max(64, static_cast<int>(nh * room));
@@ -258,6 +264,14 @@ struct Frontend::Impl {
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) PostureFromWindow(engine);
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED)
+            showAgain = true;
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          if (renderer) renderer->Invalidate();
+          showAgain = true;
           break;
         case SDL_MOUSEMOTION:
           if (!scriptMode) Mouse(engine, ToPixels(e.motion.x, e.motion.y), 0);
@@ -307,12 +321,18 @@ struct Frontend::Impl {
     return options.shotsDir.empty() ? engine.dataDir() / "screenshots" : options.shotsDir;
   }
 
+  // Brings the window's picture up to the game's; `shown` says whether the window now holds a
+  // new picture to present (a frame that changed nothing, and needs nothing shown again, leaves
+  // the window as it is).
   bool DrawAndShoot(Engine& engine, const std::string* shotName, std::string& error,
-                    script::ShotResult* result = nullptr) {
+                    script::ShotResult* result = nullptr, bool* shown = nullptr) {
     DrawList list = BuildDrawList();
     AppendSdkDialogs(list);
     const Letterbox box = Box();
-    renderer->Draw(list, box);
+    const bool drawn = renderer->Draw(list, box, shown != nullptr && !shotName);
+    if (shown) *shown = drawn;
+    // A shot's picture is not presented: the next frame shows the window whatever it changes.
+    if (shotName) showAgain = true;
     ++framesDrawn;
     bool ok = true;
     if (shotName) ok = WriteShot(sdl, list, box, ShotsDir(engine), *shotName, error, result);
@@ -404,16 +424,24 @@ struct Frontend::Impl {
       std::string error;
       std::string shotName;
       if (shotRequested) shotName = NextShotName(engine);
-      if (!DrawAndShoot(engine, shotRequested ? &shotName : nullptr, error)) {
+      // The debug overlay counts every frame; the save notice is drawn over the game's picture.
+      const std::string notice = RunStatus::SaveProblem();
+      bool shown = true;
+      bool* onlyIfChanged = showAgain || debug || notice != lastNotice ? nullptr : &shown;
+      if (!DrawAndShoot(engine, shotRequested ? &shotName : nullptr, error, nullptr, onlyIfChanged)) {
         Log::Warning(fmt::format("Frontend.Frame():: the screenshot {} was not written: {}", shotName, error));
       } else if (shotRequested) {
         Log::Info(fmt::format("Frontend.Frame():: screenshot {}", (ShotsDir(engine) / (shotName + ".png")).string()));
       }
       shotRequested = false;
-      if (RunStatus::SaveProblem().empty()) TurnNotice();
-      SaveNotice();
-      if (debug) DebugOverlay();
-      SDL_RenderPresent(sdl);
+      if (shown) {
+        if (notice.empty()) TurnNotice();
+        SaveNotice();
+        if (debug) DebugOverlay();
+        SDL_RenderPresent(sdl);
+        showAgain = false;
+        lastNotice = notice;
+      }
     }
 
     if (!options.simTime) {
@@ -427,6 +455,28 @@ struct Frontend::Impl {
     return dt;
   }
 };
+
+namespace {
+
+// The name of the OpenGL renderer behind an SDL renderer when it rasterizes on the processor
+// (Mesa's llvmpipe, softpipe, swrast); empty for a GPU or another kind of renderer.
+std::string ProcessorGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).substr(0, 6) != "opengl")
+    return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString || !SDL_GL_GetCurrentContext()) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return {};
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (text.find(soft) != std::string::npos) return text;
+  return {};
+}
+
+}  // namespace
 
 std::unique_ptr<Frontend> Frontend::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -444,6 +494,28 @@ std::unique_ptr<Frontend> Frontend::Open(const WindowOptions& options, std::stri
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   impl->sdl = SDL_CreateRenderer(impl->window, -1, 0);
+  if (impl->sdl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    if (const std::string gl = ProcessorGl(impl->sdl); !gl.empty()) {
+      // Without a GPU, SDL's own software renderer and a shared-memory window draw the frame on
+      // one core, where the GL driver's rasterizer keeps every core busy copying it. The window
+      // is made again without the GL context.
+      SDL_DestroyRenderer(impl->sdl);
+      impl->sdl = nullptr;
+      SDL_DestroyWindow(impl->window);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(1, options.width), std::max(1, options.height),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!impl->window) {
+        error = fmt::format("cannot open a window: {}", SDL_GetError());
+        return nullptr;
+      }
+      impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+      if (impl->sdl)
+        Log::Info(
+            fmt::format("Frontend.Open():: OpenGL draws on the processor here ({}); the software renderer draws", gl));
+    }
+  }
   if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdl) {
     error = fmt::format("cannot draw in the window: {}", SDL_GetError());

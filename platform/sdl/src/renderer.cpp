@@ -91,6 +91,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer
 }
 
 Renderer::~Renderer() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
   if (turnedWindow_) SDL_DestroyTexture(turnedWindow_);
 }
@@ -229,6 +230,7 @@ const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, const 
                                   [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
     if (frame_ - (*stale)->lastUsed < 30) {
       nearest->lastUsed = frame_;
+      provisional_ = true;
       return nearest;
     }
     if (stale->get() == nearest) nearest = nullptr;
@@ -236,6 +238,7 @@ const Renderer::SpriteTexture* Renderer::TextureFor(const Sprite* sprite, const 
   }
   if (nearest && madeThisFrame_ >= kMadePerFrame) {
     nearest->lastUsed = frame_;
+    provisional_ = true;
     return nearest;
   }
   ++madeThisFrame_;
@@ -268,7 +271,7 @@ void Renderer::DropUnusedTextures() {
   }
 }
 
-void Renderer::SetClip(const DrawListItem& item, const Letterbox& box) {
+void Renderer::SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within) {
   Rect r = item.clipped ? ToWindowRect(item.clip, box) : box.canvasRect();
   if (item.clipped) {
     const Rect canvas = box.canvasRect();
@@ -277,7 +280,8 @@ void Renderer::SetClip(const DrawListItem& item, const Letterbox& box) {
   }
   const int x0 = static_cast<int>(std::floor(r.xMin())), y0 = static_cast<int>(std::floor(r.yMin()));
   const int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
-  const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (within && !SDL_IntersectRect(&clip, within, &clip)) clip = {within->x, within->y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -438,14 +442,6 @@ void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {
   }
 }
 
-void Renderer::Draw(const DrawList& list, const Letterbox& box) {
-  if (box.turns == 0) {
-    DrawUpright(list, box);
-  } else {
-    DrawTurned(list, box);
-  }
-}
-
 void Renderer::DrawTurned(const DrawList& list, const Letterbox& box) {
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(box.logicalWidth) * box.scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(box.logicalHeight) * box.scale)));
@@ -504,11 +500,215 @@ void Renderer::DrawTurned(const DrawList& list, const Letterbox& box) {
   SDL_RenderCopyExF(renderer_, turnedCanvas_, nullptr, &dst, 90.0 * box.turns, nullptr, SDL_FLIP_NONE);
 }
 
+// The whole frame, onto the present target: the turned frame's upright picture.
 void Renderer::DrawUpright(const DrawList& list, const Letterbox& box) {
   stats_ = {};
+  std::vector<SDL_Rect> rects(list.items.size());
+  for (size_t i = 0; i < list.items.size(); ++i) rects[i] = DrawnRect(list.items[i], box);
+  PaintAll(list, box, rects);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  EndFrame();
+}
+
+void Renderer::EndFrame() {
+  text_.EndFrame();
+  ++frame_;
+  madeThisFrame_ = 0;
+  DropUnusedTextures();
+}
+
+namespace {
+
+bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].pos != b[i].pos || a[i].color != b[i].color || a[i].uv != b[i].uv) return false;
+  return true;
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Adds a damaged rect, merging it with those it meets or nearly meets, so that a changing
+// number and its neighbours are one area rather than many slivers.
+void AddDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
+  if (Empty(r)) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < damage.size(); ++i) {
+      const SDL_Rect u = Union(damage[i], r);
+      SDL_Rect grown{r.x - 8, r.y - 8, r.w + 16, r.h + 16};
+      if (SDL_HasIntersection(&grown, &damage[i]) || Area(u) <= Area(r) + Area(damage[i])) {
+        r = u;
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  damage.push_back(r);
+}
+
+}  // namespace
+
+Renderer::Drawn Renderer::Snapshot(const DrawListItem& item, SDL_Rect rect) {
+  Drawn d;
+  d.item = item;
+  if (const Sprite* s = item.sprite) {
+    d.texture = s->texture;
+    d.size = s->size;
+    d.colour = s->placeholderColor;
+    d.name = s->name;
+    d.label = s->label;
+  }
+  d.rect = rect;
+  return d;
+}
+
+// Whether the item draws what it drew last frame: the same geometry, colours, picture (the
+// sprite's texture, size, colour and label as the texture cache tells pictures apart), text and
+// clip.
+bool Renderer::Same(const Drawn& last, const DrawListItem& item) {
+  const DrawListItem& a = last.item;
+  if (a.kind != item.kind || a.color != item.color || a.sprite != item.sprite || a.art != item.art ||
+      a.axisAligned != item.axisAligned || a.text != item.text || a.fontSize != item.fontSize ||
+      a.align != item.align || a.unitsToPixels != item.unitsToPixels || a.clipped != item.clipped ||
+      a.indices != item.indices || !SameVertices(a.vertices, item.vertices))
+    return false;
+  if (a.clipped && a.clip != item.clip) return false;
+  for (int i = 0; i < 4; ++i)
+    if (a.corners[i] != item.corners[i]) return false;
+  if (const Sprite* s = item.sprite) {
+    if (s->texture != last.texture || s->size != last.size || s->placeholderColor != last.colour ||
+        s->name != last.name || s->label != last.label)
+      return false;
+  }
+  return true;
+}
+
+// The window pixels an item may touch: its geometry (or its text as rasterized) grown by two
+// pixels for edge blending, inside its clip.
+SDL_Rect Renderer::DrawnRect(const DrawListItem& item, const Letterbox& box) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  auto take = [&](Vec2 p, bool first) {
+    if (first) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+      return;
+    }
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  };
+  if (item.kind == ItemKind::Text || (item.vertices.empty() && !item.text.empty())) {
+    if (item.text.empty() || !(item.color.a > 0)) return {};
+    const float px = static_cast<float>(item.fontSize) * item.unitsToPixels * box.scale;
+    if (!(px >= 4.0f)) return {};
+    const int size = std::min(512, static_cast<int>(std::lround(px)));
+    Vec2 w[4];
+    for (int i = 0; i < 4; ++i) w[i] = box.ToWindow(item.corners[i]);
+    const Vec2 xAxis = w[3] - w[0];
+    const float rectWidth = xAxis.magnitude();
+    const int wrap = rectWidth >= px ? static_cast<int>(rectWidth) : 0;
+    const TextCache::Entry* e = text_.Get(item.text, size, wrap, item.align, item.fontSize >= kDisplayFontSize);
+    if (!e) return {};
+    const Vec2 dir = rectWidth > 0 ? xAxis / rectWidth : Vec2{1, 0};
+    const Vec2 up{-dir.y, dir.x};
+    const float tw = static_cast<float>(e->width), th = static_cast<float>(e->height);
+    float along = 0;
+    if (item.align == Text::Align::Left) along = -rectWidth * 0.5f + tw * 0.5f;
+    if (item.align == Text::Align::Right) along = rectWidth * 0.5f - tw * 0.5f;
+    const Vec2 mid = (w[0] + w[2]) * 0.5f + dir * along;
+    bool first = true;
+    for (float sx : {-0.5f, 0.5f})
+      for (float sy : {-0.5f, 0.5f}) {
+        take(mid + dir * (sx * tw) + up * (sy * th), first);
+        first = false;
+      }
+  } else {
+    if (item.vertices.empty() || item.indices.empty()) return {};
+    bool first = true;
+    for (const Vertex& v : item.vertices) {
+      take(box.ToWindow(v.pos), first);
+      first = false;
+    }
+  }
+  SDL_Rect r{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
+  r.w = static_cast<int>(std::ceil(x1)) + 2 - r.x;
+  r.h = static_cast<int>(std::ceil(y1)) + 2 - r.y;
+  Rect c = item.clipped ? ToWindowRect(item.clip, box) : box.canvasRect();
+  const SDL_Rect clip{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(c.yMin())),
+                      static_cast<int>(std::ceil(c.xMax())) - static_cast<int>(std::floor(c.xMin())),
+                      static_cast<int>(std::ceil(c.yMax())) - static_cast<int>(std::floor(c.yMin()))};
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&r, &clip, &out)) return {};
+  return out;
+}
+
+// Keeps the textures of an item that is not painted this frame from being dropped as unused: it
+// still shows, and the next repaint over it needs them.
+void Renderer::TouchTextures(const DrawListItem& item) {
+  if (!item.sprite) return;
+  auto it = textures_.find(item.sprite);
+  if (it == textures_.end()) return;
+  for (auto& e : it->second) e->lastUsed = frame_;
+}
+
+bool Renderer::CoversCanvas(const DrawList& list) const {
+  if (list.items.empty()) return false;
+  const DrawListItem& first = list.items.front();
+  const Rect& r = first.bounds;
+  return first.axisAligned && !first.sprite && !first.clipped && first.vertices.size() == 4 &&
+         first.vertices[0].color.a >= 1 && r.xMin() <= 0 && r.yMin() <= 0 &&
+         r.xMax() >= static_cast<float>(list.logicalWidth) && r.yMax() >= static_cast<float>(list.logicalHeight);
+}
+
+bool Renderer::EnsureCanvas(int width, int height) {
+  if (canvasFailed_) return false;
+  if (canvas_ && canvasWidth_ == width && canvasHeight_ == height) return true;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  repaintAll_ = true;
+  if (!SDL_RenderTargetSupported(renderer_)) {
+    canvasFailed_ = true;
+    return false;
+  }
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!canvas_) {
+    canvasFailed_ = true;
+    Log::Warning(fmt::format("Renderer.EnsureCanvas():: no {}x{} canvas texture ({}); every frame is drawn whole",
+                             width, height, SDL_GetError()));
+    return false;
+  }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  return true;
+}
+
+void Renderer::DrawItem(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within, SDL_Rect rect) {
+  ++stats_.items;
+  SetClip(item, box, within);
+  provisional_ = false;
+  if (item.kind == ItemKind::Text || (item.vertices.empty() && !item.text.empty())) {
+    DrawText(item, box);
+  } else {
+    DrawGeometry(item, box);
+  }
+  if (provisional_) again_.push_back(rect);
+}
+
+// Black bars where the canvas does not reach, the background on it (each pixel once), then every item.
+void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects) {
+  stats_.whole = true;
+  stats_.repainted = static_cast<long>(box.windowWidth) * box.windowHeight;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  // Black bars where the canvas does not reach, the background on it: each pixel once.
   const Rect canvas = box.canvasRect();
   const float W = static_cast<float>(box.windowWidth), H = static_cast<float>(box.windowHeight);
   const SDL_FRect bars[] = {{0, 0, W, canvas.yMin()},
@@ -519,33 +719,96 @@ void Renderer::DrawUpright(const DrawList& list, const Letterbox& box) {
   for (const SDL_FRect& r : bars)
     if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
   // The background shows where nothing is drawn, unless the first item covers the canvas anyway.
-  bool covered = false;
-  if (!list.items.empty()) {
-    const DrawListItem& first = list.items.front();
-    const Rect& r = first.bounds;
-    covered = first.axisAligned && !first.sprite && !first.clipped && first.vertices.size() == 4 &&
-              first.vertices[0].color.a >= 1 && r.xMin() <= 0 && r.yMin() <= 0 &&
-              r.xMax() >= static_cast<float>(list.logicalWidth) && r.yMax() >= static_cast<float>(list.logicalHeight);
-  }
-  if (!covered) {
+  if (!CoversCanvas(list)) {
     const SDL_FRect bg{canvas.x, canvas.y, canvas.width, canvas.height};
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderFillRectF(renderer_, &bg);
   }
-  for (const DrawListItem& item : list.items) {
-    ++stats_.items;
-    SetClip(item, box);
-    if (item.kind == ItemKind::Text || (item.vertices.empty() && !item.text.empty())) {
-      DrawText(item, box);
-    } else {
-      DrawGeometry(item, box);
+  for (size_t i = 0; i < list.items.size(); ++i) DrawItem(list.items[i], box, nullptr, rects[i]);
+}
+
+// Each damaged area painted as a whole repaint paints it: the background, then every item that
+// reaches into it, in order, clipped to it.
+void Renderer::PaintDamage(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects,
+                           const std::vector<SDL_Rect>& damage) {
+  const bool covered = CoversCanvas(list);
+  for (const SDL_Rect& d : damage) {
+    stats_.repainted += Area(d);
+    if (!covered) {
+      SDL_RenderSetClipRect(renderer_, &d);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+      SDL_RenderFillRect(renderer_, &d);
+    }
+    for (size_t i = 0; i < list.items.size(); ++i)
+      if (SDL_HasIntersection(&rects[i], &d)) DrawItem(list.items[i], box, &d, rects[i]);
+  }
+}
+
+bool Renderer::Draw(const DrawList& list, const Letterbox& box, bool onlyIfChanged) {
+  if (box.turns != 0) {
+    // A turned frame is drawn whole, and so is the first upright one after it.
+    repaintAll_ = true;
+    DrawTurned(list, box);
+    return true;
+  }
+  stats_ = {};
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
+    outW = box.windowWidth, outH = box.windowHeight;
+  const bool kept = EnsureCanvas(outW, outH);
+  const bool sameBox = box.windowWidth == lastBox_.windowWidth && box.windowHeight == lastBox_.windowHeight &&
+                       box.logicalWidth == lastBox_.logicalWidth && box.logicalHeight == lastBox_.logicalHeight &&
+                       box.scale == lastBox_.scale && box.offsetX == lastBox_.offsetX &&
+                       box.offsetY == lastBox_.offsetY;
+  bool whole = !kept || repaintAll_ || !sameBox || list.items.size() != last_.size();
+
+  std::vector<SDL_Rect> rects(list.items.size());
+  std::vector<SDL_Rect> damage;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    rects[i] = DrawnRect(list.items[i], box);
+    if (whole) continue;
+    if (!Same(last_[i], list.items[i]) || !SDL_RectEquals(&rects[i], &last_[i].rect)) {
+      AddDamage(damage, last_[i].rect);
+      AddDamage(damage, rects[i]);
     }
   }
+  if (!whole) {
+    for (const SDL_Rect& r : again_) AddDamage(damage, r);
+    long area = 0;
+    for (const SDL_Rect& d : damage) area += Area(d);
+    // Most of the canvas changed: one repaint is cheaper than many clipped passes.
+    if (area * 10 > static_cast<long>(outW) * outH * 6) whole = true;
+  }
+  again_.clear();
+
+  std::vector<Drawn> now;
+  now.reserve(list.items.size());
+  for (size_t i = 0; i < list.items.size(); ++i) now.push_back(Snapshot(list.items[i], rects[i]));
+  last_ = std::move(now);
+  lastBox_ = box;
+  repaintAll_ = false;
+
+  const bool changed = whole || !damage.empty();
+  if (changed) {
+    if (kept) SDL_SetRenderTarget(renderer_, canvas_);
+    if (whole) {
+      PaintAll(list, box, rects);
+    } else {
+      for (const DrawListItem& item : list.items) TouchTextures(item);
+      PaintDamage(list, box, rects, damage);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    for (const DrawListItem& item : list.items) TouchTextures(item);
+  }
+  EndFrame();
+  if (!kept) return true;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!changed && onlyIfChanged) return false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  text_.EndFrame();
-  ++frame_;
-  madeThisFrame_ = 0;
-  DropUnusedTextures();
+  SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  return true;
 }
 
 void Renderer::DrawOverlayText(const std::string& text, Vec2 topLeft, int pixelSize, Color colour, Color background) {

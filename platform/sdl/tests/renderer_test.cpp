@@ -1,7 +1,11 @@
 // The renderer draws the test screen into memory with the software renderer: colours land where
 // the draw list says (fills, the mask, the camera's world objects, what is on top), unchanged
-// strings are not rasterized again, and the headless picture is written with its draw list.
+// strings are not rasterized again, a frame repaints only what changed and still gives the
+// picture a whole repaint gives, and the headless picture is written with its draw list.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 #include "game_driver.h"
 #include "plat/files.h"
@@ -152,6 +156,83 @@ TEST_F(RendererTest, UnchangedStringsAreNotRasterizedAgain) {
   d.find("Canvas/Spins")->GetComponent<Text>()->color = Color::red();
   Draw();
   EXPECT_EQ(renderer->text().rasterizations(), first + 1) << "a colour change needs no new raster";
+}
+
+// Each change is drawn by the renderer that keeps its canvas and by a new one that paints the
+// frame whole: the pictures are the same to the last byte, and the kept canvas repainted only
+// around what changed (all of it when items came or went).
+TEST_F(RendererTest, AFrameRepaintsOnlyWhatChangedAndGivesTheWholePicture) {
+  auto image = [&](const char* path) { return d.find(path)->GetComponent<Image>(); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool whole;       // items came or went: the canvas is repainted whole
+    double maxShare;  // otherwise at most this share of the window is repainted
+  };
+  const std::vector<Case> cases = {
+      {"a text changes", [&] { d.click("Canvas/btn_spin"); }, false, 0.05},
+      {"a symbol moves inside its mask",
+       [&] {
+         d.find("Canvas/Reels/sym_0_0")->transform().localPosition += Vec3{0, 37, 0};
+       },
+       false, 0.12},
+      {"a gauge fills", [&] { image("Canvas/Gauge")->setFillAmount(0.6f); }, false, 0.05},
+      {"a symbol turns", [&] { d.find("Canvas/Reels/sym_3_1")->transform().localRotation = Quat::Euler(0, 0, 20); },
+       false, 0.08},
+      {"a text fades",
+       [&] {
+         d.find("Canvas/Title")->GetComponent<Text>()->color = Color{1, 1, 1, 0.5f};
+       },
+       false, 0.1},
+      {"a picture is recoloured in place",
+       [&] {
+         const_cast<Sprite*>(image("Canvas/Reels/sym_1_2")->sprite)->placeholderColor = Color{0.9f, 0.1f, 0.6f, 1};
+       },
+       false, 0.5},
+      {"a symbol is hidden", [&] { d.find("Canvas/Reels/sym_2_1")->SetActive(false); }, true, 1},
+      {"the popup opens", [&] { d.click("Canvas/btn_info"); }, true, 1},
+      {"the popup closes", [&] { d.click("Canvas/Popup/Panel/btn_close"); }, true, 1},
+  };
+  const Letterbox box = Letterbox::Fit(kW, kH, 1920, 1080);
+  auto draw = [&](Renderer& r, SDL_Renderer* target, bool onlyIfChanged) {
+    DrawList list = BuildDrawList();
+    AppendSdkDialogs(list);
+    const bool shown = r.Draw(list, box, onlyIfChanged);
+    std::vector<Uint8> out(static_cast<size_t>(kW) * kH * 4, 0);
+    SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
+    return std::make_pair(shown, out);
+  };
+  draw(*renderer, sdl, false);
+  // Nothing changed: nothing is repainted, and the window is left alone when that is asked for.
+  EXPECT_FALSE(draw(*renderer, sdl, true).first);
+  EXPECT_EQ(renderer->lastFrame().repainted, 0);
+  EXPECT_TRUE(draw(*renderer, sdl, false).first) << "the kept picture is shown when asked for";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    d.frames(1);
+    const auto [shown, kept] = draw(*renderer, sdl, true);
+    EXPECT_TRUE(shown);
+    const Renderer::Stats stats = renderer->lastFrame();
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* freshSdl = SDL_CreateSoftwareRenderer(fresh);
+    std::vector<Uint8> whole;
+    {
+      Renderer wholeRenderer(freshSdl);
+      whole = draw(wholeRenderer, freshSdl, false).second;
+    }
+    SDL_DestroyRenderer(freshSdl);
+    SDL_FreeSurface(fresh);
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); i += 4)
+      if (std::memcmp(&kept[i], &whole[i], 3) != 0) ++differing;
+    EXPECT_EQ(differing, 0u) << "pixels differ from the whole repaint";
+    EXPECT_EQ(stats.whole, c.whole);
+    if (!c.whole) {
+      EXPECT_GT(stats.repainted, 0);
+      EXPECT_LE(static_cast<double>(stats.repainted), c.maxShare * kW * kH);
+    }
+  }
 }
 
 TEST_F(RendererTest, TheHeadlessPictureHasTheSizeAskedForAndItsDrawList) {

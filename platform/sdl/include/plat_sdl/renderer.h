@@ -4,6 +4,12 @@
 // sprites with a picture file from it (plat_sdl/art.h), the others as generated placeholder
 // textures (rounded rectangle, 2 px border, centred label). Both are made at the size they are
 // drawn, a few sizes per sprite.
+//
+// An upright frame is drawn into a canvas texture kept from one frame to the next, and only where
+// the picture changed: the places, old and new, of the items that differ from the last frame's.
+// A frame whose items all stand as they stood repaints nothing; a frame whose items come and go
+// (a popup opens), a new window size, a turned frame or a lost canvas repaints everything. The
+// canvas is then copied to the window, pixel for pixel what a whole repaint would give.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,9 +30,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Clears the window (black bars, the canvas background) and draws every item. A turned box
-  // draws the canvas upright into a picture of its own and copies that turned into the window.
-  void Draw(const DrawList& list, const Letterbox& box);
+  // Brings the window's picture up to the list (black bars, the canvas background, the items). A
+  // turned box draws the canvas upright into a picture of its own and copies that turned into the
+  // window. With `onlyIfChanged`, an upright frame that changes nothing leaves the window alone and
+  // returns false; otherwise the window holds the frame when it returns true.
+  bool Draw(const DrawList& list, const Letterbox& box, bool onlyIfChanged = false);
+  // The next frame repaints the whole canvas (its texture was lost, or the window needs it).
+  void Invalidate() { repaintAll_ = true; }
   // A line of the front end's own text (overlays), top-left at a window position.
   void DrawOverlayText(const std::string& text, Vec2 windowTopLeft, int pixelSize, Color colour, Color background);
 
@@ -38,6 +48,8 @@ class Renderer {
     int copies = 0;    // unrotated quads
     int geometry = 0;  // SDL_RenderGeometry calls
     int texts = 0;
+    bool whole = false;  // the whole canvas was repainted
+    long repainted = 0;  // window pixels repainted (the damaged areas, the whole canvas)
   };
   const Stats& lastFrame() const { return stats_; }
 
@@ -46,6 +58,27 @@ class Renderer {
 
  private:
   struct SpriteTexture;
+  // An item as the last frame drew it: the item, its sprite as it was then and the window pixels
+  // it may have touched.
+  struct Drawn {
+    DrawListItem item;
+    const Texture2D* texture = nullptr;
+    Vec2 size;
+    Color colour;
+    std::string name, label;
+    SDL_Rect rect{};
+  };
+  static Drawn Snapshot(const DrawListItem& item, SDL_Rect rect);
+  static bool Same(const Drawn& last, const DrawListItem& item);
+  SDL_Rect DrawnRect(const DrawListItem& item, const Letterbox& box);
+  bool EnsureCanvas(int width, int height);
+  void PaintAll(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects);
+  void PaintDamage(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects,
+                   const std::vector<SDL_Rect>& damage);
+  void DrawItem(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within, SDL_Rect rect);
+  void TouchTextures(const DrawListItem& item);
+  bool CoversCanvas(const DrawList& list) const;
+  void EndFrame();
   const SpriteTexture* TextureFor(const Sprite* sprite, const ArtPicture* art, int drawnWidth, int drawnHeight,
                                   float scale);
   void MakePlaceholder(const Sprite& sprite, SpriteTexture& out);
@@ -56,7 +89,7 @@ class Renderer {
   void DrawGeometry(const DrawListItem& item, const Letterbox& box);
   bool CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box);
   void DrawText(const DrawListItem& item, const Letterbox& box);
-  void SetClip(const DrawListItem& item, const Letterbox& box);
+  void SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within = nullptr);
   void DrawUpright(const DrawList& list, const Letterbox& box);
   void DrawTurned(const DrawList& list, const Letterbox& box);
 
@@ -69,6 +102,17 @@ class Renderer {
   int madeThisFrame_ = 0;
   std::vector<SDL_Vertex> scratch_;
   Stats stats_;
+  // The kept picture (window pixels); null where the renderer cannot draw into a texture, which
+  // then repaints the window whole every frame.
+  SDL_Texture* canvas_ = nullptr;
+  bool canvasFailed_ = false;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  bool repaintAll_ = true;
+  Letterbox lastBox_;
+  std::vector<Drawn> last_;
+  // Places drawn with a stand-in texture (the size was still being made): painted again next frame.
+  std::vector<SDL_Rect> again_;
+  bool provisional_ = false;
   // The upright canvas of a turned frame, kept while its size does not change.
   SDL_Texture* turnedCanvas_ = nullptr;
   int turnedWidth_ = 0, turnedHeight_ = 0;
