@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/SlotList.h"
+#include "plat/files.h"
 #include "plat/log.h"
 #include "scene_fixture.h"
 #include "temp_dir.h"
@@ -87,6 +88,22 @@ TEST(SlotListCatalogue, MalformedTablesNameTheElement) {
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(list.Count(), 0);  // nothing half-read is kept
   }
+}
+
+// The shipped catalogue puts every machine a new player can open before every tile that is
+// locked to them, so the first tiles of the row are ones to play.
+TEST(SlotListCatalogue, TheShippedRowStartsWithTheMachinesOfLevelOne) {
+  const std::optional<std::string> text =
+      plat::ReadFile(std::filesystem::path(SLOT_RESOURCES_DIR) / "Json/SlotList.json");
+  ASSERT_TRUE(text);
+  SlotList list;
+  ASSERT_TRUE(list.SetFromText(*text));
+  int open = 0;
+  while (open < list.Count() && !list.GetInfo(open)->IsLocked(1)) ++open;
+  EXPECT_GT(open, 0);
+  for (int i = open; i < list.Count(); ++i)
+    EXPECT_TRUE(list.GetInfo(i)->IsLocked(1))
+        << "machine " << list.GetSlotIndex(i) << " at tile " << i << " is open at level 1 but follows a locked tile";
 }
 
 class SlotListResource : public plat::testing::SceneFixture {};
