@@ -189,43 +189,53 @@ plat::GameObject* BuildBonusWheel(plat::Builder& b) {
   // slowing, never to a standstill.
   popup->aniFrontCurve.keys = {{0, 0.15f}, {0.15f, 0.5f}, {0.5f, 0.9f}, {1, 1}};
 
-  constexpr float kRadius = 250;
-  // The backdrop stands still under the turning wheel, whose children are the ten segments only.
-  plat::ui::image(b, root, "wheel_bg", {-330, -30, 780, 780},
+  // The board stands still under the turning wheel, whose children are the ten segments only:
+  // slice k, its point at the centre, faces the pointer at the top when the wheel rests at
+  // 378 - 36 k degrees, and its label runs along its middle, outwards.
+  constexpr float kSlice = 340;
+  constexpr plat::Vec2 kSliceSize{kSlice, 218};
+  const plat::Vec3 centre{-330, -30, 0};
+  plat::ui::image(b, root, "wheel_bg", {centre.x, centre.y, 780, 780},
                   b.sprite("wheel/disk", {780, 780}, plat::Color{0.85f, 0.65f, 0.15f, 1}, ""));
-  plat::GameObject* disk = b.child(root, "wheel", {-330, -30, 0}, {780, 780});
-  // Segment k faces the pointer at the top when the wheel rests at 378 - 36 k degrees; its label
-  // runs along the radius.
+  plat::GameObject* disk = b.child(root, "wheel", centre, {780, 780});
+  const plat::Color colours[BonusWheel::kSegments] = {
+      {0.96f, 0.72f, 0.18f, 1}, {0.9f, 0.22f, 0.27f, 1}, {0.23f, 0.53f, 1, 1},    {0.18f, 0.8f, 0.44f, 1},
+      {0.65f, 0.37f, 0.92f, 1}, {1, 0.62f, 0.11f, 1},    {0.9f, 0.22f, 0.27f, 1}, {0.23f, 0.53f, 1, 1},
+      {0.18f, 0.8f, 0.44f, 1},  {0.65f, 0.37f, 0.92f, 1}};
   for (int k = 0; k < BonusWheel::kSegments; ++k) {
     const float deg = 72.0f + 36.0f * static_cast<float>(k);
     const float rad = deg * 3.1415927f / 180.0f;
-    plat::GameObject* segment =
-        b.child(disk, fmt::format("segment_{}", k), {kRadius * std::cos(rad), kRadius * std::sin(rad), 0}, {230, 64});
+    plat::GameObject* segment = b.child(disk, fmt::format("segment_{}", k),
+                                        {kSlice / 2 * std::cos(rad), kSlice / 2 * std::sin(rad), 0}, kSliceSize);
     segment->transform().setLocalEulerAngles({0, 0, deg});
-    const plat::Color colour = k % 2 == 0 ? plat::Color{0.7f, 0.1f, 0.15f, 1} : plat::Color{0.1f, 0.3f, 0.7f, 1};
-    plat::ui::image(b, segment, "bg", {0, 0, 230, 64},
-                    b.sprite(fmt::format("wheel/segment_{}", k % 2), {230, 64}, colour, ""));
-    plat::ui::text(b, segment, "label", {0, 0, 220, 60}, "", 36);
+    plat::ui::image(b, segment, "bg", {0, 0, kSliceSize.x, kSliceSize.y},
+                    b.sprite(fmt::format("wheel/segment_{}", k), kSliceSize, colours[k], ""));
+    plat::Text* label = plat::ui::text(b, segment, "label", {70, 0, 200, 70}, "", 48);
+    // Dark figures on the light gold and topaz slices, white on the others.
+    if (k == 0 || k == 5) label->color = plat::Color{0.106f, 0.082f, 0.188f, 1};
   }
   popup->wheel = &disk->transform();
-  plat::ui::image(b, root, "pointer", {-330, 380, 80, 90},
-                  b.sprite("wheel/pointer", {80, 90}, plat::Color{0.95f, 0.95f, 0.95f, 1}, "V"));
-  popup->spin_btn = plat::ui::button(b, root, "btn_spin", {-330, -30, 200, 200}, "SPIN");
+  plat::ui::image(b, root, "hub", {centre.x, centre.y, 260, 260},
+                  b.sprite("wheel/hub", {260, 260}, plat::Color{0.85f, 0.65f, 0.15f, 1}, ""));
+  plat::ui::image(b, root, "pointer", {centre.x, 395, 100, 130},
+                  b.sprite("wheel/pointer", {100, 130}, plat::Color{0.95f, 0.95f, 0.95f, 1}, "V"));
+  popup->spin_btn = plat::ui::button(b, root, "btn_spin", {centre.x, centre.y, 200, 200}, "SPIN",
+                                     b.sprite("wheel/spin", {200, 200}, plat::Color{0.9f, 0.22f, 0.27f, 1}, "SPIN"));
   popup->spin_btn->onClick.AddListener(plat::Bind(popup, &BonusWheel::OnClickSpinButton));
   popup->close_btn = gui::PopupCloseButton(b, root);
   popup->close_btn->onClick.AddListener(plat::Bind(popup, &BonusWheel::OnClickCloseButton));
-  plat::Button* skip = plat::ui::button(b, root, "btn_skip", {-330, -440, 300, 100}, "SKIP");
+  plat::Button* skip = plat::ui::button(b, root, "btn_skip", {centre.x, -440, 300, 100}, "SKIP");
   skip->onClick.AddListener(plat::Bind(popup, &BonusWheel::OnClickSkipButton));
   popup->skip_obj = &skip->gameObject();
 
   plat::GameObject* result = b.child(root, "result", {420, -30, 0}, {700, 700}, false);
   plat::ui::image(b, result, "bg", {0, 0, 700, 700},
                   b.sprite("wheel/result", {700, 700}, plat::Color{0.08f, 0.1f, 0.2f, 1}, ""));
-  plat::ui::text(b, result, "lbl_login", {0, 270, 640, 60}, "LOGIN BONUS", 40);
+  plat::ui::text(b, result, "lbl_login", {0, 270, 640, 60}, "LOGIN BONUS", 48);
   popup->login_bonus_text = plat::ui::text(b, result, "txt_login", {0, 200, 640, 80}, "", 60);
-  plat::ui::text(b, result, "lbl_wheel", {0, 110, 640, 60}, "WHEEL BONUS", 40);
+  plat::ui::text(b, result, "lbl_wheel", {0, 110, 640, 60}, "WHEEL BONUS", 48);
   popup->wheel_bonus_text = plat::ui::text(b, result, "txt_wheel", {0, 40, 640, 80}, "", 60);
-  plat::ui::text(b, result, "lbl_total", {0, -50, 640, 60}, "TOTAL", 44);
+  plat::ui::text(b, result, "lbl_total", {0, -50, 640, 60}, "TOTAL", 48);
   popup->total_bonus_text = plat::ui::text(b, result, "txt_total", {0, -130, 640, 100}, "", 80);
   popup->collect_btn = plat::ui::button(b, result, "btn_collect", {0, -260, 340, 110}, "COLLECT");
   popup->collect_btn->interactable = false;

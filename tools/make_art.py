@@ -1125,24 +1125,51 @@ def write_machines():
 
 def write_wheel():
     d = "wheel"
+    # The board: a gold rim with light bulbs round a dark face, which the segments cover.
     s = Svg(780, 780)
     s.add(f'<circle cx="390" cy="390" r="384" fill="{s.grad(GOLD)}" {ol(7)}/>')
     s.add(f'<circle cx="390" cy="390" r="352" fill="{s.lin("#2a1f4d", "#0d0a1f")}" {ol(5)}/>')
     for i in range(20):
         a = math.radians(i * 18)
-        s.add(f'<circle cx="{390 + 368 * math.cos(a):.0f}" cy="{390 + 368 * math.sin(a):.0f}" r="8" '
+        s.add(f'<circle cx="{390 + 368 * math.cos(a):.0f}" cy="{390 + 368 * math.sin(a):.0f}" r="9" '
               f'fill="{s.grad(PEARL) if i % 2 else "#fff3a8"}" {ol(2)}/>')
-    # The segments turn over this board, which stands still: no dividers to fall out of line.
-    s.add(f'<circle cx="390" cy="390" r="330" fill="none" stroke="{GOLD[2]}" stroke-width="3" opacity="0.6"/>')
-    s.add(f'<circle cx="390" cy="390" r="120" fill="{s.grad(GOLD)}" {ol(6)}/>')
+        shine(s, round(387 + 368 * math.cos(a)), round(387 + 368 * math.sin(a)), 3, 2)
     s.write(f"{d}/disk")
-    for k, colours in enumerate((RUBY, SAPPHIRE)):
-        s = Svg(230, 64, ' preserveAspectRatio="none"')
-        s.add(f'<path d="M4 20 L226 4 L226 60 L4 44 Z" fill="{s.grad(colours)}" {ol(3)}/>')
+    # Segment k: a 36-degree slice with its point at the wheel's centre (the picture's left edge)
+    # and its arc at the right edge, lighter towards the centre; the wheel turns it to its place.
+    radius, half = 340, math.radians(18)
+    height = 2 * radius * math.sin(half) + 8
+    colours = (GOLD, RUBY, SAPPHIRE, EMERALD, AMETHYST, TOPAZ, RUBY, SAPPHIRE, EMERALD, AMETHYST)
+    for k, colour in enumerate(colours):
+        s = Svg(radius, round(height))
+        cy, r = round(height) / 2, radius - 4
+        x1, dy = r * math.cos(half), r * math.sin(half)
+        s.add(f'<path d="M3 {cy:.1f} L{x1:.1f} {cy - dy:.1f} A{r} {r} 0 0 1 {x1:.1f} {cy + dy:.1f} Z" '
+              f'fill="{s.lin(colour[0], colour[2], colour[1], horizontal=True)}" {ol(4)}/>')
+        # A soft shine along the slice, as on the game's other round things.
+        s.add(f'<path d="M60 {cy - 6:.1f} L{x1 - 30:.1f} {cy - dy + 22:.1f} L{x1 - 30:.1f} {cy - dy + 40:.1f} Z" '
+              f'fill="#ffffff" opacity="0.18"/>')
         s.write(f"{d}/segment_{k}")
-    s = Svg(80, 90)
-    s.add(f'<path d="M8 10 L72 10 L40 84 Z" fill="{s.grad(GOLD)}" {ol(6)}/>')
-    s.add(f'<circle cx="40" cy="24" r="8" fill="{s.grad(RUBY)}" {ol(3)}/>')
+    # The hub the spin button sits on, over the segments' points.
+    s = Svg(260, 260)
+    s.add(f'<circle cx="130" cy="130" r="124" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.add(f'<circle cx="130" cy="130" r="104" fill="none" stroke="{GOLD[2]}" stroke-width="4"/>')
+    for i in range(10):
+        a = math.radians(i * 36 + 18)
+        s.add(f'<circle cx="{130 + 114 * math.cos(a):.0f}" cy="{130 + 114 * math.sin(a):.0f}" r="5" '
+              f'fill="{s.grad(PEARL)}" {ol(2)}/>')
+    s.write(f"{d}/hub")
+    # The spin button: a round ruby button with its caption written on it.
+    s = Svg(200, 200, ' data-label="true"')
+    s.add(f'<circle cx="100" cy="100" r="94" fill="{s.grad(RUBY)}" {ol(6)}/>')
+    s.add('<ellipse cx="100" cy="58" rx="62" ry="30" fill="#ffffff" opacity="0.3"/>')
+    s.write(f"{d}/spin")
+    # The pointer: a gold pin pointing down at the segment that wins, a ruby set in its head.
+    s = Svg(100, 130)
+    s.add(f'<path d="M50 124 L16 62 A38 38 0 1 1 84 62 Z" fill="{s.grad(GOLD)}" {ol(6)}/>')
+    s.add(f'<circle cx="50" cy="44" r="16" fill="{s.grad(RUBY)}" {ol(4)}/>')
+    shine(s, 44, 38, 6, 4)
+    shine(s, 36, 30, 8, 5)
     s.write(f"{d}/pointer")
     return {"prize_frame": "Frames/panel", "result": "Frames/plate"}
 
