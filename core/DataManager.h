@@ -46,6 +46,14 @@ class DataManager : public MonoSingleton<DataManager> {
   std::unique_ptr<SlotList> slotList;
   // What each spin of this run took and credited (see core/SpinLedger.h).
   SpinLedger spinLedger;
+  // The jackpot lists (as the slot record holds them) of each machine that keeps one jackpot for
+  // the whole run, by machine number: set the first time the run needs them, carried on from
+  // visit to visit (the slot record holds them only while the machine is open).
+  struct KeptJackpot {
+    std::vector<double> baseJackpotList;
+    std::vector<double> jackpotList;
+  };
+  std::map<int, KeptJackpot> keptJackpots;
 
   // Builds, in order: the player record, the statistics, the level table, the slot record, the
   // spin result list, the catalogue and the default bet table. A missing or malformed table

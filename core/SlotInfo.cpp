@@ -110,7 +110,11 @@ uint64_t SlotInfo::GetTotalJackpot(int index) const {
     return 0;
   }
   const size_t i = static_cast<size_t>(index);
-  return TruncateToChips(baseJackpotList[i] * static_cast<double>(Bet) + jackpotList[i], "GetTotalJackpot");
+  return JackpotAt(baseJackpotList[i], jackpotList[i], Bet);
+}
+
+uint64_t SlotInfo::JackpotAt(double base, double pool, uint64_t bet) {
+  return TruncateToChips(base * static_cast<double>(bet) + pool, "GetTotalJackpot");
 }
 
 uint64_t SlotInfo::UpdateBaseJackpot(int index) {

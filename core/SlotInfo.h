@@ -65,6 +65,8 @@ class SlotInfo {
   uint64_t GetTotalBet() const;
   // baseJackpotList[index] x Bet + jackpotList[index], truncated to chips.
   uint64_t GetTotalJackpot(int index) const;
+  // base x bet + pool, truncated to chips: what a jackpot of those lists pays at that bet.
+  static uint64_t JackpotAt(double base, double pool, uint64_t bet);
   // Empties the pool of jackpot `index` and returns what the jackpot now shows.
   uint64_t UpdateBaseJackpot(int index);
   uint64_t GetTotalPaddle(int index) const;

@@ -1,11 +1,29 @@
 #include "lobby/UISlot.h"
 
+#include <map>
+
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
+#include "plat/engine.h"
 #include "plat/random.h"
 #include "plat/time.h"
+
+namespace {
+
+std::map<int, UISlot::JackpotMeter>& Meters() {
+  static std::map<int, UISlot::JackpotMeter> meters;
+  static const bool registered = plat::RegisterStaticReset([] { meters.clear(); });
+  (void)registered;
+  return meters;
+}
+
+}  // namespace
+
+void UISlot::RegisterJackpotMeter(int machine, JackpotMeter meter) {
+  Meters().insert_or_assign(machine, std::move(meter));
+}
 
 void UISlot::Set(const SlotListInfo& info) {
   const int32_t level =
@@ -13,6 +31,11 @@ void UISlot::Set(const SlotListInfo& info) {
   const bool locked = info.IsLocked(level);
   for (const char* mark : {"chain", "locked_icon"}) {
     if (plat::Transform* t = transform().Find(mark)) t->gameObject().SetActive(locked);
+  }
+  if (const auto meter = Meters().find(info.slot_index); meter != Meters().end() && meter->second) {
+    is_jackpot_show = false;
+    if (plat::Text* text = jackpot_txt.get()) text->text = JackpotText(meter->second());
+    return;
   }
   // The ticker starts once and keeps its value across lobby visits.
   if (!is_jackpot_show && start_jackpot_chip == 0) StartJackoptShow();

@@ -1,7 +1,9 @@
 #pragma once
 // A lobby tile: one catalogue machine with its lock marks ("chain", "locked_icon") and, when it
-// has a jackpot text, a jackpot ticker that climbs for four hours of shown time.
+// has a jackpot text, a jackpot ticker that climbs for four hours of shown time; the tile of a
+// machine with a jackpot meter of its own shows that meter's pool instead.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/SlotList.h"
@@ -23,8 +25,15 @@ class UISlot : public plat::Component {
   float duration = 0;
   uint64_t start_jackpot_chip = 0;
 
-  // Shows the lock marks by the unlock rule at the player's level and starts the ticker the first
-  // time; a later refresh (the next lobby visit) keeps it running where it was.
+  // What a machine's own jackpot meter shows as the machine is entered. The machine registers it
+  // (the lobby knows no machine): its tile shows that pool, the same at every lobby visit as the
+  // meter at the next entry, instead of the climbing ticker.
+  using JackpotMeter = std::function<uint64_t()>;
+  static void RegisterJackpotMeter(int machine, JackpotMeter meter);
+
+  // Shows the lock marks by the unlock rule at the player's level, and the machine's own pool or
+  // else starts the ticker the first time; a later refresh (the next lobby visit) keeps the
+  // ticker running where it was.
   void Set(const SlotListInfo& info);
   // A new start value from 100,000,000 to 149,999,999 (only with a jackpot text).
   void StartJackoptShow();

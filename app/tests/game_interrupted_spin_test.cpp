@@ -111,11 +111,11 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     std::string_view feature;
     int spinsBefore = 0;
   } features[] = {
-      {21, 11, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
+      {21, 15, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
       {21, 12, &Slot::FreeCheat, VideoReelMachine::kBoxBonus},
       {12, 5, &Slot::FreeCheat, StackedReelMachine::kFreeGames},
       {12, 5, &Slot::BonusCheat, StackedReelMachine::kBonus},
-      // The jackpot pays the base drawn at entry and the pool as the press leaves it.
+      // The jackpot pays the base drawn for the run and the pool as the press leaves it.
       {12, 5, &Slot::JackpotCheat, StackedReelMachine::kJackpot},
       {12, 9, &Slot::JackpotCheat, StackedReelMachine::kJackpot, 3},
   };

@@ -1,5 +1,6 @@
 // The meters a player reads against the record: the profile's statistics after spins on every
-// family's machine, and a machine's credit text after a reward paid while it is open.
+// family's machine, a machine's credit text after a reward paid while it is open, and the lobby's
+// jackpot tickers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,11 +14,13 @@
 #include "core/Util.h"
 #include "engine/Slot.h"
 #include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "lobby/RewardPopups.h"
 #include "lobby/UISlot.h"
 #include "machine_player.h"
+#include "S012.h"
 #include "plat/ui.h"
 
 #include <algorithm>
@@ -168,6 +171,45 @@ TEST(LobbyTickerGameTest, ATickerKeepsItsValueAcrossAMachineVisit) {
   EXPECT_EQ(tile->start_jackpot_chip, start);
   EXPECT_GT(tile->timer, shownBefore) << "counted on, not restarted";
   EXPECT_LE(tile->jackpot_txt->text.size(), static_cast<size_t>(UISlot::kJackpotLength)) << tile->jackpot_txt->text;
+}
+
+// S012's tile shows the pool of S012's own meter: the meter as the machine is entered shows the
+// tile's amount, and the tile after each visit shows what that visit's spins fed, with no new
+// pool drawn at a later entry.
+TEST(LobbyTickerGameTest, S012sTileAndItsMeterShowOnePoolAcrossVisits) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = s012::kMachine, .seed = 3, .betIndex = 0});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  const SlotList& list = *DataManager::Instance()->slotList;
+  int position = -1;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.GetSlotIndex(i) == s012::kMachine) position = i;
+  ASSERT_GE(position, 0);
+  auto tileText = [&]() -> std::string {
+    const UISlot* tile = d.component<UISlot>(fmt::format("Canvas/Panel_Lobby/**/slot_{}", position));
+    if (!tile || !tile->jackpot_txt) return "(no tile)";
+    EXPECT_FALSE(tile->is_jackpot_show) << "no climbing ticker of its own";
+    return tile->jackpot_txt->text;
+  };
+  std::string shown = tileText();
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(testing::Message() << "visit " << visit);
+    ASSERT_TRUE(player.Enter(why)) << why;
+    const auto* machine = dynamic_cast<const StackedSlot*>(player.machine());
+    ASSERT_TRUE(machine && machine->uiJackpot);
+    const UISingleJackpot& meter = *machine->uiJackpot;
+    EXPECT_EQ(UISlot::JackpotText(meter.jackpot), shown) << "the meter as entered";
+    for (int spin = 0; spin < 3; ++spin) ASSERT_TRUE(player.Spin(why)) << why;
+    ASSERT_EQ(DataManager::Instance()->slotInfo->BetIndex, 0);
+    const uint64_t left = meter.jackpot;
+    ASSERT_TRUE(player.Leave(why)) << why;
+    d.frames(1);
+    const std::string after = tileText();
+    EXPECT_EQ(after, UISlot::JackpotText(left)) << "the tile as the meter was left";
+    EXPECT_NE(after, shown) << "the visit's spins fed the pool";
+    shown = after;
+  }
 }
 
 }  // namespace

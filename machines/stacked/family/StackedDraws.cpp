@@ -177,6 +177,39 @@ void EnterJackpot(plat::RandomSource& random, const JackpotSettings& s, SlotInfo
   info.jackpotList.assign(1, static_cast<double>(pool));
 }
 
+const DataManager::KeptJackpot* KeptJackpot(plat::RandomSource& random, const JackpotSettings& s, int machine) {
+  DataManager* data = DataManager::Existing();
+  if (!data) return nullptr;
+  auto it = data->keptJackpots.find(machine);
+  if (it == data->keptJackpots.end()) {
+    SlotInfo drawn;
+    EnterJackpot(random, s, drawn);
+    it = data->keptJackpots.emplace(machine, DataManager::KeptJackpot{drawn.baseJackpotList, drawn.jackpotList}).first;
+  }
+  return &it->second;
+}
+
+void EnterKeptJackpot(plat::RandomSource& random, const JackpotSettings& s, int machine, SlotInfo& info) {
+  const DataManager::KeptJackpot* kept = KeptJackpot(random, s, machine);
+  if (!kept) {
+    EnterJackpot(random, s, info);
+    return;
+  }
+  info.baseJackpotList = kept->baseJackpotList;
+  info.jackpotList = kept->jackpotList;
+}
+
+void KeepJackpot(int machine, const SlotInfo& info) {
+  if (DataManager* data = DataManager::Existing())
+    data->keptJackpots.insert_or_assign(machine, DataManager::KeptJackpot{info.baseJackpotList, info.jackpotList});
+}
+
+uint64_t KeptJackpotShown(plat::RandomSource& random, const JackpotSettings& s, int machine, uint64_t firstBet) {
+  const DataManager::KeptJackpot* kept = KeptJackpot(random, s, machine);
+  if (!kept || kept->baseJackpotList.empty() || kept->jackpotList.empty()) return 0;
+  return SlotInfo::JackpotAt(kept->baseJackpotList[0], kept->jackpotList[0], firstBet);
+}
+
 void FeedJackpot(const JackpotSettings& s, SlotInfo& info) {
   if (!info.jackpotList.empty())
     info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);

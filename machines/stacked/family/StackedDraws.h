@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataManager.h"
 #include "engine/IntGrid.h"
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
@@ -157,6 +158,17 @@ struct JackpotSettings {
 // The machine's jackpot lists in the slot record, replacing whatever the machine played before
 // left there: one base (drawn first) and one pool.
 void EnterJackpot(plat::RandomSource& random, const JackpotSettings& settings, SlotInfo& info);
+
+// The jackpot a machine keeps for the whole run (DataManager::keptJackpots): drawn as
+// EnterJackpot draws it the first time the run needs it (the machine's lobby tile or its first
+// entry, whichever comes first), then carried on. Needs the data manager.
+const DataManager::KeptJackpot* KeptJackpot(plat::RandomSource& random, const JackpotSettings& settings, int machine);
+// The kept jackpot into the slot record (entering), and the slot record's back into the kept one
+// (after each feed and payout of the visit).
+void EnterKeptJackpot(plat::RandomSource& random, const JackpotSettings& settings, int machine, SlotInfo& info);
+void KeepJackpot(int machine, const SlotInfo& info);
+// What the machine's meter shows as it is entered (at its first bet) of the kept jackpot.
+uint64_t KeptJackpotShown(plat::RandomSource& random, const JackpotSettings& settings, int machine, uint64_t firstBet);
 
 // A base spin's feed: pool 0 grows by the total bet x feed, the product in single precision.
 void FeedJackpot(const JackpotSettings& settings, SlotInfo& info);

@@ -85,7 +85,12 @@ void StackedSlot::Init() {
   }
   SetBetData();
   // The machine's own jackpot, whatever the machine played before set.
-  stacked::EnterJackpot(plat::ResultRandom::Source(), jackpotSettings, *info);
+  if (jackpotForRun) {
+    keptJackpotMachine = base->machineNumber;
+    stacked::EnterKeptJackpot(plat::ResultRandom::Source(), jackpotSettings, keptJackpotMachine, *info);
+  } else {
+    stacked::EnterJackpot(plat::ResultRandom::Source(), jackpotSettings, *info);
+  }
   AddNormalSymbol(normalSymbols);
   for (int s : specialSymbols) AddSpecialSymbol(s);
   info->Init(reelSets, payLines, 0);
@@ -229,6 +234,7 @@ void StackedSlot::OnClickSpinButton() {
     BeginPaidSpin(info->TotalBet);
     base->OnClickSpinButton();
     stacked::FeedJackpot(jackpotSettings, *info);
+    if (keptJackpotMachine >= 0) stacked::KeepJackpot(keptJackpotMachine, *info);
     OnSpinResponseSuccess();
     return;
   }
@@ -452,6 +458,7 @@ void StackedSlot::OnJackpotPopupButton() {
   SlotInfo* info = slotInfo();
   if (!info) return;
   const uint64_t restarted = info->UpdateBaseJackpot(0);
+  if (keptJackpotMachine >= 0) stacked::KeepJackpot(keptJackpotMachine, *info);
   if (UISingleJackpot* j = uiJackpot.get()) j->Show(restarted, true);
   OnFinishFreeGames(true);
 }

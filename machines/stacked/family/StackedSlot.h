@@ -67,6 +67,9 @@ class StackedSlot : public Slot {
   float autoHoldSeconds = 1.0f;
   // The jackpot's base, starting pool and feed; set into the slot record at every entry.
   stacked::JackpotSettings jackpotSettings;
+  // The jackpot is drawn once a run and carried on from visit to visit (stacked::KeptJackpot);
+  // otherwise each entry draws it afresh.
+  bool jackpotForRun = false;
   // Looping sounds that leaving the machine stops.
   std::vector<std::string> loopingSounds{"se_credit", "se_reelspin"};
   // Presses are refused this long after set-up (0: none); OnOpeningEnd runs at its end.
@@ -91,6 +94,7 @@ class StackedSlot : public Slot {
   std::string freeOpenSound = "se_free_open";
 
   // ---- state ----
+  int keptJackpotMachine = -1;  // the machine whose kept jackpot the slot record holds
   int WinLastReelSetIndex = 0;
   bool fristFreeGame = false;
   bool free = false;

@@ -1,6 +1,6 @@
 // S012 played through its controller on a fixed frame with scripted draws: the money of every
 // kind of spin, the reels landing on the drawn windows, the free-game stack's timeline, the pick
-// bonus, the jackpot (set at entry, paid as the maths entry pays it), the presses, leaving and the
+// bonus, the jackpot (kept for the run, paid as the maths entry pays it), the presses, leaving and the
 // set-up's checks of its data.
 #include <gtest/gtest.h>
 
@@ -395,16 +395,22 @@ TEST_F(S012Test, TheJackpotOpensItsOverlayRestartsThePoolAndGivesTheControlsBack
   ASSERT_TRUE(UntilIdle(5.0f));
 }
 
-TEST_F(S012Test, EnteringSetsItsOwnJackpotOverAnotherMachinesAndPaysItAsItsMathsEntry) {
+TEST_F(S012Test, AnEntryCarriesTheRunsJackpotOverAnotherMachinesAndPaysItAsItsMathsEntry) {
   ASSERT_TRUE(WaitReady());
+  // The run's jackpot, fed by a spin of this visit.
+  ASSERT_TRUE(Press(kNoWin));
+  ASSERT_TRUE(WaitReady());
+  const std::vector<double> base = info->baseJackpotList;
+  const std::vector<double> pool = info->jackpotList;
+  ASSERT_EQ(base.size(), 1u);
+  ASSERT_GT(pool[0], 0.0);
   machine->OnClickLobbyButton();
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsLobby() && !gui->IsInGame(); }, 10.0f));
   // What a machine with other jackpot values leaves in the slot record (a base of 50 lines x 120
   // and a pool it fed).
   info->baseJackpotList = {6'000};
   info->jackpotList = {987'654};
-  // Entering draws S012's base, then its starting pool.
-  results.PushInts({31'234, 12'345});
+  results.clearTape();
   gui->CreateSlot(s012::kMachine);
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
   machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
@@ -412,24 +418,32 @@ TEST_F(S012Test, EnteringSetsItsOwnJackpotOverAnotherMachinesAndPaysItAsItsMaths
   reels = machine->reelMachine.get();
   step(2);
   ASSERT_TRUE(WaitReady());
-  EXPECT_EQ(info->baseJackpotList, std::vector<double>{31'234});
-  EXPECT_EQ(info->jackpotList, std::vector<double>{12'345});
+  // Entering again draws no jackpot: it carries on with the run's.
+  for (const plat::ScriptedSource::Draw& draw : results.tape()) {
+    EXPECT_FALSE(draw.lo == s012::kJackpot.baseFrom && draw.hi == s012::kJackpot.baseTo) << "a base was drawn";
+    EXPECT_FALSE(draw.lo == s012::kJackpot.poolFrom && draw.hi == s012::kJackpot.poolTo) << "a pool was drawn";
+  }
+  EXPECT_EQ(info->baseJackpotList, base);
+  EXPECT_EQ(info->jackpotList, pool);
 
   constexpr int kBetIndex = 3;
   machine->ChangeBetting(kBetIndex);
+  const std::string atPress = stacked::JackpotState(*info);
   ASSERT_TRUE(Press(kJackpot));
   const SpinOutcome game = *data->spinLedger.Spin(data->spinLedger.SpinCount() - 1);
-  const uint64_t feed = static_cast<uint64_t>(static_cast<float>(TotalBet()) * 0.1f);
-  EXPECT_EQ(game.won, 31'234 * Bet() + 12'345 + feed);
+  const double fed = pool[0] + static_cast<double>(static_cast<float>(TotalBet()) * 0.1f);
+  EXPECT_EQ(game.won, static_cast<uint64_t>(base[0] * static_cast<double>(Bet()) + fed));
 
-  // The maths entry, entered and spun on the same draws, pays the same.
+  // The maths entry, given the jackpot the spin was pressed on (as the spin journal keeps it) and
+  // the same window, pays the same.
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(s012::kMachine);
   ASSERT_NE(entry, nullptr);
   plat::ScriptedSource stream(plat::ScriptedSource::Fallback::Fail);
   stream.PushInts({31'234, 12'345});
-  stacked_test::PushBaseWindow(stream, reels->draw, kJackpot);
   std::unique_ptr<MachineMaths> maths = entry->create();
   maths->Enter(stream);
+  ASSERT_TRUE(maths->RestoreState(atPress));
+  stacked_test::PushBaseWindow(stream, reels->draw, kJackpot);
   const SpinOutcome fast = maths->Spin(stream, kBetIndex);
   EXPECT_EQ(stream.remaining(), 0u);
   EXPECT_EQ(fast.stake, game.stake);
