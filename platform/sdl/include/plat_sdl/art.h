@@ -83,8 +83,10 @@ class ArtPicture {
 class ArtLibrary {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
-  // Pictures larger than this on a side are drawn at it (and scaled).
-  static constexpr int kMaxSide = 2048;
+  // Pictures larger than this on a side are drawn at it (and scaled). Room for the widest
+  // picture of a full-HD window (the lobby's 2,600-unit backdrop), so that it is copied as drawn:
+  // a scaled copy reaching past the window's edge costs the software renderer the whole picture.
+  static constexpr int kMaxSide = 4096;
 
   explicit ArtLibrary(std::filesystem::path artDir);
   ~ArtLibrary();
