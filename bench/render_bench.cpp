@@ -1,7 +1,8 @@
 // Drawing a busy screen with SDL's software renderer (no display needed): 500 images, 100
 // texts and a masked 5x3 reel window over 21 symbol pictures, at the default window size and
 // at full HD, and turned a quarter in a portrait window (the device held upright). The goal is
-// under 4 ms a frame; after the first frame no string is rasterized again.
+// under 4 ms a frame; after the first frame no string is rasterized again. Every frame is
+// repainted whole, as when the screen changes all over (an unchanged one repaints nothing).
 #ifdef SLOT_HAVE_SDL
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,7 @@ void BM_RenderBusyScreen(benchmark::State& state) {
     sdl::Renderer renderer(sdl);
     auto frame = [&] {
       sdl::DrawList list = sdl::BuildDrawList();
+      renderer.Invalidate();
       renderer.Draw(list, sdl::Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight, turns));
       SDL_RenderFlush(sdl);
     };
