@@ -485,13 +485,14 @@ std::unique_ptr<Frontend> Frontend::Open(const WindowOptions& options, std::stri
   }
   auto impl = std::make_unique<Impl>();
   impl->options = options;
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height),
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl->window) {
-    error = fmt::format("cannot open a window: {}", SDL_GetError());
-    return nullptr;
-  }
+  auto openWindow = [&] {
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) error = fmt::format("cannot open a window: {}", SDL_GetError());
+    return impl->window != nullptr;
+  };
+  if (!openWindow()) return nullptr;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   impl->sdl = SDL_CreateRenderer(impl->window, -1, 0);
   if (impl->sdl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
@@ -503,13 +504,7 @@ std::unique_ptr<Frontend> Frontend::Open(const WindowOptions& options, std::stri
       impl->sdl = nullptr;
       SDL_DestroyWindow(impl->window);
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(1, options.width), std::max(1, options.height),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-      if (!impl->window) {
-        error = fmt::format("cannot open a window: {}", SDL_GetError());
-        return nullptr;
-      }
+      if (!openWindow()) return nullptr;
       impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
       if (impl->sdl)
         Log::Info(
