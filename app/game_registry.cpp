@@ -12,6 +12,7 @@
 #include "S000Template.h"
 #include "S001.h"
 #include "S003Template.h"
+#include "S005.h"
 #include "S006.h"
 #include "S007.h"
 #include "S011.h"
@@ -36,6 +37,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
   RegisterS003(registries);
+  RegisterS005(registries);
   RegisterS006(registries);
   RegisterS007(registries);
   RegisterS014(registries);

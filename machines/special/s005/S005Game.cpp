@@ -1,0 +1,58 @@
+#include "S005Game.h"
+
+namespace s005 {
+
+Control StartGame(GameState& state, int lines, plat::RandomSource& results) {
+  Control control;
+  control.lampLit = state.lampLit;
+  control.bonusGames = state.bonusGames;
+  if (state.lampLit || state.bonusGames) control.lineIndex = results.RangeInt(0, lines);
+  if (state.bonusGames) control.percent = results.RangeInt(0, 100);
+  if (state.bonusGames) --state.bonusGamesLeft;
+  return control;
+}
+
+GameResult SettleGame(GameState& state, bool paid, const Window& window, int lines, plat::RandomSource& results) {
+  GameResult r;
+  r.paid = paid;
+  r.payout = CheckPayout(window, lines);
+  r.chance = CheckBonusChance(window, lines, results);
+  // A replay game's own replay is used up by this result; a replay result arms the next.
+  state.replayArmed = r.payout.replay;
+  if (!state.lampLit && !state.bonusGames && r.chance.won) {
+    state.lampLit = true;
+    r.lampLit = true;
+  }
+  // A bonus combination starts its games, on the replay path as on the win path.
+  if (r.payout.bonus) {
+    state.lampLit = false;
+    r.lampLit = false;
+    const int games = BonusGames(r.payout);
+    if (games > 0) {
+      state.bonusGamesLeft = games;
+      state.bonusGames = true;
+      r.bonusStarted = games;
+    }
+  }
+  if (state.bonusGamesLeft < 1 && state.bonusGames && r.bonusStarted == 0) {
+    state.bonusGames = false;
+    r.bonusEnded = true;
+  }
+  return r;
+}
+
+StopPlan DrawStopPlan(plat::RandomSource& results) {
+  StopPlan plan;
+  std::array<int, kReels> left{0, 1, 2};
+  int n = kReels;
+  for (int k = 0; k < kReels; ++k) {
+    const int pick = results.RangeInt(0, n);
+    plan.order[static_cast<size_t>(k)] = left[static_cast<size_t>(pick)];
+    left[static_cast<size_t>(pick)] = left[static_cast<size_t>(n - 1)];
+    --n;
+  }
+  for (int k = 0; k < kReels; ++k) plan.cell[static_cast<size_t>(k)] = results.RangeInt(0, kStripLength);
+  return plan;
+}
+
+}  // namespace s005

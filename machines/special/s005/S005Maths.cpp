@@ -1,0 +1,93 @@
+#include "S005Maths.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/MachineMaths.h"
+#include "plat/log.h"
+#include "plat/resources.h"
+
+namespace s005 {
+
+namespace {
+Strips gStrips{};
+}  // namespace
+
+const Strips& LoadedStrips() { return gStrips; }
+
+bool LoadStrips() {
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(kStripResource);
+  if (!asset) {
+    plat::Log::Error(fmt::format("S005 maths:: strip table '{}' is missing", kStripResource));
+    return false;
+  }
+  std::string why;
+  if (!ParseStrips(asset->text, kStripResource, gStrips, why)) {
+    plat::Log::Error(fmt::format("S005 maths:: {}", why));
+    return false;
+  }
+  return true;
+}
+
+GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results) {
+  const int lines = LinesForBet(betIndex);
+  const bool paid = !state.replayArmed;
+  const Control control = StartGame(state, lines, results);
+  const StopPlan plan = DrawStopPlan(results);
+  Window window{};
+  for (int k = 0; k < kReels; ++k) {
+    const int reel = plan.order[static_cast<size_t>(k)];
+    const int at = SnapPosition(control, reel, k + 1, plan.cell[static_cast<size_t>(k)], results);
+    PlaceReel(window, strips, reel, at);
+  }
+  return SettleGame(state, paid, window, lines, results);
+}
+
+SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results) {
+  const int medals = betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1);
+  SpinOutcome outcome;
+  bool first = true;
+  while (first || !state.Plain()) {
+    const bool inBonus = state.bonusGames;
+    const bool lamp = state.lampLit;
+    const GameResult r = PlayGame(state, strips, medals - 1, results);
+    if (r.paid) outcome.stake += static_cast<uint64_t>(medals) * kMedalChips;
+    if (r.payout.medals > 0)
+      outcome.Credit(inBonus ? "bonus" : (lamp ? "lamp" : SpinLedger::kBase), r.payout.medals * kMedalChips);
+    if (r.payout.replay) outcome.Feature("replay");
+    if (r.lampLit) outcome.Feature("lamp");
+    if (r.bonusStarted == kBigBonusGames) outcome.Feature("bonus 20");
+    if (r.bonusStarted == kSmallBonusGames) outcome.Feature("bonus 10");
+    first = false;
+  }
+  return outcome;
+}
+
+}  // namespace s005
+
+namespace {
+
+class MedalMaths : public MachineMaths {
+ public:
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
+    return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results);
+  }
+
+ private:
+  s005::GameState state_;
+};
+
+}  // namespace
+
+void RegisterS005Maths() {
+  MachineMathsEntry entry;
+  entry.machine = 5;
+  entry.name = "S005 medal pachislot";
+  entry.betCount = 3;
+  entry.defaultBet = 2;
+  entry.prepare = [] { return s005::LoadStrips(); };
+  entry.create = [] { return std::make_unique<MedalMaths>(); };
+  MachineMathsRegistry::Register(std::move(entry));
+}
