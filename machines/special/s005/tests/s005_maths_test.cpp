@@ -49,7 +49,7 @@ TEST_F(S005MathsTest, TheEntryOffersOneToThreeMedalsAndPlaysThree) {
 TEST_F(S005MathsTest, TheReturnAtThreeMedalsLiesInItsBandAndOneMedalBelowIt) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
-  // 1,000,000 kit spins: the 95 % interval is about +- 0.2 %; the long run gives 96.2 % and 87.9 %.
+  // 1,000,000 kit spins: the 95 % interval is about +- 0.2 %; 100,000,000 give 96.42 % and 89.38 %.
   const double three = Rtp(2, 1'000'000, 1);
   EXPECT_GT(three, 0.92);
   EXPECT_LT(three, 0.97);
