@@ -66,6 +66,12 @@ void SpinLedger::Credit(std::string_view source, uint64_t amount) {
     if (SpinData* stats = countsStatistics && statistics ? statistics() : nullptr) Raise(stats->WinCount);
 }
 
+void SpinLedger::AddStake(uint64_t amount) {
+  SpinOutcome* spin = Open();
+  if (!spin || settled_) return;
+  spin->stake += amount;
+}
+
 void SpinLedger::Feature(std::string_view name) {
   SpinOutcome* spin = Open();
   if (!spin) return;

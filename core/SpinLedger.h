@@ -46,6 +46,9 @@ class SpinLedger {
   std::function<uint64_t()> chips;
   // Books into the open spin; before the first spin there is none, and nothing is booked.
   void Credit(std::string_view source, uint64_t amount);
+  // A paid game that the open spin led to (a medal machine's bonus game) adds its stake to it;
+  // nothing once the spin is complete or before the first one.
+  void AddStake(uint64_t amount);
   void Feature(std::string_view name);
   void LevelUpBonus(uint64_t amount);
   // A win of the spin's draw of type BigWin or above; its type's record keeps the largest.

@@ -59,6 +59,20 @@ TEST_F(LedgerWithStats, NothingIsCountedOutsideAnOpenSpin) {
   EXPECT_EQ(stats.BigWin, 0u);
 }
 
+TEST_F(LedgerWithStats, AddedStakesJoinTheOpenSpinOnly) {
+  ledger.AddStake(300);  // before the first spin: nothing
+  ledger.BeginSpin(300);
+  ledger.AddStake(300);  // two games the spin led to
+  ledger.AddStake(300);
+  ledger.Credit(SpinLedger::kBase, 1'500);
+  ledger.Settle();
+  ledger.AddStake(300);  // complete: no longer changes
+  ASSERT_NE(ledger.Spin(0), nullptr);
+  EXPECT_EQ(ledger.Spin(0)->stake, 900u);
+  EXPECT_EQ(ledger.Spin(0)->won, 1'500u);
+  EXPECT_EQ(stats.SpinCount, 1);
+}
+
 TEST_F(LedgerWithStats, CountersStopAtTheirLargestValue) {
   stats.SpinCount = INT32_MAX;
   ledger.BeginSpin(1);
