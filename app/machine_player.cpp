@@ -272,7 +272,7 @@ std::optional<SpinReport> MachinePlayer::Spin(std::string& why) {
   MyInfo* me = Me();
   SpinLedger& ledger = DataManager::Instance()->spinLedger;
   SpinReport report;
-  report.chipsBefore = me->Chip;
+  report.chipsBefore = me->Holdings();
   const int64_t number = ledger.SpinCount();
   if (!PressSpin(why)) return std::nullopt;
   if (ledger.SpinCount() != number + 1) {
@@ -281,7 +281,7 @@ std::optional<SpinReport> MachinePlayer::Spin(std::string& why) {
   }
   if (!WaitUntilIdle(why, report.frames)) return std::nullopt;
   report.outcome = *ledger.Spin(number);
-  report.chipsAfter = Me()->Chip;
+  report.chipsAfter = Me()->Holdings();
   const SpinOutcome& o = report.outcome;
   const uint64_t expected = report.chipsBefore - o.stake + o.won + o.levelUpBonus;
   if (report.chipsAfter != expected) {

@@ -44,6 +44,7 @@ struct PlayerOptions {
 
 struct SpinReport {
   SpinOutcome outcome;
+  // The player's holdings (MyInfo::Holdings: chips and a medal tray) around the spin.
   uint64_t chipsBefore = 0;
   uint64_t chipsAfter = 0;
   int frames = 0;

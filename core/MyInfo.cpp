@@ -233,16 +233,21 @@ void MyInfo::LocalDataSave() {
   Save();
 }
 
-void MyInfo::LocalCoinDataSave() {
+uint64_t MyInfo::Holdings() const {
   uint64_t bet = 0;
   if (DataManager* data = DataManager::Instance(); data && data->slotInfo) bet = data->slotInfo->Bet;
   uint64_t coins = 0;
   uint64_t total = 0;
   if (__builtin_mul_overflow(BetCoin, bet, &coins) || __builtin_add_overflow(Chip, coins, &total)) {
-    plat::Log::Error(fmt::format("MyInfo.LocalCoinDataSave():: {} chips + {} coins x {} exceed the 64-bit range", Chip,
+    plat::Log::Error(fmt::format("MyInfo.Holdings():: {} chips + {} coins x {} exceed the 64-bit range", Chip,
                                  BetCoin, bet));
-    total = std::numeric_limits<uint64_t>::max();
+    return std::numeric_limits<uint64_t>::max();
   }
+  return total;
+}
+
+void MyInfo::LocalCoinDataSave() {
+  const uint64_t total = Holdings();
   localData.LocalChip = total;
   localData.local_level = Level;
   localData.local_exp = Exp;

@@ -48,8 +48,12 @@ class MyInfo {
   void Save();
   // Copies Chip, Level, Exp and the pending level-up bonuses into the record, then saves.
   void LocalDataSave();
-  // As LocalDataSave, counting the medal machine's coins at the current stake into the chips.
+  // As LocalDataSave, counting the medal machine's coins at the current stake into the chips
+  // (Holdings).
   void LocalCoinDataSave();
+  // What the player holds, in chips: Chip plus the medal machine's coins (BetCoin) at the current
+  // stake (SlotInfo's Bet). Chip alone when no machine holds coins; at most the 64-bit range.
+  uint64_t Holdings() const;
   // Shows Chip in the lobby's top bar, when one is open.
   void UpdateChip() const;
   static inline IChipDisplay* (*chipDisplay)() = nullptr;

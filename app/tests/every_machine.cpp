@@ -24,7 +24,8 @@ namespace {
 
 using machine_play::MachinePlayer;
 
-uint64_t Chips() { return DataManager::Player()->Chip; }
+// What the player holds: the chips and any medals in a cabinet's tray.
+uint64_t Chips() { return DataManager::Player()->Holdings(); }
 const SpinLedger& Ledger() { return DataManager::Instance()->spinLedger; }
 
 // Errors the game logs today on the way to a machine that are not the machine's (popups whose

@@ -393,6 +393,18 @@ TEST_F(PlayerRecordTest, CoinSaveCountsTheMedalsAtTheStake) {
   EXPECT_EQ(again.Chip, 53'000u);
 }
 
+TEST_F(PlayerRecordTest, HoldingsCountTheMedalsAtTheStakeUpToTheRange) {
+  MyInfo& info = boot();
+  info.Chip = 50'000;
+  info.BetCoin = 0;
+  DataManager::Instance()->slotInfo->Bet = 1'000;
+  EXPECT_EQ(info.Holdings(), 50'000u);  // no tray: the chips alone
+  info.BetCoin = 12;
+  EXPECT_EQ(info.Holdings(), 62'000u);
+  info.BetCoin = std::numeric_limits<uint64_t>::max() / 10;
+  EXPECT_EQ(info.Holdings(), std::numeric_limits<uint64_t>::max());
+}
+
 TEST_F(PlayerRecordTest, InfoResetStoresTheDebugRecord) {
   MyInfo& info = boot();
   info.SetFaceBookToken("EAAB-x");
