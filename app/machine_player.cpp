@@ -203,7 +203,9 @@ bool MachinePlayer::Idle() const {
   if (const plat::GameObject* doubleUp = gui->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf()) return false;
   UIButton* buttons = slot->uiButton.get();
   const plat::Button* spin = buttons ? buttons->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  return info->IsReadyPlay && spin && spin->interactable && spin->gameObject().activeInHierarchy();
+  if (!info->IsReadyPlay || !spin || !spin->interactable || !spin->gameObject().activeInHierarchy()) return false;
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(options_.machine);
+  return !(entry && entry->busy && entry->busy(*slot));
 }
 
 void MachinePlayer::AnswerOnce() {

@@ -89,6 +89,11 @@ struct MachineMathsEntry {
   // machine is not waiting. A choice is drawn from plat::ResultRandom exactly as Spin draws it.
   // May be empty: the machine never waits.
   std::function<std::string(Slot& machine)> answer;
+  // True while the machine is still inside the spin, or not ready for the player's next press,
+  // though its spin button is enabled (a cabinet whose lever stays enabled while the player stops
+  // its reels). The player is not idle meanwhile, and `answer` presses. May be empty: the enabled
+  // spin button alone says the machine is idle.
+  std::function<bool(Slot& machine)> busy;
   // True for an entry that only settles an interrupted game and is no catalogue machine (the card
   // double-up): the maths report neither lists nor plays it.
   bool settlesOnly = false;

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "every_machine.h"
+#include "engine/MachineMaths.h"
+#include "machine_player.h"
 #include "game_registry.h"
 #include "support/TestMachine.h"
 #include "support/TestMachineMaths.h"
@@ -44,6 +46,34 @@ TEST(EveryMachineChecks, CatchAMachineThatLosesAChipOrLogsAnError) {
     for (const std::string& f : failures) named = named || f.find(c.expected) != std::string::npos;
     EXPECT_TRUE(named) << (failures.empty() ? std::string("no failure") : failures.front());
   }
+}
+
+// A machine whose entry says it is busy keeps the player waiting, though its spin button is enabled.
+int gBusyFrames = 0;
+void RegisterWithBusyTestMachine(plat::Registries& registries) {
+  RegisterWithTestMachine(registries);
+  MachineMathsEntry entry = *MachineMathsRegistry::Find(test_machine::kIndex);
+  entry.busy = [](Slot&) { return gBusyFrames-- > 0; };
+  MachineMathsRegistry::Register(std::move(entry));
+}
+
+TEST(EveryMachineChecks, TheMachinePlayerWaitsWhileTheMachineIsBusy) {
+  std::string why;
+  int plain = 0;
+  {
+    machine_play::MachinePlayer player(&RegisterWithTestMachine, {.machine = test_machine::kIndex});
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    const auto spin = player.Spin(why);
+    ASSERT_TRUE(spin) << why;
+    plain = spin->frames;
+  }
+  machine_play::MachinePlayer player(&RegisterWithBusyTestMachine, {.machine = test_machine::kIndex});
+  ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+  gBusyFrames = plain + 120;
+  const auto spin = player.Spin(why);
+  ASSERT_TRUE(spin) << why;
+  EXPECT_GE(spin->frames, plain + 120);
+  gBusyFrames = 0;  // the entry stays registered until the next boot replaces it: busy no more
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, EveryMachineTest, ::testing::ValuesIn(every_machine::Machines()),
