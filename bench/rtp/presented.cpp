@@ -59,6 +59,9 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
     auto next = std::make_unique<plat::Mt19937Source>(plat::StreamSeed(o.seed, block));
     plat::ResultRandom::SetSource(next.get());
     stream = std::move(next);
+    // A block is a fresh run: a jackpot kept for the run (which the lobby's tile may have drawn
+    // from the previous stream) is drawn again by the machine as it is entered.
+    if (DataManager::HasInstance()) DataManager::Instance()->keptJackpots.clear();
     return player.Enter(why);
   };
   std::string why;
