@@ -37,7 +37,11 @@ void ReelMachine::BindRecords(Slot* owner, int index, int payLines) {
 
 void ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
-  if (std::optional<PayTableRules> checked = PayRules()) {
+  std::optional<PayTableRules> checked = PayRules();
+  // A machine without a pay table gives a negative number and loads none.
+  if (PayTableNumber() < 0) {
+    // nothing to load
+  } else if (checked) {
     if (checked->maxBetPerLine == 0 && slotInfo)
       for (uint64_t bet : slotInfo->betList) checked->maxBetPerLine = std::max(checked->maxBetPerLine, bet);
     payTableFault = PayTable::LoadCheckedPayTable(PayTableNumber(), reelRows, reelCols, payLines, *checked);

@@ -92,7 +92,8 @@ class ReelMachine : public MonoState {
   // set, the machine's line count in the slot record. A machine that reads its own pay table
   // (no line pays) calls it in place of Init and builds the rest itself.
   void BindRecords(Slot* owner, int index, int payLines);
-  // The pay table Init loads: the current machine's number unless a machine reads another.
+  // The pay table Init loads: the current machine's number unless a machine reads another; a
+  // negative number loads none.
   virtual int PayTableNumber() const;
   // What Init checks the pay table against (PayTable::LoadCheckedPayTable), or nothing for a
   // machine that reads no line pays: its table is loaded as found.

@@ -103,6 +103,19 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   isReadyToStopReels = true;
 }
 
+void CabinetReelMachine::IntroOutcome(int symbol, float firstReelSeconds) {
+  if (!reelSetInfo) return;
+  reelSetInfo->divided = 0;
+  outcome = cabinet::Outcome{};
+  for (int reel = 0; reel < cabinet::kReels; ++reel) outcome.grid(cabinet::kLineRow, reel) = symbol;
+  serverReelStrips = outcome.grid;
+  if (spinInfo) spinInfo->symbolList = outcome.grid.cells();
+  arr_reel_win.assign(static_cast<size_t>(reelCols), false);
+  if (!reels.empty())
+    if (Reel* first = reels.front().get()) first->spinDuration = firstReelSeconds;
+  isReadyToStopReels = true;
+}
+
 void CabinetReelMachine::ApplyTestOutcome() {
   CabinetSlot* owner = Controller();
   if (!owner || !owner->is_win_cheat) return;
@@ -118,8 +131,12 @@ void CabinetReelMachine::RecordStatistics(WinType type) {
 
 // ---- teaser and stops ----
 
+bool CabinetReelMachine::TeaserOpen() const {
+  return !isForcedStopReels && (!teaserNeedsReady || (slotInfo && slotInfo->IsReadyPlay));
+}
+
 bool CabinetReelMachine::CheckReelSpinDelay(int reelIndex) {
-  if (isForcedStopReels || reelIndex + 1 != lastReelIndex) return false;
+  if (!TeaserOpen() || reelIndex + 1 != lastReelIndex) return false;
   if (!serverReelStrips.Contains(cabinet::kLineRow, 1)) return false;
   return Teaser(serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1));
 }
@@ -132,7 +149,7 @@ void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
   if (reelIndex + 1 == lastReelIndex) {
     const Symbol* a = VisibleCell(0, cabinet::kLineRow);
     const Symbol* b = VisibleCell(1, cabinet::kLineRow);
-    if (a && b && Teaser(a->Index, b->Index)) {
+    if (a && b && TeaserOpen() && Teaser(a->Index, b->Index)) {
       isPlayRainbowSound = true;
       Play(kTeaserSound, true);
       if (last) last->Show();
@@ -179,7 +196,12 @@ void CabinetReelMachine::Update() {
   }
 }
 
-bool CabinetReelMachine::LevelUpWaiting() const { return myInfo && !myInfo->LevelUpBonusList.empty(); }
+// Once a Cash Out has begun no overlay opens over the leaving cabinet: the bonus stays pending
+// in the player record and is paid at the next level-up step or start.
+bool CabinetReelMachine::LevelUpWaiting() const {
+  const CabinetSlot* owner = Controller();
+  return myInfo && !myInfo->LevelUpBonusList.empty() && !(owner && owner->IsCashingOut());
+}
 
 void CabinetReelMachine::HideLights() {
   if (UIClassicLight* light = classicLight.get()) light->Hide();
@@ -210,6 +232,13 @@ void CabinetReelMachine::StepResult() {
     info->IsInteractable = true;
   }
   info->IsStartSpin = true;
+  // The intro's reels stand: the automatic Join where the machine has one, and the next frame
+  // goes on as a losing result.
+  if (CabinetSlot* owner = Controller(); owner && owner->introSpin) {
+    owner->introSpin = false;
+    if (owner->config.intro.autoJoin) owner->OnClickJoinButton();
+    return;
+  }
   if (ShowFeatureResult()) return;
   const bool won = reelSetInfo && reelSetInfo->divided > 0;
   if (won || winSoundOnLoss) Play("se_win");

@@ -47,6 +47,9 @@ class CabinetReelMachine : public ReelMachine {
   cabinet::Outcome outcome;  // the current spin's draw
   // "se_win" at every result, or only at a win's.
   bool winSoundOnLoss = true;
+  // The teaser acts only while the cabinet is ready to play (never during an intro or a
+  // level-up hold).
+  bool teaserNeedsReady = false;
 
   void Init(Slot* owner, int index, int payLines) override;
   void RandomReelSymbols(int mode) override;
@@ -58,6 +61,9 @@ class CabinetReelMachine : public ReelMachine {
   void OnAllReelsStopped() override;
   // The draw and settlement of the press.
   virtual void OnSpinResponseSuccess();
+  // The intro spin's outcome, at once after Spin(): `symbol` on every reel's line, the other rows
+  // blank, nothing marked or paid, reel 0 turning `firstReelSeconds`. Nothing is settled.
+  void IntroOutcome(int symbol, float firstReelSeconds);
   // The level-up overlay's collect.
   void LevelUp();
   // The controller's release after a big win: the Win pause follows.
@@ -99,6 +105,8 @@ class CabinetReelMachine : public ReelMachine {
 
  private:
   void StepResult();
+  // Neither forced stop nor (where the teaser needs it) an unready cabinet.
+  bool TeaserOpen() const;
   void StepWin();
   void StepLevelUP();
   bool LevelUpWaiting() const;

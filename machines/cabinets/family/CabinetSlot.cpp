@@ -83,6 +83,18 @@ void CabinetSlot::Init() {
   WireButtons();
   if (!config.introBeforeWiring) Intro();
   if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
+  if (config.intro.enabled) IntroSpin();
+}
+
+void CabinetSlot::IntroSpin() {
+  SlotInfo* info = slotInfo();
+  CabinetReelMachine* reels = reelMachine.get();
+  if (!info || !reels) return;
+  info->IsReadyPlay = false;
+  introSpin = true;
+  info->InitSpin();
+  reels->Spin();
+  reels->IntroOutcome(config.intro.symbol, config.intro.firstReelSeconds);
 }
 
 void CabinetSlot::Intro() {
@@ -242,11 +254,17 @@ bool CabinetSlot::BetPressOpen(const char* sound) {
 }
 
 void CabinetSlot::OnClickBetUpButton() {
-  if (BetPressOpen()) ChangeBetIndex(true);
+  if (config.engineBetSteps)
+    Slot::OnClickBetUpButton();
+  else if (BetPressOpen())
+    ChangeBetIndex(true);
 }
 
 void CabinetSlot::OnClickBetDownButton() {
-  if (BetPressOpen()) ChangeBetIndex(false);
+  if (config.engineBetSteps)
+    Slot::OnClickBetDownButton();
+  else if (BetPressOpen())
+    ChangeBetIndex(false);
 }
 
 void CabinetSlot::OnClickMaxBetButton() {
@@ -275,8 +293,9 @@ void CabinetSlot::OnClickInfoButton() {
 
 void CabinetSlot::OnClickJoinButton() {
   const SlotInfo* info = slotInfo();
-  // Once a Cash Out has begun the player is leaving: no new seat.
-  if (!info || info->IsReadyPlay || info->IsCheckAutoPlay || cashing_out_) return;
+  // Once a Cash Out has begun the player is leaving: no new seat; a Join under way or done is not
+  // run a second time (the intro's automatic Join may follow a press of the ticket).
+  if (!info || info->IsReadyPlay || info->IsCheckAutoPlay || cashing_out_ || joining_ || seated_) return;
   joining_ = true;
   // The ticket is taken: until it goes, it shows that a second press is not wanted.
   if (plat::Button* join = btn_join.get()) join->interactable = false;
@@ -290,7 +309,7 @@ void CabinetSlot::JoinSteps() {
     PlayAnimation("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     SetInfoButtons(true);
-    Later(kJoinSecondDelay, [this] { Seat(); });
+    Later(config.joinSecondDelay, [this] { Seat(); });
   });
 }
 

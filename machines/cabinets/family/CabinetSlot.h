@@ -47,12 +47,24 @@ struct CabinetConfig {
   // The per-frame step keeps a drag begun while the cabinet is not ready or a popup is open.
   bool keepDragWhileIdle = false;
   float swipeGlideStep = 20;
+  // The bet up and down buttons are the slot engine's own steps, which leave a drag alone.
+  bool engineBetSteps = false;
+  // Seconds from Join's count-up to the seat.
+  float joinSecondDelay = 1.1f;
+  // The intro spin that greets the player: the reels turn once and land `symbol` on the line,
+  // reel 0 turning `firstReelSeconds`; nothing is staked or paid. With `autoJoin` the cabinet runs
+  // Join by itself once the reels stand.
+  struct Intro {
+    bool enabled = false;
+    int symbol = cabinet::kWild;
+    float firstReelSeconds = 0;
+    bool autoJoin = false;
+  } intro;
 };
 
 class CabinetSlot : public Slot, public SwipePager {
  public:
   static constexpr float kJoinFirstDelay = 0.5f;
-  static constexpr float kJoinSecondDelay = 1.1f;
   static constexpr float kCashOutFirstDelay = 1.5f;
   static constexpr float kCashOutSecondDelay = 1.0f;
   static constexpr int kNumberLength = 30;
@@ -65,6 +77,8 @@ class CabinetSlot : public Slot, public SwipePager {
   plat::Ref<plat::Button> btn_join;
 
   CabinetConfig config;
+  // From the start of the intro spin until its reels have stopped.
+  bool introSpin = false;
 
   void Init() override;
   void SetBetData();
@@ -85,6 +99,9 @@ class CabinetSlot : public Slot, public SwipePager {
   void OnSpinResponseSuccess() override;
   void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
+  // The intro spin (config.intro), the last step of the set-up: not ready, the reels spun and
+  // their intro outcome in place at once; no stake, payout, experience or save.
+  void IntroSpin();
   // Glides the cabinet to page `page` (0 .. 2).
   void ShowPage(int page);
 

@@ -115,7 +115,7 @@ void CabinetReel::BounceDown() {
   if (SoundManager* s = Sound()) {
     if (last) s->Stop(kSpinSound);
     // A forced stop sounds once, on the last reel.
-    if (!m->isForcedStopReels || last) s->Play(kStopSound, false);
+    if (stopSound && (!m->isForcedStopReels || last)) s->Play(kStopSound, false);
   }
   auto down = std::make_unique<TweenMoveTo>(0, -static_cast<float>(m->spinUp + m->bounce), 0, kBounceDownSeconds,
                                             &Tween::linear);

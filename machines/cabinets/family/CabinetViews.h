@@ -22,6 +22,9 @@ class CabinetReel : public Reel {
   static constexpr float kBounceDownSeconds = 0.07f;
   static constexpr float kBounceUpSeconds = 0.12f;
 
+  // The landing plays "se_reelstop" (a machine without a stop sound clears it).
+  bool stopSound = true;
+
   void StartSpin() override;
   plat::Routine Spin() override;
   // Lands the window and bounces (the base reel's LandAndBounce).
