@@ -15,6 +15,7 @@
 #include "S005.h"
 #include "S006.h"
 #include "S007.h"
+#include "S008.h"
 #include "S011.h"
 #include "S014.h"
 #include "S017.h"
@@ -40,6 +41,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS005(registries);
   RegisterS006(registries);
   RegisterS007(registries);
+  RegisterS008(registries);
   RegisterS014(registries);
   RegisterS011(registries);
   RegisterS017(registries);

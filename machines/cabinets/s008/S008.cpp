@@ -1,0 +1,149 @@
+#include "S008.h"
+
+#include "CabinetMaths.h"
+#include "plat/template.h"
+
+namespace s008 {
+namespace {
+constexpr int W = cabinet::kWild;
+constexpr int N = cabinet::kBlank;  // a non-matching reel
+}  // namespace
+
+const std::array<Row, 30> kRows{{
+    {1, 250, {kTop, kTop, kTop}, false, 0, true},
+    {2, 100, {W, W, W}, false, 0, false},
+    {20, 20, {4, 4, 4}, false, 0, false},
+    {3, 80, {W, W, 4}, true, 0, false},
+    {6, 40, {4, 4, W}, true, 0, false},
+    {70, 10, {3, 3, 3}, false, 0, false},
+    {6, 40, {W, W, 3}, true, 0, false},
+    {20, 20, {3, 3, W}, true, 0, false},
+    {100, 6, {2, 2, 2}, false, 0, false},
+    {20, 24, {W, W, 2}, true, 0, false},
+    {50, 12, {2, 2, W}, true, 0, false},
+    {50, 4, {1, 1, 1}, false, 0, false},
+    {20, 16, {W, W, 1}, true, 0, false},
+    {30, 8, {1, 1, W}, true, 0, false},
+    {100, 3, {0, 0, 0}, false, 0, false},
+    {50, 12, {W, W, 0}, true, 0, false},
+    {100, 6, {0, 0, W}, true, 0, false},
+    {150, 2, {0, 0, N}, true, 2, false},
+    {150, 4, {W, 0, N}, true, 2, false},
+    {450, 1, {0, N, N}, true, 1, false},
+    {80, 2, {3, 2, 1}, true, 0, false},
+    {80, 2, {3, 3, 2}, true, 0, false},
+    {80, 2, {3, 3, 1}, true, 0, false},
+    {80, 2, {2, 2, 3}, true, 0, false},
+    {80, 2, {2, 2, 1}, true, 0, false},
+    {80, 2, {1, 1, 3}, true, 0, false},
+    {80, 2, {1, 1, 2}, true, 0, false},
+    {50, 4, {W, 3, 2}, true, 0, false},
+    {50, 4, {W, 3, 1}, true, 0, false},
+    {50, 4, {W, 2, 1}, true, 0, false},
+}};
+
+void Fill(const cabinet::OutcomeTable& table, const cabinet::OutcomeRow* row, cabinet::Outcome& outcome,
+          plat::RandomSource& source) {
+  using cabinet::kLineRow;
+  using cabinet::kReels;
+  if (!row) {
+    cabinet::FillGrid(table, nullptr, outcome, source);
+    return;
+  }
+  const Row& mine = kRows[static_cast<size_t>(row - table.rows.data())];
+  IntGrid& grid = outcome.grid;
+  grid = IntGrid(cabinet::kRows, kReels, mine.wholeGrid ? kTop : cabinet::kBlank);
+  outcome.marked = {true, true, true};
+  std::vector<int> order{0, 1, 2};
+  if (mine.ordered) order = cabinet::SetRandomIndex(kReels, source);
+  for (int k = 0; k < kReels; ++k) {
+    const int reel = order[static_cast<size_t>(k)];
+    if (mine.anchors == 0) {
+      grid(kLineRow, reel) = mine.line[static_cast<size_t>(k)];
+      continue;
+    }
+    // Every reel of an anchored row, anchors too, takes its 0-9 before its rows.
+    const int draw = source.RangeInt(0, 10);
+    if (k < mine.anchors) {
+      grid(kLineRow, reel) = mine.line[static_cast<size_t>(k)];
+    } else {
+      outcome.marked[static_cast<size_t>(reel)] = false;
+      cabinet::NonMatchingReel(table, grid, reel, draw, source);
+    }
+  }
+}
+
+cabinet::OutcomeTable Table() {
+  std::vector<cabinet::OutcomeRow> rows;
+  for (const Row& row : kRows) rows.push_back({row.weight, row.multiplier, cabinet::Fill::ThreeOf, row.line[0]});
+  return cabinet::MakeTable(10000, std::move(rows), 6, {cabinet::kWild, 4}, &s008::Fill);
+}
+
+cabinet::CabinetLayout Layout() {
+  cabinet::CabinetLayout l;
+  l.number = kNumber;
+  l.name = "S008";
+  l.art = "008";
+  l.title = "CROWN OF TIDES";
+  l.body = {0.08f, 0.22f, 0.45f, 1};
+  // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
+  l.topperY = 1078;
+  l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "CROWN"};
+  l.payList = {"CROWN FILLS ALL  x250", "WILD x3  x100",      "7 7 7  x20",      "3BAR x3  x10",
+               "2BAR x3  x6",           "BAR x3  x4",          "CHERRY x3  x3",   "ANY BARS  x2",
+               "CHERRY x2  x2",         "CHERRY  x1",          "EACH WILD DOUBLES THE PAY"};
+  return l;
+}
+
+}  // namespace s008
+
+S008::S008() {
+  config.bets = s008::kBets;
+  config.normalSymbols = 5;
+  config.specialSymbols = {cabinet::kWild, s008::kTop, cabinet::kBlank};
+  config.pageY = {-1265, 100, 1000};
+  config.infoMove = -990;
+  config.infoMoveHoldsPlay = true;
+  config.buttonSoundOnNoChips = false;
+  config.engineBetSteps = true;
+  config.joinSecondDelay = 1.5f;
+  config.intro = {true, cabinet::kWild, 3.5f, true};
+}
+
+std::string S008::AnswerPath() const { return IsSeated() ? CabinetSlot::AnswerPath() : std::string(); }
+
+S008ReelMachine::S008ReelMachine() {
+  machineNumber = s008::kNumber;
+  table = s008::Table();
+  winSoundOnLoss = false;
+  teaserNeedsReady = true;
+}
+
+bool S008ReelMachine::Teaser(int first, int second) const {
+  return first == s008::kTop || second == s008::kTop || cabinet::TeaserPair(table, first, second);
+}
+
+namespace {
+
+const cabinet::CabinetParts kParts{
+    &cabinet::AddAs<S008, CabinetSlot>,
+    &cabinet::AddAs<S008ReelMachine, CabinetReelMachine>,
+    &cabinet::AddAs<S008UIInformation, CabinetUIInformation>,
+    &cabinet::AddAs<S008ReelLineEffect, CabinetReelLineEffect>,
+    &cabinet::AddAs<S008Reel, CabinetReel>,
+    &cabinet::AddAs<S008Symbol, CabinetSymbol>,
+};
+const cabinet::CabinetLayout& TheLayout() {
+  static const cabinet::CabinetLayout layout = s008::Layout();
+  return layout;
+}
+plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
+plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
+plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
+
+}  // namespace
+
+void RegisterS008(plat::Registries& registries) {
+  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinetMaths(s008::kNumber, "S008", s008::kBets, &s008::Table);
+}

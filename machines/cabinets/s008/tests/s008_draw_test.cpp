@@ -1,0 +1,187 @@
+// Machine 008's outcome table and fill, drawn from scripted and seeded sources without a scene,
+// and checked against a scorer written from the pay rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "CabinetDraw.h"
+#include "CabinetMaths.h"
+#include "S008.h"
+#include "plat/random.h"
+
+namespace {
+
+using cabinet::kBlank;
+using cabinet::kWild;
+constexpr int kTop = s008::kTop;
+
+cabinet::Outcome DrawAt(const cabinet::OutcomeTable& t, int r, uint32_t seed = 1) {
+  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, seed);
+  source.PushInt(r);
+  return cabinet::Draw(t, source);
+}
+
+std::vector<int> Line(const cabinet::Outcome& o) { return {o.grid(1, 0), o.grid(1, 1), o.grid(1, 2)}; }
+
+// The pay rules as a player reads them: three alike pay 250 (23), 100 (wild), 20, 10, 6, 4, 3
+// (4 down to 0); each wild in place of one of 0 to 4 doubles a three-alike; 23 never combines;
+// any mix of 1, 2 and 3 pays 2, doubled with a wild; two 0 pay 2, a wild with a 0 pays 4, one 0
+// pays 1.
+int Score(const std::vector<int>& line) {
+  static const int kThree[] = {3, 4, 6, 10, 20};
+  const auto count = [&](int s) { return static_cast<int>(std::count(line.begin(), line.end(), s)); };
+  if (count(kTop) == 3) return 250;
+  if (count(kTop) > 0) return 0;
+  const int wilds = count(kWild);
+  if (wilds == 3) return 100;
+  std::vector<int> rest;
+  for (int s : line)
+    if (s != kWild) rest.push_back(s);
+  if (std::all_of(rest.begin(), rest.end(), [&](int s) { return s == rest[0]; }) && rest[0] >= 0 && rest[0] <= 4)
+    return kThree[rest[0]] << wilds;
+  const int zeros = count(0);
+  if (zeros == 2 && wilds == 0) return 2;
+  if (zeros == 1 && wilds == 1) return 4;
+  if (zeros == 1 && wilds == 0) return 1;
+  if (zeros > 0) return 0;
+  if (wilds <= 1 && std::all_of(rest.begin(), rest.end(), [](int s) { return s >= 1 && s <= 3; })) return 2 << wilds;
+  return 0;
+}
+
+TEST(S008Table, BoundariesGiveTheirRowMultiplierAndTier) {
+  struct Case {
+    int r;
+    int category;
+    int multiplier;
+    WinType type;
+  };
+  const Case cases[] = {
+      {0, 1, 250, WinType::SuperBigWin}, {2, 2, 100, WinType::SuperBigWin}, {3, 3, 20, WinType::MegaBigWin},
+      {22, 3, 20, WinType::MegaBigWin},  {23, 4, 80, WinType::SuperBigWin}, {1397, 20, 1, WinType::Win},
+      {1398, 21, 2, WinType::Win},       {2107, 30, 4, WinType::Win},       {2108, 0, 0, WinType::Win},
+      {9999, 0, 0, WinType::Win},
+  };
+  const cabinet::OutcomeTable t = s008::Table();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r);
+    const cabinet::Outcome o = DrawAt(t, c.r);
+    EXPECT_EQ(o.category, c.category);
+    EXPECT_EQ(o.multiplier, c.multiplier);
+    EXPECT_EQ(Score(Line(o)), c.multiplier);
+  }
+  // The whole grid of 23 at r = 0.
+  const cabinet::Outcome top = DrawAt(t, 0);
+  for (int row = 0; row < 3; ++row)
+    for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(top.grid(row, reel), kTop);
+  EXPECT_EQ(top.marked, (std::array<bool, 3>{true, true, true}));
+}
+
+TEST(S008Table, TheWinTiersFollowTheReelMachinesThresholds) {
+  S008ReelMachine reels;
+  struct Case {
+    int multiplier;
+    WinType type;
+  };
+  for (const Case& c : {Case{8, WinType::Win}, Case{10, WinType::BigWin}, Case{12, WinType::BigWin},
+                        Case{16, WinType::MegaBigWin}, Case{20, WinType::MegaBigWin}, Case{24, WinType::SuperBigWin},
+                        Case{250, WinType::SuperBigWin}})
+    EXPECT_EQ(reels.GetWinType(c.multiplier), c.type) << c.multiplier;
+}
+
+TEST(S008Table, EveryDrawReturns9680OfTenThousandWith2108Hits) {
+  const cabinet::OutcomeTable t = s008::Table();
+  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, 11);
+  uint64_t won = 0;
+  int hits = 0;
+  for (int r = 0; r < t.range; ++r) {
+    source.PushInt(r);
+    const SpinOutcome spin = cabinet::PlaySpin(t, 1, source);
+    EXPECT_EQ(spin.stake, 1u);
+    won += spin.won;
+    hits += spin.won > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(won, 9680u);
+  EXPECT_EQ(hits, 2108);
+}
+
+TEST(S008Fills, TheScorerOfThePayRulesAgreesWithEveryDrawnGrid) {
+  const cabinet::OutcomeTable t = s008::Table();
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (int r = 0; r < t.range; r += r < 2108 ? 1 : 37) {
+      const cabinet::Outcome o = DrawAt(t, r, seed);
+      const std::vector<int> line = Line(o);
+      ASSERT_EQ(Score(line), o.multiplier)
+          << "r " << r << " seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2];
+      // A winning reel shows its symbol between blanks (the top row fills the grid).
+      if (o.Won() && r > 0)
+        for (int reel = 0; reel < 3; ++reel)
+          if (o.marked[static_cast<size_t>(reel)]) {
+            EXPECT_EQ(o.grid(0, reel), kBlank);
+            EXPECT_EQ(o.grid(2, reel), kBlank);
+          }
+    }
+  }
+}
+
+TEST(S008Fills, ALossNeverShowsAPayingLine) {
+  const cabinet::OutcomeTable t = s008::Table();
+  for (uint32_t seed = 1; seed <= 4000; ++seed) {
+    const cabinet::Outcome o = DrawAt(t, 2108 + static_cast<int>(seed * 7 % 7892), seed);
+    ASSERT_EQ(o.multiplier, 0);
+    const std::vector<int> line = Line(o);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2]);
+    for (int s : line) {
+      EXPECT_NE(s, 0);
+      EXPECT_NE(s, kWild);
+      EXPECT_NE(s, kTop);
+    }
+    EXPECT_LE(std::count(line.begin(), line.end(), 4), 1);
+    EXPECT_FALSE(std::all_of(line.begin(), line.end(), [](int s) { return s >= 1 && s <= 3; }));
+    for (int reel = 0; reel < 3; ++reel) {
+      EXPECT_FALSE(o.marked[static_cast<size_t>(reel)]);
+      for (int row : {0, 2}) EXPECT_LE(o.grid(row, reel), 4);
+    }
+  }
+}
+
+// Tapes: every draw of a fill in its order, with nothing left over.
+TEST(S008Fills, TapesPinTheOrderDrawsAndEveryReelsZeroToNine) {
+  const cabinet::OutcomeTable t = s008::Table();
+  struct Case {
+    const char* name;
+    std::vector<int> tape;
+    std::vector<std::vector<int>> grid;
+    std::array<bool, 3> marked;
+  };
+  const Case cases[] = {
+      {"three alike draws nothing more", {300}, {{-1, -1, -1}, {1, 1, 1}, {-1, -1, -1}}, {true, true, true}},
+      // shuffle 0,0,0: order 2, 0, 1 takes 20 20 4
+      {"ordered", {23, 0, 0, 0}, {{-1, -1, -1}, {20, 4, 20}, {-1, -1, -1}}, {true, true, true}},
+      // order 0, 1, 2; the anchors roll their 0-9 too; reel 2 rolls 7: symbols 1 and 4 around a blank
+      {"two anchors", {700, 0, 1, 2, 3, 9, 7, 1, 4}, {{-1, -1, 1}, {0, 0, -1}, {-1, -1, 4}}, {true, true, false}},
+      // order 2, 0, 1: the wild on reel 2, the 0 on reel 0; reel 1 rolls 2, then its symbol 4
+      {"wild and zero", {900, 0, 0, 0, 5, 5, 2, 4}, {{-1, -1, -1}, {0, 4, 20}, {-1, -1, -1}}, {true, false, true}},
+      // order 1, 2, 0 (shuffle 1,2,2 from 0,1,2); the 0 on reel 1; reels 2 and 0 roll 4 and 8
+      {"one anchor", {1000, 1, 2, 2, 0, 4, 3, 8, 2, 0}, {{2, -1, -1}, {-1, 0, 3}, {0, -1, -1}}, {false, true, false}},
+      // order 2, 0, 1; reel 2 rolls 7 (symbols 1, 4), reel 0 rolls 3 (symbol 2), the last reel rolls
+      // 0 and its drawn 1 becomes the 4
+      {"loss", {9000, 0, 0, 0, 7, 1, 4, 3, 2, 0, 1}, {{-1, -1, 1}, {2, 4, -1}, {-1, -1, 4}}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
+    for (int v : c.tape) source.PushInt(v);
+    const cabinet::Outcome o = cabinet::Draw(t, source);
+    EXPECT_EQ(source.remaining(), 0u);
+    EXPECT_EQ(source.tape().size(), c.tape.size());
+    for (const auto& d : source.tape()) EXPECT_TRUE(d.scripted);
+    for (int row = 0; row < 3; ++row)
+      for (int reel = 0; reel < 3; ++reel)
+        EXPECT_EQ(o.grid(row, reel), c.grid[static_cast<size_t>(row)][static_cast<size_t>(reel)])
+            << "row " << row << " reel " << reel;
+    EXPECT_EQ(o.marked, c.marked);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Machine 008 in the lobby scene on a controlled clock: the intro spin and its automatic Join, the
+// level-up and Cash Out rules around it, the teaser, the information move and the bet steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CabinetFixture.h"
+#include "S008.h"
+#include "core/SlotInfo.h"
+#include "core/SpinData.h"
+#include "engine/UILevelUp.h"
+#include "plat/time.h"
+
+namespace {
+
+using States = CabinetReelMachine::States;
+
+class S008Test : public cabinet_test::CabinetFixture {
+ protected:
+  S008Test() : CabinetFixture(&cabinet_test::WithScene<RegisterS008>, 8) {}
+
+  bool LevelUpShown() const {
+    const UILevelUp* overlay = gui->ui_levelUp_popup.get();
+    return overlay && overlay->gameObject().activeInHierarchy();
+  }
+  bool ReelSpinning(int reel) const { return reels->GetReel(reel)->isSpinning; }
+  bool Heard(const std::string& clip, std::vector<std::string>& heard) {
+    for (const std::string& s : playing())
+      if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
+    return std::find(heard.begin(), heard.end(), clip) != heard.end();
+  }
+  // Until the intro's reels stand and its result step has run.
+  bool IntroStopped() {
+    return Until([&] { return !machine->introSpin; }, 10.0f);
+  }
+};
+
+TEST_F(S008Test, TheIntroLandsThreeWildsStakesNothingAndSeatsThePlayerBySelf) {
+  const uint64_t chips = me->Chip;
+  const uint64_t exp = me->Exp;
+  const SpinData stats = me->GetSpinData();
+  EXPECT_TRUE(machine->introSpin);
+  EXPECT_FALSE(info->IsReadyPlay);
+  EXPECT_EQ(machine->AnswerPath(), "");  // nothing to press: the cabinet seats itself
+  resetSounds();
+  std::vector<std::string> heard;
+  const float start = plat::Time::time();
+  ASSERT_TRUE(Until([&] {
+    Heard("se_win", heard);
+    return !ReelSpinning(0);
+  }));
+  EXPECT_GE(plat::Time::time() - start, 3.5f - 0.05f);
+  ASSERT_TRUE(Until([&] {
+    Heard("se_win", heard);
+    return !machine->introSpin;
+  }));
+  const float stopped = plat::Time::time();
+  for (int reel = 0; reel < 3; ++reel) {
+    EXPECT_EQ(reels->VisibleCell(reel, 1)->Index, cabinet::kWild);
+    EXPECT_EQ(reels->VisibleCell(reel, 0)->Index, cabinet::kBlank);
+    EXPECT_EQ(reels->VisibleCell(reel, 2)->Index, cabinet::kBlank);
+  }
+  EXPECT_TRUE(machine->IsJoining());
+  step(3);
+  EXPECT_TRUE(InState(States::None));
+  EXPECT_FALSE(Heard("se_win", heard));
+  EXPECT_EQ(reels->reelSetInfo->divided, 0);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_EQ(me->Exp, exp);
+  EXPECT_EQ(Spins(), 0);
+  EXPECT_EQ(me->GetSpinData().SpinCount, stats.SpinCount);
+  EXPECT_EQ(me->GetSpinData().WinCount, stats.WinCount);
+  // Seated 2 s after the stop (0.5 s, then Join's 1.5 s).
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+  EXPECT_NEAR(plat::Time::time() - stopped, 2.0f, 0.05f);
+  EXPECT_TRUE(machine->IsSeated());
+  // The first paid spin turns reel 0 for its usual time again.
+  const float press = plat::Time::time();
+  Script(9999);
+  ASSERT_TRUE(Press());
+  ASSERT_TRUE(Until([&] { return !ReelSpinning(0); }));
+  EXPECT_LT(plat::Time::time() - press, reels->spinDuration + 1.0f);
+  EXPECT_LT(reels->spinDuration + 1.0f, 3.5f);
+  EXPECT_EQ(me->Chip, chips - info->TotalBet);
+  // The stored record never saw the intro; it holds the paid spin only.
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  const uint64_t settled = me->Chip;
+  Relaunch();
+  EXPECT_EQ(me->Chip, settled);
+}
+
+// A level-up bonus left waiting when the machine opens, around the intro: the record ends with
+// the bonus paid exactly once, the cabinet is ready only once seated, and a Cash Out during the
+// intro opens no overlay and runs no Join.
+TEST_F(S008Test, AWaitingLevelUpBonusAroundTheIntroIsPaidOnce) {
+  enum class Way { CollectAtOnce, CollectSeated, CashOutDuringIntro };
+  constexpr uint64_t kBonus = 20'000;
+  for (Way way : {Way::CollectAtOnce, Way::CollectSeated, Way::CashOutDuringIntro}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    if (way != Way::CollectAtOnce) {
+      Relaunch();
+      Open();
+    }
+    ASSERT_TRUE(machine->introSpin);
+    me->LevelUpBonusList = {kBonus};
+    me->LocalCoinDataSave();
+    const uint64_t chips = me->Chip;
+    if (way == Way::CashOutDuringIntro) {
+      // Late in the intro, so that its result comes before the cabinet closes.
+      ASSERT_TRUE(Until([&] { return !ReelSpinning(0); }));
+      machine->OnClickCashOutButton();
+      ASSERT_TRUE(machine->IsCashingOut());
+      ASSERT_TRUE(IntroStopped());
+      step(3);
+      EXPECT_FALSE(LevelUpShown());
+      EXPECT_FALSE(machine->IsJoining());
+      EXPECT_FALSE(info->IsReadyPlay);
+      EXPECT_EQ(me->LevelUpBonusList, (std::vector<uint64_t>{kBonus}));
+      ASSERT_TRUE(Until([&] { return !gui->IsInGame(); }, 5.0f));
+      EXPECT_FALSE(LevelUpShown());
+    } else {
+      ASSERT_TRUE(IntroStopped());
+      ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 2.0f));
+      EXPECT_FALSE(info->IsReadyPlay);
+      if (way == Way::CollectSeated) {
+        ASSERT_TRUE(Until([&] { return machine->IsSeated(); }, 3.0f));
+      }
+      gui->ui_levelUp_popup->OnClickCollect();
+      EXPECT_EQ(me->Chip, chips + kBonus);
+      EXPECT_EQ(info->IsReadyPlay, machine->IsSeated());
+      ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+      EXPECT_TRUE(machine->IsSeated());
+    }
+    Relaunch();
+    EXPECT_EQ(me->Chip, chips + kBonus);
+    EXPECT_TRUE(me->LevelUpBonusList.empty());
+  }
+}
+
+TEST_F(S008Test, TheTeaserTakes23OrTwoOfWildAndSevenAndOnlyWhileReady) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+  struct Case {
+    int first, second;
+    bool ready;
+    bool teases;
+  };
+  const Case cases[] = {{23, 1, true, true},  {1, 23, true, true}, {20, 4, true, true},  {4, 4, true, true},
+                        {20, 3, true, false}, {0, 0, true, false}, {23, 23, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " " << c.second << " ready " << c.ready);
+    reels->serverReelStrips = IntGrid(3, 3, cabinet::kBlank);
+    reels->serverReelStrips(1, 0) = c.first;
+    reels->serverReelStrips(1, 1) = c.second;
+    reels->isForcedStopReels = false;
+    info->IsReadyPlay = c.ready;
+    EXPECT_EQ(reels->CheckReelSpinDelay(reels->lastReelIndex - 1), c.teases);
+    reels->isForcedStopReels = true;
+    EXPECT_FALSE(reels->CheckReelSpinDelay(reels->lastReelIndex - 1));
+  }
+  info->IsReadyPlay = true;
+  reels->isForcedStopReels = false;
+  // A paid spin that levels up holds the cabinet before the reels stop: r = 0 lands 23 everywhere.
+  NearLevelUp();
+  Script(0);
+  ASSERT_TRUE(Press());
+  bool teased = false;
+  ASSERT_TRUE(Until([&] {
+    teased = teased || reels->isPlayRainbowSound;
+    return info->IsStartSpin;
+  }));
+  EXPECT_FALSE(teased);
+  EXPECT_FALSE(me->LevelUpBonusList.empty());
+}
+
+TEST_F(S008Test, TheInformationMoveFromPageOneEndsAt890AndRefusesPlayMeanwhile) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+  ASSERT_FLOAT_EQ(CabinetY(), 100);
+  const int bet = info->BetIndex;
+  machine->OnClickInfoButton();
+  EXPECT_FALSE(info->IsReadyPlay);
+  Script(9999);
+  EXPECT_FALSE(Press());
+  machine->OnClickBetUpButton();
+  EXPECT_EQ(info->BetIndex, bet);
+  Seconds(0.55f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_NEAR(CabinetY(), -890, 1e-3);
+  // The bet steps are the engine's: they act now and leave a drag begun alone.
+  machine->touch_started = true;
+  machine->OnClickBetUpButton();
+  EXPECT_EQ(info->BetIndex, bet + 1);
+  EXPECT_TRUE(machine->touch_started);
+  machine->touch_started = false;
+  // A Cash Out during the move leaves the cabinet not ready.
+  machine->OnClickInfoButton();
+  machine->OnClickCashOutButton();
+  EXPECT_TRUE(machine->IsCashingOut());
+  Seconds(0.6f);
+  EXPECT_FALSE(info->IsReadyPlay);
+}
+
+TEST_F(S008Test, PageZeroIsAt1265AndTooFewChipsOpenThePopupSilently) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+  EXPECT_FLOAT_EQ(machine->config.pageY[0], -1265);
+  machine->ShowPage(0);
+  ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 5.0f));
+  EXPECT_NEAR(CabinetY(), -1265, 1e-3);
+  EXPECT_TRUE(TopperInView(CabinetY()));
+  EXPECT_TRUE(TopperInView(-890));
+  machine->ShowPage(1);
+  ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 5.0f));
+  me->Chip = 0;
+  resetSounds();
+  EXPECT_FALSE(Press());
+  const std::vector<std::string> sounds = playing();
+  EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "se_button"), sounds.end());
+  EXPECT_TRUE(gui->IsPopup());
+}
+
+TEST_F(S008Test, ALosingSpinIsSilentAndAWinPlaysItsSound) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+  struct Case {
+    int r;
+    bool win;
+  };
+  for (const Case& c : {Case{9999, false}, Case{1000, true}}) {
+    SCOPED_TRACE(c.r);
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay && InState(States::None); }, 10.0f));
+    resetSounds();
+    std::vector<std::string> heard;
+    ASSERT_TRUE(SpinToResult(c.r));
+    Heard("se_win", heard);
+    EXPECT_EQ(Heard("se_win", heard), c.win);
+    EXPECT_EQ(reels->reelSetInfo->divided, c.win ? 1 : 0);
+  }
+}
+
+}  // namespace
