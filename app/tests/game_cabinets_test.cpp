@@ -18,6 +18,7 @@
 #include "S006.h"
 #include "S007.h"
 #include "S007WheelMachine.h"
+#include "S008.h"
 #include "S020.h"
 #include "core/CheatManager.h"
 #include "plat/device.h"
@@ -124,7 +125,7 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   SpinWith(150);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s007::kNumber, s020::kNumber),
+INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s020::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
 
 // S007's bonus played as a player plays it: the wheel's button, the prize popup's collect and the

@@ -89,9 +89,9 @@ cabinet::CabinetLayout Layout() {
   // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
   l.topperY = 1078;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "CROWN"};
-  l.payList = {"CROWN FILLS ALL  x250", "WILD x3  x100",      "7 7 7  x20",      "3BAR x3  x10",
-               "2BAR x3  x6",           "BAR x3  x4",          "CHERRY x3  x3",   "ANY BARS  x2",
-               "CHERRY x2  x2",         "CHERRY  x1",          "EACH WILD DOUBLES THE PAY"};
+  l.payList = {"CROWN FILLS ALL  x250", "WILD x3  x100", "7 7 7  x20",    "3BAR x3  x10",
+               "2BAR x3  x6",           "BAR x3  x4",    "CHERRY x3  x3", "ANY BARS  x2",
+               "CHERRY x2  x2   CHERRY  x1", "EACH WILD DOUBLES THE PAY"};
   return l;
 }
 
