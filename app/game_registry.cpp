@@ -16,6 +16,7 @@
 #include "S006.h"
 #include "S007.h"
 #include "S008.h"
+#include "S009.h"
 #include "S011.h"
 #include "S014.h"
 #include "S017.h"
@@ -42,6 +43,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS006(registries);
   RegisterS007(registries);
   RegisterS008(registries);
+  RegisterS009(registries);
   RegisterS014(registries);
   RegisterS011(registries);
   RegisterS017(registries);

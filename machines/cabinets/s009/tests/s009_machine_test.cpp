@@ -1,0 +1,199 @@
+// Machine 009 in the lobby scene on a controlled clock: the intro spin that waits for Join, the
+// level-up and Cash Out rules around it, the teaser, the information move and the silent stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CabinetFixture.h"
+#include "S009.h"
+#include "core/SlotInfo.h"
+#include "engine/UILevelUp.h"
+#include "plat/script.h"
+#include "plat/time.h"
+
+namespace {
+
+using States = CabinetReelMachine::States;
+
+class S009Test : public cabinet_test::CabinetFixture {
+ protected:
+  S009Test() : CabinetFixture(&cabinet_test::WithScene<RegisterS009>, 9) {}
+
+  bool LevelUpShown() const {
+    const UILevelUp* overlay = gui->ui_levelUp_popup.get();
+    return overlay && overlay->gameObject().activeInHierarchy();
+  }
+  bool ReelSpinning(int reel) const { return reels->GetReel(reel)->isSpinning; }
+  bool IntroStopped() {
+    return Until([&] { return !machine->introSpin; }, 10.0f);
+  }
+};
+
+TEST_F(S009Test, TheIntroLandsThree43AndWaitsForJoin) {
+  const uint64_t chips = me->Chip;
+  EXPECT_TRUE(machine->introSpin);
+  EXPECT_EQ(machine->AnswerPath(), plat::script::PathOf(machine->btn_join->gameObject()));
+  const float start = plat::Time::time();
+  bool teased = false;
+  ASSERT_TRUE(Until([&] {
+    teased = teased || reels->isPlayRainbowSound;
+    return !ReelSpinning(0);
+  }));
+  const float first = plat::Time::time() - start;
+  EXPECT_GE(first, 1.2f - 0.05f);
+  EXPECT_LT(first, 1.2f + 1.0f);  // the wind-up and the landing on top
+  ASSERT_TRUE(Until([&] {
+    teased = teased || reels->isPlayRainbowSound;
+    return !machine->introSpin;
+  }));
+  EXPECT_FALSE(teased);  // 43 43 is a teaser pair, but the cabinet was not ready
+  for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(reels->VisibleCell(reel, 1)->Index, s009::kGem3);
+  Seconds(3);
+  EXPECT_TRUE(InState(States::None));
+  EXPECT_FALSE(machine->IsJoining());
+  EXPECT_FALSE(info->IsReadyPlay);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_EQ(Spins(), 0);
+  ASSERT_TRUE(Join());
+  EXPECT_TRUE(SpinToResult(99999));
+  EXPECT_EQ(me->Chip, chips - info->TotalBet);
+}
+
+TEST_F(S009Test, OnlyAJoinThatSeatsBeforeReelOneStopsLetsTheIntroTease) {
+  struct Case {
+    const char* name;
+    float joinAfter;  // seconds into the intro
+    bool teases;
+  };
+  const Case cases[] = {{"joined at once", 0.0f, true}, {"joined as reel 0 stops", 1.2f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.joinAfter > 0) {
+      Relaunch();
+      Open();
+    }
+    ASSERT_TRUE(machine->introSpin);
+    Seconds(c.joinAfter);
+    machine->OnClickJoinButton();
+    bool teased = false;
+    ASSERT_TRUE(Until([&] {
+      teased = teased || reels->isPlayRainbowSound;
+      return !machine->introSpin;
+    }));
+    EXPECT_EQ(teased, c.teases);
+  }
+}
+
+TEST_F(S009Test, AWaitingLevelUpBonusAroundTheIntroIsPaidOnce) {
+  enum class Way { CollectAtOnce, CollectSeated, CashOutDuringIntro };
+  constexpr uint64_t kBonus = 20'000;
+  for (Way way : {Way::CollectAtOnce, Way::CollectSeated, Way::CashOutDuringIntro}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    if (way != Way::CollectAtOnce) {
+      Relaunch();
+      Open();
+    }
+    ASSERT_TRUE(machine->introSpin);
+    me->LevelUpBonusList = {kBonus};
+    me->LocalCoinDataSave();
+    const uint64_t chips = me->Chip;
+    if (way == Way::CashOutDuringIntro) {
+      // Late in the intro, so that its result comes before the cabinet closes.
+      ASSERT_TRUE(Until([&] { return !ReelSpinning(0); }));
+      machine->OnClickCashOutButton();
+      ASSERT_TRUE(machine->IsCashingOut());
+      ASSERT_TRUE(IntroStopped());
+      step(3);
+      EXPECT_FALSE(LevelUpShown());
+      EXPECT_FALSE(info->IsReadyPlay);
+      EXPECT_EQ(me->LevelUpBonusList, (std::vector<uint64_t>{kBonus}));
+      ASSERT_TRUE(Until([&] { return !gui->IsInGame(); }, 5.0f));
+      EXPECT_FALSE(LevelUpShown());
+    } else {
+      ASSERT_TRUE(IntroStopped());
+      ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 2.0f));
+      if (way == Way::CollectSeated) {
+        ASSERT_TRUE(Join());
+      }
+      gui->ui_levelUp_popup->OnClickCollect();
+      EXPECT_EQ(me->Chip, chips + kBonus);
+      EXPECT_EQ(info->IsReadyPlay, machine->IsSeated());
+      if (way == Way::CollectAtOnce) {
+        ASSERT_TRUE(Join());
+      }
+      EXPECT_TRUE(info->IsReadyPlay);
+    }
+    Relaunch();
+    EXPECT_EQ(me->Chip, chips + kBonus);
+    EXPECT_TRUE(me->LevelUpBonusList.empty());
+  }
+}
+
+TEST_F(S009Test, TheTeaserTakesTwoOfTheSetOnlyWhileReadyAndNeverAfterAForcedStop) {
+  ASSERT_TRUE(IntroStopped());
+  struct Case {
+    int first, second;
+    bool ready;
+    bool teases;
+  };
+  const Case cases[] = {{41, 42, true, true}, {43, 3, true, true},  {3, 3, true, true},    {42, 42, true, true},
+                        {3, 2, true, false},  {0, 43, true, false}, {43, 43, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " " << c.second << " ready " << c.ready);
+    reels->serverReelStrips = IntGrid(3, 3, cabinet::kBlank);
+    reels->serverReelStrips(1, 0) = c.first;
+    reels->serverReelStrips(1, 1) = c.second;
+    reels->isForcedStopReels = false;
+    info->IsReadyPlay = c.ready;
+    EXPECT_EQ(reels->CheckReelSpinDelay(reels->lastReelIndex - 1), c.teases);
+    reels->isForcedStopReels = true;
+    EXPECT_FALSE(reels->CheckReelSpinDelay(reels->lastReelIndex - 1));
+  }
+}
+
+TEST_F(S009Test, TheInformationMoveGoes1010AndRefusesPlayMeanwhile) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Join());
+  const int bet = info->BetIndex;
+  machine->OnClickInfoButton();
+  EXPECT_FALSE(info->IsReadyPlay);
+  Script(99999);
+  EXPECT_FALSE(Press());
+  machine->OnClickBetUpButton();
+  EXPECT_EQ(info->BetIndex, bet);
+  Seconds(0.55f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_NEAR(CabinetY(), 100 - 1010, 1e-3);
+  machine->OnClickInfoButton();
+  machine->OnClickCashOutButton();
+  EXPECT_TRUE(machine->IsCashingOut());
+  Seconds(0.6f);
+  EXPECT_FALSE(info->IsReadyPlay);
+}
+
+TEST_F(S009Test, ReelsStopWithoutTheirSoundAndALossIsSilent) {
+  ASSERT_TRUE(IntroStopped());
+  ASSERT_TRUE(Join());
+  for (int r : {99999, 540}) {
+    SCOPED_TRACE(r);
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay && InState(States::None); }, 12.0f));
+    resetSounds();
+    std::vector<std::string> heard;
+    Script(r);
+    ASSERT_TRUE(Press());
+    ASSERT_TRUE(Until([&] {
+      for (const std::string& s : playing())
+        if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
+      return info->IsStartSpin;
+    }));
+    step(2);
+    for (const std::string& s : playing())
+      if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), "se_reelstop"), heard.end());
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), "se_win") != heard.end(), r == 540);
+  }
+}
+
+}  // namespace
