@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CabinetSlot.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -169,7 +170,9 @@ bool MachinePlayer::Enter(std::string& why) {
   const bool ready = driver_->waitUntil(
       [&] {
         AnswerOnce();
-        return Idle() && !loading->etc_obj->activeInHierarchy();
+        // A cabinet may seat the player while its intro spin still turns: entered once it stands.
+        const CabinetSlot* cabinet = dynamic_cast<const CabinetSlot*>(machine());
+        return Idle() && !(cabinet && cabinet->introSpin) && !loading->etc_obj->activeInHierarchy();
       },
       30.0f);
   if (!ready) {

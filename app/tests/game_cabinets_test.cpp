@@ -19,6 +19,7 @@
 #include "S007.h"
 #include "S007WheelMachine.h"
 #include "S008.h"
+#include "S009.h"
 #include "S020.h"
 #include "core/CheatManager.h"
 #include "plat/device.h"
@@ -101,7 +102,8 @@ TEST_P(CabinetGameTest, SwipesTurnThePagesWithinTheirClamps) {
 
 TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   std::string why;
-  SpinWith(9999);
+  const int loss = reels->table.range - 1;  // the last draw of every cabinet's range loses
+  SpinWith(loss);
   SpinWith(150);  // a small win
   EXPECT_GT(DataManager::Instance()->spinLedger.Spin(1)->won, 0u);
   SpinWith(0);  // the table's top line: counted or shown in the overlay, collected
@@ -110,7 +112,7 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   // A level gained by the next press: the overlay is collected and the bonus paid and saved.
   me().Exp = me().MaxExp;
   const uint64_t before = me().Chip;
-  SpinWith(9999);
+  SpinWith(loss);
   const SpinOutcome* levelled = DataManager::Instance()->spinLedger.Spin(3);
   EXPECT_GT(levelled->levelUpBonus, 0u);
   EXPECT_EQ(me().Chip, before - levelled->stake + levelled->levelUpBonus);
@@ -125,7 +127,8 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   SpinWith(150);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest, ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s020::kNumber),
+INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest,
+                         ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s009::kNumber, s020::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
 
 // S007's bonus played as a player plays it: the wheel's button, the prize popup's collect and the
