@@ -20,21 +20,6 @@ using States = CabinetReelMachine::States;
 class S008Test : public cabinet_test::CabinetFixture {
  protected:
   S008Test() : CabinetFixture(&cabinet_test::WithScene<RegisterS008>, 8) {}
-
-  bool LevelUpShown() const {
-    const UILevelUp* overlay = gui->ui_levelUp_popup.get();
-    return overlay && overlay->gameObject().activeInHierarchy();
-  }
-  bool ReelSpinning(int reel) const { return reels->GetReel(reel)->isSpinning; }
-  bool Heard(const std::string& clip, std::vector<std::string>& heard) {
-    for (const std::string& s : playing())
-      if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
-    return std::find(heard.begin(), heard.end(), clip) != heard.end();
-  }
-  // Until the intro's reels stand and its result step has run.
-  bool IntroStopped() {
-    return Until([&] { return !machine->introSpin; }, 10.0f);
-  }
 };
 
 TEST_F(S008Test, TheIntroLandsThreeWildsStakesNothingAndSeatsThePlayerBySelf) {

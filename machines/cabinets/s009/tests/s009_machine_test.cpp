@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +23,6 @@ using States = CabinetReelMachine::States;
 class S009Test : public cabinet_test::CabinetFixture {
  protected:
   S009Test() : CabinetFixture(&cabinet_test::WithScene<RegisterS009>, 9) {}
-
-  bool LevelUpShown() const {
-    const UILevelUp* overlay = gui->ui_levelUp_popup.get();
-    return overlay && overlay->gameObject().activeInHierarchy();
-  }
-  bool ReelSpinning(int reel) const { return reels->GetReel(reel)->isSpinning; }
-  bool IntroStopped() {
-    return Until([&] { return !machine->introSpin; }, 10.0f);
-  }
 };
 
 TEST_F(S009Test, TheIntroLandsThree43AndWaitsForJoin) {
@@ -174,6 +168,14 @@ TEST_F(S009Test, TheInformationMoveGoes1010AndRefusesPlayMeanwhile) {
 }
 
 TEST_F(S009Test, ReelsStopWithoutTheirSoundAndALossIsSilent) {
+  // The clips of a cabinet that has a stop sound, so that a request for it would be heard.
+  std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / "Sounds/006/clips.json");
+  std::stringstream clips;
+  clips << in.rdbuf();
+  ASSERT_NE(clips.str().find("se_reelstop"), std::string::npos);
+  writeResource("Sounds/009/clips.json", clips.str());
+  Relaunch();
+  Open();
   ASSERT_TRUE(IntroStopped());
   ASSERT_TRUE(Join());
   for (int r : {99999, 540}) {
@@ -184,15 +186,12 @@ TEST_F(S009Test, ReelsStopWithoutTheirSoundAndALossIsSilent) {
     Script(r);
     ASSERT_TRUE(Press());
     ASSERT_TRUE(Until([&] {
-      for (const std::string& s : playing())
-        if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
+      Heard("se_reelstop", heard);
       return info->IsStartSpin;
     }));
     step(2);
-    for (const std::string& s : playing())
-      if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
-    EXPECT_EQ(std::find(heard.begin(), heard.end(), "se_reelstop"), heard.end());
-    EXPECT_EQ(std::find(heard.begin(), heard.end(), "se_win") != heard.end(), r == 540);
+    EXPECT_FALSE(Heard("se_reelstop", heard));
+    EXPECT_EQ(Heard("se_win", heard), r == 540);
   }
 }
 

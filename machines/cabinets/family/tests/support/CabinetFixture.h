@@ -7,14 +7,17 @@
 //   };
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CabinetReelMachine.h"
 #include "CabinetSlot.h"
 #include "CabinetViews.h"
 #include "engine/UIButton.h"
+#include "engine/UILevelUp.h"
 #include "engine/UINumber.h"
 #include "lobby/PopupTemplates.h"
 #include "support/LobbyMachineFixture.h"
@@ -100,6 +103,21 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
   }
   // The player a spin short of the next level.
   void NearLevelUp() { me->Exp = me->MaxExp > 0 ? me->MaxExp : 2'000'000'000; }
+  bool LevelUpShown() const {
+    const UILevelUp* overlay = gui->ui_levelUp_popup.get();
+    return overlay && overlay->gameObject().activeInHierarchy();
+  }
+  bool ReelSpinning(int reel) const { return reels->GetReel(reel)->isSpinning; }
+  // Adds the clips playing now to `heard`; true once `clip` is among them.
+  bool Heard(const std::string& clip, std::vector<std::string>& heard) {
+    for (const std::string& s : playing())
+      if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
+    return std::find(heard.begin(), heard.end(), clip) != heard.end();
+  }
+  // Until the intro spin's reels stand and its result step has run.
+  bool IntroStopped() {
+    return Until([&] { return !machine->introSpin; }, 10.0f);
+  }
 
  private:
   int number_;
