@@ -24,6 +24,7 @@
 #include "S021.h"
 #include "S012.h"
 #include "S015.h"
+#include "S002.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -52,6 +53,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS012(registries);
   RegisterS001(registries);
   RegisterS015(registries);
+  RegisterS002(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

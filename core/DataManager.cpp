@@ -90,7 +90,7 @@ void DataManager::SetTestBetInfo() {
   slotInfo->baseJackpotList.push_back(plat::Random::Range(28'000, 35'000));
   slotInfo->jackpotList.clear();
   slotInfo->jackpotList.push_back(plat::Random::Range(10'000, 15'000));
-  slotInfo->betList = {400, 1'000, 2'000, 4'000, 10'000, 20'000, 40'000};
+  slotInfo->betList = kTestBets;
   slotInfo->betLevelLimit.assign(slotInfo->betList.size(), 0);
   slotInfo->InitBetSet();
 }

@@ -19,6 +19,8 @@
 
 class DataManager : public MonoSingleton<DataManager> {
  public:
+  // The default bet table (SetTestBetInfo), which a machine without a table of its own plays.
+  static inline const std::vector<uint64_t> kTestBets{400, 1'000, 2'000, 4'000, 10'000, 20'000, 40'000};
   static constexpr std::string_view kTempFile = "localtemp.sav";
 
   std::string Version = "0.0.0";

@@ -36,8 +36,6 @@ constexpr int kMaxWindowDraws = 10000;
 // Draws per free-spin pick slot before the plan is kept as it is.
 constexpr int kMaxPickDraws = 1000;
 
-int R(int lo, int hiExcl) { return plat::Random::Range(lo, hiExcl); }
-
 std::optional<plat::Json> ReadTable(std::string_view resource) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
@@ -106,7 +104,7 @@ void ProbabilityManager::Init() {
   }
 }
 
-void ProbabilityManager::LoadTables() {
+void ProbabilityGenerator::LoadTables() {
   std::vector<Probability_Info>* tiers[] = {&probability_Infos_50,  &probability_Infos_100, &probability_Infos_200,
                                             &probability_Infos_300, &probability_Infos_400, &probability_Infos_500};
   for (auto* tier : tiers) tier->clear();
@@ -151,7 +149,7 @@ void ProbabilityManager::LoadTables() {
 // ---------------------------------------------------------------------------------------------
 // Record
 
-ProbabilityData ProbabilityManager::Load() {
+ProbabilityData ProbabilityGenerator::Load() {
   if (auto stored = PlayerPrefsSerializer<ProbabilityData>::Load(kPrefsKey)) {
     data = *stored;
     GetData();
@@ -163,9 +161,29 @@ ProbabilityData ProbabilityManager::Load() {
   return data;
 }
 
-void ProbabilityManager::Save() { PlayerPrefsSerializer<ProbabilityData>::Save(kPrefsKey, data); }
+void ProbabilityGenerator::Save() {
+  if (keepRecord) PlayerPrefsSerializer<ProbabilityData>::Save(kPrefsKey, data);
+}
 
-void ProbabilityManager::GetData() {
+int ProbabilityGenerator::R(int lo, int hiExcl) const {
+  return source ? source->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
+}
+
+void ProbabilityGenerator::Attach(plat::RandomSource* random, MyInfo* player, SlotInfo* slot) {
+  source = random;
+  keepRecord = false;
+  myInfo = player;
+  slotInfo = slot;
+}
+
+void ProbabilityGenerator::Detached(plat::RandomSource* random, MyInfo* player, SlotInfo* slot) {
+  Attach(random, player, slot);
+  LoadTables();
+  data = ProbabilityData::FirstRun(DIVIDEND_100, DIVIDEND_200, DIVIDEND_300, DIVIDEND_400, DIVIDEND_500,
+                                   FREE_GAME_WIN_PROBABILITY, WIN_PROBABILITY);
+}
+
+void ProbabilityGenerator::GetData() {
   DIVIDEND_500 = data.probability_500 * 10;
   DIVIDEND_400 = DIVIDEND_500 + data.probability_400 * 10;
   DIVIDEND_300 = DIVIDEND_400 + data.probability_300 * 10;
@@ -175,14 +193,14 @@ void ProbabilityManager::GetData() {
   WIN_PROBABILITY = data.probability_win * 10;
 }
 
-void ProbabilityManager::DataReset() {
+void ProbabilityGenerator::DataReset() {
   data = ProbabilityData::ResetValues();
   BigWinCount = 0;
   Save();
   GetData();
 }
 
-void ProbabilityManager::PayoutCounting(int payout) {
+void ProbabilityGenerator::PayoutCounting(int payout) {
   if (payout > 400) {
     ++data.real_divided_500;
   } else if (payout > 300) {
@@ -201,37 +219,37 @@ void ProbabilityManager::PayoutCounting(int payout) {
 // ---------------------------------------------------------------------------------------------
 // Window helpers
 
-bool ProbabilityManager::WelcomeActive() const { return myInfo && myInfo->Welcome(); }
+bool ProbabilityGenerator::WelcomeActive() const { return myInfo && myInfo->Welcome(); }
 
-void ProbabilityManager::SavePlayer() {
+void ProbabilityGenerator::SavePlayer() {
   if (myInfo) myInfo->Save();
 }
 
-void ProbabilityManager::FillWindow(int value) {
+void ProbabilityGenerator::FillWindow(int value) {
   for (int r = 0; r < Rows(); ++r)
     for (int c = 0; c < Cols(); ++c) probability_strips(r, c) = value;
 }
 
-void ProbabilityManager::AppendWindow(SpinInfo& spinInfo) const {
+void ProbabilityGenerator::AppendWindow(SpinInfo& spinInfo) const {
   const auto& cells = probability_strips.cells();
   spinInfo.symbolList.insert(spinInfo.symbolList.end(), cells.begin(), cells.end());
 }
 
-void ProbabilityManager::Put(int row, int reel, int symbol) {
+void ProbabilityGenerator::Put(int row, int reel, int symbol) {
   if (probability_strips.Contains(row, reel)) probability_strips(row, reel) = symbol;
 }
 
-int ProbabilityManager::RandomNormalSymbol() const { return R(0, Slot::normalSymbolCount - 1); }
+int ProbabilityGenerator::RandomNormalSymbol() const { return R(0, Slot::normalSymbolCount - 1); }
 
-int ProbabilityManager::RandomRegisteredSymbol() const {
+int ProbabilityGenerator::RandomRegisteredSymbol() const {
   const int count = Slot::SymbolCount();
   if (count <= 0) return RandomNormalSymbol();
   return Slot::GetServerSymbolIndex(R(0, count - 1));
 }
 
-int ProbabilityManager::Divided() const { return PayTable::CheckDivided(probability_strips, nullptr); }
+int ProbabilityGenerator::Divided() const { return PayTable::CheckDivided(probability_strips, nullptr); }
 
-std::vector<int> ProbabilityManager::SetRandomIndex(int count) {
+std::vector<int> ProbabilityGenerator::SetRandomIndex(int count) {
   std::vector<int> order;
   for (int i = 0; i < count; ++i) order.push_back(i);
   for (int i = 0; i < count; ++i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(R(0, count))]);
@@ -241,7 +259,7 @@ std::vector<int> ProbabilityManager::SetRandomIndex(int count) {
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void ProbabilityManager::Set(int row, int cols, int paylines, int reelset, int freeReelSetCount) {
+void ProbabilityGenerator::Set(int row, int cols, int paylines, int reelset, int freeReelSetCount) {
   (void)reelset;
   ready_ = row >= 1 && cols >= 1;
   if (!ready_) {
@@ -269,7 +287,7 @@ void ProbabilityManager::Set(int row, int cols, int paylines, int reelset, int f
 // ---------------------------------------------------------------------------------------------
 // Normal spins
 
-void ProbabilityManager::PlainLosingWindow() {
+void ProbabilityGenerator::PlainLosingWindow() {
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
     for (int r = 0; r < Rows(); ++r)
       for (int c = 0; c < Cols(); ++c) probability_strips(r, c) = RandomNormalSymbol();
@@ -278,7 +296,7 @@ void ProbabilityManager::PlainLosingWindow() {
   plat::Log::Error("ProbabilityManager.PlainLosingWindow():: no losing window found; the pay table pays every window");
 }
 
-void ProbabilityManager::WelcomeSmallWin() {
+void ProbabilityGenerator::WelcomeSmallWin() {
   const std::vector<int> order = SetRandomIndex(kSmallWinLines);
   if (probability_Infos_50.empty()) {
     plat::Log::Error(
@@ -314,7 +332,7 @@ void ProbabilityManager::WelcomeSmallWin() {
   }
 }
 
-void ProbabilityManager::TeaserLosingWindow() {
+void ProbabilityGenerator::TeaserLosingWindow() {
   const size_t reels = static_cast<size_t>(Cols());
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
     std::vector<bool> used(reels, false);
@@ -362,14 +380,14 @@ void ProbabilityManager::TeaserLosingWindow() {
   plat::Log::Error("ProbabilityManager.TeaserLosingWindow():: no losing window found; the pay table pays every window");
 }
 
-void ProbabilityManager::TriggerWindow() {
+void ProbabilityGenerator::TriggerWindow() {
   PlainLosingWindow();
   const std::vector<int> order = SetRandomIndex(Cols());
   const int m = std::min(R(3, 6), Cols());
   for (int a = 0; a < m; ++a) Put(R(0, Rows()), order[static_cast<size_t>(a)], kFree);
 }
 
-void ProbabilityManager::NormalGameStrip(SpinInfo& spinInfo) {
+void ProbabilityGenerator::NormalGameStrip(SpinInfo& spinInfo) {
   if (!ready_) {
     plat::Log::Error("ProbabilityManager.NormalGameStrip():: no machine is prepared (Set has not run); no window");
     return;
@@ -408,7 +426,7 @@ void ProbabilityManager::NormalGameStrip(SpinInfo& spinInfo) {
   RegularNormalSpin(spinInfo);
 }
 
-void ProbabilityManager::RegularNormalSpin(SpinInfo& spinInfo) {
+void ProbabilityGenerator::RegularNormalSpin(SpinInfo& spinInfo) {
   data.totalbet += slotInfo ? static_cast<double>(slotInfo->TotalBet) : 0.0;
   data.spin_count += 1;
   const int n = ++spin_count;
@@ -447,7 +465,7 @@ void ProbabilityManager::RegularNormalSpin(SpinInfo& spinInfo) {
 // ---------------------------------------------------------------------------------------------
 // Free spins
 
-void ProbabilityManager::FreeGameWinCheck() {
+void ProbabilityGenerator::FreeGameWinCheck() {
   free_win_check = R(0, TOTAL_PROBABILITY) < FREE_WIN_PROBABILITY;
   if (slotInfo && slotInfo->FreeGamesCount == 1 && slotInfo->FreeGamesTotalPayout == 0) free_win_check = true;
   if (!free_win_check) {
@@ -525,11 +543,11 @@ void ProbabilityManager::FreeGameWinCheck() {
   }
 }
 
-void ProbabilityManager::FillReel(int reel, int symbol) {
+void ProbabilityGenerator::FillReel(int reel, int symbol) {
   for (int r = 0; r < Rows(); ++r) probability_strips(r, reel) = symbol;
 }
 
-void ProbabilityManager::LosingReels() {
+void ProbabilityGenerator::LosingReels() {
   int first = 0;
   for (int reel = 0; reel < Cols(); ++reel) {
     int symbol = R(1, 8);
@@ -544,12 +562,12 @@ void ProbabilityManager::LosingReels() {
   }
 }
 
-void ProbabilityManager::RunWindow(int symbol, int lastSymbol) {
+void ProbabilityGenerator::RunWindow(int symbol, int lastSymbol) {
   for (int reel = 0; reel + 1 < Cols(); ++reel) FillReel(reel, symbol);
   FillReel(Cols() - 1, lastSymbol);
 }
 
-void ProbabilityManager::WelcomeFreeWindow(int k, int reelSetIndex) {
+void ProbabilityGenerator::WelcomeFreeWindow(int k, int reelSetIndex) {
   switch (k) {
     case 10:
       LosingReels();
@@ -601,7 +619,7 @@ void ProbabilityManager::WelcomeFreeWindow(int k, int reelSetIndex) {
   }
 }
 
-void ProbabilityManager::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
+void ProbabilityGenerator::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
   spinInfo.symbolList.clear();
   if (!ready_) {
     plat::Log::Error("ProbabilityManager.FreeGameStrip():: no machine is prepared (Set has not run); no window");
@@ -647,7 +665,7 @@ void ProbabilityManager::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
 // ---------------------------------------------------------------------------------------------
 // Debug simulation
 
-void ProbabilityManager::TestProbability() {
+void ProbabilityGenerator::TestProbability() {
   SpinInfo spin;
   for (int i = 0; i < 1000; ++i) {
     spin.symbolList.clear();

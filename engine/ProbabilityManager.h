@@ -17,12 +17,14 @@
 #include "core/MonoSingleton.h"
 #include "engine/IntGrid.h"
 #include "engine/ProbabilityData.h"
+#include "plat/random.h"
 
 class MyInfo;
 class SlotInfo;
 class SpinInfo;
 
-class ProbabilityManager : public MonoSingleton<ProbabilityManager> {
+// The composing state and its draws, apart from the scene: a maths run holds one per thread.
+class ProbabilityGenerator {
  public:
   static constexpr std::string_view kPrefsKey = "com.XW.VY.probability";
   static constexpr std::string_view kTableResource = "Json/Probability_Info";
@@ -83,6 +85,12 @@ class ProbabilityManager : public MonoSingleton<ProbabilityManager> {
   int rand_spin_index = 0;  // cycle position (1 .. 100) of the cycle's forced trigger
   bool free_check = false;  // the forced trigger of this cycle has happened
 
+  // Where the draws come from (nullptr: plat::Random); a machine's controller gives the result
+  // stream, a maths run its own source.
+  plat::RandomSource* source = nullptr;
+  // Whether the tuning record is written to the preferences (false: it lives in memory only).
+  bool keepRecord = true;
+
   MyInfo* myInfo = nullptr;
   SlotInfo* slotInfo = nullptr;
   const IntGrid* paytable_strips = nullptr;  // the machine's pay-line shapes
@@ -95,8 +103,13 @@ class ProbabilityManager : public MonoSingleton<ProbabilityManager> {
   std::vector<Free_Probability_Info> free_payout_list;
   int reel_set_count = 0;
 
-  // Loads both tables and the record, and takes the data manager's player and slot records.
-  void Init() override;
+
+  // A generator apart from the game's: draws from `random`, reads the given player and slot
+  // records, and keeps a first-run record in memory only (nothing is read from or written to the
+  // preferences). The tables are loaded here.
+  void Detached(plat::RandomSource* random, MyInfo* player, SlotInfo* slot);
+  // Points a copy of such a generator at its own source and records (nothing loaded).
+  void Attach(plat::RandomSource* random, MyInfo* player, SlotInfo* slot);
 
   // Prepares a machine of row x cols cells and starts a new 100-spin cycle. reelset is not used.
   void Set(int row, int cols, int paylines, int reelset, int freeReelSetCount);
@@ -122,7 +135,8 @@ class ProbabilityManager : public MonoSingleton<ProbabilityManager> {
   // and slot state.
   void TestProbability();
 
- private:
+ protected:
+  int R(int lo, int hiExcl) const;
   int Rows() const { return probability_strips.rows(); }
   int Cols() const { return probability_strips.cols(); }
   bool WelcomeActive() const;
@@ -148,4 +162,11 @@ class ProbabilityManager : public MonoSingleton<ProbabilityManager> {
 
   void LoadTables();
   bool ready_ = false;  // Set has prepared a machine
+};
+
+// The game's generator: drawing from the source it is given, its record in the preferences.
+class ProbabilityManager : public MonoSingleton<ProbabilityManager>, public ProbabilityGenerator {
+ public:
+  // Loads both tables and the record, and takes the data manager's player and slot records.
+  void Init() override;
 };

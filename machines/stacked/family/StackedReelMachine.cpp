@@ -207,6 +207,12 @@ void StackedReelMachine::DrawBase(plat::RandomSource& results) {
   stacked::DrawBaseWindow(results, draw, cheats, serverReelStrips);
 }
 
+stacked::Feature StackedReelMachine::TriggerOf(const stacked::SpecialCounts& counts) const {
+  return stacked::Trigger(draw, counts, *reelSetInfo);
+}
+
+int StackedReelMachine::EvaluateLines() { return stacked::LineDividend(evaluator, serverReelStrips, *reelSetInfo); }
+
 void StackedReelMachine::DrawFree(plat::RandomSource& results) {
   stacked::DrawFreeWindow(results, draw, serverReelStrips);
 }
@@ -251,12 +257,12 @@ void StackedReelMachine::OnResponseSuccess() {
   } else {
     CheckAllSpecialSymbol();
     const stacked::SpecialCounts counts{free_symbol_count, bonus_symbol_count, jackpot_symbol_count};
-    switch (freeSpin ? stacked::Feature::None : stacked::Trigger(draw, counts, *reelSetInfo)) {
+    switch (freeSpin ? stacked::Feature::None : TriggerOf(counts)) {
       case stacked::Feature::FreeGames:
         slotInfo->IsInteractable = false;
         slotInfo->FreeGamesTotalPayout = 0;
         slotInfo->OldFreeGamesCount = 0;
-        slotInfo->FreeGamesCount = freeGames;
+        slotInfo->FreeGamesCount = FreeGamesWon(counts);
         slotInfo->IsWinFreeGames = true;
         SaveChips(myInfo->Chip - slotInfo->TotalBet);
         if (ledger) ledger->Feature(kFreeGames);
@@ -279,7 +285,7 @@ void StackedReelMachine::OnResponseSuccess() {
         break;
       }
       case stacked::Feature::None:
-        stacked::LineDividend(evaluator, serverReelStrips, *reelSetInfo);
+        EvaluateLines();
         PayLines();
         break;
     }

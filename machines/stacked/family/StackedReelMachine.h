@@ -164,6 +164,14 @@ class StackedReelMachine : public ReelMachine {
   virtual void StepResult();
   virtual void DrawBase(plat::RandomSource& results);
   virtual void DrawFree(plat::RandomSource& results);
+  // The base draw's feature (the family's rule over the draw settings) and the free games it gives.
+  virtual stacked::Feature TriggerOf(const stacked::SpecialCounts& counts) const;
+  virtual int FreeGamesWon(const stacked::SpecialCounts& counts) const {
+    (void)counts;
+    return freeGames;
+  }
+  // The window's line dividend into reelSetInfo (the family's: the planned evaluator).
+  virtual int EvaluateLines();
   virtual void StartBonus();
   // The strips' step at the spin start (the family's: the free table's order in free games, the
   // starting strips otherwise).

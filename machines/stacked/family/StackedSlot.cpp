@@ -68,6 +68,12 @@ void StackedSlot::Delayed(float seconds, plat::Action action) {
 void StackedSlot::SetBetData() {
   SlotInfo* info = slotInfo();
   if (!info) return;
+  // A machine without a table of its own keeps the slot record's (the default one when empty).
+  if (bets.empty()) {
+    if (info->betList.empty()) info->betList = DataManager::kTestBets;
+    if (info->betLevelLimit.size() != info->betList.size()) info->betLevelLimit.assign(info->betList.size(), 0);
+    return;
+  }
   info->betList = bets;
   info->betLevelLimit.assign(bets.size(), 0);
 }

@@ -214,9 +214,10 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::Button* pays = plat::ui::button(b, normal, "btn_paytable", {860, 120, 150, 70}, "PAYS");
   pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
 
+  // A machine without a pick bonus gives neither.
   if (parts.bonusPanel) {
     parts.bonusPanel(b, root, l, base);
-  } else {
+  } else if (parts.bonus) {
     BuildBonusPanel(b, root, l, parts, base);
   }
 

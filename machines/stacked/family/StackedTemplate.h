@@ -71,7 +71,7 @@ struct StackedParts {
   // The paged pay table's component (nullptr: the family's).
   StackedPayTable* (*payTable)(plat::Builder&, plat::GameObject*) = nullptr;
   // A machine's own pick-bonus object under the root, wired to the base reel machine (nullptr: the
-  // family's panel with `bonus`).
+  // family's panel with `bonus`; neither: no pick bonus).
   void (*bonusPanel)(plat::Builder&, plat::GameObject* root, const StackedLayout&, StackedReelMachine* base) = nullptr;
 };
 
