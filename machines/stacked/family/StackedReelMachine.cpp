@@ -211,6 +211,11 @@ stacked::Feature StackedReelMachine::TriggerOf(const stacked::SpecialCounts& cou
   return stacked::Trigger(draw, counts, *reelSetInfo);
 }
 
+WinType StackedReelMachine::SpinWinType() const {
+  const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
+  return GetWinType(static_cast<int64_t>(ratio));
+}
+
 int StackedReelMachine::EvaluateLines() { return stacked::LineDividend(evaluator, serverReelStrips, *reelSetInfo); }
 
 void StackedReelMachine::DrawFree(plat::RandomSource& results) {
@@ -308,8 +313,7 @@ void StackedReelMachine::PayLines() {
   const int divided = reelSetInfo->divided;
   const uint64_t bet = slotInfo->Bet;
   auto bigWinCheck = [&] {
-    const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
-    const WinType type = GetWinType(static_cast<int64_t>(ratio));
+    const WinType type = SpinWinType();
     if (type < WinType::BigWin) return;
     slotInfo->IsGreaterThanWin = true;
     if (SpinLedger* ledger = Ledger()) ledger->BigWin(type, slotInfo->WinTotalPayout);

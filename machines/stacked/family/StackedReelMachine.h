@@ -172,6 +172,9 @@ class StackedReelMachine : public ReelMachine {
   }
   // The window's line dividend into reelSetInfo (the family's: the planned evaluator).
   virtual int EvaluateLines();
+  // The paid spin's win type, BigWin and up making it a big win (the family's: the spin's win,
+  // WinTotalPayout, in total bets against the win-type table).
+  virtual WinType SpinWinType() const;
   virtual void StartBonus();
   // The strips' step at the spin start (the family's: the free table's order in free games, the
   // starting strips otherwise).

@@ -2,7 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <any>
+#include <vector>
+
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "engine/DoubleUpJoin.h"
+#include "engine/DoubleUpJoinTemplates.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
 #include "plat/log.h"
@@ -31,6 +37,31 @@ S002::S002() {
 
 void S002::OnOpeningEnd() {
   if (StackedReelMachine* base = reelMachine.get()) base->CreateMainGamePayLines();
+}
+
+void S002::OpenOffer(uint64_t win, int flag) {
+  // The follow-up is bound to the machine: the card game may outlive it.
+  plat::Action follow = plat::Bind(this, &StackedSlot::OnWinPopupButton);
+  GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
+  auto* offer = gui ? dynamic_cast<DoubleUpJoin*>(gui->CreatePopup(kDoubleUpJoinPopup)) : nullptr;
+  if (!offer) {
+    plat::Log::Error("S002.OpenOffer():: the popup 'DoubleUp_Join' cannot be opened; the game goes on");
+    follow();
+    return;
+  }
+  offer->Init(PopupParams{std::vector<std::any>{win, follow, flag}});
+}
+
+void S002::PresentFreeGamesEnd() {
+  ChangeState(States::None);
+  const SlotInfo* info = slotInfo();
+  OpenOffer(info ? info->FreeGamesTotalPayout : 0, 1);
+}
+
+void S002::ShowBigWin() {
+  SlotInfo* info = slotInfo();
+  if (StackedReelMachine* base = reelMachine.get()) base->ResetSpin();
+  OpenOffer(info ? info->WinTotalPayout : 0, 0);
 }
 
 // ---- reel machine ----
@@ -98,6 +129,13 @@ int S002ReelMachine::EvaluateLines() {
   const int divided = PayTable::CheckPayout(*reelSetInfo, serverReelStrips);
   reelSetInfo->divided = divided;
   return divided;
+}
+
+WinType S002ReelMachine::SpinWinType() const {
+  // Base spins only, by the line dividend; no win type is told apart.
+  const auto* c = dynamic_cast<const S002*>(Controller());
+  if (!c || slotInfo->IsRemainFreeGames || (myInfo && myInfo->Welcome())) return WinType::None;
+  return reelSetInfo->divided >= c->BigWinDivided ? WinType::BigWin : WinType::None;
 }
 
 // ---- maths entry ----

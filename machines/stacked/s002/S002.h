@@ -41,10 +41,19 @@ inline int FreeGames(int specials) { return specials < kMaxFreeGames ? specials 
 
 class S002 : public StackedSlot {
  public:
+  // A base win of this many line bets or more is a big win (outside the welcome period).
+  int BigWinDivided = 90;
+
   S002();
 
  protected:
   void OnOpeningEnd() override;
+  // Both end in the double-up offer, whose follow-up goes on with the game.
+  void PresentFreeGamesEnd() override;
+  void ShowBigWin() override;
+
+ private:
+  void OpenOffer(uint64_t win, int flag);
 };
 
 class S002ReelMachine : public StackedReelMachine {
@@ -58,6 +67,7 @@ class S002ReelMachine : public StackedReelMachine {
   stacked::Feature TriggerOf(const stacked::SpecialCounts& counts) const override;
   int FreeGamesWon(const stacked::SpecialCounts& counts) const override;
   int EvaluateLines() override;
+  WinType SpinWinType() const override;
 
  private:
   ProbabilityManager* Generator(plat::RandomSource& results) const;
