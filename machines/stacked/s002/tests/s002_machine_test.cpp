@@ -1,0 +1,87 @@
+// S002 played from the lobby: the opening block, and free games that end in the double-up offer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "engine/DoubleUpJoin.h"
+#include "engine/DoubleUpJoinTemplates.h"
+#include "engine/DoubleUpPanel.h"
+#include "S002.h"
+#include "StackedFixture.h"
+#include "plat/object.h"
+
+namespace {
+
+std::string GameResource(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lobby scene with S002 and the double-up offer with its card game.
+void WithOffer(plat::Registries& r) {
+  stacked_test::WithScene<RegisterS002>(r);
+  RegisterDoubleUp(r);
+  RegisterDoubleUpJoin(r);
+}
+
+class S002Test : public stacked_test::StackedFixture {
+ protected:
+  S002Test()
+      : StackedFixture(&WithOffer, s002::kMachine, [](StackedFixture& f) {
+          // Its pay table, sounds and the generator's tables go by machine number 0.
+          for (const char* r : {"Json/Slot_Win_Info/SymbolWin_Info0.json", "Sounds/000/clips.json",
+                                "Json/Probability_Info.json", "Json/Free_Probability_Info.json"})
+            f.WriteResource(r, GameResource(r));
+        }) {}
+  void Press() { SpinButton()->onClick.Invoke(); }
+};
+
+TEST_F(S002Test, PressesWaitOutTheSevenSecondOpening) {
+  ASSERT_NE(machine, nullptr);
+  const uint64_t chips = me->Chip;
+  EXPECT_FALSE(info->IsReadyPlay);
+  Press();
+  step(30);
+  EXPECT_EQ(me->Chip, chips) << "a press during the opening took the stake";
+  EXPECT_FALSE(engine().RunUntil([&] { return info->IsReadyPlay; }, 6.3f));
+  ASSERT_TRUE(WaitReady(1.0f));
+  Press();
+  EXPECT_EQ(me->Chip, chips - info->TotalBet);
+}
+
+// The welcome script's tenth spin gives five free games; their total is in the chips before the
+// offer opens, the offer shows it, the game waits for the offer, and "No" ends the free games.
+TEST_F(S002Test, FreeGamesEndInTheOfferAndOnlyItsAnswerEndsThem) {
+  ASSERT_NE(machine, nullptr);
+  me->SetWelcome(true);
+  me->SetWelcome_Spin_Count(9);
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  Press();
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 20.0f)) << "no free games";
+  EXPECT_EQ(me->Chip, chips - info->TotalBet) << "the awarding spin costs its stake";
+  DoubleUpJoin* offer = nullptr;
+  ASSERT_TRUE(engine().RunUntil([&] { return (offer = plat::FindObjectOfType<DoubleUpJoin>()) != nullptr; }, 400.0f))
+      << "no offer after the free games";
+  const uint64_t total = info->FreeGamesTotalPayout;
+  EXPECT_GT(total, 0u) << "the welcome series always wins";
+  EXPECT_EQ(offer->winCoin, total);
+  EXPECT_EQ(me->Chip, chips - info->TotalBet + total);
+  ASSERT_TRUE(engine().RunUntil([&] { return offer->IsOfferOpen(); }, 15.0f));
+  // The game waits for the answer.
+  step(600);
+  EXPECT_FALSE(info->IsInteractable);
+  offer->arr_btn[1]->onClick.Invoke();
+  ASSERT_TRUE(WaitReady(30.0f)) << "the game did not go on after \"No\"";
+  EXPECT_EQ(me->Chip, chips - info->TotalBet + total);
+}
+
+}  // namespace
