@@ -35,6 +35,12 @@ S002::S002() {
   loopingSounds = {"se_credit", "se_reelspin", "se_rainbow", "se_rotation"};
 }
 
+void S002::Init() {
+  StackedSlot::Init();
+  // The window is laid once the machine's reels have their first strips.
+  if (StackedReelMachine* base = reelMachine.get()) base->SetInitSymbol();
+}
+
 void S002::OnOpeningEnd() {
   if (StackedReelMachine* base = reelMachine.get()) base->CreateMainGamePayLines();
 }
@@ -77,7 +83,22 @@ S002ReelMachine::S002ReelMachine() {
 
 void S002ReelMachine::Init(Slot* owner, int index, int payLines) {
   StackedReelMachine::Init(owner, index, payLines);
-  if (index == 0) Generator(plat::ResultRandom::Source())->Set(reelRows, reelCols, payLines, 1, 3);
+  if (index != 0) return;
+  Generator(plat::ResultRandom::Source())->Set(reelRows, reelCols, payLines, 1, 3);
+}
+
+void S002ReelMachine::SetInitSymbol() {
+  // Per reel, the visible cells 1 to 3 top to bottom (before the first stop the reel has no
+  // landed rows; cell 0 waits above the window).
+  for (int r = 0; r < reelCols && r < 5; ++r) {
+    Reel* reel = GetReel(r);
+    if (!reel) continue;
+    for (int row = 0; row < 3; ++row) {
+      const size_t k = static_cast<size_t>(row + 1);
+      if (Symbol* cell = k < reel->symbolList.size() ? reel->symbolList[k].get() : nullptr)
+        cell->SetSymbol(s002::kOpening[static_cast<size_t>(r)][static_cast<size_t>(row)], cell->stopIndex);
+    }
+  }
 }
 
 ProbabilityManager* S002ReelMachine::Generator(plat::RandomSource& results) const {

@@ -4,6 +4,7 @@
 // free games as they count (at most five) on three stacked machines under one big reel; five or
 // more with jackpot symbols only the jackpot. Presses wait out a seven-second opening block. It
 // plays with whatever bet table the slot record holds. The rest is the family's.
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -31,6 +32,8 @@ inline constexpr std::string_view kPath = "Prefab/002";
 inline constexpr int kLines = 30;
 inline constexpr int kMaxFreeGames = 5;
 inline constexpr float kOpeningSeconds = 7;
+// The opening window, per reel top to bottom: wild, free, free, free, wild across the middle row.
+inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
 
 // The base draw's feature: free and jackpot symbols count together; with a free symbol among them
 // three or more give free games, without one five or more the jackpot.
@@ -45,6 +48,7 @@ class S002 : public StackedSlot {
   int BigWinDivided = 90;
 
   S002();
+  void Init() override;
 
  protected:
   void OnOpeningEnd() override;
@@ -60,6 +64,8 @@ class S002ReelMachine : public StackedReelMachine {
  public:
   S002ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
+  // The base machine opens on wild, free, free, free, wild across the middle row.
+  void SetInitSymbol() override;
 
  protected:
   void DrawBase(plat::RandomSource& results) override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -44,8 +45,18 @@ class S002Test : public stacked_test::StackedFixture {
   void Press() { SpinButton()->onClick.Invoke(); }
 };
 
-TEST_F(S002Test, PressesWaitOutTheSevenSecondOpening) {
+TEST_F(S002Test, OpensOnItsWindowAndPressesWaitOutTheSevenSecondOpening) {
   ASSERT_NE(machine, nullptr);
+  // Before the first stop a reel shows its cells 1 to 3.
+  std::vector<int> middle;
+  for (int r = 0; r < 5; ++r) {
+    const Reel* reel = reels->GetReel(r);
+    ASSERT_NE(reel, nullptr);
+    ASSERT_GT(reel->symbolList.size(), 3u);
+    middle.push_back(reel->symbolList[2]->Index);
+    EXPECT_EQ(reel->symbolList[1]->Index, s002::kOpening[static_cast<size_t>(r)][0]);
+  }
+  EXPECT_EQ(middle, (std::vector<int>{20, 21, 21, 21, 20})) << "the opening window";
   const uint64_t chips = me->Chip;
   EXPECT_FALSE(info->IsReadyPlay);
   Press();
