@@ -10,6 +10,7 @@
 #include "engine/DoubleUpJoin.h"
 #include "engine/DoubleUpJoinTemplates.h"
 #include "engine/PayTable.h"
+#include "engine/UINumber.h"
 #include "engine/Slot.h"
 #include "plat/log.h"
 
@@ -47,7 +48,7 @@ void S002::OnOpeningEnd() {
 
 void S002::OpenOffer(uint64_t win, int flag) {
   // The follow-up is bound to the machine: the card game may outlive it.
-  plat::Action follow = plat::Bind(this, &StackedSlot::OnWinPopupButton);
+  plat::Action follow = plat::Bind(this, &S002::OnOfferDone);
   GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
   auto* offer = gui ? dynamic_cast<DoubleUpJoin*>(gui->CreatePopup(kDoubleUpJoinPopup)) : nullptr;
   if (!offer) {
@@ -56,6 +57,13 @@ void S002::OpenOffer(uint64_t win, int flag) {
     return;
   }
   offer->Init(PopupParams{std::vector<std::any>{win, follow, flag}});
+}
+
+void S002::OnOfferDone() {
+  // The offer (or the card game after it) leaves the chips final: the credits show them as they
+  // are, with no count-up of a win that is already in them.
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateDisplayCredits();
+  OnWinPopupButton();
 }
 
 void S002::PresentFreeGamesEnd() {

@@ -49,6 +49,8 @@ class S002 : public StackedSlot {
 
   S002();
   void Init() override;
+  // The offer's follow-up: the credits set to the chips, then the game goes on.
+  void OnOfferDone();
 
  protected:
   void OnOpeningEnd() override;
