@@ -238,6 +238,7 @@ void StackedSlot::OnClickSpinButton() {
     if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
     BeginPaidSpin(info->TotalBet);
+    OnBasePress();
     base->OnClickSpinButton();
     stacked::FeedJackpot(jackpotSettings, *info);
     if (keptJackpotMachine >= 0) stacked::KeepJackpot(keptJackpotMachine, *info);

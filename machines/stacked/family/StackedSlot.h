@@ -163,6 +163,9 @@ class StackedSlot : public Slot {
   void Update() override;
   void OnDestroy() override;
   void WireButtons();
+  // A paid base press, after the stake is booked and before the base machine draws (the family's:
+  // nothing).
+  virtual void OnBasePress() {}
   // The end of the opening block (openingSeconds), when the machine's data is sound.
   virtual void OnOpeningEnd() {}
   // Information button 1 (the family's: the slot's information button).

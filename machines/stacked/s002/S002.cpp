@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <any>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/DoubleUpJoin.h"
 #include "engine/DoubleUpJoinTemplates.h"
 #include "engine/PayTable.h"
+#include "engine/UICoinDirection.h"
 #include "engine/UINumber.h"
 #include "engine/Slot.h"
 #include "plat/log.h"
@@ -57,6 +59,18 @@ void S002::OpenOffer(uint64_t win, int flag) {
     return;
   }
   offer->Init(PopupParams{std::vector<std::any>{win, follow, flag}});
+}
+
+void S002::OnBasePress() {
+  const SlotInfo* info = slotInfo();
+  if (!coin_move_trans.get())
+    if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+      if (plat::GameObject* direction = gui->panel_Direction.get())
+        if (plat::Transform* coin = direction->transform().Find("coin_move")) coin_move_trans = coin;
+  plat::Transform* path = coin_move_trans.get();
+  if (!info || !path) return;
+  // Within the flight's range, so that a high bet index flies the most coins without a warning.
+  UICoinDirection::Insert(path, std::clamp(info->BetIndex + 1, 1, UICoinDirection::MAXIMUM_COIN));
 }
 
 void S002::OnOfferDone() {

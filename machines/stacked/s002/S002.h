@@ -54,6 +54,8 @@ class S002 : public StackedSlot {
 
  protected:
   void OnOpeningEnd() override;
+  // Coins fly at every paid spin, one more for every bet step.
+  void OnBasePress() override;
   // Both end in the double-up offer, whose follow-up goes on with the game.
   void PresentFreeGamesEnd() override;
   void ShowBigWin() override;
