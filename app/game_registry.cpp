@@ -18,6 +18,7 @@
 #include "S008.h"
 #include "S009.h"
 #include "S011.h"
+#include "S013.h"
 #include "S014.h"
 #include "S017.h"
 #include "S020.h"
@@ -47,6 +48,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS009(registries);
   RegisterS014(registries);
   RegisterS011(registries);
+  RegisterS013(registries);
   RegisterS017(registries);
   RegisterS020(registries);
   RegisterS021(registries);

@@ -110,7 +110,8 @@ void VideoReelMachine::RandomReelSymbols(int mode) {
     const bool scatterReel =
         i < static_cast<int>(fillerScatterReels.size()) && fillerScatterReels[static_cast<size_t>(i)];
     for (int k = 0; k < reelStrips.cols(); ++k)
-      reelStrips(i, k) = (scatterReel && k == special) ? draw.scatter : plat::Random::Range(0, draw.normalCount);
+      reelStrips(i, k) = (scatterReel && k == special) ? (fillerSymbol < 0 ? draw.scatter : fillerSymbol)
+                                                        : plat::Random::Range(0, draw.normalCount);
   }
 }
 
@@ -306,7 +307,7 @@ void VideoReelMachine::StepResult() {
   if (!info) return;
   UIButton* buttons = Buttons();
   if (buttons) {
-    if (info->IsWinJackpot || info->IsWinFreeGames || info->IsRemainFreeGames) {
+    if (info->IsWinJackpot || info->IsWinFreeGames || info->IsWinBonusGames || info->IsRemainFreeGames) {
       buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
     } else if (!info->IsAutoPlay && !info->IsWinBonusGames) {
       buttons->ChangeState(UIButton::State::Stop);
@@ -316,7 +317,7 @@ void VideoReelMachine::StepResult() {
   info->IsStartSpin = true;
   if (info->IsWinFreeGames) {
     info->IsWinFreeGames = false;
-    Play("se_specialstop");
+    if (!triggerSound.empty()) Play(triggerSound);
     if (!triggerOpensChoice) {
       // The free games start here, with no choice.
       info->IsRemainFreeGames = true;
@@ -333,6 +334,17 @@ void VideoReelMachine::StepResult() {
     SetActive(scatter_effect_obj, true);
     ResetTimer();
     Enter(Step::BonusSelect);
+    return;
+  }
+  if (info->IsWinBonusGames) {
+    info->IsWinBonusGames = false;
+    if (!triggerSound.empty()) Play(triggerSound);
+    info->IsRemainBonusGames = true;
+    info->FreeGamesTotalPayout = 0;
+    if (SpinLedger* ledger = Ledger()) ledger->Feature(bonusSource);
+    ShowWinSymbol(bonusSymbol);
+    ResetTimer();
+    Enter(Step::WinBonus);
     return;
   }
   const bool free = info->IsRemainFreeGames;
@@ -556,7 +568,7 @@ void VideoReelMachine::OnFreeGamesTotalClosed() {
   if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
   PaylineReset();
   if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
-  Music("bgm_normalgame");
+  NormalMusic();
   SetActive(normalgame_effect, true);
   SlotInfo* info = slotInfo;
   if (!info) return;
@@ -590,7 +602,7 @@ void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, p
     return;
   }
   panel->transform().localPosition = {0, slid ? slideDistance : 0, 0};
-  panel->ShowWin(type, total, "se_result", std::move(then), 30);
+  panel->ShowWin(type, total, totalSound, std::move(then), 30);
 }
 
 void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
@@ -602,7 +614,7 @@ void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
 void VideoReelMachine::BoxBonusEnded() {
   Later(1.0f, [this] {
     Slide(slideDistance, [this] {
-      Music("bgm_normalgame");
+      NormalMusic();
       SetActive(normalgame_particle, true);
       if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
       if (VideoBonusGame* bonus = bonusGame.get()) bonus->gameObject().SetActive(false);
@@ -651,6 +663,10 @@ void VideoReelMachine::ContinuationB() {
     return;
   }
   c->OnClickSpinButton();
+}
+
+void VideoReelMachine::NormalMusic() {
+  if (const VideoSlot* c = Controller(); c && !c->startMusic.empty()) Music(c->startMusic);
 }
 
 void VideoReelMachine::PressSpin() {

@@ -33,7 +33,7 @@ class VideoWildMachine;
 class VideoReelMachine : public ReelMachine {
  public:
   // The roles of the family's states; each machine maps them to its own numbering.
-  enum class Step { None, Start, Result, LevelUP, Win, BonusSelect, FreeStart, FreeWin, BonusStart, WinBonusEnd };
+  enum class Step { None, Start, Result, LevelUP, Win, BonusSelect, FreeStart, FreeWin, BonusStart, WinBonus, WinBonusEnd };
   // Ledger sources of the feature credits.
   static constexpr std::string_view kFreeGames = "free games";
   static constexpr std::string_view kBoxBonus = "box bonus";
@@ -59,6 +59,8 @@ class VideoReelMachine : public ReelMachine {
   int fillerScatterCreate = 20;  // filler strips: percent chance of a scatter per reel at creation
   int fillerScatterSpin = 30;    // and at every spin
   std::vector<bool> fillerScatterReels;
+  // The filler's special symbol (negative: the draw's scatter).
+  int fillerSymbol = -1;
   plat::Color lineColour = plat::Color::white();
   float lineMargin = 80;
   float lineZ = 40;
@@ -84,6 +86,13 @@ class VideoReelMachine : public ReelMachine {
   float freeStartWait = 2;
   float freeSpinDelay = 3;
   std::string freeMusic = "bgm_freegame";
+  // The sound of a trigger at the result (none: silent) and the total panel's counting sound.
+  std::string triggerSound = "se_specialstop";
+  std::string totalSound = "se_result";
+  // A base spin that set IsWinBonusGames starts the machine's own bonus: its symbols light and
+  // the machine enters Step::WinBonus.
+  int bonusSymbol = 22;
+  std::string bonusSource{kBoxBonus};  // the ledger's name of that bonus
   // The sound of a line win (none: silent), and how long a free small win waits for its banner.
   std::string lineWinSound = "se_win";
   float freeSmallWinWait = 0.4f;
@@ -186,6 +195,8 @@ class VideoReelMachine : public ReelMachine {
   void Slide(float dy, plat::Action then);
   void Later(float seconds, plat::Action action);
   void PressSpin();
+  // The base game's music again, when the machine has one.
+  void NormalMusic();
   bool LevelUpWaiting() const;
   void ApplyWindow(const IntGrid& window);
 };

@@ -119,8 +119,8 @@ class VideoFreeCounter : public plat::Component {
   // The clip ChangeFreeSpin plays (empty: the appear clip).
   std::string changeSpinClip;
 
-  void FreeStart();
-  void ChangeFreeCountSprite();
+  virtual void FreeStart();
+  virtual void ChangeFreeCountSprite();
   virtual void FreeEnd();
   void ChangeFreeSpin();
   void LastFreeSpin();

@@ -168,6 +168,9 @@ void S021ReelMachine::Enter(Step step) {
     case Step::WinBonusEnd:
       ChangeState(States::WinBonusEnd);
       break;
+    case Step::WinBonus:  // no bonus trigger in this machine
+      ChangeState(States::None);
+      break;
   }
 }
 

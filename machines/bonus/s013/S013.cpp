@@ -1,0 +1,346 @@
+#include "S013.h"
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "engine/UIButton.h"
+#include "VideoTemplate.h"
+#include "plat/random.h"
+#include "plat/template.h"
+
+namespace s013 {
+namespace {
+
+constexpr const char* kReelPath = "Prefab/013_Reel";
+constexpr const char* kSymbolPath = "Prefab/013_Symbol";
+constexpr const char* kWildPath = "Prefab/013_Wild";
+
+// The template's values.
+video::VideoLayout Layout() {
+  video::VideoLayout l;
+  l.name = "S013";
+  l.art = "013";
+  l.reelPath = kReelPath;
+  l.symbolPath = kSymbolPath;
+  l.wildPath = kWildPath;
+  l.rows = 3;
+  l.reels = 5;
+  l.symbolSize = {220, 180};
+  l.spacing = {8, 8};
+  l.reelsY = 40;
+  l.stripLength = 30;
+  l.maxSpeed = 50;
+  l.minSpeed = 20;
+  l.speed = 5;
+  l.bounce = 20;
+  l.reelSets = 1;
+  l.payLines = kLines;
+  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.userInfoBadge = true;
+  l.symbolLabels = {"SHELL", "STARFISH", "CORAL", "PEARL", "SEAHORSE", "ANCHOR", "COMPASS", "SHIP WHEEL",
+                    "TRIDENT", "CROWN",  "WILD",     "FREE",  "BONUS"};
+  l.payTableNotes = {
+      "A FREE symbol on each of reels 1 to 3 starts TEN FREE GAMES, in which wilds land more often. A BONUS "
+      "symbol on each of reels 1, 3 and 5 starts the FISH BONUS: tap the fish for prizes until an empty one.",
+      "WILD stands for every symbol but FREE and BONUS and shows after the reels stop. 25 lines pay from the "
+      "left reel; SHIP WHEEL, TRIDENT and CROWN pay from two."};
+  l.boxes = 0;
+  l.counterPictures = 11;
+  l.lineEffectReels = {2, 3, 4};
+  l.payLineDot = true;
+  l.slide = 1100;
+  return l;
+}
+
+const video::VideoLayout& TheLayout() {
+  static const video::VideoLayout layout = Layout();
+  return layout;
+}
+
+plat::GameObject* BuildMachine(plat::Builder& b) {
+  video::VideoParts parts;
+  parts.slot = &video::AddAs<S013, VideoSlot>;
+  parts.reelMachine = &video::AddAs<S013ReelMachine, VideoReelMachine>;
+  parts.information = &video::AddAs<S013UIInformation, VideoUIInformation>;
+  parts.win = &video::AddAs<S013UIWin, VideoUIWin>;
+  parts.payTable = &video::AddAs<S013PayTable, VideoPayTable>;
+  parts.wildMachine = &video::AddAs<S013FreeWildlMachine, VideoWildMachine>;
+  parts.counter = &video::AddAs<S013Animator, VideoFreeCounter>;
+  parts.lineEffect = &video::AddAs<S013ReelLineEffect, VideoReelLineEffect>;
+  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
+  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  return video::BuildVideoMachine(b, TheLayout(), parts);
+}
+
+plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S013Reel, VideoReel>); }
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S013Symbol, VideoSymbol>);
+}
+plat::GameObject* BuildWild(plat::Builder& b) {
+  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S013WildSymbol, VideoWildSymbol>);
+}
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+
+}  // namespace
+
+void RegisterMaths();
+
+}  // namespace s013
+
+// ---- controller ----
+
+S013::S013() {
+  normalSymbols = 10;
+  specialSymbols = {20, 21, 22};
+  bets = s013::kBets;
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  readiness = Readiness::AtOnce;
+  startMusic.clear();
+  autoWithClip = false;
+  lobbyLoading = false;
+  Rule(Handler::SpinPress).sound = "pachi_spin";
+  Rule(Handler::OutOfChips).sound = "se_spin";
+  Rule(Handler::BetStep).sound = "se_betting";
+  Rule(Handler::BetUp).sound = "se_betting";
+  Rule(Handler::BetDown).sound = "se_betting";
+  Rule(Handler::MaxBet).sound = "pachi_maxbet";
+  Rule(Handler::Info) = {"", Guard::NotHeld};
+  Rule(Handler::Lobby) = {"", Guard::NotHeld};
+  Rule(Handler::Shop) = {"", Guard::NotHeld};
+}
+
+// ---- reel machine ----
+
+S013ReelMachine::S013ReelMachine() {
+  machineNumber = s013::kMachine;
+  draw = s013::Draw();
+  fillerScatterReels = {true, false, true, false, true};
+  fillerSymbol = s013::kBonusSymbol;
+  fillerScatterCreate = 20;
+  fillerScatterSpin = 30;
+  dottedLines = true;
+  lineMargin = 80;
+  dotDistance = 50;
+  dotZ = -755;
+  triggerOpensChoice = false;
+  freeStartWait = 2;
+  freeSpinDelay = 3;
+  freeMusic.clear();
+  triggerSound.clear();
+  totalSound.clear();
+  lineWinSound = "pachi_reelwin";
+  freeSmallWinWait = 0;
+  freeGames = s013::kFreeGames;
+  bonusSymbol = s013::kBonusSymbol;
+  bonusSource = s013::kFishBonus;
+}
+
+void S013ReelMachine::SpinStrips() {
+  if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
+  pre_free_symbol_count = pre_bonus_symbol_count = free_teaser_count = bonus_teaser_count = 0;
+  RandomReelSymbols(1);
+}
+
+void S013ReelMachine::DrawBase(plat::RandomSource& results) {
+  s013::BaseSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
+  Slot* owner = slot.get();
+  if (owner && owner->is_free_cheat) {
+    // The test panel's free games: a free-game symbol on the middle row of reels 1 to 3.
+    owner->is_free_cheat = false;
+    for (int reel = 0; reel < 3; ++reel) spin.record.window(1, reel) = s013::kFreeSymbol;
+    spin.record.divided = 0;
+    spin.record.win = 0;
+    reelSetInfo->winLineList.clear();
+    video::WinsFreeGames(draw, spin.record.window, *reelSetInfo);
+    spin.record.freeGamesWon = true;
+    spin.bonusWon = false;
+  } else if (owner && owner->is_bonus_cheat) {
+    owner->is_bonus_cheat = false;
+    s013::ForceBonus(draw, *reelSetInfo, spin);
+  }
+  record = spin.record;
+}
+
+void S013ReelMachine::DrawFree(plat::RandomSource& results) {
+  s013::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
+  record = spin.record;
+}
+
+void S013ReelMachine::OnSpinResponseSuccess() {
+  spin.bonusWon = false;
+  spin.record.newWilds.clear();
+  StickyWildDraw();
+  // Every wild of the window shows under the overlay after the stop; the reels land on plain
+  // symbols in its place.
+  wild_index_list = spin.record.newWilds;
+  // A free-games cheat over a drawn wild keeps the wild's cell.
+  std::erase_if(wild_index_list, [this](int cell) {
+    return serverReelStrips(cell % reelRows, cell / reelRows) != draw.wild;
+  });
+  is_show_wild_symbol = !wild_index_list.empty();
+  tempServerReelStript = s013::HideWilds(plat::Random::Source(), draw, serverReelStrips);
+  if (slotInfo && spin.bonusWon && !(slotInfo->IsRemainFreeGames)) slotInfo->IsWinBonusGames = true;
+}
+
+void S013ReelMachine::OnAllReelsStopped() {
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = true;
+  ChangeState(States::ShowWildSymbol);
+}
+
+void S013ReelMachine::StepShowWildSymbol() {
+  if (!is_show_wild_symbol) {
+    ChangeState(States::Result);
+    return;
+  }
+  ChangeState(States::None);
+  if (plat::Animator* a = enter_show_ani.get()) a->SetTrigger("IsShow");
+  Later(kRevealShow, [this] {
+    if (VideoWildMachine* wilds = wild_machine.get()) wilds->ShowWild(wild_index_list);
+  });
+  Later(kRevealResult, [this] { ChangeState(States::Result); });
+}
+
+void S013ReelMachine::StepWinBonus() {
+  if (!WaitForSeconds(2)) return;
+  ChangeState(States::None);
+  // The fish bonus is not part of this machine yet: the bonus trigger hands back at once.
+  ResetTimer();
+  ChangeState(States::WinBonusEnd);
+}
+
+bool S013ReelMachine::CheckReelSpinDelay(int reelIndex) {
+  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return false;
+  if (reelIndex <= 2 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kFreeSymbol, reelIndex))
+    ++pre_free_symbol_count;
+  if (reelIndex % 2 == 0 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kBonusSymbol, reelIndex))
+    ++pre_bonus_symbol_count;
+  return (reelIndex == 1 && pre_free_symbol_count >= 2) ||
+         (reelIndex + 1 == lastReelIndex && pre_bonus_symbol_count >= 2);
+}
+
+void S013ReelMachine::CheckReelLineEffect(int reelIndex) {
+  if (reelIndex <= 2 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kFreeSymbol, reelIndex))
+    ++free_teaser_count;
+  if (reelIndex % 2 == 0 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kBonusSymbol, reelIndex))
+    ++bonus_teaser_count;
+  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
+  VideoReelLineEffect* effect = reelLineEffect.get();
+  SoundManager* sound = s013::Sound();
+  if (reelIndex == 1 && free_teaser_count >= 2) {
+    isPlayRainbowSound = true;
+    if (sound) sound->Play("se_rwe", false);
+    if (effect) effect->Show(0);
+  } else if (reelIndex + 1 == lastReelIndex && bonus_teaser_count >= 2) {
+    if (effect) effect->Show(2);
+    isPlayRainbowSound = true;
+    if (sound) sound->Play("se_rwe", false);
+  } else if ((reelIndex == 2 || reelIndex == lastReelIndex) && isPlayRainbowSound) {
+    isPlayRainbowSound = false;
+    if (effect) effect->Hide(reelIndex == 2 ? 0 : 2);
+    if (sound) sound->Stop("se_rwe");
+  }
+}
+
+std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
+  if (slotInfo && slotInfo->IsRemainFreeGames) return {};
+  if (type == WinType::MegaBigWin) return "se_superwin";
+  if (type == WinType::SuperBigWin) return "se_megawin";
+  return VideoReelMachine::GetBigWinSoundFor(type);
+}
+
+void S013ReelMachine::Enter(Step step) {
+  switch (step) {
+    case Step::Start:
+      ChangeState(States::Start);
+      break;
+    case Step::Result:
+      ChangeState(States::Result);
+      break;
+    case Step::LevelUP:
+      ChangeState(States::LevelUP);
+      break;
+    case Step::Win:
+      ChangeState(States::Win);
+      break;
+    case Step::FreeStart:
+      ChangeState(States::FreeStart);
+      break;
+    case Step::FreeWin:
+      ChangeState(States::FreeWin);
+      break;
+    case Step::WinBonus:
+      ChangeState(States::WinBonus);
+      break;
+    case Step::WinBonusEnd:
+      ChangeState(States::WinBonusEnd);
+      break;
+    default:  // no choice in this machine
+      ChangeState(States::None);
+      break;
+  }
+}
+
+void S013ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::None:
+      break;
+    case States::Start:
+      StepStart();
+      break;
+    case States::ShowWildSymbol:
+      StepShowWildSymbol();
+      break;
+    case States::Result:
+      StepResult();
+      break;
+    case States::LevelUP:
+      StepLevelUP();
+      break;
+    case States::Win:
+      StepWin();
+      break;
+    case States::FreeStart:
+      StepFreeStart();
+      break;
+    case States::FreeWin:
+      StepFreeWin();
+      break;
+    case States::WinBonus:
+      StepWinBonus();
+      break;
+    case States::WinBonusEnd:
+      StepWinBonusEnd();
+      break;
+  }
+}
+
+// ---- reel ----
+
+void S013Reel::Landed() {
+  VideoReelMachine* m = Machine();
+  SoundManager* sound = s013::Sound();
+  if (!m || !sound) return;
+  const bool last = m->IsLastReel(index);
+  if (last) sound->Stop("se_reelspin");
+  const bool free = m->slotInfo && m->slotInfo->IsRemainFreeGames;
+  if (m->isForcedStopReels) {
+    if (last) sound->Play("se_reelstop", false);
+  } else if (!free) {
+    sound->Play("se_reelstop", false);
+  }
+}
+
+void RegisterS013(plat::Registries& registries) {
+  video::RegisterVideoAnims(registries.anims, s013::TheLayout());
+  registries.templates.add(s013::kReelPath, &s013::BuildReel);
+  registries.templates.add(s013::kSymbolPath, &s013::BuildSymbol);
+  registries.templates.add(s013::kWildPath, &s013::BuildWild);
+  registries.templates.add(std::string(s013::kPath), &s013::BuildMachine);
+  s013::RegisterMaths();
+}

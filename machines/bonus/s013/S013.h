@@ -1,0 +1,112 @@
+#pragma once
+// Machine S013: five reels of three rows drawn cell by cell at the press, in the cabinet style:
+// no music, the reels stop on plain symbols and an overlay then reveals the wilds; three
+// free-game symbols on reels 1 to 3 give ten free games with more wilds, and three bonus symbols
+// on reels 1, 3 and 5 the fish bonus. Its values, its draw, its reveal and its teasers are its
+// own; the rest is the family's.
+#include <string>
+#include <vector>
+
+#include "BoxBonus.h"
+#include "S013Draws.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
+#include "plat/anim.h"
+
+namespace plat {
+struct Registries;
+}
+
+namespace s013 {
+inline constexpr std::string_view kPath = "Prefab/013";
+}  // namespace s013
+
+class S013 : public VideoSlot {
+ public:
+  S013();
+};
+
+class S013ReelMachine : public VideoReelMachine {
+ public:
+  enum class States {
+    None = 0,
+    Start = 1,
+    ShowWildSymbol = 2,
+    Result = 3,
+    LevelUP = 4,
+    Win = 5,
+    FreeStart = 6,
+    FreeWin = 7,
+    WinBonus = 8,
+    WinBonusEnd = 9
+  };
+  // The reveal's clip ("IsShow"); the overlay shows kRevealShow after it starts, the result
+  // follows kRevealResult after it starts.
+  plat::Ref<plat::Animator> enter_show_ani;
+  static constexpr float kRevealShow = 3.0f;
+  static constexpr float kRevealResult = 3.5f;
+  bool is_show_wild_symbol = false;
+  // This spin's draw.
+  s013::Spin spin;
+  // The teaser's counts of stopped reels holding a free-game symbol (reels 1 to 3) and a bonus
+  // symbol (reels 1, 3 and 5), for the delay and for the effects.
+  int pre_free_symbol_count = 0;
+  int pre_bonus_symbol_count = 0;
+  int free_teaser_count = 0;
+  int bonus_teaser_count = 0;
+
+  S013ReelMachine();
+  void OnSpinResponseSuccess() override;
+  // The reels always stop on the window with its wilds hidden.
+  const IntGrid& StopGrid() const override { return tempServerReelStript; }
+  bool ScatterSoundOn(int) const override { return false; }
+  void OnAllReelsStopped() override;
+  bool CheckReelSpinDelay(int reelIndex) override;
+  void CheckReelLineEffect(int reelIndex) override;
+  void Intro() override {}
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+  std::string GetBigWinSoundFor(WinType type) const override;
+  // Every spin hides the overlay and redraws the filler.
+  void SpinStrips() override;
+  void DrawBase(plat::RandomSource& results) override;
+  void DrawFree(plat::RandomSource& results) override;
+
+ private:
+  void StepShowWildSymbol();
+  void StepWinBonus();
+};
+
+// Lands silently in free games, but for the last reel after a forced stop.
+class S013Reel : public VideoReel {
+ public:
+  void Landed() override;
+};
+
+class S013Symbol : public VideoSymbol {};
+class S013ReelLineEffect : public VideoReelLineEffect {};
+class S013UIInformation : public VideoUIInformation {};
+class S013UIWin : public VideoUIWin {
+ public:
+  S013UIWin() { wireSkip = false; }
+};
+class S013PayTable : public VideoPayTable {};
+class S013WildSymbol : public VideoWildSymbol {};
+class S013FreeWildlMachine : public VideoWildMachine {
+ public:
+  S013FreeWildlMachine() { wildSound.clear(); }
+};
+// The free-game counter's operations do nothing in this machine.
+class S013Animator : public VideoFreeCounter {
+ public:
+  void FreeStart() override {}
+  void ChangeFreeCountSprite() override {}
+  void FreeEnd() override {}
+};
+
+// Registers "Prefab/013" with its reel, symbol and wild templates, its clips and its maths entry.
+void RegisterS013(plat::Registries& registries);

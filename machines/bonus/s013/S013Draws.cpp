@@ -1,0 +1,129 @@
+#include "S013Draws.h"
+
+#include "engine/PayTable.h"
+
+namespace s013 {
+
+video::DrawSettings Draw() {
+  video::DrawSettings d;
+  d.rows = 3;
+  d.reels = 5;
+  d.normalCount = 10;
+  d.wild = 20;
+  d.scatter = kFreeSymbol;
+  d.scatterReels = {true, true, true, false, false};
+  d.triggerCount = 3;
+  d.wildReels = {false, true, true, true, true};
+  d.etcSymbols = {7, 8, 9};
+  d.etcSameCount = 2;
+  return d;
+}
+
+namespace {
+
+void Size(const video::DrawSettings& settings, IntGrid& window) {
+  if (window.rows() != settings.rows || window.cols() != settings.reels)
+    window = IntGrid(settings.rows, settings.reels);
+}
+
+// Counts the special symbols and marks their reels; tells the triggers apart.
+void Triggers(const video::DrawSettings& settings, Spin& spin, ReelSetInfo& reelSetInfo) {
+  int free = 0;
+  int bonus = 0;
+  int jackpot = 0;
+  PayTable::CheckAllSpecialSymbol(spin.record.window, reelSetInfo, kFreeSymbol, kBonusSymbol, 23, free, bonus, jackpot);
+  spin.record.freeGamesWon = free >= settings.triggerCount;
+  spin.bonusWon = !spin.record.freeGamesWon && bonus >= settings.triggerCount;
+}
+
+}  // namespace
+
+void DrawBaseWindow(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window,
+                    std::vector<int>& wilds) {
+  Size(settings, window);
+  wilds.clear();
+  for (int i = 0; i < settings.reels; ++i) {
+    bool hasFree = false;
+    bool hasBonus = false;
+    for (int j = 0; j < settings.rows; ++j) {
+      if (i <= 2 && !hasFree && random.RangeInt(0, 100) < 5) {
+        window(j, i) = kFreeSymbol;
+        hasFree = true;
+      } else if (i % 2 == 0 && !hasBonus && random.RangeInt(0, 100) < 5) {
+        window(j, i) = kBonusSymbol;
+        hasBonus = true;
+      } else if (i >= 1 && random.RangeInt(0, 20) == 0) {
+        window(j, i) = settings.wild;
+        wilds.push_back(j + settings.rows * i);
+      } else {
+        window(j, i) = random.RangeInt(0, settings.normalCount);
+      }
+    }
+  }
+}
+
+void DrawFreeWindow(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window,
+                    std::vector<int>& wilds) {
+  Size(settings, window);
+  wilds.clear();
+  for (int i = 0; i < settings.reels; ++i)
+    for (int j = 0; j < settings.rows; ++j) {
+      if (i >= 1 && random.RangeInt(0, 10) <= 1) {
+        window(j, i) = settings.wild;
+        wilds.push_back(j + settings.rows * i);
+      } else {
+        window(j, i) = random.RangeInt(0, settings.normalCount);
+      }
+    }
+}
+
+void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,
+              Spin& spin) {
+  video::SpinRecord& r = spin.record;
+  s013::DrawBaseWindow(random, settings, r.window, r.newWilds);
+  r.divided = 0;
+  reelSetInfo.winLineList.clear();
+  Triggers(settings, spin, reelSetInfo);
+  if (!r.freeGamesWon && !spin.bonusWon) r.divided = video::LineDividend(settings, r.window, reelSetInfo);
+  r.win = bet * static_cast<uint64_t>(r.divided);
+}
+
+void FreeSpin(plat::RandomSource& random, const video::DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,
+              Spin& spin) {
+  video::SpinRecord& r = spin.record;
+  s013::DrawFreeWindow(random, settings, r.window, r.newWilds);
+  r.freeGamesWon = false;
+  spin.bonusWon = false;
+  reelSetInfo.winLineList.clear();
+  r.divided = video::LineDividend(settings, r.window, reelSetInfo);
+  r.win = bet * static_cast<uint64_t>(r.divided);
+}
+
+void ForceBonus(const video::DrawSettings& settings, ReelSetInfo& reelSetInfo, Spin& spin) {
+  video::SpinRecord& r = spin.record;
+  for (int reel = 0; reel < r.window.cols(); reel += 2) r.window(1, reel) = kBonusSymbol;
+  reelSetInfo.winLineList.clear();
+  r.divided = 0;
+  r.win = 0;
+  int free = 0;
+  int bonus = 0;
+  int jackpot = 0;
+  PayTable::CheckAllSpecialSymbol(r.window, reelSetInfo, kFreeSymbol, kBonusSymbol, 23, free, bonus, jackpot);
+  (void)settings;
+  r.freeGamesWon = false;
+  spin.bonusWon = true;
+}
+
+IntGrid HideWilds(plat::RandomSource& filler, const video::DrawSettings& settings, const IntGrid& window) {
+  IntGrid shown = window;
+  for (int i = 0; i < shown.cols(); ++i)
+    for (int j = 0; j < shown.rows(); ++j)
+      if (shown(j, i) == settings.wild) shown(j, i) = filler.RangeInt(0, settings.normalCount);
+  return shown;
+}
+
+std::vector<double> FishPrizes(plat::RandomSource& random, uint64_t totalBet) {
+  return video::BoxPrizes(random, kFishPrizes, totalBet);
+}
+
+}  // namespace s013

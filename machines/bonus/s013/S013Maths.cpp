@@ -1,0 +1,91 @@
+// S013's maths entry: the cell-by-cell draw, the free games and the fish bonus's prizes, through
+// the functions the reel machine and the bonus call at the press and at the bonus's start.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/IntGrid.h"
+#include "engine/MachineMaths.h"
+#include "engine/PayTable.h"
+#include "engine/ReelSetInfo.h"
+#include "S013.h"
+#include "plat/log.h"
+
+namespace s013 {
+namespace {
+
+class S013Maths : public MachineMaths {
+ public:
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
+    SpinOutcome outcome;
+    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t totalBet = bet * kLines;
+    outcome.stake = totalBet;
+    BaseSpin(results, draw_, bet, info_, spin_);
+    if (force_ == "free") {
+      for (int reel = 0; reel < 3; ++reel) spin_.record.window(1, reel) = kFreeSymbol;
+      spin_.record = {spin_.record.window, {}, 0, 0, true};
+      spin_.bonusWon = false;
+    } else if (force_ == "bonus") {
+      ForceBonus(draw_, info_, spin_);
+    }
+    force_.clear();
+    outcome.Credit(SpinLedger::kBase, spin_.record.win);
+    if (spin_.record.freeGamesWon) {
+      outcome.Feature(VideoReelMachine::kFreeGames);
+      for (int k = 0; k < kFreeGames; ++k) {
+        FreeSpin(results, draw_, bet, info_, spin_);
+        outcome.Credit(VideoReelMachine::kFreeGames, spin_.record.win);
+      }
+    } else if (spin_.bonusWon) {
+      outcome.Feature(kFishBonus);
+      outcome.Credit(kFishBonus, video::BoxTotal(FishPrizes(results, totalBet)));
+    }
+    return outcome;
+  }
+
+  bool Force(std::string_view forced) override {
+    force_ = forced == "free" || forced == "bonus" ? std::string(forced) : std::string();
+    return forced.empty() || !force_.empty();
+  }
+
+ private:
+  video::DrawSettings draw_ = Draw();
+  ReelSetInfo info_;
+  s013::Spin spin_;
+  std::string force_;
+};
+
+}  // namespace
+
+void RegisterMaths() {
+  MachineMathsEntry entry;
+  entry.machine = kCatalogue;
+  entry.name = "S013";
+  entry.betCount = static_cast<int>(kBets.size());
+  entry.defaultBet = 0;
+  entry.prepare = [] {
+    const std::string fault = PayTable::LoadCheckedPayTable(
+        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
+    if (!fault.empty()) {
+      plat::Log::Error(fmt::format("S013 maths:: {}", fault));
+      return false;
+    }
+    if (PayTable::payLines == nullptr) return false;
+    // One evaluation before the threads start, so that the evaluator's line plan is in place.
+    ReelSetInfo info;
+    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
+    return true;
+  };
+  entry.create = [] { return std::make_unique<S013Maths>(); };
+  entry.answer = [](Slot& machine) -> std::string {
+    const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
+    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    return reels ? reels->AnswerPath() : std::string();
+  };
+  MachineMathsRegistry::Register(std::move(entry));
+}
+
+}  // namespace s013

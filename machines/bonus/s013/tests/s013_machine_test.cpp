@@ -1,0 +1,266 @@
+// S013 entered from the lobby scene on a fixed frame with scripted draws: the cell-by-cell draw,
+// the wilds revealed after the stop, the two teasers, and free games that take no stake.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GUIManager.h"
+#include "core/SlotInfo.h"
+#include "engine/PayTable.h"
+#include "engine/UIWin.h"
+#include "VideoFixture.h"
+#include "VideoViews.h"
+#include "S013.h"
+
+namespace {
+
+using video_test::VideoFixture;
+
+constexpr int W = 20;  // wild
+constexpr int F = s013::kFreeSymbol;
+constexpr int B = s013::kBonusSymbol;
+
+class S013Test : public VideoFixture {
+ protected:
+  S013Test() : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kCatalogue, s013::kMachine) {}
+
+  S013ReelMachine* Reels() const { return dynamic_cast<S013ReelMachine*>(reels); }
+
+  // Scripts the next base draw onto `window` (rows top first) by the draw's rules: reels 1 to 3
+  // roll for a free-game symbol until they hold one, reels 1, 3 and 5 for a bonus symbol, reels 2
+  // to 5 for a wild, then the cell's symbol.
+  void ScriptWindow(const std::vector<std::vector<int>>& window) {
+    for (int reel = 0; reel < 5; ++reel) {
+      bool free = false;
+      bool bonus = false;
+      for (int row = 0; row < 3; ++row) {
+        const int s = window[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+        if (reel <= 2 && !free) {
+          results.PushInt(s == F ? 0 : 99);
+          if (s == F) {
+            free = true;
+            continue;
+          }
+        }
+        if (reel % 2 == 0 && !bonus) {
+          results.PushInt(s == B ? 0 : 99);
+          if (s == B) {
+            bonus = true;
+            continue;
+          }
+        }
+        if (reel >= 1) {
+          results.PushInt(s == W ? 0 : 1);
+          if (s == W) continue;
+        }
+        results.PushInt(s);
+      }
+    }
+  }
+  // The reels start, then all stop.
+  bool Land() {
+    return engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f) &&
+           engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 15.0f);
+  }
+  bool Played(const char* name) const {
+    const std::vector<std::string> p = playing();
+    return std::find(p.begin(), p.end(), name) != p.end();
+  }
+  bool Collecting() {
+    if (UIWin* o = Overlay()) o->OnClickCollect();
+    return Idle() && !gui->IsPopup();
+  }
+};
+
+// Over many seeds: no wild on reel 1, free-game symbols only on reels 1 to 3 and bonus symbols only
+// on reels 1, 3 and 5, at most one of each a reel; both triggers at once give free games only, and
+// a trigger pays nothing.
+TEST_F(S013Test, TheDrawKeepsItsSymbolsOnTheirReels) {
+  const video::DrawSettings d = s013::Draw();
+  ReelSetInfo info;
+  s013::Spin spin;
+  int both = 0;
+  for (uint32_t seed = 1; seed <= 20000; ++seed) {
+    plat::Mt19937Source random(seed);
+    s013::BaseSpin(random, d, 100, info, spin);
+    const IntGrid& w = spin.record.window;
+    int frees = 0;
+    int bonuses = 0;
+    for (int reel = 0; reel < 5; ++reel) {
+      int f = 0;
+      int b = 0;
+      for (int row = 0; row < 3; ++row) {
+        const int s = w(row, reel);
+        if (reel == 0) {
+          EXPECT_NE(s, W) << "seed " << seed;
+        }
+        f += s == F;
+        b += s == B;
+      }
+      EXPECT_LE(f, reel <= 2 ? 1 : 0) << "seed " << seed << " reel " << reel;
+      EXPECT_LE(b, reel % 2 == 0 ? 1 : 0) << "seed " << seed << " reel " << reel;
+      frees += f;
+      bonuses += b;
+    }
+    EXPECT_EQ(spin.record.freeGamesWon, frees == 3);
+    EXPECT_EQ(spin.bonusWon, bonuses == 3 && frees < 3);
+    both += frees == 3 && bonuses == 3;
+    if (spin.record.freeGamesWon || spin.bonusWon) {
+      EXPECT_EQ(spin.record.win, 0u) << "seed " << seed;
+    }
+  }
+  (void)both;
+  // Both triggers at once, scripted: free games only.
+  ScriptWindow({{F, 0, B, 2, 3}, {B, F, 5, 6, B}, {1, 2, F, 3, 4}});
+  s013::BaseSpin(results, d, 100, info, spin);
+  EXPECT_TRUE(spin.record.freeGamesWon);
+  EXPECT_FALSE(spin.bonusWon);
+  EXPECT_EQ(spin.record.win, 0u);
+}
+
+// The reels land on the window with each wild hidden under a plain symbol, the line pay counts the
+// wild, the overlay shows 3 s into the reveal and the result follows at 3.5 s; the overlay stays
+// until the next spin starts.
+TEST_F(S013Test, WildsAreRevealedAfterTheStop) {
+  ASSERT_TRUE(WaitReady());
+  // Sevens (9) across the middle row, the wild on reel 3's middle.
+  ScriptWindow({{0, 1, 2, 3, 4}, {9, 9, W, 9, 1}, {5, 6, 0, 1, 2}});
+  machine->OnClickSpinButton();
+  ASSERT_GT(reels->reelSetInfo->divided, 0) << "the wild counts in the pay";
+  EXPECT_EQ(reels->serverReelStrips(1, 2), W);
+  ASSERT_TRUE(Land());
+  EXPECT_NE(Shown()(1, 2), W) << "a plain symbol over the wild";
+  EXPECT_GE(Shown()(1, 2), 0);
+  EXPECT_LT(Shown()(1, 2), 10);
+  const VideoWildMachine* overlay = reels->wild_machine.get();
+  ASSERT_NE(overlay, nullptr);
+  seconds(2.9f);
+  EXPECT_TRUE(overlay->ShownCells().empty());
+  EXPECT_FALSE(info->IsStartSpin);
+  seconds(0.2f);
+  EXPECT_EQ(overlay->ShownCells(), (std::vector<int>{7}));
+  EXPECT_FALSE(info->IsStartSpin) << "the result waits";
+  seconds(0.5f);
+  EXPECT_TRUE(info->IsStartSpin) << "the result at 3.5 s";
+  ASSERT_TRUE(engine().RunUntil([&] { return Collecting(); }, 20.0f));
+  EXPECT_EQ(overlay->ShownCells(), (std::vector<int>{7})) << "kept until the next spin";
+  ScriptWindow({{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {0, 1, 2, 3, 4}});
+  machine->OnClickSpinButton();
+  step(2);
+  EXPECT_TRUE(overlay->ShownCells().empty());
+}
+
+TEST_F(S013Test, WithoutWildsTheResultFollowsTheLastStop) {
+  ASSERT_TRUE(WaitReady());
+  ScriptWindow({{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {0, 1, 2, 3, 4}});
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Land());
+  EXPECT_FALSE(info->IsStartSpin);
+  step(2);
+  EXPECT_TRUE(info->IsStartSpin);
+}
+
+// The two teasers: which reel waits, which effect shows, and a stop press in either leaving no
+// effect and "se_rwe" stopped, in the next spin too.
+struct Teaser {
+  const char* name;
+  std::vector<std::vector<int>> window;
+  int effect;      // -1: none
+  int waitingReel;  // the reel that spins on while the effect shows
+};
+
+TEST_F(S013Test, TeasersAsATable) {
+  const std::vector<Teaser> cases{
+      {"free-game symbols on reels 1 and 2", {{F, F, 0, 1, 2}, {3, 4, 5, 6, 0}, {1, 2, 3, 4, 5}}, 0, 2},
+      {"bonus symbols on reels 1 and 3", {{B, 0, B, 1, 2}, {3, 4, 5, 6, 0}, {1, 2, 3, 4, 5}}, 2, 4},
+      {"a free-game symbol on reel 1 alone", {{F, 0, 1, 1, 2}, {3, 4, 5, 6, 0}, {1, 2, 3, 4, 5}}, -1, -1},
+  };
+  ASSERT_TRUE(WaitReady());
+  VideoReelLineEffect* effects = reels->reelLineEffect.get();
+  ASSERT_NE(effects, nullptr);
+  ASSERT_EQ(effects->arr_ani.size(), 3u);
+  auto anyShown = [&] {
+    for (const auto& a : effects->arr_ani)
+      if (a->GetBool("IsShow")) return true;
+    return false;
+  };
+  for (const Teaser& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetSounds();
+    ScriptWindow(c.window);
+    machine->OnClickSpinButton();
+    ASSERT_TRUE(engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f));
+    bool ever = false;
+    bool rwe = false;
+    bool whileWaiting = c.effect < 0;
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          ever = ever || anyShown();
+          rwe = rwe || Played("se_rwe");
+          if (c.effect >= 0 && effects->arr_ani[static_cast<size_t>(c.effect)]->GetBool("IsShow"))
+            whileWaiting = whileWaiting || reels->GetReel(c.waitingReel)->isSpinning;
+          return reels->IsStoppedAllReels();
+        },
+        15.0f));
+    EXPECT_EQ(ever, c.effect >= 0);
+    EXPECT_TRUE(whileWaiting);
+    EXPECT_EQ(rwe, c.effect >= 0);
+    step(2);
+    EXPECT_FALSE(anyShown()) << "hidden as the waiting reel lands";
+    ASSERT_TRUE(engine().RunUntil([&] { return Collecting(); }, 20.0f));
+  }
+  // A stop press while each teaser shows.
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].name);
+    ScriptWindow(cases[k].window);
+    machine->OnClickSpinButton();
+    ASSERT_TRUE(engine().RunUntil([&] { return anyShown(); }, 15.0f));
+    machine->OnClickStopButton();
+    ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 5.0f));
+    step(1);
+    EXPECT_FALSE(anyShown());
+    EXPECT_FALSE(Played("se_rwe"));
+    ASSERT_TRUE(engine().RunUntil([&] { return Collecting(); }, 20.0f));
+    ScriptWindow({{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {0, 1, 2, 3, 4}});
+    machine->OnClickSpinButton();
+    ASSERT_TRUE(engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 2.0f));
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          EXPECT_FALSE(anyShown());
+          return reels->IsStoppedAllReels();
+        },
+        15.0f));
+    ASSERT_TRUE(engine().RunUntil([&] { return Collecting(); }, 20.0f));
+  }
+}
+
+// Ten free games from the trigger, each free spin running with chips below the total bet and
+// taking no stake; the trigger pays nothing and plays no sound.
+TEST_F(S013Test, FreeGamesTakeNoStake) {
+  ASSERT_TRUE(WaitReady());
+  resetSounds();
+  ScriptWindow({{F, 0, 1, 2, 3}, {4, F, 5, 6, 0}, {1, 2, F, 3, 4}});
+  machine->OnClickSpinButton();
+  EXPECT_EQ(info->WinTotalPayout, 0u);
+  ASSERT_TRUE(Land());
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 2.0f));
+  EXPECT_EQ(info->FreeGamesCount, 10);
+  EXPECT_FALSE(Played("se_specialstop"));
+  me->Chip = 1;
+  me->OldChip = 1;
+  int lowest = 10;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        lowest = std::min(lowest, info->FreeGamesCount);
+        return !info->IsRemainFreeGames;
+      },
+      300.0f));
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(me->Chip, 1 + info->FreeGamesTotalPayout);
+}
+
+}  // namespace
