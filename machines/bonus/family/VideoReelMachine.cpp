@@ -699,6 +699,11 @@ std::string VideoReelMachine::AnswerPath() const {
     if (const plat::Button* b = ref.get(); !b || !b->interactable || !b->gameObject().activeInHierarchy())
       choice = false;
   if (choice) return pathOf(arr_bonus_select_btn[0]->gameObject());
+  // A total panel that closes only by skip waits for it.
+  if (const VideoUIWin* panel = free_ui_win.get(); panel && panel->closeOnlyBySkip && panel->Showing())
+    if (const plat::Button* skip = panel->btn_skip.get();
+        skip && skip->interactable && skip->gameObject().activeInHierarchy())
+      return pathOf(skip->gameObject());
   if (const VideoBonusGame* bonus = bonusGame.get(); bonus && bonus->gameObject().activeInHierarchy())
     for (const auto& ref : bonus->arr_select_btn)
       if (const VideoBonusButton* box = ref.get();

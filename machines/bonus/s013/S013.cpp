@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "engine/UIButton.h"
 #include "VideoTemplate.h"
+#include "plat/ui_builder.h"
 #include "plat/random.h"
 #include "plat/template.h"
 
@@ -17,6 +20,9 @@ namespace {
 constexpr const char* kReelPath = "Prefab/013_Reel";
 constexpr const char* kSymbolPath = "Prefab/013_Symbol";
 constexpr const char* kWildPath = "Prefab/013_Wild";
+constexpr const char* kFishPath = "Prefab/013_Fish";
+constexpr int kFishPictures = 3;
+constexpr int kFishCopies = 20;
 
 // The template's values.
 video::VideoLayout Layout() {
@@ -72,7 +78,37 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.lineEffect = &video::AddAs<S013ReelLineEffect, VideoReelLineEffect>;
   parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
   parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
-  return video::BuildVideoMachine(b, TheLayout(), parts);
+  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  // The fish bonus, a slide above the reels.
+  const video::VideoLayout& l = TheLayout();
+  plat::GameObject* panel = b.child(root, "FishBonus", {0, l.slide, 0}, l.screen, true);
+  // Beside the box bonus's screen: under the total panel and the popups drawn after it.
+  if (plat::Transform* box = root->transform().Find("BonusGame"))
+    panel->transform().SetSiblingIndex(box->GetSiblingIndex() + 1);
+  plat::ui::quietImage(b, panel, "bg", {0, 0, l.screen.x, l.screen.y},
+                       b.sprite("013/sea_bg", l.screen, plat::Color{0.1f, 0.4f, 0.7f, 1}));
+  plat::ui::quietText(b, panel, "title", {0, 420, 1200, 90}, "TAP THE FISH", 64);
+  S013BonusGame* bonus = b.add<S013BonusGame>(panel);
+  plat::GameObject* poolObj = b.child(panel, "FishPool", {0, 0, 0}, l.screen, true);
+  S013FishPool* pool = b.add<S013FishPool>(poolObj);
+  pool->Count = kFishCopies;
+  if (plat::TemplateRegistry* t = b.templates()) pool->fish_template.t = t->find(kFishPath);
+  for (int k = 0; k < kFishPictures; ++k)
+    pool->arr_fish_sprites.push_back(b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
+  bonus->pool = pool;
+  return root;
+}
+
+plat::GameObject* BuildFish(plat::Builder& b) {
+  plat::GameObject* root = b.root("Fish", {240, 160});
+  S013Fish* fish = b.add<S013Fish>(root);
+  fish->button = plat::ui::button(b, root, "button", {0, 0, 240, 160}, "",
+                                  b.sprite("013/fish_0", {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
+  fish->picture = fish->button->gameObject().GetComponent<plat::Image>();
+  plat::Text* prize = plat::ui::quietText(b, root, "result_text", {0, 0, 240, 60}, "", 40);
+  prize->gameObject().SetActive(false);
+  fish->result_text = prize;
+  return root;
 }
 
 plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S013Reel, VideoReel>); }
@@ -138,6 +174,12 @@ S013ReelMachine::S013ReelMachine() {
   freeGames = s013::kFreeGames;
   bonusSymbol = s013::kBonusSymbol;
   bonusSource = s013::kFishBonus;
+}
+
+void S013ReelMachine::Init(Slot* owner, int index, int payLines) {
+  VideoReelMachine::Init(owner, index, payLines);
+  if (Slot* s = slot.get()) fishBonus = s->gameObject().GetComponentInChildren<S013BonusGame>(true);
+  if (S013BonusGame* bonus = fishBonus.get()) bonus->reelMachine = this;
 }
 
 void S013ReelMachine::SpinStrips() {
@@ -208,9 +250,9 @@ void S013ReelMachine::StepShowWildSymbol() {
 void S013ReelMachine::StepWinBonus() {
   if (!WaitForSeconds(2)) return;
   ChangeState(States::None);
-  // The fish bonus is not part of this machine yet: the bonus trigger hands back at once.
-  ResetTimer();
-  ChangeState(States::WinBonusEnd);
+  Slide(-slideDistance, [this] {
+    if (S013BonusGame* bonus = fishBonus.get()) bonus->BonusGameIntro();
+  });
 }
 
 bool S013ReelMachine::CheckReelSpinDelay(int reelIndex) {
@@ -341,6 +383,7 @@ void RegisterS013(plat::Registries& registries) {
   registries.templates.add(s013::kReelPath, &s013::BuildReel);
   registries.templates.add(s013::kSymbolPath, &s013::BuildSymbol);
   registries.templates.add(s013::kWildPath, &s013::BuildWild);
+  registries.templates.add(s013::kFishPath, &s013::BuildFish);
   registries.templates.add(std::string(s013::kPath), &s013::BuildMachine);
   s013::RegisterMaths();
 }

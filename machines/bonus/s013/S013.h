@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoxBonus.h"
+#include "S013Bonus.h"
 #include "S013Draws.h"
 #include "VideoReel.h"
 #include "VideoReelMachine.h"
@@ -57,7 +58,11 @@ class S013ReelMachine : public VideoReelMachine {
   int free_teaser_count = 0;
   int bonus_teaser_count = 0;
 
+  // The fish bonus's panel above the reels.
+  plat::Ref<S013BonusGame> fishBonus;
+
   S013ReelMachine();
+  void Init(Slot* owner, int index, int payLines) override;
   void OnSpinResponseSuccess() override;
   // The reels always stop on the window with its wilds hidden.
   const IntGrid& StopGrid() const override { return tempServerReelStript; }
@@ -92,7 +97,10 @@ class S013ReelLineEffect : public VideoReelLineEffect {};
 class S013UIInformation : public VideoUIInformation {};
 class S013UIWin : public VideoUIWin {
  public:
-  S013UIWin() { wireSkip = false; }
+  S013UIWin() {
+    wireSkip = false;
+    closeOnlyBySkip = true;
+  }
 };
 class S013PayTable : public VideoPayTable {};
 class S013WildSymbol : public VideoWildSymbol {};

@@ -83,6 +83,9 @@ void RegisterMaths() {
   entry.answer = [](Slot& machine) -> std::string {
     const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
     const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    if (const auto* own = dynamic_cast<const S013ReelMachine*>(reels))
+      if (const S013BonusGame* bonus = own->fishBonus.get())
+        if (std::string fish = bonus->AnswerPath(); !fish.empty()) return fish;
     return reels ? reels->AnswerPath() : std::string();
   };
   MachineMathsRegistry::Register(std::move(entry));

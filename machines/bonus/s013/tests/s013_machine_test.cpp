@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/SlotInfo.h"
 #include "engine/PayTable.h"
 #include "engine/UIWin.h"
+#include "core/Util.h"
 #include "VideoFixture.h"
 #include "VideoViews.h"
 #include "S013.h"
@@ -261,6 +263,128 @@ TEST_F(S013Test, FreeGamesTakeNoStake) {
       300.0f));
   EXPECT_EQ(lowest, 0);
   EXPECT_EQ(me->Chip, 1 + info->FreeGamesTotalPayout);
+}
+
+// ---- fish bonus ----
+
+class S013FishTest : public S013Test {
+ protected:
+  S013BonusGame* Bonus() const { return Reels()->fishBonus.get(); }
+  S013FishPool* Pool() const { return Bonus()->pool.get(); }
+  // The test panel's bonus, up to its first pick.
+  bool StartBonus() {
+    if (!WaitReady()) return false;
+    machine->is_bonus_cheat = true;
+    machine->OnClickSpinButton();
+    return engine().RunUntil([&] { return Bonus()->is_playing && !Pool()->out.empty(); }, 20.0f);
+  }
+  S013Fish* Swimming() const {
+    for (const auto& ref : Pool()->out)
+      if (S013Fish* f = ref.get(); f && !f->is_select) return f;
+    return nullptr;
+  }
+  // Skips the total panel when it waits; true once the machine is idle after the bonus.
+  bool Finish() {
+    const std::string path = reels->AnswerPath();
+    if (!path.empty()) reels->free_ui_win->Skip();
+    return Idle() && !gui->IsPopup() && !info->IsRemainBonusGames;
+  }
+};
+
+// Fish start beyond either side, within the panel's height, at their speed, and go back to the
+// pool once past the far side.
+TEST_F(S013FishTest, FishSwimAcrossAndGoBackToThePool) {
+  ASSERT_TRUE(StartBonus());
+  EXPECT_TRUE(Pool()->Spawning());
+  for (const auto& ref : Pool()->out) {
+    const S013Fish* f = ref.get();
+    ASSERT_NE(f, nullptr);
+    const plat::Vec3 p = f->transform().localPosition;
+    EXPECT_LE(std::abs(p.x), S013Fish::kEdge + 10);
+    EXPECT_GE(p.y, -439.0f);
+    EXPECT_LE(p.y, 0.0f);
+    EXPECT_GE(f->speed, 100.0f);
+    EXPECT_LT(f->speed, 500.0f);
+  }
+  S013Fish* first = Pool()->out.front().get();
+  const size_t freeBefore = Pool()->obj_list.size();
+  // 3,000 units at 100 units a second at the slowest.
+  ASSERT_TRUE(engine().RunUntil([&] { return !first->gameObject().activeSelf(); }, 31.0f));
+  EXPECT_GE(Pool()->obj_list.size() + 1, freeBefore) << "back in the pool";
+}
+
+// Each tap takes the next prize at once, so taps 0.1 s apart pay two different places of the list
+// and a burst never pays one twice nor reads past the list; the total is credited once and saved;
+// after the collect no spawner runs and every fish is back.
+TEST_F(S013FishTest, PicksPayTheListInOrderOnceAndTheTotalIsSaved) {
+  ASSERT_TRUE(StartBonus());
+  const uint64_t before = me->Chip;
+  const std::vector<double> prizes = Bonus()->arr_win_dividend;
+  ASSERT_EQ(prizes.size(), 15u);
+  EXPECT_GT(prizes[0], 0);
+  EXPECT_GT(prizes[1], 0);
+  S013Fish* a = Swimming();
+  ASSERT_NE(a, nullptr);
+  a->OnClickSelect();
+  seconds(0.1f);
+  S013Fish* b = Swimming();
+  ASSERT_NE(b, nullptr);
+  b->OnClickSelect();
+  EXPECT_EQ(a->result_text->text, Util::AddComma(prizes[0]));
+  EXPECT_EQ(b->result_text->text, Util::AddComma(prizes[1]));
+  // Bursts: every swimming fish tapped in one frame, until the game ends.
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        while (S013Fish* f = Swimming()) f->OnClickSelect();
+        return !Bonus()->is_playing;
+      },
+      60.0f));
+  EXPECT_LE(Bonus()->click_count, 13);
+  ASSERT_TRUE(engine().RunUntil([&] { return Finish(); }, 60.0f));
+  const uint64_t expected = video::BoxTotal(prizes);
+  EXPECT_EQ(Bonus()->total, expected);
+  EXPECT_EQ(me->Chip, before + expected) << "credited once";
+  EXPECT_FALSE(Pool()->Spawning());
+  EXPECT_TRUE(Pool()->out.empty());
+  for (const auto& ref : Pool()->obj_list) EXPECT_FALSE(ref->activeSelf());
+  EXPECT_EQ(machine->gameObject().transform().localPosition.y, 0.0f) << "slid back";
+  // Saved: the stored chips match.
+  Restart();
+  EnterFromLobby(s013::kCatalogue, {});
+  EXPECT_EQ(me->Chip, before + expected);
+}
+
+// A second bonus in the same visit plays as the first, with one spawner.
+TEST_F(S013FishTest, ASecondBonusPlaysAsTheFirst) {
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(StartBonus());
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          if (S013Fish* f = Swimming()) f->OnClickSelect();
+          return !Bonus()->is_playing;
+        },
+        60.0f));
+    ASSERT_TRUE(engine().RunUntil([&] { return Finish(); }, 60.0f));
+    EXPECT_FALSE(Pool()->Spawning());
+  }
+}
+
+// Over many seeds the first two picks pay, a bonus pays 1 to 18 total bets, and it ends by the
+// 13th pick.
+TEST(S013FishPrizes, FirstTwoPayAndTheTotalIsInItsRange) {
+  for (uint32_t seed = 1; seed <= 5000; ++seed) {
+    plat::Mt19937Source random(seed);
+    const std::vector<double> prizes = s013::FishPrizes(random, 100);
+    ASSERT_EQ(prizes.size(), 15u);
+    EXPECT_GT(prizes[0], 0) << seed;
+    EXPECT_GT(prizes[1], 0) << seed;
+    const auto empty = std::find(prizes.begin(), prizes.end(), 0.0);
+    EXPECT_LE(empty - prizes.begin(), 12) << seed;
+    const uint64_t total = video::BoxTotal(prizes);
+    EXPECT_GE(total, 100u);
+    EXPECT_LE(total, 1800u);
+  }
 }
 
 }  // namespace
