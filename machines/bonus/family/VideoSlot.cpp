@@ -146,6 +146,9 @@ void VideoSlot::WireButtons() {
       case InfoButton::Inbox:
         wire(button, [this] { OnClickInboxButton(); });
         break;
+      case InfoButton::CashOut:
+        wire(button, [this] { OnClickCashOutButton(); });
+        break;
     }
   }
   plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();

@@ -19,7 +19,7 @@ class VideoUIInformation;
 class VideoSlot : public Slot, public SwipePager {
  public:
   // What an information-bar button does, by its position in the bar.
-  enum class InfoButton { None, UserInfo, Info, Lobby, Shop, MaxBet, BetUp, BetDown, Cheat, Inbox };
+  enum class InfoButton { None, UserInfo, Info, Lobby, Shop, MaxBet, BetUp, BetDown, Cheat, Inbox, CashOut };
   // How the machine becomes ready at open.
   enum class Readiness { DropIn, Delay, AtOnce, Hook };
   // The handlers whose sound and guard a member chooses.

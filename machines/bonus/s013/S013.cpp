@@ -9,6 +9,10 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "core/MyInfo.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
 #include "VideoTemplate.h"
 #include "plat/ui_builder.h"
 #include "plat/random.h"
@@ -44,7 +48,7 @@ video::VideoLayout Layout() {
   l.bounce = 20;
   l.reelSets = 1;
   l.payLines = kLines;
-  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};
   l.userInfoBadge = true;
   l.symbolLabels = {"SHELL", "STARFISH", "CORAL", "PEARL", "SEAHORSE", "ANCHOR", "COMPASS", "SHIP WHEEL",
                     "TRIDENT", "CROWN",  "WILD",     "FREE",  "BONUS"};
@@ -96,6 +100,12 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   for (int k = 0; k < kFishPictures; ++k)
     pool->arr_fish_sprites.push_back(b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
   bonus->pool = pool;
+  // The join control, on the machine's screen beside the spin button.
+  if (auto* machine = root->GetComponent<S013>()) {
+    plat::Button* join = plat::ui::button(b, root, "btn_join", {560, -470, 200, 80}, "JOIN");
+    join->onClick.AddListener([machine] { machine->OnClickJoinButton(); });
+  }
+  plat::ui::animator(b, root, "013/Machine");
   return root;
 }
 
@@ -134,7 +144,8 @@ S013::S013() {
   specialSymbols = {20, 21, 22};
   bets = s013::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown,
+                 InfoButton::CashOut};
   readiness = Readiness::AtOnce;
   startMusic.clear();
   autoWithClip = false;
@@ -148,6 +159,50 @@ S013::S013() {
   Rule(Handler::Info) = {"", Guard::NotHeld};
   Rule(Handler::Lobby) = {"", Guard::NotHeld};
   Rule(Handler::Shop) = {"", Guard::NotHeld};
+}
+
+void S013::After(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S013::OnClickCashOutButton() {
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || check_cash_out || !Allowed(Handler::CashOut)) return;
+  PlayFor(Handler::CashOut);
+  check_cash_out = true;
+  const int serial = ++cash_out_serial_;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  info->IsReadyPlay = false;
+  After(kLeaveAfter, [this, serial] {
+    if (serial != cash_out_serial_) return;  // a join called it off
+    if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
+  });
+}
+
+void S013::OnClickJoinButton() {
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me || !check_cash_out || joining_) return;
+  joining_ = true;
+  ++cash_out_serial_;
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->StopRoutine("UpdateZeroCredites");
+    numbers->isShowZeroCredits = false;
+  }
+  After(kJoinWait, [this, me] {
+    if (plat::Animator* a = gameObject().GetComponent<plat::Animator>()) a->Play("zoom_in");
+    // Back up from nothing to the chips.
+    me->OldChip = 0;
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+    if (UIButton* buttons = uiButton.get()) buttons->ActivateInfoButtons(true);
+    After(kJoinReady, [this] {
+      if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+      check_cash_out = false;
+      joining_ = false;
+    });
+  });
 }
 
 // ---- reel machine ----
@@ -380,6 +435,10 @@ void S013Reel::Landed() {
 
 void RegisterS013(plat::Registries& registries) {
   video::RegisterVideoAnims(registries.anims, s013::TheLayout());
+  // The machine's own clip: a short zoom as a join brings the credits back.
+  registries.anims.clip("013/Machine/idle", 0.1f).scale("", {{0, 1}});
+  registries.anims.clip("013/Machine/zoom_in", 0.5f).scale("", {{0, 0.96f}, {0.5f, 1}});
+  registries.anims.controller("013/Machine").state("idle", "013/Machine/idle").state("zoom_in", "013/Machine/zoom_in");
   registries.templates.add(s013::kReelPath, &s013::BuildReel);
   registries.templates.add(s013::kSymbolPath, &s013::BuildSymbol);
   registries.templates.add(s013::kWildPath, &s013::BuildWild);

@@ -26,7 +26,26 @@ inline constexpr std::string_view kPath = "Prefab/013";
 
 class S013 : public VideoSlot {
  public:
+  // The count-down of a cash-out, and the waits before the machine leaves and after a join.
+  static constexpr float kLeaveAfter = 2.5f;
+  static constexpr float kJoinWait = 0.5f;
+  static constexpr float kJoinReady = 1.1f;
+  // A cash-out is under way (until the machine leaves, or a join brings the credits back).
+  bool check_cash_out = false;
+
   S013();
+  // Needs the machine ready: the credits count down to 0 over 1 s (the saved chips unchanged) and
+  // 2.5 s after the press the machine leaves for the lobby.
+  void OnClickCashOutButton() override;
+  // Only while a cash-out is under way, once: the leave is called off, and 0.5 s later the credits
+  // count back up with "zoom_in" and the information buttons on; 1.1 s after that the machine is
+  // ready again.
+  void OnClickJoinButton();
+
+ private:
+  void After(float seconds, plat::Action action);
+  int cash_out_serial_ = 0;
+  bool joining_ = false;
 };
 
 class S013ReelMachine : public VideoReelMachine {

@@ -11,6 +11,7 @@
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "engine/PayTable.h"
+#include "engine/UINumber.h"
 #include "engine/UIWin.h"
 #include "core/Util.h"
 #include "VideoFixture.h"
@@ -263,6 +264,59 @@ TEST_F(S013Test, FreeGamesTakeNoStake) {
       300.0f));
   EXPECT_EQ(lowest, 0);
   EXPECT_EQ(me->Chip, 1 + info->FreeGamesTotalPayout);
+}
+
+// ---- cash-out and join ----
+
+class S013CashOutTest : public S013Test {
+ protected:
+  S013* Machine() const { return dynamic_cast<S013*>(machine); }
+  std::string Credits() const { return machine->uiNumber->textCredits->text; }
+};
+
+TEST_F(S013CashOutTest, CashOutCountsTheCreditsDownThenLeaves) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  const std::string shown = Credits();
+  machine->OnClickCashOutButton();
+  seconds(0.5f);
+  EXPECT_NE(Credits(), shown);
+  seconds(0.55f);
+  EXPECT_EQ(Credits(), "0") << "0 after 1 s";
+  EXPECT_EQ(me->Chip, chips) << "the chips are kept";
+  machine->OnClickCashOutButton();  // a second press does nothing
+  seconds(1.35f);
+  EXPECT_TRUE(gui->IsInGame()) << "still open at 2.4 s";
+  seconds(0.2f);
+  EXPECT_TRUE(gui->IsLobby()) << "the lobby at 2.5 s";
+  EXPECT_EQ(me->Chip, chips);
+}
+
+TEST_F(S013CashOutTest, AJoinBringsTheCreditsBackAndKeepsTheMachine) {
+  ASSERT_TRUE(WaitReady());
+  const std::string shown = Credits();
+  Machine()->OnClickJoinButton();  // without a cash-out: nothing
+  EXPECT_TRUE(info->IsReadyPlay);
+  machine->OnClickCashOutButton();
+  seconds(0.5f);
+  Machine()->OnClickJoinButton();
+  seconds(1.55f);
+  EXPECT_FALSE(info->IsReadyPlay);
+  seconds(0.1f);
+  EXPECT_TRUE(info->IsReadyPlay) << "ready at 2.1 s";
+  EXPECT_EQ(Credits(), shown) << "the credits back";
+  seconds(1.0f);
+  EXPECT_TRUE(gui->IsInGame()) << "still open at 3 s";
+  EXPECT_FALSE(Machine()->check_cash_out);
+}
+
+TEST_F(S013CashOutTest, ACashOutWithALevelUpWaitingDoesNothing) {
+  ASSERT_TRUE(WaitReady());
+  info->IsReadyPlay = false;  // as while a level-up waits for its collect
+  machine->OnClickCashOutButton();
+  EXPECT_FALSE(Machine()->check_cash_out);
+  seconds(3);
+  EXPECT_TRUE(gui->IsInGame());
 }
 
 // ---- fish bonus ----
