@@ -247,15 +247,8 @@ void S013ReelMachine::DrawBase(plat::RandomSource& results) {
   s013::BaseSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
   Slot* owner = slot.get();
   if (owner && owner->is_free_cheat) {
-    // The test panel's free games: a free-game symbol on the middle row of reels 1 to 3.
     owner->is_free_cheat = false;
-    for (int reel = 0; reel < 3; ++reel) spin.record.window(1, reel) = s013::kFreeSymbol;
-    spin.record.divided = 0;
-    spin.record.win = 0;
-    reelSetInfo->winLineList.clear();
-    video::WinsFreeGames(draw, spin.record.window, *reelSetInfo);
-    spin.record.freeGamesWon = true;
-    spin.bonusWon = false;
+    s013::ForceFree(draw, *reelSetInfo, spin);
   } else if (owner && owner->is_bonus_cheat) {
     owner->is_bonus_cheat = false;
     s013::ForceBonus(draw, *reelSetInfo, spin);

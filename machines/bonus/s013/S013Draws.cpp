@@ -99,9 +99,13 @@ void FreeSpin(plat::RandomSource& random, const video::DrawSettings& settings, u
   r.win = bet * static_cast<uint64_t>(r.divided);
 }
 
-void ForceBonus(const video::DrawSettings& settings, ReelSetInfo& reelSetInfo, Spin& spin) {
+namespace {
+
+void Force(ReelSetInfo& reelSetInfo, Spin& spin, int symbol, const std::vector<int>& reels) {
   video::SpinRecord& r = spin.record;
-  for (int reel = 0; reel < r.window.cols(); reel += 2) r.window(1, reel) = kBonusSymbol;
+  for (int reel : reels)
+    for (int row = 0; row < r.window.rows(); ++row)
+      r.window(row, reel) = row == 1 ? symbol : (r.window(row, reel) == symbol ? 0 : r.window(row, reel));
   reelSetInfo.winLineList.clear();
   r.divided = 0;
   r.win = 0;
@@ -109,9 +113,18 @@ void ForceBonus(const video::DrawSettings& settings, ReelSetInfo& reelSetInfo, S
   int bonus = 0;
   int jackpot = 0;
   PayTable::CheckAllSpecialSymbol(r.window, reelSetInfo, kFreeSymbol, kBonusSymbol, 23, free, bonus, jackpot);
-  (void)settings;
-  r.freeGamesWon = false;
-  spin.bonusWon = true;
+  r.freeGamesWon = symbol == kFreeSymbol;
+  spin.bonusWon = symbol == kBonusSymbol;
+}
+
+}  // namespace
+
+void ForceFree(const video::DrawSettings&, ReelSetInfo& reelSetInfo, Spin& spin) {
+  Force(reelSetInfo, spin, kFreeSymbol, {0, 1, 2});
+}
+
+void ForceBonus(const video::DrawSettings&, ReelSetInfo& reelSetInfo, Spin& spin) {
+  Force(reelSetInfo, spin, kBonusSymbol, {0, 2, 4});
 }
 
 IntGrid HideWilds(plat::RandomSource& filler, const video::DrawSettings& settings, const IntGrid& window) {

@@ -53,8 +53,10 @@ void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, u
 // One free spin and its line pay.
 void FreeSpin(plat::RandomSource& random, const video::DrawSettings& settings, uint64_t bet, ReelSetInfo& reelSetInfo,
               Spin& spin);
-// The test panel's bonus over a drawn base spin: bonus symbols on the middle row of reels 1, 3 and
-// 5, no line pay.
+// The test panel's outcomes over a drawn base spin, without line pay: free-game symbols on the
+// middle row of reels 1 to 3, or bonus symbols on the middle row of reels 1, 3 and 5; another one
+// drawn on such a reel becomes symbol 0, so each reel holds one.
+void ForceFree(const video::DrawSettings& settings, ReelSetInfo& reelSetInfo, Spin& spin);
 void ForceBonus(const video::DrawSettings& settings, ReelSetInfo& reelSetInfo, Spin& spin);
 
 // The window the reels stop on: every wild shows a uniform normal symbol drawn from `filler`.

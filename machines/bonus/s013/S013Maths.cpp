@@ -25,9 +25,7 @@ class S013Maths : public MachineMaths {
     outcome.stake = totalBet;
     BaseSpin(results, draw_, bet, info_, spin_);
     if (force_ == "free") {
-      for (int reel = 0; reel < 3; ++reel) spin_.record.window(1, reel) = kFreeSymbol;
-      spin_.record = {spin_.record.window, {}, 0, 0, true};
-      spin_.bonusWon = false;
+      ForceFree(draw_, info_, spin_);
     } else if (force_ == "bonus") {
       ForceBonus(draw_, info_, spin_);
     }

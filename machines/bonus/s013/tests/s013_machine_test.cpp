@@ -124,6 +124,32 @@ TEST_F(S013Test, TheDrawKeepsItsSymbolsOnTheirReels) {
   EXPECT_EQ(spin.record.win, 0u);
 }
 
+// The test panel's outcomes put their symbols on the middle row and leave one a reel.
+TEST_F(S013Test, TheTestPanelsOutcomesLeaveOneSpecialSymbolAReel) {
+  const video::DrawSettings d = s013::Draw();
+  struct Case {
+    void (*force)(const video::DrawSettings&, ReelSetInfo&, s013::Spin&);
+    int symbol;
+    std::vector<int> reels;
+  };
+  for (const Case& k : {Case{&s013::ForceFree, F, {0, 1, 2}}, Case{&s013::ForceBonus, B, {0, 2, 4}}}) {
+    ReelSetInfo info;
+    s013::Spin spin;
+    ScriptWindow({{F, 0, B, 2, 3}, {1, F, 5, 6, 0}, {B, 2, 1, 3, B}});
+    s013::BaseSpin(results, d, 100, info, spin);
+    k.force(d, info, spin);
+    for (int reel : k.reels) {
+      int n = 0;
+      for (int row = 0; row < 3; ++row) n += spin.record.window(row, reel) == k.symbol;
+      EXPECT_EQ(n, 1) << "reel " << reel;
+      EXPECT_EQ(spin.record.window(1, reel), k.symbol);
+    }
+    EXPECT_EQ(spin.record.freeGamesWon, k.symbol == F);
+    EXPECT_EQ(spin.bonusWon, k.symbol == B);
+    EXPECT_EQ(spin.record.win, 0u);
+  }
+}
+
 // The reels land on the window with each wild hidden under a plain symbol, the line pay counts the
 // wild, the overlay shows 3 s into the reveal and the result follows at 3.5 s; the overlay stays
 // until the next spin starts.
