@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 
 #include "engine/MachineMaths.h"
+#include "plat/resources.h"
+#include "plat/template.h"
 #include "game_registry.h"
 #include "plat/engine.h"
 #include "plat/log.h"
@@ -27,13 +29,14 @@ constexpr const char* kUsage =
     "usage: tidecrown_rtp --machine N [--spins K] [--seed S] [--bet B] [--lines L] [--threads T] [--presented]\n"
     "                     [--shard I/N]\n"
     "       tidecrown_rtp --merge FILE...\n"
-    "       tidecrown_rtp --list\n"
+    "       tidecrown_rtp --list [--presented]\n"
     "Plays machine N's maths for K spins (default 1000000) from seed S (default 1) at bet index B (default: the\n"
     "machine's) and L lines (a machine with a line choice; default: the machine's)\n"
     "on T threads (default: every core). --presented plays the machine through its controller and\n"
     "checks each spin against the fast run. --shard I/N plays the I-th of N parts of a run of N x K spins;\n"
     "--merge sums the last lines of finished shards' outputs. The last line printed is one JSON object.\n"
-    "--list prints the numbers of the machines that have a maths entry, one a line.\n";
+    "--list prints the numbers of the machines that have a maths entry, one a line; with --presented, only\n"
+    "those whose machine can be played through its controller.\n";
 
 // An engine over the game's resources with every maths entry registered; no scene runs.
 std::unique_ptr<plat::Engine> MathsEngine() {
@@ -206,8 +209,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!o.mergeFiles.empty()) return Merge(o, out, err);
   if (o.list) {
     const std::unique_ptr<plat::Engine> engine = MathsEngine();
-    for (const MachineMathsEntry* e : MachineMathsRegistry::All())
-      if (!e->settlesOnly) out << e->machine << "\n";
+    for (const MachineMathsEntry* e : MachineMathsRegistry::All()) {
+      if (e->settlesOnly) continue;
+      // With --presented, only the machines a player can already enter (their template built).
+      if (o.presented && !plat::Resources::Load<plat::Template>(fmt::format("Prefab/{:03}", e->machine))) continue;
+      out << e->machine << "\n";
+    }
     return 0;
   }
   return o.presented ? Presented(o, out, err) : Fast(o, out, err);
