@@ -171,7 +171,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, APortraitWindowIsTheDeviceHeldUprightTheCanvasFillsItTurnedAndTheMouseLandsOnIt) {
-  Open(720, 1280, "portrait");
+  ASSERT_NO_FATAL_FAILURE(Open(720, 1280, "portrait"));
   EXPECT_EQ(Input::deviceOrientation(), DeviceOrientation::Portrait);
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft) << "the game keeps its own orientation";
   EXPECT_EQ(frontend->windowWidth(), 720);
@@ -196,7 +196,7 @@ TEST_F(WindowTest, APortraitWindowIsTheDeviceHeldUprightTheCanvasFillsItTurnedAn
 }
 
 TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize) {
-  Open(1280, 720, "turned");
+  ASSERT_NO_FATAL_FAILURE(Open(1280, 720, "turned"));
   const Rect landscapeSpin = RectOf(*Item(Shoot("across").json, "Canvas/btn_spin"));
   // O, as the player presses it.
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -238,7 +238,7 @@ TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize
 }
 
 TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {
-  Open(1280, 720, "sim_time_script");
+  ASSERT_NO_FATAL_FAILURE(Open(1280, 720, "sim_time_script"));
   const script::ParseResult p = script::Parse(
       "frames 30\nclick Canvas/btn_spin\nframes 30\nshot counted\nwait 1\n", "sim_time.play");
   ASSERT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors[0]);
@@ -254,7 +254,7 @@ TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {
 }
 
 TEST_F(WindowTest, TheLoginDialogIsDrawnOnTopAndAnsweredByTheMouse) {
-  Open(1280, 720, "login");
+  ASSERT_NO_FATAL_FAILURE(Open(1280, 720, "login"));
   std::optional<LoginResult> result;
   Sdks::social().Init([] {}, [](bool) {});
   Frames(2);
