@@ -246,6 +246,9 @@ TEST(RtpPresented, S012PaysTheSameJackpotInBothModes) {
 }
 
 TEST(RtpPresented, S015CarriesItsFreeStripsAndItsPoolAcrossTwoBlocks) {
+  // Two whole blocks of presented spins take minutes under the sanitizers; their memory is checked
+  // there by the every-machine test's shorter run of S015.
+  if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
   // On this seed the jackpot falls on spin 141 of the first block (6,000 line bets, the pool's
   // start and 142 feeds); free games fall in both blocks, each reshuffling the three machines'
   // strips the next free games start from.
@@ -271,6 +274,9 @@ TEST(RtpPresented, S015CarriesItsFreeStripsAndItsPoolAcrossTwoBlocks) {
 // S011's strips keep their shuffled order from spin to spin: past the first block the presented
 // machine, entered again, starts from the table's order as the fast run's fresh state does.
 TEST(RtpPresented, S011MatchesTheFastRunPastTheFirstBlock) {
+  // Two whole blocks of presented spins take minutes under the sanitizers; their memory is checked
+  // there by the every-machine test's shorter run of S011.
+  if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
   const std::vector<std::string> run{"--machine", "11", "--spins", "1100", "--seed", "5"};
   std::vector<std::string> presentedRun = run;
   presentedRun.push_back("--presented");
