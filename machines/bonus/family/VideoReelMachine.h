@@ -89,6 +89,8 @@ class VideoReelMachine : public ReelMachine {
   // The sound of a trigger at the result (none: silent) and the total panel's counting sound.
   std::string triggerSound = "se_specialstop";
   std::string totalSound = "se_result";
+  // The Mega and Super big wins play each other's sound ("se_superwin" for Mega, "se_megawin" for Super).
+  bool swapMegaAndSuperSounds = false;
   // A base spin that set IsWinBonusGames starts the machine's own bonus: its symbols light and
   // the machine enters Step::WinBonus.
   int bonusSymbol = 22;
@@ -157,7 +159,11 @@ class VideoReelMachine : public ReelMachine {
   // The machine's states: each machine maps the roles to its own enumeration, and its per-frame
   // switch calls the Step... pieces below.
   virtual void Enter(Step step) = 0;
-  virtual std::string GetBigWinSoundFor(WinType type) const { return GetBigWinSound(type); }
+  virtual std::string GetBigWinSoundFor(WinType type) const {
+    if (swapMegaAndSuperSounds && type == WinType::MegaBigWin) return "se_superwin";
+    if (swapMegaAndSuperSounds && type == WinType::SuperBigWin) return "se_megawin";
+    return GetBigWinSound(type);
+  }
   // The spin start's strip step: new filler strips (the strip machines reshuffle their strips).
   virtual void SpinStrips() { RandomReelSymbols(1); }
   // The result draws of the sticky-wild members: a base spin and a free spin into `record`

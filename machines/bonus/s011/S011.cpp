@@ -146,6 +146,7 @@ S011ReelMachine::S011ReelMachine() {
   machineNumber = s011::kMachine;
   draw = s011::Draw();
   stripTable = true;
+  swapMegaAndSuperSounds = true;
   strips = s011::Strips();
   fillerScatterReels = {true, false, true, false, true};
   fillerScatterCreate = 20;
@@ -187,12 +188,6 @@ void S011ReelMachine::OnFreeGamesWon() {
   active_wild_count = 0;
   for (const auto& ref : reels)
     if (Reel* reel = ref.get()) reel->stopIndexCount = 0;
-}
-
-std::string S011ReelMachine::GetBigWinSoundFor(WinType type) const {
-  if (type == WinType::MegaBigWin) return "se_superwin";
-  if (type == WinType::SuperBigWin) return "se_megawin";
-  return VideoReelMachine::GetBigWinSoundFor(type);
 }
 
 void S011ReelMachine::Enter(Step step) {

@@ -41,7 +41,6 @@ class S011ReelMachine : public VideoReelMachine {
  protected:
   void Update() override;
   void Enter(Step step) override;
-  std::string GetBigWinSoundFor(WinType type) const override;
   // Base spins reshuffle the strips (result stream); free spins refill the filler.
   void SpinStrips() override;
   void DrawBase(plat::RandomSource& results) override;

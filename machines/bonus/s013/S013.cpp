@@ -210,6 +210,7 @@ void S013::OnClickJoinButton() {
 S013ReelMachine::S013ReelMachine() {
   machineNumber = s013::kMachine;
   draw = s013::Draw();
+  swapMegaAndSuperSounds = true;
   fillerScatterReels = {true, false, true, false, true};
   fillerSymbol = s013::kBonusSymbol;
   fillerScatterCreate = 20;
@@ -338,8 +339,6 @@ void S013ReelMachine::CheckReelLineEffect(int reelIndex) {
 
 std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
   if (slotInfo && slotInfo->IsRemainFreeGames) return {};
-  if (type == WinType::MegaBigWin) return "se_superwin";
-  if (type == WinType::SuperBigWin) return "se_megawin";
   return VideoReelMachine::GetBigWinSoundFor(type);
 }
 
