@@ -17,6 +17,7 @@
 #include "S007.h"
 #include "S008.h"
 #include "S009.h"
+#include "S010.h"
 #include "S011.h"
 #include "S013.h"
 #include "S014.h"
@@ -46,6 +47,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS007(registries);
   RegisterS008(registries);
   RegisterS009(registries);
+  RegisterS010(registries);
   RegisterS014(registries);
   RegisterS011(registries);
   RegisterS013(registries);

@@ -114,7 +114,7 @@ Outcome Draw(const OutcomeTable& table, plat::RandomSource& source) {
   outcome.category = CategoryOf(table, outcome.r);
   const OutcomeRow* row = outcome.category > 0 ? &table.rows[static_cast<size_t>(outcome.category - 1)] : nullptr;
   (table.fill ? table.fill : &FillGrid)(table, row, outcome, source);
-  outcome.multiplier = row ? row->multiplier : 0;
+  outcome.multiplier = row ? row->multiplier : table.lossMultiplier;
   outcome.bonus = row && row->bonus;
   return outcome;
 }

@@ -49,6 +49,10 @@ struct OutcomeTable {
   std::vector<int> teaser;
   // The machine's fills (the family's FillGrid unless the machine has its own).
   FillFn fill = nullptr;
+  // What a draw past the last row pays (a table whose every draw wins pays above 0).
+  int lossMultiplier = 0;
+  // The machine's free test outcome applies to this table.
+  bool hasFreeGames = false;
   bool HasBonus() const;
 };
 
@@ -60,6 +64,7 @@ struct Outcome {
   int category = 0;  // 1-based table row; 0 for a loss
   int multiplier = 0;
   bool bonus = false;  // the draw starts the machine's bonus
+  int freeGames = 0;   // free games the draw wins (set, not added)
   IntGrid grid{kRows, kReels, kBlank};
   std::array<bool, kReels> marked{};
   bool Won() const { return multiplier > 0; }

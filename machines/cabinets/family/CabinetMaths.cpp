@@ -37,6 +37,10 @@ class CabinetMaths : public MachineMaths {
 bool Forced::Parse(std::string_view text, const OutcomeTable& table, Forced& forced) {
   forced = Forced{};
   if (text.empty()) return true;
+  if (text == "free") {
+    forced.freeGames = table.hasFreeGames;
+    return forced.freeGames;
+  }
   if (text == "bonus") {
     forced.bonus = table.HasBonus();
     return forced.bonus;

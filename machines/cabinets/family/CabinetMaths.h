@@ -20,7 +20,9 @@ struct Forced {
   bool win = false;
   WinType tier = WinType::Win;
   bool bonus = false;
-  // "" for none, "win:<win type>", "bonus" (only where the table has a bonus row); false for any
+  bool freeGames = false;
+  // "" for none, "win:<win type>", "bonus" (only where the table has a bonus row), "free" (only
+  // where the table has free games); false for any
   // other text, which leaves `forced` unforced.
   static bool Parse(std::string_view text, const OutcomeTable& table, Forced& forced);
 };

@@ -71,7 +71,7 @@ void CabinetReelMachine::RandomReelSymbols(int mode) {
 void CabinetReelMachine::Spin() {
   ResetSpinFlags();
   arr_reel_win.assign(static_cast<size_t>(reelCols), false);
-  HideLights();
+  ShowSpinLights();
   InitReelSymbol(true);
   NextRandomReelSymbols();
   ChangeState(States::Start);
@@ -82,9 +82,13 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   MyInfo* me = myInfo;
   if (!info || !me || !reelSetInfo) return;
   reelSetInfo->divided = 0;
-  outcome = cabinet::Draw(table, plat::ResultRandom::Source());
+  outcome = cabinet::Draw(DrawTable(), plat::ResultRandom::Source());
   ApplyTestOutcome();
   if (outcome.bonus) info->IsWinBonusGames = true;
+  if (outcome.freeGames > 0) {
+    info->IsWinFreeGames = true;
+    info->FreeGamesCount = outcome.freeGames;
+  }
   serverReelStrips = outcome.grid;
   if (spinInfo) spinInfo->symbolList = outcome.grid.cells();
   for (int reel = 0; reel < reelCols && reel < cabinet::kReels; ++reel)
@@ -93,12 +97,13 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   if (!info->IsAutoPlay && !info->IsRemainFreeGames)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   info->WinTotalPayout = info->Bet * static_cast<uint64_t>(outcome.multiplier);
-  // The press set OldChip to the chips less the stake.
-  me->Chip = me->OldChip;
-  me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
+  // The press set OldChip to the chips less the stake; a free game stakes nothing and adds its
+  // payout to the chips as they stand.
+  if (!info->IsRemainFreeGames) me->Chip = me->OldChip;
+  me->CreditWin(info->IsRemainFreeGames ? kFreeGamesSource : SpinLedger::kBase, info->WinTotalPayout);
   const WinType type = GetWinType(outcome.multiplier);
   RecordStatistics(type);
-  if (outcome.multiplier > 0 && type >= WinType::BigWin) info->IsGreaterThanWin = true;
+  if (BigWinShown(type)) info->IsGreaterThanWin = true;
   SendResultTracking();
   isReadyToStopReels = true;
 }
@@ -149,7 +154,10 @@ void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
   if (reelIndex + 1 == lastReelIndex) {
     const Symbol* a = VisibleCell(0, cabinet::kLineRow);
     const Symbol* b = VisibleCell(1, cabinet::kLineRow);
-    if (a && b && TeaserOpen() && Teaser(a->Index, b->Index)) {
+    const bool window = teaserReadsWindow && serverReelStrips.Contains(cabinet::kLineRow, 1);
+    const bool pair = window ? Teaser(serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1))
+                             : a && b && Teaser(a->Index, b->Index);
+    if (pair && TeaserOpen()) {
       isPlayRainbowSound = true;
       Play(kTeaserSound, true);
       if (last) last->Show();
@@ -190,6 +198,9 @@ void CabinetReelMachine::Update() {
     case States::Win:
       StepWin();
       break;
+    case States::FreeWin:
+      StepFreeWin();
+      break;
     case States::LevelUP:
       StepLevelUP();
       break;
@@ -225,7 +236,8 @@ void CabinetReelMachine::StepResult() {
   SlotInfo* info = slotInfo;
   if (!info) return;
   UIButton* buttons = Buttons();
-  if (info->IsWinJackpot || info->IsWinBonusGames || info->IsRemainBonusGames) {
+  if (info->IsWinJackpot || info->IsWinBonusGames || info->IsRemainBonusGames || info->IsWinFreeGames ||
+      info->IsRemainFreeGames) {
     if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
   } else if (!info->IsAutoPlay) {
     if (buttons) buttons->ChangeState(UIButton::State::Stop);

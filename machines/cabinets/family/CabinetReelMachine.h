@@ -26,12 +26,14 @@ class UINumber;
 
 class CabinetReelMachine : public ReelMachine {
  public:
-  enum class States { None = 0, Start = 1, Result = 2, Win = 3, LevelUP = 4 };
+  enum class States { None = 0, Start = 1, Result = 2, Win = 3, FreeWin = 4, LevelUP = 5 };
 
   static constexpr float kCountSeconds = 1.0f;
   static constexpr float kBigWinSeconds = 8.0f;
   static constexpr float kWinPause = 2.0f;
   static constexpr float kAutoDelay = 0.5f;
+  // The credit source of a free game's payout.
+  static constexpr const char* kFreeGamesSource = "free games";
 
   // The machine's open controller, through which the level-up collect reaches the credits.
   static plat::Ref<CabinetSlot> slots;
@@ -50,6 +52,8 @@ class CabinetReelMachine : public ReelMachine {
   // The teaser acts only while the cabinet is ready to play (never during an intro or a
   // level-up hold).
   bool teaserNeedsReady = false;
+  // The teaser's light reads reels 0 and 1 from the result window, not from the stopped cells.
+  bool teaserReadsWindow = false;
 
   void Init(Slot* owner, int index, int payLines) override;
   void RandomReelSymbols(int mode) override;
@@ -89,6 +93,16 @@ class CabinetReelMachine : public ReelMachine {
   virtual void ShowBigWin(WinType type);
   // The big-win record of a settled spin (the ledger counts its spin and win).
   virtual void RecordStatistics(WinType type);
+  // The table the press draws from (the machine's free-game table while its free games run).
+  virtual const cabinet::OutcomeTable& DrawTable() const { return table; }
+  // The settled spin gets the big-win presentation and flag.
+  virtual bool BigWinShown(WinType type) const { return outcome.multiplier > 0 && type >= WinType::BigWin; }
+  // The light strips at the spin start: the base hides them.
+  virtual void ShowSpinLights() { HideLights(); }
+  // Each frame in state FreeWin (a machine with free games shows a free game's result there).
+  virtual void StepFreeWin() {}
+  // A level-up bonus waits for its overlay.
+  bool LevelUpWaiting() const;
   // The test outcomes armed on the controller, applied to the draw before it is settled; the base
   // plays the win test (the symbol-0 line of the armed tier).
   virtual void ApplyTestOutcome();
@@ -109,5 +123,4 @@ class CabinetReelMachine : public ReelMachine {
   bool TeaserOpen() const;
   void StepWin();
   void StepLevelUP();
-  bool LevelUpWaiting() const;
 };

@@ -206,7 +206,7 @@ bool CabinetSlot::FeatureWon(const SlotInfo& info) {
   return info.IsWinBonusGames || info.IsWinFreeGames || info.IsRemainBonusGames || info.IsRemainFreeGames;
 }
 
-bool CabinetSlot::FeatureRunning(const SlotInfo& info) { return info.IsRemainBonusGames; }
+bool CabinetSlot::FeatureRunning(const SlotInfo& info) { return info.IsRemainBonusGames || info.IsRemainFreeGames; }
 
 void CabinetSlot::Update() {
   const SlotInfo* info = slotInfo();
@@ -369,7 +369,7 @@ void CabinetSlot::OnClickSpinButton() {
     return;
   }
   if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay && !info->IsRemainBonusGames) PlayButtonSound();
+  if (!info->IsAutoPlay && !feature) PlayButtonSound();
   if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start, false);
   info->InitSpin();
   info->IsInteractable = false;

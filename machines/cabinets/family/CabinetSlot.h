@@ -97,7 +97,7 @@ class CabinetSlot : public Slot, public SwipePager {
   void OnClickJoinButton();
   void OnClickCashOutButton() override;
   void OnSpinResponseSuccess() override;
-  void OnFinishFreeGames(bool isWin);
+  virtual void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
   // The intro spin (config.intro), the last step of the set-up: not ready, the reels spun and
   // their intro outcome in place at once; no stake, payout, experience or save.
@@ -113,8 +113,8 @@ class CabinetSlot : public Slot, public SwipePager {
   // What a player presses now to get the machine going: the Join ticket before Join, spin to skip
   // a big-win count-up; empty otherwise.
   virtual std::string AnswerPath() const;
-  // A bonus (later free games too) is won or running: no drag, no level-up hold, and while it
-  // runs the spin press stakes nothing and goes to the machine's feature.
+  // A bonus or free games are won or running: no drag, no level-up hold, and while one runs the
+  // spin press stakes nothing and goes to the machine's feature.
   static bool FeatureWon(const SlotInfo& info);
   static bool FeatureRunning(const SlotInfo& info);
 

@@ -57,7 +57,7 @@ plat::Routine CabinetReel::Spin() {
     // The result may land only where blanks and symbols keep alternating.
     if (m->isReadyToStopReels && isStopReady && spinDuration <= 0 && m->CheckReelStripsOrder(index, before)) {
       looping = false;
-      HandOverStop();
+      HandOver();
     }
     co_await plat::NextFrame{};
   }

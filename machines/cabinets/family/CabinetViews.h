@@ -27,6 +27,8 @@ class CabinetReel : public Reel {
 
   void StartSpin() override;
   plat::Routine Spin() override;
+  // The stop handed on as the reel leaves its turning loop: the base reel's HandOverStop.
+  virtual void HandOver() { HandOverStop(); }
   // Lands the window and bounces (the base reel's LandAndBounce).
   plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
