@@ -311,18 +311,15 @@ const cabinet::OutcomeTable& S010ReelMachine::DrawTable() const {
 }
 
 void S010ReelMachine::NextRandomReelSymbols() {
-  const int mapped = Slot::SymbolCount();
+  // Picture indexes: reel 1 draws 0 to 6, the sapphire's 6 standing for the crown's 8; reels 0
+  // and 2 draw 0 to 7 (never the crown).
+  constexpr int kCentrePictures = 7;
+  constexpr int kOuterPictures = 8;
   for (int i = 0; i < reelStrips.rows(); ++i)
     for (int k = 0; k < reelStrips.cols(); ++k) {
       if (reelStrips(i, k) == cabinet::kBlank) continue;
-      int index = 0;
-      if (i == 1) {
-        // 0 to 6, the sapphire's index standing for the crown's.
-        index = plat::Random::Range(0, mapped - 3);
-        if (index == 6) index = 8;
-      } else {
-        index = plat::Random::Range(0, mapped - 1);
-      }
+      int index = plat::Random::Range(0, i == 1 ? kCentrePictures : kOuterPictures);
+      if (i == 1 && index == 6) index = 8;
       reelStrips(i, k) = Slot::GetServerSymbolIndex(index);
     }
 }
