@@ -20,6 +20,7 @@
 #include "S007WheelMachine.h"
 #include "S008.h"
 #include "S009.h"
+#include "S010.h"
 #include "S020.h"
 #include "core/CheatManager.h"
 #include "plat/device.h"
@@ -108,7 +109,12 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   EXPECT_GT(DataManager::Instance()->spinLedger.Spin(1)->won, 0u);
   SpinWith(0);  // the table's top line: counted or shown in the overlay, collected
   const SpinOutcome* big = DataManager::Instance()->spinLedger.Spin(2);
-  EXPECT_EQ(big->won, static_cast<uint64_t>(reels->table.rows[0].multiplier) * big->stake);
+  const uint64_t top = static_cast<uint64_t>(reels->table.rows[0].multiplier) * big->stake;
+  // A top line that starts free games pays them on top.
+  if (reels->table.hasFreeGames)
+    EXPECT_GT(big->won, top);
+  else
+    EXPECT_EQ(big->won, top);
   // A level gained by the next press: the overlay is collected and the bonus paid and saved.
   me().Exp = me().MaxExp;
   const uint64_t before = me().Chip;
@@ -128,7 +134,8 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest,
-                         ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s009::kNumber, s020::kNumber),
+                         ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s009::kNumber, s010::kNumber,
+                                           s020::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
 
 // S007's bonus played as a player plays it: the wheel's button, the prize popup's collect and the

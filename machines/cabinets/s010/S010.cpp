@@ -431,6 +431,8 @@ void S010ReelMachine::StepFreeWin() {
   }
   HideLights();
   info->IsRemainFreeGames = false;
+  // The back key reaches Cash Out again once the series is over, as after a base result.
+  if (!info->IsAutoPlay) info->IsInteractable = true;
   if (LevelUpWaiting()) {
     ChangeState(States::LevelUP);
     return;

@@ -53,6 +53,7 @@ class S010Test : public cabinet_test::CabinetFixture {
     bool windowDiffers = false;
     bool respinLit = false;
     bool levelUpEarly = false;
+    bool interactable = false;  // the back key could reach Cash Out during the series
   };
   Watch PlaySeries(float seconds = 40) {
     Watch w;
@@ -66,6 +67,7 @@ class S010Test : public cabinet_test::CabinetFixture {
           if (me->Chip < chips) w.meterDropped = true;
           if (info->IsRemainFreeGames && ReelSpinning(0) && Strip(0) == "Respin_Only") w.respinLit = true;
           if ((info->IsWinFreeGames || info->IsRemainFreeGames) && LevelUpShown()) w.levelUpEarly = true;
+          if (info->IsRemainFreeGames && info->IsInteractable) w.interactable = true;
           chips = me->Chip;
           const bool now = InState(States::FreeWin);
           if (now && !inFreeWin) {
@@ -119,6 +121,7 @@ TEST_F(S010Test, ASeriesHoldsReelOneAndCreditsEveryGameIntoTheTriggerSpin) {
   EXPECT_FALSE(w.meterDropped);
   EXPECT_FALSE(w.windowDiffers);
   EXPECT_TRUE(w.respinLit);
+  EXPECT_FALSE(w.interactable);
   EXPECT_EQ(reels->VisibleCell(1, 1)->Index, C);
   EXPECT_EQ(me->Chip, chips - total + (1000 + 1000 + 6 + 3) * bet);
   EXPECT_EQ(Spins(), spins);  // no press of the series opened a ledger spin
@@ -132,6 +135,7 @@ TEST_F(S010Test, ASeriesHoldsReelOneAndCreditsEveryGameIntoTheTriggerSpin) {
   EXPECT_EQ(after.TotalBet, before.TotalBet + total);
   EXPECT_EQ(after.SuperBigWin, before.SuperBigWin);  // the free game's x1000 made no record
   EXPECT_TRUE(Spin(UIButton::kSpin)->interactable);
+  EXPECT_TRUE(info->IsInteractable);  // the back key reaches Cash Out again
   EXPECT_FALSE(me->OpenSpin().has_value());  // the journal closed once the series was over
   // The stored record holds every game.
   const uint64_t end = me->Chip;
