@@ -6,6 +6,10 @@
 // And one whole bonus of machine 007 the same way: the bonus drawn, the wheel pressed, its travel
 // to a paying piece, the prize popup collected, the count-up and the pause, until the reels are idle
 // again. Goal: no dearer per frame than the base spin.
+//
+// And one whole hold-and-respin series of machine 010: the trigger spin and three free games the
+// cabinet presses itself, until the base game is idle again. Goal: no dearer per frame than the
+// base spin.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include "CabinetSlot.h"
 #include "S007.h"
 #include "S007WheelMachine.h"
+#include "S010.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -118,5 +123,24 @@ void BM_CabinetBonusPressToIdle(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CabinetBonusPressToIdle)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CabinetFreeGamesPressToIdle(benchmark::State& state) {
+  WithCabinet(state, s010::kNumber, [](plat::Engine& engine, CabinetSlot& machine, plat::ScriptedSource& results) {
+    const SlotInfo* info = DataManager::Instance()->slotInfo.get();
+    const CabinetReelMachine* reels = machine.reelMachine.get();
+    // Base row 0 with a count of three games, then free r 0, 7,369 and 7,370.
+    results.PushInts({0, 8, 0, 7369, 7370});
+    machine.OnClickSpinButton();
+    engine.Step();
+    int64_t frames = 1;
+    while (info->IsWinFreeGames || info->IsRemainFreeGames || !info->IsStartSpin ||
+           !reels->InState(CabinetReelMachine::States::None)) {
+      engine.Step();
+      ++frames;
+    }
+    return frames;
+  });
+}
+BENCHMARK(BM_CabinetFreeGamesPressToIdle)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
