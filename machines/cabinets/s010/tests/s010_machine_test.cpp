@@ -11,6 +11,7 @@
 #include "core/SlotInfo.h"
 #include "core/SpinData.h"
 #include "engine/UIButton.h"
+#include "engine/UILevelUp.h"
 #include "plat/input.h"
 #include "plat/time.h"
 
@@ -157,6 +158,10 @@ TEST_F(S010Test, BaseWinsShowTheirTierAndCountAsSpins) {
     EXPECT_EQ(me->GetSpinData().SpinCount, before.SpinCount + 1);
     EXPECT_EQ(me->GetSpinData().WinCount, before.WinCount + 1);
     EXPECT_EQ(me->GetSpinData().BigWin > before.BigWin, c.big);
+    // A big win counts for 8 s before its pause, a small one for 1 s.
+    const float shown = plat::Time::time();
+    ASSERT_TRUE(Until([&] { return InState(States::Win); }, 20));
+    EXPECT_NEAR(plat::Time::time() - shown, c.big ? 8.0f : 0.0f, 0.1f);
     ASSERT_TRUE(Until([&] { return InState(States::None) && !info->IsGreaterThanWin && info->IsReadyPlay; }, 20));
     Seconds(0.5f);
   }
@@ -166,17 +171,28 @@ TEST_F(S010Test, BaseWinsShowTheirTierAndCountAsSpins) {
   EXPECT_EQ(me->GetSpinData().WinCount, before.WinCount);
 }
 
-TEST_F(S010Test, ALevelUpOnTheTriggerOpensOnlyAfterTheLastGame) {
+TEST_F(S010Test, ALevelUpOnTheTriggerOrInAGameOpensOnlyAfterTheLastGame) {
   ASSERT_TRUE(Join());
-  NearLevelUp();
-  results.PushInts({29000, 3, 99999, 0, 0, 0, 0, 99999, 0, 0, 0, 0});  // row 29 (x6), two games
-  ASSERT_TRUE(Press());
-  EXPECT_FALSE(me->LevelUpBonusList.empty());
-  EXPECT_TRUE(info->IsReadyPlay);
-  const Watch w = PlaySeries();
-  ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 5));
-  EXPECT_FALSE(w.levelUpEarly);
-  EXPECT_EQ(w.credits.size(), 2u);
+  for (const bool onTrigger : {true, false}) {
+    SCOPED_TRACE(onTrigger ? "on the trigger" : "in the first game");
+    if (onTrigger) NearLevelUp();
+    results.PushInts({29000, 3, 99999, 0, 0, 0, 0, 99999, 0, 0, 0, 0});  // row 29 (x6), two games
+    ASSERT_TRUE(Press());
+    EXPECT_EQ(me->LevelUpBonusList.empty(), !onTrigger);
+    if (!onTrigger) NearLevelUp();
+    EXPECT_TRUE(info->IsReadyPlay);
+    const Watch w = PlaySeries();
+    EXPECT_FALSE(me->LevelUpBonusList.empty());
+    ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 5));
+    EXPECT_FALSE(w.levelUpEarly);
+    EXPECT_EQ(w.credits.size(), 2u);
+    // Collected: the bonus is added and the cabinet plays again.
+    const uint64_t chips = me->Chip;
+    gui->ui_levelUp_popup->OnClickCollect();
+    ASSERT_TRUE(Until([&] { return me->LevelUpBonusList.empty() && me->Chip > chips; }, 5));
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay && Spin(UIButton::kSpin)->interactable; }, 5));
+    Seconds(0.5f);
+  }
 }
 
 TEST_F(S010Test, WithAutoPlayTheNextBaseSpinFollowsHalfASecondAfterTheEnd) {
@@ -221,9 +237,15 @@ TEST_F(S010Test, ASwipeBetweenGamesDoesNothingAndTheSeriesCompletes) {
   const int page = machine->page_index;
   EXPECT_EQ(Drag(), 0);
   EXPECT_EQ(machine->page_index, page);
+  // Nor does a press of spin or auto between the games: the series runs by itself.
+  ASSERT_TRUE(Until([&] { return InState(States::None); }, 3));
+  machine->OnClickAutoButton();
+  machine->OnClickSpinButton();
+  EXPECT_FALSE(info->IsAutoPlay);
+  EXPECT_EQ(info->FreeGamesCount, 1);
   const Watch w = PlaySeries();
   EXPECT_TRUE(SeriesOver());
-  EXPECT_EQ(w.credits.size(), 2u);  // the game under way and the second
+  EXPECT_EQ(w.credits.size(), 1u);  // the second game
 }
 
 TEST_F(S010Test, TheFreeTestOverALossWithTooFewChipsCompletesItsSeries) {
