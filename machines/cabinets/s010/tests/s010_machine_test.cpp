@@ -307,10 +307,17 @@ TEST_F(S010Test, DragsAreRefusedInAutoPlayAndACashOutDuringTheInformationMoveLea
   ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 3.0f));
   machine->ShowPage(1);
   ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 3.0f));
+  const float y = CabinetY();
   machine->OnClickInfoButton();
   EXPECT_FALSE(info->IsReadyPlay);
   Script(99999);
   EXPECT_FALSE(Press());
+  Seconds(0.55f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_NEAR(CabinetY(), y - 1030, 1e-3);
+  machine->ShowPage(1);
+  ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 3.0f));
+  machine->OnClickInfoButton();
   machine->OnClickCashOutButton();
   Seconds(0.6f);
   EXPECT_FALSE(info->IsReadyPlay);
