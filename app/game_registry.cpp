@@ -12,6 +12,7 @@
 #include "S000Template.h"
 #include "S001.h"
 #include "S003Template.h"
+#include "S004.h"
 #include "S005.h"
 #include "S006.h"
 #include "S007.h"
@@ -42,6 +43,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterLobbyPopups(registries);
   RegisterS000(registries);
   RegisterS003(registries);
+  RegisterS004(registries);
   RegisterS005(registries);
   RegisterS006(registries);
   RegisterS007(registries);

@@ -1,0 +1,268 @@
+#include "S004Draw.h"
+
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/PayTable.h"
+#include "plat/json.h"
+#include "plat/resources.h"
+
+namespace s004 {
+
+namespace {
+
+// Inclusive ranges, as the rules give them.
+int Between(plat::RandomSource& results, int low, int high) { return results.RangeInt(low, high + 1); }
+
+// A cell of the other group: symbols 1 to 3 and 4 upwards never form a run together.
+int OtherGroup(plat::RandomSource& results, int symbol) {
+  return symbol <= 3 ? Between(results, 4, 8) : Between(results, 1, 3);
+}
+
+void WriteRow(Window& w, int row, int a, int b, int c, int d) { w[static_cast<size_t>(row)] = {a, b, c, d}; }
+
+void AddWin(DrawResult& r, int line, int sameCount, int dividend, int startIndex) {
+  r.winLines[static_cast<size_t>(r.winLineCount++)] = WinLine(line, sameCount, dividend, startIndex);
+  r.sum += dividend;
+}
+
+// A row drawn to lose: reels 0 and 1, like 2 and 3, hold one symbol from 1 to 3 and one from 4 up.
+void LosingRow(Window& w, int row, plat::RandomSource& results) {
+  auto& cells = w[static_cast<size_t>(row)];
+  cells[0] = Between(results, 1, 8);
+  cells[1] = OtherGroup(results, cells[0]);
+  cells[2] = Between(results, 1, 9);
+  cells[3] = OtherGroup(results, cells[2]);
+}
+
+void PayRow(DrawResult& r, int row, int line, const PayInfo& pay, plat::RandomSource& results) {
+  const int s = pay.index;
+  const int n = pay.sameCount;
+  const std::array<int, 4> p = SetRandomIndex(kReels, results);
+  const int t = s != 0 && n == 3 ? Between(results, 0, 1) : 0;
+  auto& cells = r.window[static_cast<size_t>(row)];
+  const auto symbol = [&](int reel) { return s != kAnyTop ? s : (reel == 2 ? 9 : Between(results, 7, 8)); };
+  int start = t;
+  if (s == 0) {
+    for (int j = 0; j < kReels; ++j)
+      cells[static_cast<size_t>(p[static_cast<size_t>(j)])] =
+          j < n ? 0 : (j == n ? Between(results, 1, 3) : Between(results, 4, 8));
+    start = kReels;
+  } else if (t == 1) {
+    cells[0] = OtherGroup(results, s);
+    for (int reel = 1; reel < kReels; ++reel) cells[static_cast<size_t>(reel)] = symbol(reel);
+  } else {
+    for (int reel = 0; reel < kReels; ++reel)
+      cells[static_cast<size_t>(reel)] = reel < n ? symbol(reel) : OtherGroup(results, s);
+  }
+  AddWin(r, line, n, pay.dividend, start);
+}
+
+}  // namespace
+
+std::string_view RowOutcomeName(RowOutcome outcome) {
+  constexpr std::string_view kNames[kRowOutcomes] = {
+      "",          "jackpot",      "row: bonus",        "row: 9-9-9-9 or 9-6-5-0", "row: 8-8-8-8",
+      "row: 7-7-7-7", "row: pattern", "row: pay 19-20", "row: pay 15-18",           "row: pay 14",
+      "row: pay 13", "row: pay 6-12", "row: pay 2-5",     "row: pay 1",              "row: pay 0"};
+  return kNames[static_cast<int>(outcome)];
+}
+
+std::array<int, 4> SetRandomIndex(int count, plat::RandomSource& results) {
+  std::array<int, 4> order{0, 1, 2, 3};
+  for (int i = 0; i < count; ++i)
+    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Between(results, 0, count - 1))]);
+  return order;
+}
+
+int DrawMultiBonus(plat::RandomSource& results) {
+  const int m = Between(results, 0, 999);
+  return m < 30 ? 10 : m < 100 ? 7 : m < 250 ? 5 : m < 550 ? 3 : 2;
+}
+
+DrawResult Draw(const SpinRecord& spin, const PayInfos& pays, plat::RandomSource& results) {
+  DrawResult r;
+  r.bonusWon = spin.bonusWon;
+  r.multiBonus = spin.multiBonus;
+  if (spin.lines == 1) {
+    r.order = {1, 0, 2};
+  } else if (spin.lines == 2) {
+    const int a = Between(results, 0, 1);
+    r.order = {a, a == 0 ? 1 : 0, 2};
+  } else {
+    const std::array<int, 4> o = SetRandomIndex(kRows, results);
+    r.order = {o[0], o[1], o[2]};
+  }
+  bool jackpotDrawn = false;
+  for (int i = 0; i < kRows; ++i) {
+    const int row = r.order[static_cast<size_t>(i)];
+    const int line = LineOfRow(row);
+    const int roll = Between(results, 0, 999);
+    if (i >= spin.lines) {
+      auto& cells = r.window[static_cast<size_t>(row)];
+      for (int& c : cells) c = Between(results, 0, kSymbols - 1);
+      continue;
+    }
+    if (roll >= 100) {
+      LosingRow(r.window, row, results);
+      continue;
+    }
+    const int f = Between(results, 0, 9'999);
+    const bool bonusOpen = !spin.bonusGamesRunning && !r.bonusWon;
+    RowOutcome& outcome = r.outcomes[static_cast<size_t>(line)];
+    if (f == 0 && !jackpotDrawn && bonusOpen) {
+      outcome = RowOutcome::Jackpot;
+      r.jackpot = true;
+      jackpotDrawn = true;
+      WriteRow(r.window, row, 9, 6, 5, 4);
+      r.sum += kJackpotDividend;
+      r.jackpotLine = line;
+    } else if (f <= 4 && bonusOpen) {
+      outcome = RowOutcome::BonusRow;
+      r.bonusWon = true;
+      WriteRow(r.window, row, 0, 7, Between(results, 8, 9), 0);
+      r.multiBonus = DrawMultiBonus(results);
+      r.bonusLine = line;
+    } else if (f <= 19) {
+      outcome = RowOutcome::Hundred;
+      if (Between(results, 0, 1) == 0)
+        WriteRow(r.window, row, 9, 9, 9, 9);
+      else
+        WriteRow(r.window, row, 9, 6, 5, 0);
+      AddWin(r, line, 4, kHundredDividend, 0);
+    } else if (f <= 49) {
+      outcome = RowOutcome::Eights;
+      WriteRow(r.window, row, 8, 8, 8, 8);
+      AddWin(r, line, 4, kEightsDividend, 0);
+    } else if (f <= 149) {
+      outcome = RowOutcome::Sevens;
+      WriteRow(r.window, row, 7, 7, 7, 7);
+      AddWin(r, line, 4, kSevensDividend, 0);
+    } else if (f <= 349) {
+      if (Between(results, 0, 9) < 5) {
+        outcome = RowOutcome::Pattern;
+        const int g = Between(results, 0, 2);
+        if (g == 0) {
+          WriteRow(r.window, row, 0, 9, 9, 0);
+          r.bonusWon = true;
+          r.multiBonus = DrawMultiBonus(results);
+        } else if (g == 1) {
+          WriteRow(r.window, row, 9, 6, 6, 9);
+        } else {
+          WriteRow(r.window, row, 0, 4, 4, 0);
+        }
+        r.bonusLine = line;
+        AddWin(r, line, 4, kPatternDividend, 0);
+      } else {
+        outcome = RowOutcome::PayRow19;
+        PayRow(r, row, line, pays[static_cast<size_t>(19 + Between(results, 0, 1))], results);
+      }
+    } else if (f <= 649) {
+      outcome = RowOutcome::PayRow15;
+      PayRow(r, row, line, pays[static_cast<size_t>(15 + Between(results, 0, 3))], results);
+    } else if (f <= 1'049) {
+      outcome = RowOutcome::PayRow14;
+      PayRow(r, row, line, pays[14], results);
+    } else if (f <= 1'499) {
+      outcome = RowOutcome::PayRow13;
+      PayRow(r, row, line, pays[13], results);
+    } else if (f <= 1'999) {
+      outcome = RowOutcome::PayRow6;
+      PayRow(r, row, line, pays[static_cast<size_t>(6 + Between(results, 0, 6))], results);
+    } else if (f <= 2'999) {
+      outcome = RowOutcome::PayRow2;
+      PayRow(r, row, line, pays[static_cast<size_t>(2 + Between(results, 0, 3))], results);
+    } else if (f <= 5'499) {
+      outcome = RowOutcome::PayRow1;
+      PayRow(r, row, line, pays[1], results);
+    } else {
+      outcome = RowOutcome::PayRow0;
+      PayRow(r, row, line, pays[0], results);
+    }
+  }
+  r.divided = spin.bonusGamesRunning ? r.multiBonus * r.sum : r.sum;
+  return r;
+}
+
+bool ParsePayInfo(std::string_view text, PayInfos& pays, std::string& why) {
+  const std::string resource = kPayResource;
+  std::string parseError;
+  const auto json = plat::TryParseJson(text, {}, &parseError);
+  if (!json) {
+    why = fmt::format("{} is not JSON: {}", resource, parseError);
+    return false;
+  }
+  if (!json->is_array()) {
+    why = fmt::format("{}: expected an array of pay rows, found {}", resource, json->type_name());
+    return false;
+  }
+  if (json->size() < static_cast<size_t>(kPayRows)) {
+    why = fmt::format("{} holds {} pay rows; the machine needs at least {} (rows 0 to {} are drawn, the rest shown)",
+                      resource, json->size(), kPayRows, kDrawnRows - 1);
+    return false;
+  }
+  PayInfos read;
+  std::set<std::pair<int, int>> keys;
+  for (size_t i = 0; i < json->size(); ++i) {
+    const plat::Json& row = (*json)[i];
+    if (!row.is_object()) {
+      why = fmt::format("{} row {} is {}, not an object", resource, i, row.type_name());
+      return false;
+    }
+    int fields[3] = {};
+    const char* names[3] = {"SI", "WL", "WP"};
+    for (int k = 0; k < 3; ++k) {
+      const auto it = row.find(names[k]);
+      if (it == row.end() || !it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1'000'000) {
+        why = fmt::format("{} row {}: field '{}' is {}, not a whole number from 0 to 1000000", resource, i, names[k],
+                          it == row.end() ? "missing" : it->dump());
+        return false;
+      }
+      fields[k] = it->get<int>();
+    }
+    const PayInfo pay{fields[0], fields[1], fields[2]};
+    if (!keys.insert({pay.index, pay.sameCount}).second) {
+      why = fmt::format("{} row {}: key {}_{} is listed again", resource, i, pay.index, pay.sameCount);
+      return false;
+    }
+    if (i < static_cast<size_t>(kDrawnRows)) {
+      const bool drawable = pay.index <= kAnyTop && pay.sameCount <= kReels &&
+                            pay.sameCount >= (pay.index == 0 ? 1 : 3);
+      if (!drawable) {
+        why = fmt::format("{} row {}: key {}_{} cannot be drawn (symbol 0 with 1 to 4, or 1 to 10 with 3 or 4)",
+                          resource, i, pay.index, pay.sameCount);
+        return false;
+      }
+    }
+    read.push_back(pay);
+  }
+  // What the live pay table shows: three and four of 1 to 10, one to four 0s.
+  for (int s = 0; s <= kAnyTop; ++s)
+    for (int n = s == 0 ? 1 : 3; n <= kReels; ++n)
+      if (!keys.count({s, n})) {
+        why = fmt::format("{} has no row for key {}_{}", resource, s, n);
+        return false;
+      }
+  pays = std::move(read);
+  return true;
+}
+
+bool ReadPayInfo(PayInfos& pays, std::string& why) {
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(kPayResource);
+  if (!asset) {
+    why = fmt::format("the pay table {} is missing", kPayResource);
+    return false;
+  }
+  if (!ParsePayInfo(asset->text, pays, why)) return false;
+  PayTableRules rules;
+  rules.normalCount = kAnyTop + 1;
+  rules.etcSymbols = {0};
+  rules.etcSameCount = 1;
+  rules.maxBetPerLine = kBets.back();
+  why = PayTable::LoadCheckedPayTable(kIndex, kRows, kReels, kLines, rules);
+  return why.empty();
+}
+
+}  // namespace s004
