@@ -8,8 +8,11 @@ void Raise(int32_t& counter) {
 }
 }  // namespace
 
-DrawResult Respond(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results) {
+void CountDownBonusGame(BonusState& state) {
   if (state.running) state.gamesLeft -= 1;
+}
+
+DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results) {
   const SpinRecord spin{.lines = lines,
                         .bonusGamesRunning = state.running,
                         .bonusWon = state.bonusWon,

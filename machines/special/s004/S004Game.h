@@ -28,9 +28,14 @@ struct BonusState {
   int multiBonus = 0;     // multi_bonus
 };
 
-// The response: a running bonus game is counted down, the spin drawn, and the bonus flag and the
-// multiplier the draw left are kept.
-DrawResult Respond(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results);
+// The response: a running bonus game is counted down (the controller's step), then the spin is
+// drawn and the bonus flag and the multiplier the draw left are kept (the reel machine's).
+void CountDownBonusGame(BonusState& state);
+DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results);
+inline DrawResult Respond(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results) {
+  CountDownBonusGame(state);
+  return DrawSpin(state, lines, pays, results);
+}
 
 // The result step's bonus part once the reels stand. Started: a bonus won in this spin starts (or
 // starts again) kBonusGames games. Ended: the last bonus game has been played; the multiplier is
