@@ -12,6 +12,7 @@
 
 #include "S004Reel.h"
 #include "S004ReelMachine.h"
+#include "S004Symbol.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/Slot.h"
@@ -43,7 +44,7 @@ plat::GameObject* BuildReel(plat::Builder& b) {
 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
   plat::GameObject* root = b.root("Symbol", kCell);
-  Symbol* symbol = b.add<Symbol>(root);
+  Symbol* symbol = b.add<S004Symbol>(root);
   for (int k = 0; k < s004::kSymbols; ++k) {
     const plat::Sprite* sprite = b.sprite(fmt::format("S004Test/symbol_{}", k), kCell, std::nullopt, std::to_string(k));
     plat::Image* img = plat::ui::image(b, root, fmt::format("Symbol_{}", k), {0, 0, kCell.x, kCell.y}, sprite);
@@ -229,6 +230,18 @@ TEST_F(S004ReelMachineTest, ABonusWonInTheClickIsLeftForTheResultStep) {
   EXPECT_EQ(me->GetSpinData().SpinCount, 0);
   EXPECT_EQ(me->Chip, 50'000u);
   ExpectLandedOnTheDraw();  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
+}
+
+TEST(S004Symbol, EachStatePlaysItsClip) {
+  using S = Symbol::States;
+  const struct {
+    S state;
+    int symbol;
+    const char* clip;
+  } cases[] = {{S::Base, 3, "SymbolBase"}, {S::Spin, 3, "SymbolBase"},      {S::On, 0, "SymbolBase"},
+               {S::Off, 9, "SymbolOff"},   {S::Win, 7, "symbol_7_win_ani"}, {S::Win, 0, "symbol_0_win_ani"},
+               {S::PreWin, 1, ""},         {S::Hold, 1, ""},                {S::Etc, 1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(S004Symbol::ClipFor(c.state, c.symbol), c.clip) << static_cast<int>(c.state);
 }
 
 }  // namespace
