@@ -176,8 +176,8 @@ TEST_F(WindowTest, APortraitWindowIsTheDeviceHeldUprightTheCanvasFillsItTurnedAn
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft) << "the game keeps its own orientation";
   EXPECT_EQ(frontend->windowWidth(), 720);
   const Picture pic = Shoot("portrait");
-  EXPECT_EQ(pic.png.width, 720);
-  EXPECT_EQ(pic.png.height, 1280);
+  ASSERT_EQ(pic.png.width, 720);  // the pixel reads below need the whole picture
+  ASSERT_EQ(pic.png.height, 1280);
   EXPECT_FALSE(Uniform(pic.png));
   EXPECT_EQ(pic.json["window"]["turns"], 1);
   EXPECT_NE(pic.png.pixels[(10u * 720u + 360u) * 4u + 2u], 0) << "no black bar: the canvas reaches the top";
