@@ -1,5 +1,6 @@
 #include "VideoReelMachine.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -168,6 +169,7 @@ void VideoReelMachine::Intro() {
 void VideoReelMachine::Spin() {
   ResetSpinFlags();
   isPlayRainbowSound = false;
+  teaser_counts.assign(teasers.size(), TeaserCount{});
   PaylineReset();
   InitReelSymbol(true);
   SpinStrips();
@@ -258,28 +260,46 @@ void VideoReelMachine::DrawFree(plat::RandomSource& results) {
 
 // ---- teaser ----
 
+bool VideoReelMachine::TeaserCounts(const Teaser& row, int reelIndex) const {
+  const int waits = row.waits < 0 ? lastReelIndex : row.waits;
+  const bool counted = row.counted.empty()
+                           ? reelIndex < waits
+                           : std::find(row.counted.begin(), row.counted.end(), reelIndex) != row.counted.end();
+  return counted &&
+         PayTable::CheckReelSpecialSymbol(serverReelStrips, row.symbol < 0 ? draw.scatter : row.symbol, reelIndex);
+}
+
 bool VideoReelMachine::CheckReelSpinDelay(int reelIndex) {
   if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return false;
-  if (reelSetInfo->HasFreeGameSymbol && reelIndex < static_cast<int>(reelSetInfo->arrSpecialSymbol.size()) &&
-      reelSetInfo->arrSpecialSymbol[static_cast<size_t>(reelIndex)])
-    ++reelSetInfo->PreSpecialSymbolCount;
-  return reelIndex == lastReelIndex - 1 && reelSetInfo->PreSpecialSymbolCount > 1;
+  teaser_counts.resize(teasers.size());
+  bool wait = false;
+  for (size_t t = 0; t < teasers.size(); ++t) {
+    const Teaser& row = teasers[t];
+    if (TeaserCounts(row, reelIndex)) ++teaser_counts[t].pre;
+    const int waits = row.waits < 0 ? lastReelIndex : row.waits;
+    if (reelIndex == waits - 1 && teaser_counts[t].pre > 1) wait = true;
+  }
+  return wait;
 }
 
 void VideoReelMachine::CheckReelLineEffect(int reelIndex) {
   if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
-  if (reelSetInfo->HasFreeGameSymbol && reelIndex < static_cast<int>(reelSetInfo->arrSpecialSymbol.size()) &&
-      reelSetInfo->arrSpecialSymbol[static_cast<size_t>(reelIndex)])
-    ++reelSetInfo->SpecialSymbolCount;
+  teaser_counts.resize(teasers.size());
   VideoReelLineEffect* effect = reelLineEffect.get();
-  if (reelIndex == lastReelIndex - 1 && reelSetInfo->SpecialSymbolCount > 1) {
-    isPlayRainbowSound = true;
-    Play("se_rwe", teaserLooped);
-    if (effect) effect->Show(teaserEffect);
-  } else if (reelIndex == lastReelIndex && (teaserLooped || isPlayRainbowSound)) {
-    isPlayRainbowSound = false;
-    if (SoundManager* s = Sound()) s->Stop("se_rwe");
-    if (effect) effect->Hide(teaserEffect);
+  for (size_t t = 0; t < teasers.size(); ++t) {
+    const Teaser& row = teasers[t];
+    TeaserCount& c = teaser_counts[t];
+    if (TeaserCounts(row, reelIndex)) ++c.count;
+    const int waits = row.waits < 0 ? lastReelIndex : row.waits;
+    if (reelIndex == waits - 1 && c.count > 1) {
+      c.shown = isPlayRainbowSound = true;
+      Play("se_rwe", row.looped);
+      if (effect) effect->Show(row.effect);
+    } else if (reelIndex == waits && (row.looped || c.shown)) {
+      c.shown = isPlayRainbowSound = false;
+      if (SoundManager* s = Sound()) s->Stop("se_rwe");
+      if (effect) effect->Hide(row.effect);
+    }
   }
 }
 
@@ -556,6 +576,8 @@ void VideoReelMachine::StepWinBonusEnd() {
 // ---- free games end ----
 
 void VideoReelMachine::FreeGamesEnd() {
+  if (freeEndBeforePanel)
+    if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   if (slotInfo) slotInfo->IsRemainFreeGames = false;
   if (SoundManager* s = Sound()) s->StopBGM();
   // The total is the whole spin's: the win that started the free games and every free game's.
@@ -563,11 +585,24 @@ void VideoReelMachine::FreeGamesEnd() {
 }
 
 void VideoReelMachine::OnFreeGamesTotalClosed() {
-  if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
+  if (!freeEndBeforePanel)
+    if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   RollBackSymbol();
   if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
   PaylineReset();
+  if (freeEndBeforePanel) {
+    OnFreeGamesPanelClosed();
+    Later(0.5f, [this] {
+      if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(0);
+      FreeGamesHandBack();
+    });
+    return;
+  }
   if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
+  FreeGamesHandBack();
+}
+
+void VideoReelMachine::FreeGamesHandBack() {
   NormalMusic();
   SetActive(normalgame_effect, true);
   SlotInfo* info = slotInfo;

@@ -69,10 +69,24 @@ class VideoReelMachine : public ReelMachine {
   float choiceX = 420;
   plat::Vec3 choiceY{0, -47, 133};  // y and z of the choice buttons
   int freeGames = 10;
-  int teaserEffect = 0;  // the line effect shown over the last reel
-  // The teaser's "se_rwe" loops while the effect shows (false: it plays once, and the last reel
-  // hides the effect and stops the sound only when they were shown).
-  bool teaserLooped = true;
+  // A teaser: `symbol` (negative: the draw's scatter) landed on two of the `counted` reels (none:
+  // every reel before the waiting one) makes the reel `waits` (negative: the last) wait, with line
+  // effect `effect` shown from the end of the reel before it to its own end. "se_rwe" loops while
+  // the effect shows; played once, the waiting reel hides the effect and stops the sound only
+  // when this teaser showed them.
+  struct Teaser {
+    int symbol = -1;
+    std::vector<int> counted;
+    int waits = -1;
+    int effect = 0;
+    bool looped = true;
+  };
+  std::vector<Teaser> teasers{Teaser{}};
+  // The end of free games with the counter's FreeEnd before the total panel; at the panel's close
+  // the trigger window comes back, the overlay and the pay lines hide, OnFreeGamesPanelClosed
+  // runs, and 0.5 s later the bar's win shows 0 and the machine hands back. False: the counter's
+  // FreeEnd at the close, and the hand-back at once with the bar showing the spin's win.
+  bool freeEndBeforePanel = false;
   // The pay lines are drawn dotted with dot_spite (margin, dot distance, depth, the dots' sorting
   // order) instead of in one colour.
   bool dottedLines = false;
@@ -114,6 +128,14 @@ class VideoReelMachine : public ReelMachine {
   std::vector<int> wild_index_list;
   IntGrid tempServerReelStript;
   IntGrid free_win_ReelStript;
+  // Per teaser row this spin: the counted reels stopped with its symbol, for the wait and for the
+  // effect, and whether its effect shows.
+  struct TeaserCount {
+    int pre = 0;
+    int count = 0;
+    bool shown = false;
+  };
+  std::vector<TeaserCount> teaser_counts;
   video::SpinRecord record;
 
   void Init(Slot* owner, int index, int payLines) override;
@@ -172,6 +194,8 @@ class VideoReelMachine : public ReelMachine {
   virtual void DrawFree(plat::RandomSource& results);
   // The free games just won without a choice (before the counter starts).
   virtual void OnFreeGamesWon() {}
+  // The free games' total panel closed, in the form with the counter's FreeEnd before it.
+  virtual void OnFreeGamesPanelClosed() {}
   // Records a base spin in the player's statistics by the machine's settings.
   void CountBaseSpin(const video::BaseSpinFacts& facts) const;
 
@@ -190,10 +214,13 @@ class VideoReelMachine : public ReelMachine {
   void StepBonusStart();
   void StepWinBonusEnd();
 
+  // Whether reel `reelIndex` is one of the row's counted reels and stopped with its symbol.
+  bool TeaserCounts(const Teaser& row, int reelIndex) const;
   // The sticky-wild draw (base game with a scatter trigger, free games with sticky wilds).
   void StickyWildDraw();
   void FreeGamesEnd();
   void OnFreeGamesTotalClosed();
+  void FreeGamesHandBack();
   void AutoContinuation();
   void ContinuationB();
   void ShowBigWin(plat::Action callback);

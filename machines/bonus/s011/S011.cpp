@@ -156,8 +156,8 @@ S011ReelMachine::S011ReelMachine() {
   dotDistance = 50;
   dotZ = -55;
   dotOrder = 3;
-  teaserEffect = 2;
-  teaserLooped = false;
+  // The scatter on two reels before the last: the last waits under effect 2, "se_rwe" once.
+  teasers = {Teaser{-1, {}, -1, 2, false}};
   triggerOpensChoice = false;
   freeStartWait = 2;
   freeSpinDelay = 3;

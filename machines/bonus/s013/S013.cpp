@@ -70,6 +70,54 @@ const video::VideoLayout& TheLayout() {
   return layout;
 }
 
+// The reels' area the reveal sweeps, and its wave's width.
+constexpr float kWaveWidth = 260;
+plat::Vec2 RevealSize() {
+  const video::VideoLayout& l = TheLayout();
+  return {static_cast<float>(l.reels) * (l.symbolSize.x + l.spacing.x),
+          static_cast<float>(l.rows) * (l.symbolSize.y + l.spacing.y)};
+}
+
+void RegisterClips(plat::AnimLibrary& lib) {
+  // A short zoom as a join brings the credits back.
+  lib.clip("013/Machine/idle", 0.1f).scale("", {{0, 1}});
+  lib.clip("013/Machine/zoom_in", 0.5f).scale("", {{0, 0.96f}, {0.5f, 1}});
+  lib.controller("013/Machine").state("idle", "013/Machine/idle").state("zoom_in", "013/Machine/zoom_in");
+  // The reveal ("IsShow"): the wave crosses the reels in the 3 s before the wilds show.
+  const float half = RevealSize().x / 2;
+  lib.clip("013/Reveal/show", S013ReelMachine::kRevealShow)
+      .active("wave", {{0, 1}, {S013ReelMachine::kRevealShow, 0}})
+      .posX("wave", {{0, -half}, {S013ReelMachine::kRevealShow, half}})
+      .alpha("wave/art", {{0, 0}, {0.4f, 1}, {S013ReelMachine::kRevealShow - 0.4f, 1}, {S013ReelMachine::kRevealShow, 0}});
+  lib.controller("013/Reveal")
+      .trigger("IsShow")
+      .empty("idle")
+      .state("show", "013/Reveal/show")
+      .any("show", plat::If("IsShow"))
+      .exit("show", "idle", 1.0f)
+      .defaultState("idle");
+  // The fish bonus: the title grows in and the intro's end starts the game ("IsIntro"), pulses
+  // while fish swim ("IsBonus"), and fades as the total shows ("IsEnd").
+  lib.clip("013/FishBonus/intro", 1.5f)
+      .scale("title", {{0, 0.4f}, {0.6f, 1.15f}, {0.9f, 1}})
+      .alpha("title", {{0, 0}, {0.4f, 1}})
+      .event(1.5f, "StartBonusGame");
+  lib.clip("013/FishBonus/bonus", 1.6f).loop().scale("title", {{0, 1}, {0.8f, 1.06f}, {1.6f, 1}}).alpha("title", {{0, 1}});
+  lib.clip("013/FishBonus/end", 0.5f).alpha("title", {{0, 1}, {0.5f, 0}});
+  lib.controller("013/FishBonus")
+      .trigger("IsIntro")
+      .trigger("IsBonus")
+      .trigger("IsEnd")
+      .empty("idle")
+      .state("intro", "013/FishBonus/intro")
+      .state("bonus", "013/FishBonus/bonus")
+      .state("end", "013/FishBonus/end")
+      .any("intro", plat::If("IsIntro"))
+      .any("bonus", plat::If("IsBonus"))
+      .any("end", plat::If("IsEnd"))
+      .defaultState("idle");
+}
+
 plat::GameObject* BuildMachine(plat::Builder& b) {
   video::VideoParts parts;
   parts.slot = &video::AddAs<S013, VideoSlot>;
@@ -93,6 +141,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
                        b.sprite("013/sea_bg", l.screen, plat::Color{0.1f, 0.4f, 0.7f, 1}));
   plat::ui::quietText(b, panel, "title", {0, 420, 1200, 90}, "TAP THE FISH", 64);
   S013BonusGame* bonus = b.add<S013BonusGame>(panel);
+  bonus->bonusgame_ani = plat::ui::animator(b, panel, "013/FishBonus");
   plat::GameObject* poolObj = b.child(panel, "FishPool", {0, 0, 0}, l.screen, true);
   S013FishPool* pool = b.add<S013FishPool>(poolObj);
   pool->Count = kFishCopies;
@@ -105,6 +154,16 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     plat::Button* join = plat::ui::button(b, root, "btn_join", {560, -470, 200, 80}, "JOIN");
     join->onClick.AddListener([machine] { machine->OnClickJoinButton(); });
   }
+  // The reveal: a wave of light sweeps the reels before the wilds show, over the line effects.
+  const plat::Vec2 reels = RevealSize();
+  plat::GameObject* reveal = b.child(root, "enter_show", {0, l.reelsY, 0}, reels, true);
+  if (plat::Transform* effects = root->transform().Find("LineEffect"))
+    reveal->transform().SetSiblingIndex(effects->GetSiblingIndex() + 1);
+  plat::GameObject* wave = b.child(reveal, "wave", {}, {kWaveWidth, reels.y}, false);
+  plat::ui::quietImage(b, wave, "art", {0, 0, kWaveWidth, reels.y},
+                       b.sprite("013/reveal_wave", {kWaveWidth, reels.y}, plat::Color{0.8f, 0.95f, 1, 0.6f}));
+  if (auto* machine = root->GetComponentInChildren<S013ReelMachine>(true))
+    machine->enter_show_ani = plat::ui::animator(b, reveal, "013/Reveal");
   plat::ui::animator(b, root, "013/Machine");
   return root;
 }
@@ -228,6 +287,9 @@ S013ReelMachine::S013ReelMachine() {
   lineWinSound = "pachi_reelwin";
   freeSmallWinWait = 0;
   freeGames = s013::kFreeGames;
+  // Two free-game symbols on reels 1 and 2 hold reel 3; two bonus symbols on reels 1 and 3 hold reel 5.
+  teasers = {Teaser{s013::kFreeSymbol, {0, 1}, 2, 0, false}, Teaser{s013::kBonusSymbol, {0, 2}, 4, 2, false}};
+  freeEndBeforePanel = true;
   bonusSymbol = s013::kBonusSymbol;
   bonusSource = s013::kFishBonus;
 }
@@ -240,7 +302,6 @@ void S013ReelMachine::Init(Slot* owner, int index, int payLines) {
 
 void S013ReelMachine::SpinStrips() {
   if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
-  pre_free_symbol_count = pre_bonus_symbol_count = free_teaser_count = bonus_teaser_count = 0;
   RandomReelSymbols(1);
 }
 
@@ -302,39 +363,6 @@ void S013ReelMachine::StepWinBonus() {
   Slide(-slideDistance, [this] {
     if (S013BonusGame* bonus = fishBonus.get()) bonus->BonusGameIntro();
   });
-}
-
-bool S013ReelMachine::CheckReelSpinDelay(int reelIndex) {
-  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return false;
-  if (reelIndex <= 2 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kFreeSymbol, reelIndex))
-    ++pre_free_symbol_count;
-  if (reelIndex % 2 == 0 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kBonusSymbol, reelIndex))
-    ++pre_bonus_symbol_count;
-  return (reelIndex == 1 && pre_free_symbol_count >= 2) ||
-         (reelIndex + 1 == lastReelIndex && pre_bonus_symbol_count >= 2);
-}
-
-void S013ReelMachine::CheckReelLineEffect(int reelIndex) {
-  if (reelIndex <= 2 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kFreeSymbol, reelIndex))
-    ++free_teaser_count;
-  if (reelIndex % 2 == 0 && PayTable::CheckReelSpecialSymbol(serverReelStrips, s013::kBonusSymbol, reelIndex))
-    ++bonus_teaser_count;
-  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
-  VideoReelLineEffect* effect = reelLineEffect.get();
-  SoundManager* sound = s013::Sound();
-  if (reelIndex == 1 && free_teaser_count >= 2) {
-    isPlayRainbowSound = true;
-    if (sound) sound->Play("se_rwe", false);
-    if (effect) effect->Show(0);
-  } else if (reelIndex + 1 == lastReelIndex && bonus_teaser_count >= 2) {
-    if (effect) effect->Show(2);
-    isPlayRainbowSound = true;
-    if (sound) sound->Play("se_rwe", false);
-  } else if ((reelIndex == 2 || reelIndex == lastReelIndex) && isPlayRainbowSound) {
-    isPlayRainbowSound = false;
-    if (effect) effect->Hide(reelIndex == 2 ? 0 : 2);
-    if (sound) sound->Stop("se_rwe");
-  }
 }
 
 std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
@@ -427,10 +455,7 @@ void S013Reel::Landed() {
 
 void RegisterS013(plat::Registries& registries) {
   video::RegisterVideoAnims(registries.anims, s013::TheLayout());
-  // The machine's own clip: a short zoom as a join brings the credits back.
-  registries.anims.clip("013/Machine/idle", 0.1f).scale("", {{0, 1}});
-  registries.anims.clip("013/Machine/zoom_in", 0.5f).scale("", {{0, 0.96f}, {0.5f, 1}});
-  registries.anims.controller("013/Machine").state("idle", "013/Machine/idle").state("zoom_in", "013/Machine/zoom_in");
+  s013::RegisterClips(registries.anims);
   registries.templates.add(s013::kReelPath, &s013::BuildReel);
   registries.templates.add(s013::kSymbolPath, &s013::BuildSymbol);
   registries.templates.add(s013::kWildPath, &s013::BuildWild);

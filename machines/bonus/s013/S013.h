@@ -70,12 +70,6 @@ class S013ReelMachine : public VideoReelMachine {
   bool is_show_wild_symbol = false;
   // This spin's draw.
   s013::Spin spin;
-  // The teaser's counts of stopped reels holding a free-game symbol (reels 1 to 3) and a bonus
-  // symbol (reels 1, 3 and 5), for the delay and for the effects.
-  int pre_free_symbol_count = 0;
-  int pre_bonus_symbol_count = 0;
-  int free_teaser_count = 0;
-  int bonus_teaser_count = 0;
 
   // The fish bonus's panel above the reels.
   plat::Ref<S013BonusGame> fishBonus;
@@ -87,8 +81,6 @@ class S013ReelMachine : public VideoReelMachine {
   const IntGrid& StopGrid() const override { return tempServerReelStript; }
   bool ScatterSoundOn(int) const override { return false; }
   void OnAllReelsStopped() override;
-  bool CheckReelSpinDelay(int reelIndex) override;
-  void CheckReelLineEffect(int reelIndex) override;
   void Intro() override {}
 
  protected:

@@ -97,6 +97,8 @@ void S013FishPool::FishSet() {
   fish->transform().localPosition = {side == 0 ? S013Fish::kEdge : -S013Fish::kEdge, y, 0};
   fish->speed = speed;
   fish->direction = side == 0;
+  // The pictures face left: a fish swimming right is mirrored (its prize label is not).
+  if (plat::Button* b = fish->button.get()) b->transform().localScale = {fish->direction ? 1.0f : -1.0f, 1, 1};
   fish->is_select = false;
   fish->pool = this;
   fish->bonusgame = bonusgame;
@@ -119,8 +121,10 @@ void S013FishPool::Return(S013Fish* fish) {
 
 void S013BonusGame::BonusGameIntro() {
   gameObject().SetActive(true);
-  if (plat::Animator* a = bonusgame_ani.get()) a->SetTrigger("IsIntro");
-  StartBonusGame();
+  if (plat::Animator* a = bonusgame_ani.get())
+    a->SetTrigger("IsIntro");
+  else
+    StartBonusGame();
 }
 
 void S013BonusGame::StartBonusGame() {

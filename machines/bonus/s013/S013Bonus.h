@@ -72,9 +72,9 @@ class S013BonusGame : public plat::Component {
   bool is_playing = false;
   uint64_t total = 0;
 
-  // The panel is in view: the intro, then the game.
+  // The panel is in view: the intro clip ("IsIntro"), whose end starts the game.
   void BonusGameIntro();
-  // Prizes shuffled from the result stream, the fish released.
+  // Prizes shuffled from the result stream, the fish released ("IsBonus").
   void StartBonusGame();
   // A fish tapped: the next prize at once; 0.5 s later it is added, an empty fish ending the game.
   void OnClickSelect(S013Fish& fish);
@@ -85,4 +85,6 @@ class S013BonusGame : public plat::Component {
 
  private:
   void End();
+
+  PLAT_EVENTS(S013BonusGame, PLAT_EV(StartBonusGame))
 };
