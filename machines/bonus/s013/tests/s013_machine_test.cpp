@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "engine/PayTable.h"
+#include "engine/UILevelUp.h"
 #include "engine/UINumber.h"
 #include "engine/UIWin.h"
 #include "core/Util.h"
@@ -27,6 +29,13 @@ constexpr int F = s013::kFreeSymbol;
 constexpr int B = s013::kBonusSymbol;
 
 class S013Test : public VideoFixture {
+ public:
+  // For the handler table's cases.
+  using VideoFixture::gui;
+  using VideoFixture::info;
+  using VideoFixture::log;
+  using VideoFixture::machine;
+
  protected:
   S013Test() : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kCatalogue, s013::kMachine) {}
 
@@ -291,6 +300,154 @@ TEST_F(S013Test, FreeGamesTakeNoStake) {
   EXPECT_EQ(lowest, 0);
   EXPECT_EQ(me->Chip, 1 + info->FreeGamesTotalPayout);
 }
+
+// Scripts the next free draw onto `window` (rows top first): reels 2 to 5 roll for a wild, then
+// the cell's symbol.
+void ScriptFreeWindow(plat::ScriptedSource& results, const std::vector<std::vector<int>>& window) {
+  for (int reel = 0; reel < 5; ++reel)
+    for (int row = 0; row < 3; ++row) {
+      const int s = window[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+      if (reel >= 1) {
+        results.PushInt(s == W ? 0 : 9);
+        if (s == W) continue;
+      }
+      results.PushInt(s);
+    }
+}
+
+const std::vector<std::vector<int>> kFreeTrigger{{F, 0, 1, 2, 3}, {4, F, 5, 6, 0}, {1, 2, F, 3, 4}};
+
+// A free big win collected with the next free spin pressed at once: the chips keep the big win,
+// as the free draw adds its win to them rather than counting from the credits shown.
+TEST_F(S013Test, AFreeBigWinIsKeptWhenTheNextFreeSpinIsPressedAtOnce) {
+  ASSERT_TRUE(WaitReady());
+  ScriptWindow(kFreeTrigger);
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Land());
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 2.0f));
+  const uint64_t before = me->Chip;
+  // Crowns on reel 1 and wilds on the others: every line pays five crowns.
+  ScriptFreeWindow(results, {{9, W, W, W, W}, {9, W, W, W, W}, {9, W, W, W, W}});
+  ASSERT_TRUE(engine().RunUntil([&] { return Overlay() != nullptr; }, 30.0f)) << "no big-win overlay";
+  ASSERT_TRUE(info->IsGreaterThanWin);
+  const uint64_t bigWin = info->WinTotalPayout;
+  EXPECT_EQ(me->Chip, before + bigWin);
+  const int left = info->FreeGamesCount;
+  Overlay()->OnClickCollect();
+  machine->OnClickSpinButton();
+  EXPECT_EQ(info->FreeGamesCount, left - 1) << "the next free spin ran";
+  EXPECT_EQ(me->Chip, before + bigWin + info->WinTotalPayout);
+  ASSERT_TRUE(engine().RunUntil([&] { return Land(); }, 15.0f));
+  EXPECT_EQ(me->Chip, before + bigWin + info->WinTotalPayout);
+}
+
+// Free games ending with a level-up pending from the trigger spin: the counter's end before the
+// total panel, the level-up overlay 0.5 s after the panel closes, and after its collect the spin
+// button works in manual play, while in auto play the next spin follows 0.5 s later.
+class S013FreeEndTest : public S013Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(S013FreeEndTest, FreeGamesEndingWithALevelUpPendingHandBackAfterTheCollect) {
+  const bool autoPlay = GetParam();
+  ASSERT_TRUE(WaitReady());
+  me->Exp = me->MaxExp - 1;  // the trigger spin reaches the next level
+  ScriptWindow(kFreeTrigger);
+  if (autoPlay) {
+    machine->OnSpinButtonDown();
+    seconds(1.02f);
+    ASSERT_TRUE(info->IsAutoPlay);
+  } else {
+    machine->OnClickSpinButton();
+  }
+  ASSERT_FALSE(me->LevelUpBonusList.empty());
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 15.0f));
+  UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+  ASSERT_NE(levelUp, nullptr);
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        return reels->free_ui_win->Showing();
+      },
+      300.0f))
+      << "no total panel";
+  EXPECT_FALSE(info->IsRemainFreeGames);
+  EXPECT_FALSE(levelUp->gameObject().activeSelf()) << "no level-up while the panel shows";
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 10.0f)) << "the panel waits for its skip";
+  reels->free_ui_win->Skip();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->free_ui_win->Showing(); }, 5.0f));
+  EXPECT_EQ(Shown(), reels->free_win_ReelStript) << "the trigger window back";
+  seconds(0.4f);
+  EXPECT_FALSE(levelUp->gameObject().activeSelf()) << "the hand-back waits 0.5 s";
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 0.3f));
+  EXPECT_EQ(reels->uiInformation->win_text->text, "0");
+  const int64_t spins = data->spinLedger.SpinCount();
+  levelUp->OnClickCollect();
+  EXPECT_TRUE(me->LevelUpBonusList.empty());
+  if (autoPlay) {
+    seconds(0.45f);
+    EXPECT_EQ(data->spinLedger.SpinCount(), spins);
+    seconds(0.1f);
+    EXPECT_EQ(data->spinLedger.SpinCount(), spins + 1) << "the next spin 0.5 s after the collect";
+    return;
+  }
+  step(2);
+  EXPECT_TRUE(info->IsInteractable);
+  EXPECT_TRUE(SpinButton()->interactable) << "the spin button works";
+  ScriptWindow({{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {0, 1, 2, 3, 4}});
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), spins + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, S013FreeEndTest, ::testing::Values(false, true),
+                         [](const auto& p) { return std::string(p.param ? "AutoPlay" : "Manual"); });
+
+// While the spin button is held every one of these refuses, silently; otherwise each acts with
+// its sound (none for the lobby, the pay table, the shop and the cash-out).
+struct HeldCase {
+  const char* name;
+  std::function<void(S013Test&)> press;
+  const char* sound;  // nullptr: silent
+  std::function<bool(S013Test&)> acted;
+};
+
+class S013HeldTest : public S013Test, public ::testing::WithParamInterface<std::tuple<HeldCase, bool>> {};
+
+TEST_P(S013HeldTest, RefusesWhileSpinIsHeldElseActsWithItsSound) {
+  const auto& [c, held] = GetParam();
+  ASSERT_TRUE(WaitReady());
+  machine->ChangeBetting(3);
+  if (held) machine->OnSpinButtonDown();
+  resetSounds();
+  c.press(*this);
+  step(2);
+  EXPECT_EQ(c.acted(*this), !held);
+  for (const char* sound : {"se_button", "se_betting", "pachi_maxbet", "pachi_spin", "se_spin"})
+    EXPECT_EQ(Played(sound), !held && c.sound && std::string(c.sound) == sound) << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, S013HeldTest,
+    ::testing::Combine(
+        ::testing::Values(
+            HeldCase{"BetStep", [](S013Test& t) { t.machine->OnClickBetButton(); }, "se_betting",
+                     [](S013Test& t) { return t.info->BetIndex == 4; }},
+            HeldCase{"BetUp", [](S013Test& t) { t.machine->OnClickBetUpButton(); }, "se_betting",
+                     [](S013Test& t) { return t.info->BetIndex == 4; }},
+            HeldCase{"BetDown", [](S013Test& t) { t.machine->OnClickBetDownButton(); }, "se_betting",
+                     [](S013Test& t) { return t.info->BetIndex == 2; }},
+            HeldCase{"MaxBet", [](S013Test& t) { t.machine->OnClickMaxBetButton(); }, "pachi_maxbet",
+                     [](S013Test& t) { return t.info->BetIndex != 3; }},
+            HeldCase{"Info", [](S013Test& t) { t.machine->OnClickInfoButton(); }, nullptr,
+                     [](S013Test& t) { return t.machine->paytable_obj->activeSelf(); }},
+            HeldCase{"Lobby", [](S013Test& t) { t.machine->OnClickLobbyButton(); }, nullptr,
+                     [](S013Test& t) { return t.gui->slot_obj.get() == nullptr; }},
+            HeldCase{"Shop", [](S013Test& t) { t.machine->OnClickShopButton(); }, nullptr,
+                     [](S013Test& t) {
+                       return t.gui->popup_obj.get() != nullptr || t.log.count(plat::LogLevel::Error, "Shop_popup") > 0;
+                     }},
+            HeldCase{"CashOut", [](S013Test& t) { t.machine->OnClickCashOutButton(); }, nullptr,
+                     [](S013Test& t) { return dynamic_cast<S013*>(t.machine)->check_cash_out; }}),
+        ::testing::Bool()),
+    [](const auto& p) { return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "Held" : "Free"); });
 
 // ---- cash-out and join ----
 
