@@ -1,6 +1,6 @@
 """013, Golden Wave: sea symbols on a deep-blue cabinet with gold trim. It draws its background, its
-name plate, the revealed wild's frame, the dot of its dotted pay lines, its total panel and the
-fish bonus's water panel."""
+name plate, the revealed wild's frame, the reveal's wave of light, the dot of its dotted pay lines,
+its total panel and the fish bonus's water panel."""
 
 FOLDER = "013"
 
@@ -21,6 +21,12 @@ def draw(art):
     s.add(f'<rect x="16" y="16" width="188" height="148" rx="18" fill="{s.lin("#2f8fd8", "#0b3a6e")}" {art.ol(3)}/>')
     art.embed(s, art.BADGES["wild"], 24, 0, 172)
     s.write(f"{d}/wild_reveal")
+    s = art.Svg(260, 564, ' preserveAspectRatio="none"')
+    s.add(f'<rect x="0" y="0" width="260" height="564" fill="{s.rad("#ffffff", "#7fdcff", inner_opacity=0.75, outer_opacity=0)}"/>')
+    for k in range(6):
+        y = 40 + k * 92
+        s.add(f'<path d="M30 {y} q50 -30 100 0 t100 0" fill="none" stroke="#e8fbff" stroke-width="6" opacity="0.6"/>')
+    s.write(f"{d}/reveal_wave")
     s = art.Svg(16, 16)
     s.add(f'<circle cx="8" cy="8" r="6" fill="#ffe27a" stroke="{art.INK}" stroke-width="1.5"/>')
     s.write(f"{d}/pay_dot")

@@ -174,7 +174,8 @@ plat::GameObject* BuildFish(plat::Builder& b) {
   fish->button = plat::ui::button(b, root, "button", {0, 0, 240, 160}, "",
                                   b.sprite("013/fish_0", {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
   fish->picture = fish->button->gameObject().GetComponent<plat::Image>();
-  plat::Text* prize = plat::ui::quietText(b, root, "result_text", {0, 0, 240, 60}, "", 40);
+  // The prize stands above the fish, clear of its picture.
+  plat::Text* prize = plat::ui::quietText(b, root, "result_text", {0, 105, 280, 60}, "", 46);
   prize->gameObject().SetActive(false);
   fish->result_text = prize;
   return root;
@@ -278,6 +279,9 @@ S013ReelMachine::S013ReelMachine() {
   lineMargin = 80;
   dotDistance = 50;
   dotZ = -755;
+  // The dots keep the machine's place among the screens: over the reels, under the total panel
+  // and the popups.
+  dotOrder = 0;
   triggerOpensChoice = false;
   freeStartWait = 2;
   freeSpinDelay = 3;
