@@ -55,6 +55,16 @@ bool WinsFreeGames(const DrawSettings& settings, const IntGrid& window, ReelSetI
   return PayTable::CheckAllSpecialSymbol(window, reelSetInfo, settings.scatter, 22, 23) >= settings.triggerCount;
 }
 
+void SpecialTriggers(const DrawSettings& settings, int bonusSymbol, const IntGrid& window, ReelSetInfo& reelSetInfo,
+                     bool& freeGamesWon, bool& bonusWon) {
+  int free = 0;
+  int bonus = 0;
+  int jackpot = 0;
+  PayTable::CheckAllSpecialSymbol(window, reelSetInfo, settings.scatter, bonusSymbol, 23, free, bonus, jackpot);
+  freeGamesWon = free >= settings.triggerCount;
+  bonusWon = !freeGamesWon && bonus >= settings.triggerCount;
+}
+
 int LineDividend(const DrawSettings& settings, const IntGrid& window, ReelSetInfo& reelSetInfo) {
   return PayTable::CheckEtcPayout(reelSetInfo, window, settings.etcSymbols, settings.etcSameCount);
 }
@@ -136,6 +146,10 @@ void CountBaseSpin(SpinData& stats, const SpinStatistics& counted, const BaseSpi
   if (facts.cheat) return;
   if (facts.trigger) {
     if (counted.triggers) ++stats.FreeSpinCount;
+    return;
+  }
+  if (facts.bonus) {
+    if (counted.bonuses) ++stats.BonusGameCount;
     return;
   }
   if (counted.spins) ++stats.SpinCount;

@@ -64,6 +64,12 @@ void DrawFreeWindow(plat::RandomSource& random, const DrawSettings& settings, In
 // whether the window wins the free games.
 bool WinsFreeGames(const DrawSettings& settings, const IntGrid& window, ReelSetInfo& reelSetInfo);
 
+// Counts the free-game symbols (the scatter) and the bonus symbols of the window, marking their
+// reels in reelSetInfo: the free games are won at the trigger count of scatters, else the bonus at
+// the trigger count of bonus symbols (the free games win over the bonus).
+void SpecialTriggers(const DrawSettings& settings, int bonusSymbol, const IntGrid& window, ReelSetInfo& reelSetInfo,
+                     bool& freeGamesWon, bool& bonusWon);
+
 // The line dividend of the window against the loaded pay table (runs of three or more, and the
 // settings' short runs); the winning lines land in reelSetInfo.winLineList.
 int LineDividend(const DrawSettings& settings, const IntGrid& window, ReelSetInfo& reelSetInfo);
@@ -90,7 +96,8 @@ struct SpinStatistics {
   bool triggers = false;    // FreeSpinCount: a base spin that wins the free games
   bool wins = false;        // WinCount: a paying base spin below big-win size
   bool bigWins = false;     // BigWin, MegaBigWin, SuperBigWin keep the largest of their type
-  bool any() const { return spins || triggers || wins || bigWins; }
+  bool bonuses = false;     // BonusGameCount: a base spin that wins the bonus
+  bool any() const { return spins || triggers || bonuses || wins || bigWins; }
 };
 // What a base spin came to, for the statistics.
 struct BaseSpinFacts {
@@ -98,6 +105,7 @@ struct BaseSpinFacts {
   bool cheat = false;
   uint64_t win = 0;
   WinType type = WinType::None;
+  bool bonus = false;  // won the bonus (a free-games trigger wins over it)
 };
 void CountBaseSpin(SpinData& stats, const SpinStatistics& counted, const BaseSpinFacts& facts);
 

@@ -26,16 +26,6 @@ void Size(const video::DrawSettings& settings, IntGrid& window) {
     window = IntGrid(settings.rows, settings.reels);
 }
 
-// Counts the special symbols and marks their reels; tells the triggers apart.
-void Triggers(const video::DrawSettings& settings, Spin& spin, ReelSetInfo& reelSetInfo) {
-  int free = 0;
-  int bonus = 0;
-  int jackpot = 0;
-  PayTable::CheckAllSpecialSymbol(spin.record.window, reelSetInfo, kFreeSymbol, kBonusSymbol, 23, free, bonus, jackpot);
-  spin.record.freeGamesWon = free >= settings.triggerCount;
-  spin.bonusWon = !spin.record.freeGamesWon && bonus >= settings.triggerCount;
-}
-
 }  // namespace
 
 void DrawBaseWindow(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window,
@@ -83,7 +73,7 @@ void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, u
   s013::DrawBaseWindow(random, settings, r.window, r.newWilds);
   r.divided = 0;
   reelSetInfo.winLineList.clear();
-  Triggers(settings, spin, reelSetInfo);
+  video::SpecialTriggers(settings, kBonusSymbol, r.window, reelSetInfo, r.freeGamesWon, spin.bonusWon);
   if (!r.freeGamesWon && !spin.bonusWon) r.divided = video::LineDividend(settings, r.window, reelSetInfo);
   r.win = bet * static_cast<uint64_t>(r.divided);
 }

@@ -1,0 +1,57 @@
+#pragma once
+// Machine S016's result draws, as plain functions over the family's spin record so that the reel
+// machine and its maths entry run the same code: the base window read from the base strips with
+// at most one free-game symbol a reel (and one bonus symbol on reels 1, 3 and 5), the free window
+// from the free strips with reels 2 to 4 turning wholly wild, the check that a base strip table
+// lets that read end, and the box bonus's prizes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/IntGrid.h"
+#include "engine/ReelSetInfo.h"
+#include "VideoDraws.h"
+#include "VideoStrips.h"
+#include "plat/random.h"
+
+namespace s016 {
+
+inline constexpr int kCatalogue = 16;
+inline constexpr int kMachine = 16;
+inline constexpr int kFreeGames = 10;
+inline constexpr int kFreeSymbol = 21;
+inline constexpr int kBonusSymbol = 22;
+inline constexpr int kStripLength = 1000;
+// The box bonus's prizes in total bets, one per box: twelve prizes and three empty boxes.
+inline const std::vector<double> kBoxPrizes{2, 2, 2, 5, 5, 5, 10, 10, 10, 15, 15, 20, 0, 0, 0};
+
+video::DrawSettings Draw();
+video::StripSettings Strips();
+
+// The base window from `strips` ([reel, position]): for each reel a start R(0, 1000), the rows top
+// down from consecutive cells (wrapping); a free-game symbol read when the reel's window already
+// holds one, or a bonus symbol on reels 1, 3 and 5 when it already holds one, is passed over for
+// the next cell. The table must pass SkipRuleFault, or the read may never end.
+void DrawBaseWindow(plat::RandomSource& random, const IntGrid& strips, IntGrid& window);
+// The free window: for each reel a start R(0, 1000); on reels 2 to 4 R(0, 10) <= 2 turns the whole
+// reel wild (its reel index - 1 appended to wildReels), else the rows read from `strips` as above
+// with nothing passed over.
+void DrawFreeWindow(plat::RandomSource& random, const IntGrid& strips, IntGrid& window, std::vector<int>& wildReels);
+
+// Why a base table would let the read above run for ever (empty: it will not): reels 1, 3 and 5
+// need a cell that is neither a free-game nor a bonus symbol, reels 2 and 4 one that is not a
+// free-game symbol.
+std::string SkipRuleFault(const IntGrid& strips);
+
+// The whole base spin: window, triggers (the free games over the bonus, no line pay with either),
+// else the line pay. bonusWon tells the bonus trigger.
+void BaseSpin(plat::RandomSource& random, const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo,
+              video::SpinRecord& spin, bool& bonusWon);
+// One free spin and its line pay; wildReels as DrawFreeWindow leaves it.
+void FreeSpin(plat::RandomSource& random, const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo,
+              video::SpinRecord& spin, std::vector<int>& wildReels);
+
+// The box bonus's prizes in chips, shuffled so that the first two boxes opened pay.
+std::vector<double> BoxPrizes(plat::RandomSource& random, uint64_t totalBet);
+
+}  // namespace s016
