@@ -136,8 +136,21 @@ void VideoWildMachine::Awake() {
         fmt::format("VideoWildMachine.Init():: '{}' has no clone_wild_symbol; no overlay wilds", gameObject().name));
     return;
   }
-  plat::Vec3 pos{-2 * size.x, size.y, 0};
   int n = 0;
+  if (reelOverlays > 0) {
+    for (int k = 0; k < reelOverlays; ++k) {
+      VideoWildSymbol* wild = plat::Instantiate(clone_wild_symbol, &transform());
+      if (!wild) return;
+      wild->transform().localScale = {scale, scale, 0};
+      const float reel = static_cast<float>(firstReel + k) - static_cast<float>(reels - 1) / 2;
+      wild->transform().localPosition = {reel * size.x, 0, 0};
+      wild->gameObject().name = fmt::format("{}", n++);
+      wild->gameObject().SetActive(false);
+      wild_symbol_list.emplace_back(wild);
+    }
+    return;
+  }
+  plat::Vec3 pos{-2 * size.x, size.y, 0};
   for (int reel = 0; reel < reels; ++reel) {
     for (int row = 0; row < rows; ++row) {
       VideoWildSymbol* wild = plat::Instantiate(clone_wild_symbol, &transform());
@@ -155,16 +168,21 @@ void VideoWildMachine::Awake() {
 }
 
 void VideoWildMachine::ShowWild(const std::vector<int>& cells) {
-  if (!cells.empty() && !wildSound.empty())
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play(wildSound, false);
+  bool shown = false;
   for (int cell : cells) {
     if (cell < 0 || cell >= static_cast<int>(wild_symbol_list.size())) continue;
     VideoWildSymbol* wild = wild_symbol_list[static_cast<size_t>(cell)].get();
     if (!wild) continue;
+    if (std::any_of(active_wild_list.begin(), active_wild_list.end(),
+                    [wild](const plat::Ref<VideoWildSymbol>& r) { return r.get() == wild; }))
+      continue;
     wild->gameObject().SetActive(true);
     wild->ChangeState(Symbol::States::Win);
     active_wild_list.emplace_back(wild);
+    shown = true;
   }
+  if (shown && !wildSound.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(wildSound, false);
 }
 
 void VideoWildMachine::HideWild() {

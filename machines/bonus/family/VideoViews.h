@@ -89,12 +89,18 @@ class VideoWildMachine : public plat::Component {
   int rows = 3;
   int reels = 5;
   float scale = 0.8f;
+  // One overlay a reel instead of one a cell: `reelOverlays` of them over the reels from
+  // `firstReel` (from 0), shown for the entries reel - firstReel. 0: one a cell.
+  int reelOverlays = 0;
+  int firstReel = 1;
   // Played once when new wilds land (none: silent).
   std::string wildSound = "se_wild";
   plat::Prefab<VideoWildSymbol> clone_wild_symbol;
   std::vector<plat::Ref<VideoWildSymbol>> wild_symbol_list;
   std::vector<plat::Ref<VideoWildSymbol>> active_wild_list;
 
+  // Shows the overlays of `cells` (cells row + rows x reel, or reel entries); one already shown
+  // stays as it is.
   void ShowWild(const std::vector<int>& cells);
   void HideWild();
   int ActiveWildCount() const { return static_cast<int>(active_wild_list.size()); }

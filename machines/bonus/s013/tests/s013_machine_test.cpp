@@ -449,6 +449,37 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Bool()),
     [](const auto& p) { return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "Held" : "Free"); });
 
+// An overlay already shown stays as it is; overlays can also stand one over each of reels 2 to 4.
+TEST_F(S013Test, TheOverlayShowsAWildOnceAndCanStandOneAReel) {
+  ASSERT_TRUE(WaitReady());
+  VideoWildMachine* wilds = reels->wild_machine.get();
+  ASSERT_NE(wilds, nullptr);
+  wilds->ShowWild({4, 7});
+  wilds->ShowWild({7, 4, 10});
+  EXPECT_EQ(wilds->ShownCells(), (std::vector<int>{4, 7, 10}));
+  wilds->HideWild();
+
+  plat::GameObject* go = plat::GameObject::Create("PerReel");
+  go->SetActive(false);
+  go->transform().SetParent(&wilds->transform(), false);
+  auto* perReel = go->AddComponent<VideoWildMachine>();
+  perReel->clone_wild_symbol = wilds->clone_wild_symbol;
+  perReel->size = wilds->size;
+  perReel->reelOverlays = 3;
+  perReel->firstReel = 1;
+  go->SetActive(true);
+  ASSERT_EQ(perReel->wild_symbol_list.size(), 3u);
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_FLOAT_EQ(perReel->wild_symbol_list[k]->transform().localPosition.x,
+                    (static_cast<float>(k) - 1) * wilds->size.x)
+        << "over reel " << k + 2;
+  perReel->ShowWild({0, 2});
+  perReel->ShowWild({2});
+  EXPECT_EQ(perReel->ShownCells(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(perReel->wild_symbol_list[0]->gameObject().activeSelf());
+  EXPECT_FALSE(perReel->wild_symbol_list[1]->gameObject().activeSelf());
+}
+
 // ---- cash-out and join ----
 
 class S013CashOutTest : public S013Test {
