@@ -70,6 +70,7 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   // A machine that records its own statistics takes them from the ledger while it is open.
   if (DataManager* d = DataManager::Instance(); d && statistics.any()) d->spinLedger.countsStatistics = false;
   if (stripTable) SetReelStripsJson(0, 0);
+  if (freeStripTable) SetFreeReelStripsJson();
   if (dottedLines)
     CreateDotPayLinesPool(lineMargin, dotDistance, dot_spite, dotZ);
   else
@@ -117,20 +118,37 @@ void VideoReelMachine::RandomReelSymbols(int mode) {
 }
 
 bool VideoReelMachine::SetReelStripsJson(int, int, const std::string& assetName) {
-  const std::string resource = fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}",
-                                           assetName.empty() ? std::to_string(machineNumber) : assetName);
+  return ReadStripTable("ReelStript_Info", assetName, false, jsonReelStrips);
+}
+
+bool VideoReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
+  return ReadStripTable("FreeReelStript_Info", assetName, true, jsonFreeReelStrips);
+}
+
+std::vector<int> VideoReelMachine::StripSymbols(bool free) const {
   std::vector<int> symbols;
   for (int s = 0; s < draw.normalCount; ++s) symbols.push_back(s);
   symbols.push_back(draw.wild);
-  symbols.push_back(draw.scatter);
-  std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, strips, symbols, stripFault);
+  if (!free) symbols.push_back(draw.scatter);
+  return symbols;
+}
+
+bool VideoReelMachine::ReadStripTable(std::string_view table, const std::string& assetName, bool free, IntGrid& into) {
+  const std::string resource = fmt::format("Json/Slot_Reel_Stript_Info/{}_{}", table,
+                                           assetName.empty() ? std::to_string(machineNumber) : assetName);
+  video::StripSettings settings = strips;
+  if (free) settings.skipReels.clear();
+  std::string fault;
+  std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, settings, StripSymbols(free), fault);
   if (!read) {
-    plat::Log::Error(
-        fmt::format("{}.SetReelStripsJson():: {}; the machine takes no spin", plat::TypeNameOf(*this), stripFault));
+    stripFault = fault;
+    plat::Log::Error(fmt::format("{}.{}():: {}; the machine takes no spin", plat::TypeNameOf(*this),
+                                 free ? "SetFreeReelStripsJson" : "SetReelStripsJson", stripFault));
     return false;
   }
-  stripFault.clear();
-  jsonReelStrips = std::move(*read);
+  // The base table is read first at set-up: its success starts a clean record.
+  if (!free) stripFault.clear();
+  into = std::move(*read);
   return true;
 }
 

@@ -115,6 +115,9 @@ class VideoReelMachine : public ReelMachine {
   // The base game stops on the run-length strip table "Json/Slot_Reel_Stript_Info/ReelStript_Info_<machine>"
   // (read at set-up into jsonReelStrips, [reel, position]); a table refused keeps the machine shut.
   bool stripTable = false;
+  // Free games stop on a second table of the same form, "…/FreeReelStript_Info_<machine>" (read at
+  // set-up into jsonFreeReelStrips, with the base table's settings but no skip reels).
+  bool freeStripTable = false;
   video::StripSettings strips;
   std::string stripFault;
   // The spin statistics this machine records itself (none: the spin ledger counts them).
@@ -145,6 +148,8 @@ class VideoReelMachine : public ReelMachine {
   void RandomReelSymbols(int mode) override;
   // Reads the run-length strip table named by assetName (default: the machine number).
   bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
+  // Reads the free-game strip table named by assetName (default: the machine number).
+  bool SetFreeReelStripsJson(const std::string& assetName = {}) override;
   void Spin() override;
   void SetForcedStopReels() override;
   bool CheckReelSpinDelay(int reelIndex) override;
@@ -196,6 +201,8 @@ class VideoReelMachine : public ReelMachine {
   virtual void OnFreeGamesWon() {}
   // The free games' total panel closed, in the form with the counter's FreeEnd before it.
   virtual void OnFreeGamesPanelClosed() {}
+  // The symbols a strip table may name: the normal ones, the wild and, in the base table, the scatter.
+  virtual std::vector<int> StripSymbols(bool free) const;
   // Records a base spin in the player's statistics by the machine's settings.
   void CountBaseSpin(const video::BaseSpinFacts& facts) const;
 
@@ -231,5 +238,8 @@ class VideoReelMachine : public ReelMachine {
   // The base game's music again, when the machine has one.
   void NormalMusic();
   bool LevelUpWaiting() const;
+  // Reads "Json/Slot_Reel_Stript_Info/<table>_<asset>" into `into`; a refusal is logged and kept
+  // in stripFault.
+  bool ReadStripTable(std::string_view table, const std::string& assetName, bool free, IntGrid& into);
   void ApplyWindow(const IntGrid& window);
 };

@@ -37,7 +37,8 @@ class S013Test : public VideoFixture {
   using VideoFixture::machine;
 
  protected:
-  S013Test() : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kCatalogue, s013::kMachine) {}
+  explicit S013Test(const std::function<void()>& change = {})
+      : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kCatalogue, s013::kMachine, 1.0f / 60.0f, change) {}
 
   S013ReelMachine* Reels() const { return dynamic_cast<S013ReelMachine*>(reels); }
 
@@ -478,6 +479,41 @@ TEST_F(S013Test, TheOverlayShowsAWildOnceAndCanStandOneAReel) {
   EXPECT_EQ(perReel->ShownCells(), (std::vector<int>{0, 2}));
   EXPECT_TRUE(perReel->wild_symbol_list[0]->gameObject().activeSelf());
   EXPECT_FALSE(perReel->wild_symbol_list[1]->gameObject().activeSelf());
+}
+
+// The family's free-game strip table, read by the base table's reader: the normal symbols and
+// the wild only, each refusal naming the resource, the reel and the field.
+constexpr const char* kFreeStrips = "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_13.json";
+
+std::string FreeTable(const std::string& fifth) {
+  const std::string plain = R"({"SI": [0, 1, 20], "COUNT": [400, 400, 200]})";
+  return "[" + plain + "," + plain + "," + plain + "," + plain + "," + fifth + "]";
+}
+
+class S013FreeStripsTest : public S013Test {
+ protected:
+  S013FreeStripsTest()
+      : S013Test([this] {
+          writeResource(kFreeStrips, FreeTable(R"({"SI": [5, 20], "COUNT": [900, 100]})"));
+          writeResource("Json/Slot_Reel_Stript_Info/FreeReelStript_Info_bad.json",
+                        FreeTable(R"({"SI": [5, 21], "COUNT": [900, 100]})"));
+        }) {}
+};
+
+TEST_F(S013FreeStripsTest, TheFreeTableIsReadByTheSameReaderWithoutTheScatter) {
+  ASSERT_TRUE(WaitReady());
+  ASSERT_TRUE(reels->SetFreeReelStripsJson());
+  ASSERT_EQ(reels->jsonFreeReelStrips.rows(), 5);
+  EXPECT_EQ(reels->jsonFreeReelStrips(0, 399), 0);
+  EXPECT_EQ(reels->jsonFreeReelStrips(0, 999), 20);
+  EXPECT_EQ(reels->jsonFreeReelStrips(4, 950), 20);
+  EXPECT_TRUE(reels->stripFault.empty());
+  EXPECT_FALSE(reels->SetFreeReelStripsJson("bad"));
+  EXPECT_EQ(reels->jsonFreeReelStrips(4, 950), 20) << "the table read before is kept";
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "FreeReelStript_Info_bad"), 1) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "reel 5"), 1);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "symbol 21"), 1);
+  EXPECT_FALSE(reels->stripFault.empty());
 }
 
 // ---- cash-out and join ----
