@@ -223,13 +223,19 @@ def gem(colours):
     return draw
 
 
-def sym_fish(s):
-    s.add(f'<path d="M150 100 L188 62 L184 138 Z" fill="{s.grad(SAPPHIRE)}" {ol()}/>')
-    s.add(f'<ellipse cx="92" cy="100" rx="72" ry="50" fill="{s.grad(TOPAZ)}" {ol()}/>')
-    for x in (84, 108, 132):
-        s.add(f'<path d="M{x} 56 q-14 44 0 88" stroke="{TOPAZ[2]}" stroke-width="4" fill="none"/>')
-    s.add(f'<circle cx="50" cy="88" r="11" fill="#ffffff" {ol(4)}/><circle cx="48" cy="88" r="5" fill="{INK}"/>')
-    s.add(f'<path d="M80 50 Q100 24 128 54" fill="{s.grad(SAPPHIRE)}" {ol(5)}/>')
+def fish(body, fin):
+    """A fish facing left drawer, its body and fins in the given colour triples."""
+    def draw(s):
+        s.add(f'<path d="M150 100 L188 62 L184 138 Z" fill="{s.grad(fin)}" {ol()}/>')
+        s.add(f'<ellipse cx="92" cy="100" rx="72" ry="50" fill="{s.grad(body)}" {ol()}/>')
+        for x in (84, 108, 132):
+            s.add(f'<path d="M{x} 56 q-14 44 0 88" stroke="{body[2]}" stroke-width="4" fill="none"/>')
+        s.add(f'<circle cx="50" cy="88" r="11" fill="#ffffff" {ol(4)}/><circle cx="48" cy="88" r="5" fill="{INK}"/>')
+        s.add(f'<path d="M80 50 Q100 24 128 54" fill="{s.grad(fin)}" {ol(5)}/>')
+    return draw
+
+
+sym_fish = fish(TOPAZ, SAPPHIRE)
 
 
 def sym_ship_wheel(s):

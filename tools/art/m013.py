@@ -42,10 +42,12 @@ def draw(art):
         x, y, r = 30 + (i * 389) % 1860, 60 + (i * 233) % 960, 6 + (i * 7) % 14
         s.add(f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="#d8f4ff" stroke-width="2" opacity="0.35"/>')
     s.write(f"{d}/sea_bg")
-    for k, colours in enumerate((art.TOPAZ, art.SAPPHIRE, art.RUBY)):
+    # Three fish of their own colours, each in a glow of the next.
+    kinds = ((art.TOPAZ, art.SAPPHIRE), (art.RUBY, art.TOPAZ), (art.SAPPHIRE, art.RUBY))
+    for k, (body, fin) in enumerate(kinds):
         s = art.Svg(240, 160)
-        s.add(f'<ellipse cx="120" cy="80" rx="112" ry="70" fill="{s.rad(colours[0], colours[1], inner_opacity=0.55, outer_opacity=0)}"/>')
-        art.embed(s, art.SEA_SET["fish"], 40, 0, 160)
+        s.add(f'<ellipse cx="120" cy="80" rx="112" ry="70" fill="{s.rad(fin[0], fin[1], inner_opacity=0.55, outer_opacity=0)}"/>')
+        art.embed(s, art.fish(body, fin), 40, 0, 160)
         s.write(f"{d}/fish_{k}")
     names = ("shell", "starfish", "coral", "pearl", "seahorse", "anchor", "compass", "ship_wheel", "trident", "crown")
     mapping = {f"symbol_{k}": f"Symbols/Sea/{name}" for k, name in enumerate(names)}
