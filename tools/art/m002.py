@@ -39,11 +39,30 @@ def draw(art):
     # The pay table's backdrop and pages.
     art.panel(f"{d}/paytable_bg", ("#0b3a5a", "#072638", "#02101a"), w=300, h=200, r=40, alpha=0.98)
     art.panel(f"{d}/paytable_page", ("#1a6f8f", "#0b3a5a", "#062035"), w=200, h=140, r=24)
+    # The reef's creature, which rises beside the reels as free symbols land: a great octopus.
+    s = art.Svg(320, 360)
+    for i in range(6):
+        x = 40 + i * 48
+        s.add(f'<path d="M{x} 220 C{x - 30} 290 {x + 30} 320 {x - 10 + (i % 2) * 20} 352" stroke="#b03a6a" '
+              f'stroke-width="26" fill="none" stroke-linecap="round"/>')
+        s.add(f'<path d="M{x} 228 C{x - 26} 292 {x + 26} 318 {x - 8 + (i % 2) * 16} 344" stroke="#e0649a" '
+              f'stroke-width="12" fill="none" stroke-linecap="round"/>')
+    s.add('<ellipse cx="160" cy="140" rx="130" ry="120" fill="#c8467e" stroke="#5a1232" stroke-width="8"/>')
+    s.add('<ellipse cx="120" cy="90" rx="40" ry="26" fill="#ffffff" opacity="0.25"/>')
+    for cx in (112, 208):
+        s.add(f'<circle cx="{cx}" cy="160" r="34" fill="#fff6d8" stroke="#5a1232" stroke-width="6"/>')
+        s.add(f'<circle cx="{cx + 6}" cy="166" r="16" fill="#1a0a12"/>')
+        s.add(f'<circle cx="{cx + 12}" cy="158" r="5" fill="#ffffff"/>')
+    s.add('<path d="M130 222 Q160 244 190 222" stroke="#5a1232" stroke-width="7" fill="none" stroke-linecap="round"/>')
+    s.write(f"{d}/creature")
+    # The blind over the bottom bar while the machine opens: a sheet of dark water.
+    art.panel(f"{d}/blind", ("#0b3a5a", "#062035", "#020a14"), w=300, h=120, r=30, alpha=0.92)
     m.update({
         "bg": f"{d}/bg", "free_bg": f"{d}/free_bg", "logo": f"{d}/logo", "paytable_bg": f"{d}/paytable_bg",
         "paytable_*": f"{d}/paytable_page", "paytable_left": "Icons/arrow_left", "paytable_right": "Icons/arrow_right",
         "reel_frame": "Frames/reel_frame", "line_effect": "Effects/reel_glow", "jackpot_plate": "Frames/jackpot_plate",
         "win_panel": "Frames/info_bar", "free_win_panel": "Frames/info_bar", "free_reel_back": "Frames/reel_column",
         "big_backing": "Frames/reel_column", "free_count": "Frames/counter_plate",
+        "blind": f"{d}/blind", "machine_glow": "Effects/reel_glow", "creature": f"{d}/creature",
     })
     return m

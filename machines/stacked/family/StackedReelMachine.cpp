@@ -302,7 +302,8 @@ void StackedReelMachine::OnResponseSuccess() {
         spinInfo->symbolList.push_back(serverReelStrips(row, reel));
   if (freeSpin)
     if (Reel* first = GetReel(0))
-      first->spinDuration = freeReelBase + freeReelStep * static_cast<float>(FreeGameReelMachineIndex);
+      first->spinDuration = freeReelBase + freeReelStep * static_cast<float>(FreeGameReelMachineIndex) +
+                            (c->fristFreeGame ? c->firstFreeSpinExtra : 0.0f);
   free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
   if (sendResultTracking) SendResultTracking();
   isReadyToStopReels = true;
@@ -531,19 +532,21 @@ void StackedReelMachine::StepResult() {
       if (last)
         if (StackedUIInformation* panel = uiInformation.get())
           panel->FreeWin(slotInfo->FreeGamesTotalPayout, "se_credit");
-      if (!slotInfo->IsGreaterThanWin && gui) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
+      if (!slotInfo->IsGreaterThanWin && gui && normalWinBanner) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
       ChangeState(States::FreeResult);
     } else {
       ShowAllWinLineAndSymbol();
       if (slotInfo->IsGreaterThanWin) {
         reelSetInfo->WinLineCount = 0;
+        OnBaseWinShown(true);
         ChangeState(States::Ready);
         if (c) c->ChangeState(StackedSlot::States::BigWin);
       } else {
+        OnBaseWinShown(false);
         if (StackedUIInformation* panel = uiInformation.get()) panel->SpinWin(slotInfo->WinTotalPayout, true, 1.0f, "");
         if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
         ResetTimer();
-        if (gui) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
+        if (gui && normalWinBanner) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
         ChangeState(States::Win);
       }
     }

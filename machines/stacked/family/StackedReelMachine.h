@@ -85,6 +85,8 @@ class StackedReelMachine : public ReelMachine {
   float winFreeEndSeconds = 1;
   // A free spin's big win stops the music and counts with its sound; its collect resumes the music.
   bool freeBigWinMusic = false;
+  // A base line win shows the normal-win banner (false: the machine shows its own, OnBaseWinShown).
+  bool normalWinBanner = true;
   // The result step ends with the result's tracking event.
   bool sendResultTracking = false;
 
@@ -176,6 +178,9 @@ class StackedReelMachine : public ReelMachine {
   // WinTotalPayout, in total bets against the win-type table).
   virtual WinType SpinWinType() const;
   virtual void StartBonus();
+  // A base line win on show, a big win (handed to the controller next) or a normal one (the
+  // family's: nothing more).
+  virtual void OnBaseWinShown(bool big) { (void)big; }
   // The strips' step at the spin start (the family's: the free table's order in free games, the
   // starting strips otherwise).
   virtual void ShuffleStrips(bool freeGames);

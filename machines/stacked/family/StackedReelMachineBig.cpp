@@ -57,7 +57,9 @@ void StackedReelMachineBig::OnResponseSuccess() {
       if (at < len) reelStrips(static_cast<int>(i), at) = serverReelStrips(row, static_cast<int>(i));
     }
   }
-  if (Reel* first = GetReel(0)) first->spinDuration = firstStop;
+  const StackedSlot* c = Controller();
+  if (Reel* first = GetReel(0))
+    first->spinDuration = firstStop + (c && c->fristFreeGame ? c->firstFreeSpinExtra : 0.0f);
   isReadyToStopReels = true;
 }
 

@@ -92,6 +92,9 @@ class StackedSlot : public Slot {
   };
   FreeGameWaits freeWaits;
   std::string freeOpenSound = "se_free_open";
+  // The first free spin's reels (every free machine's first reel and the big reel) spin this much
+  // longer, while the free view's intro plays.
+  float firstFreeSpinExtra = 0;
 
   // ---- state ----
   int keptJackpotMachine = -1;  // the machine whose kept jackpot the slot record holds

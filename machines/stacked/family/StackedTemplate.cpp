@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
 #include "engine/UINumber.h"
@@ -68,11 +70,11 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
   lib.clip(Clip(l, "LineEffect", "free"), 0.5f)
       .loop()
       .active("glow", {{0, 1}})
-      .alpha("glow", {{0, 0.4f}, {0.25f, 0.9f}, {0.5f, 0.4f}});
+      .alpha("glow/art", {{0, 0.4f}, {0.25f, 0.9f}, {0.5f, 0.4f}});
   lib.clip(Clip(l, "LineEffect", "rainbow"), 0.5f)
       .loop()
       .active("glow", {{0, 1}})
-      .alpha("glow", {{0, 0.6f}, {0.5f, 0.6f}});
+      .alpha("glow/art", {{0, 0.6f}, {0.5f, 0.6f}});
   lib.controller(Ctrl(l, "LineEffect"))
       .boolean("IsFree")
       .boolean("IsActive")
@@ -83,21 +85,33 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
       .from("hidden", "free", plat::If("IsFree"))
       .from("hidden", "rainbow", plat::If("IsRainbow"))
       .from("free", "hidden", plat::IfNot("IsFree"))
+      .from("rainbow", "free", plat::If("IsFree"))
       .from("rainbow", "hidden", plat::IfNot("IsRainbow"))
       .defaultState("hidden");
   // The big reel's intro video and the effect animator's states.
-  lib.clip(Clip(l, "Big", "idle"), 0.1f).alpha("", {{0, 1}});
-  lib.clip(Clip(l, "Big", "Intro_Video"), 1.0f).alpha("", {{0, 0}, {1, 1}});
+  lib.clip(Clip(l, "Big", "idle"), 0.1f).alpha("backing", {{0, 1}});
+  lib.clip(Clip(l, "Big", "Intro_Video"), 1.0f).alpha("backing", {{0, 0}, {1, 1}});
   lib.controller(Ctrl(l, "Big"))
       .state("idle", Clip(l, "Big", "idle"))
       .state("Intro_Video", Clip(l, "Big", "Intro_Video"))
       .defaultState("idle");
   plat::ControllerBuilder effects = lib.controller(Ctrl(l, "Effects"));
-  for (const char* s :
-       {"none", "FreeGame_Ready", "door-anime2-opening-width", "door-anime2-opening-height", "zombie-anime-weak",
-        "zombie-anime", "zombie-anime-strong", "zombie-anime-strong-4th", "zombie-anime-strong-5th"}) {
-    lib.clip(fmt::format("{}Effects/{}", l.art, s), 0.5f).alpha("", {{0, 1}, {0.5f, 1}});
-    effects.state(s, fmt::format("{}Effects/{}", l.art, s));
+  const bool creature = l.creatureSize.x > 0;
+  const char* states[] = {"none", "FreeGame_Ready", "door-anime2-opening-width", "door-anime2-opening-height",
+                          "zombie-anime-weak", "zombie-anime", "zombie-anime-strong", "zombie-anime-strong-4th",
+                          "zombie-anime-strong-5th"};
+  for (size_t k = 0; k < std::size(states); ++k) {
+    const std::string name = fmt::format("{}Effects/{}", l.art, states[k]);
+    if (!creature) {
+      lib.clip(name, 0.5f).alpha("", {{0, 1}, {0.5f, 1}});
+    } else if (k < 4) {
+      lib.clip(name, 0.5f).alpha("creature", {{0, 0}, {0.5f, 0}});
+    } else {
+      // The creature rises and grows with the count of symbols.
+      const float size = 0.7f + 0.15f * static_cast<float>(k - 4);
+      lib.clip(name, 1.0f).loop().alpha("creature", {{0, 1}, {1, 1}}).scale("creature", {{0, size}, {0.5f, size * 1.06f}, {1, size}});
+    }
+    effects.state(states[k], name);
   }
   effects.defaultState("none");
 }
@@ -226,6 +240,12 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   BuildPayTable(b, root, l, parts, slot);
 
   plat::GameObject* animObj = b.child(root, "Effects", {});
+  if (l.creatureSize.x > 0) {
+    plat::Image* creature =
+        plat::ui::quietImage(b, animObj, "creature", {-760, 40, l.creatureSize.x, l.creatureSize.y},
+                             b.sprite(Key(l, "creature"), l.creatureSize, plat::Color{0.4f, 0.8f, 0.5f, 1}));
+    creature->color.a = 0;
+  }
   plat::ui::animator(b, animObj, Ctrl(l, "Effects"));
   slot->uiAnimator = parts.animator(b, animObj);
   return root;

@@ -57,6 +57,9 @@ struct StackedLayout {
   // flags; a machine registers its own under these names).
   std::string symbolController;
   std::string lineEffectController;
+  // The effect animator's creature: a picture of this size (sprite "<art>/creature") that its
+  // line-effect states show, larger for more symbols (zero: none).
+  plat::Vec2 creatureSize{};
 };
 
 // The member's classes, each added by a function the member gives (AddAs<S012, StackedSlot>).

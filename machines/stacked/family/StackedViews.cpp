@@ -50,7 +50,7 @@ void StackedReel::StartSpin() {
   transform().localPosition = p;
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  const float delay = InFreeGames() ? 0.0f : 0.1f * static_cast<float>(index);
+  const float delay = InFreeGames() ? 0.0f : StartStagger() * static_cast<float>(index);
   const float up = static_cast<float>(m->spinUp);
   auto wait = std::make_unique<TweenDelay>(delay);
   wait->EndEvent([this, up] { Move(up, 0.2f, true, [this] { StartRoutine(Spin(), "Spin"); }); });
@@ -72,14 +72,7 @@ plat::Routine StackedReel::Spin() {
     CountDownSpin();
     if (m->isReadyToStopReels && isStopReady && spinDuration <= 0) {
       looping = false;
-      if (!m->IsLastReel(index)) {
-        // A free machine spins only its outer reels: the first hands the stop to the last.
-        Reel* last = m->GetReel(m->lastReelIndex);
-        if (OnFreeMachine() && index == 0 && last)
-          HandOverStopTo(*last, m->isForcedStopReels ? 0.0f : m->stopDuration, false);
-        else
-          HandOverStop();
-      }
+      if (!m->IsLastReel(index)) HandOver(*m);
     }
     Spinning();
     co_await plat::NextFrame{};
@@ -88,6 +81,15 @@ plat::Routine StackedReel::Spin() {
     StartRoutine(Stop(), "Stop");
   else
     BounceDown();
+}
+
+void StackedReel::HandOver(ReelMachine& m) {
+  // A free machine spins only its outer reels: the first hands the stop to the last.
+  Reel* last = m.GetReel(m.lastReelIndex);
+  if (OnFreeMachine() && index == 0 && last)
+    HandOverStopTo(*last, m.isForcedStopReels ? 0.0f : m.stopDuration, false);
+  else
+    HandOverStop();
 }
 
 int StackedReel::EnteringSymbol() {
@@ -113,14 +115,17 @@ void StackedReel::Spinning() {
   SpeedUp(*m);
   MoveCells([&](Symbol& cell, int) {
     cell.SetSymbol(EnteringSymbol(), 0);
-    cell.ChangeState(Symbol::States::Base);
+    cell.ChangeState(WrapState());
   });
 }
 
 void StackedReel::Stopping() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
-  SlowDownUnlessForced(*m);
+  if (SlowsAfterStopPress())
+    SlowDown(*m);
+  else
+    SlowDownUnlessForced(*m);
   const IntGrid* win = window();
   const int rowCount = rows();
   MoveCells([&](Symbol& cell, int listPos) {
@@ -129,11 +134,11 @@ void StackedReel::Stopping() {
     if (k < rowCount) {
       const int row = rowCount - 1 - k;
       cell.SetSymbol(win && win->Contains(row, index) ? (*win)(row, index) : 0, k + 1);
-      cell.ChangeState(Symbol::States::Base);
+      Land(cell, k);
       SetStopSymbolIndex(k, listPos);
     } else {
       cell.SetSymbol(AfterWindowSymbol(stopIndex + k + 1), k + 1);
-      cell.ChangeState(Symbol::States::Base);
+      Land(cell, k);
       looping = false;
     }
     ++stopSymbolCount;

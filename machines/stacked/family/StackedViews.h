@@ -22,8 +22,8 @@ class StackedReel : public Reel {
   // Next position in the free-game spinning table.
   int free_stop_index_count = 0;
 
-  // Back to the reel's rest, after 0.1 s x index (at once in free games) up by spinUp over 0.2 s,
-  // then the Spin routine.
+  // Back to the reel's rest, after StartStagger() x index (at once in free games) up by spinUp over
+  // 0.2 s, then the Spin routine.
   void StartSpin() override;
   plat::Routine Spin() override;
   // Lands the window and bounces (the base reel's LandAndBounce).
@@ -45,6 +45,20 @@ class StackedReel : public Reel {
   bool CheckSound() const;
 
  protected:
+  // The base reels' start delay per reel index (the family's: 0.1 s).
+  virtual float StartStagger() const { return 0.1f; }
+  // Hands the stop on once this reel has spun its time (the family's: the engine's rule; a free
+  // machine's first reel hands it to the last).
+  virtual void HandOver(ReelMachine& m);
+  // The state a cell takes as it wraps round while the reel spins.
+  virtual Symbol::States WrapState() const { return Symbol::States::Base; }
+  // A cell landing: k counts the landed cells, bottom row first, the one after the window last.
+  virtual void Land(Symbol& cell, int k) {
+    (void)k;
+    cell.ChangeState(Symbol::States::Base);
+  }
+  // The reel slows down onto the window after a stop press too (the family's: it runs at full speed).
+  virtual bool SlowsAfterStopPress() const { return false; }
   // This reel spins a free machine in free games (its cells take the free spinning table).
   bool OnFreeMachine() const;
   bool InFreeGames() const;

@@ -8,12 +8,14 @@
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
+#include "core/SoundManager.h"
 #include "engine/DoubleUpJoin.h"
 #include "engine/DoubleUpJoinTemplates.h"
 #include "engine/PayTable.h"
 #include "engine/UICoinDirection.h"
 #include "engine/UINumber.h"
 #include "engine/Slot.h"
+#include "plat/anim.h"
 #include "plat/log.h"
 
 namespace s002 {
@@ -35,17 +37,26 @@ S002::S002() {
   // No bet table of its own: the slot record's stays.
   bets.clear();
   openingSeconds = s002::kOpeningSeconds;
+  firstFreeSpinExtra = s002::kFirstFreeSpinExtra;
   loopingSounds = {"se_credit", "se_reelspin", "se_rainbow", "se_rotation"};
 }
 
 void S002::Init() {
   StackedSlot::Init();
+  if (plat::GameObject* normal = normal_game_obj.get())
+    if (plat::Animation* a = normal->GetComponent<plat::Animation>()) a->Play(s002::kStartClip);
   // The window is laid once the machine's reels have their first strips.
   if (StackedReelMachine* base = reelMachine.get()) base->SetInitSymbol();
 }
 
 void S002::OnOpeningEnd() {
-  if (StackedReelMachine* base = reelMachine.get()) base->CreateMainGamePayLines();
+  StackedReelMachine* base = reelMachine.get();
+  if (base) base->CreateMainGamePayLines();
+  if (plat::GameObject* normal = normal_game_obj.get())
+    if (plat::Transform* blind = normal->transform().Find("bottom/blind")) blind->gameObject().SetActive(false);
+  // The idle animation runs until the first spin.
+  if (auto* m = dynamic_cast<S002ReelMachine*>(base))
+    if (plat::Animator* a = m->ani.get()) a->SetBool("IsSpin", true);
 }
 
 void S002::OpenOffer(uint64_t win, int flag) {
@@ -62,6 +73,9 @@ void S002::OpenOffer(uint64_t win, int flag) {
 }
 
 void S002::OnBasePress() {
+  // The idle animation stops at the first spin for good.
+  if (auto* m = dynamic_cast<S002ReelMachine*>(reelMachine.get()))
+    if (plat::Animator* a = m->ani.get(); a && a->GetBool("IsSpin")) a->SetBool("IsSpin", false);
   const SlotInfo* info = slotInfo();
   if (!coin_move_trans.get())
     if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
@@ -101,6 +115,214 @@ S002ReelMachine::S002ReelMachine() {
   basePayLinesAtInit = false;
   // Runs of three or more pay; no symbol pays a shorter run.
   draw.etcSymbols.clear();
+  // The machine shows its own win: the animator's trigger, no banner.
+  normalWinBanner = false;
+}
+
+void S002ReelMachine::Spin() {
+  isPlayRainbowSound = false;
+  StackedReelMachine::Spin();
+}
+
+StackedReelLineEffect* S002ReelMachine::Effect(int reelIndex) const {
+  if (reelIndex < 0 || static_cast<size_t>(reelIndex) >= arrReelLineEffect.size()) return nullptr;
+  return arrReelLineEffect[static_cast<size_t>(reelIndex)].get();
+}
+
+void S002ReelMachine::HideEffects() {
+  for (const auto& ref : arrReelLineEffect)
+    if (StackedReelLineEffect* e = ref.get()) e->HideAll();
+}
+
+void S002ReelMachine::StopRainbowSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->Stop(s002::kRainbowSound);
+  isPlayRainbowSound = false;
+}
+
+void S002ReelMachine::CheckReelLineEffect(int reelIndex) {
+  if (!slotInfo || !reelSetInfo || isForcedStopReels || slotInfo->IsPressedStopButton) return;
+  using Type = StackedReelLineEffect::EffectType;
+  ReelSetInfo& set = *reelSetInfo;
+  const size_t k = static_cast<size_t>(reelIndex);
+  const int n = reelIndex + 1;
+  const bool special = reelIndex >= 0 && k < set.arrSpecialSymbol.size() && set.arrSpecialSymbol[k];
+  StackedSlot* c = Controller();
+  StackedAnimator* creature = c ? c->uiAnimator.get() : nullptr;
+  SoundManager* sound = SoundManager::Instance();
+  int& count = set.SpecialSymbolCount;
+  auto show = [this](int reel, Type type) {
+    if (StackedReelLineEffect* e = Effect(reel)) e->Show(type);
+  };
+  auto creatureShows = [&] {
+    if (creature) creature->LineEffectShow(count);
+  };
+  auto lineSound = [&] {
+    if (sound) sound->Play(fmt::format("se_line{:02}", n), false);
+  };
+  auto startRainbowSound = [&] {
+    if (sound) sound->Play(s002::kRainbowSound, 0.7f, false);
+    isPlayRainbowSound = true;
+  };
+  // The next reel waits under the rainbow.
+  auto rainbowNext = [&] {
+    if (Reel* next = GetReel(reelIndex + 1)) next->isSpinDelay = true;
+    show(reelIndex + 1, Type::Rainbow);
+  };
+  auto teaserOn = [&] { return (n <= 3 && count >= 1) || (n <= 4 && count >= 2); };
+  if (set.HasFreeGameSymbol && special) {
+    ++count;
+    if (n <= 3 && count == 1) {
+      for (int r = 0; r <= reelIndex; ++r) ReelChangeSymbol(r, stacked::kFreeSymbol);
+      creatureShows();
+      startRainbowSound();
+    }
+    if (teaserOn()) {
+      ReelChangeSymbol(reelIndex, stacked::kFreeSymbol);
+      creatureShows();
+      lineSound();
+      show(reelIndex, Type::Freegame);
+      rainbowNext();
+    } else if (n == 5 && count >= 3) {
+      ReelChangeSymbol(reelIndex, stacked::kFreeSymbol);
+      creatureShows();
+      lineSound();
+      show(reelIndex, Type::Freegame);
+      StopRainbowSound();
+    }
+    return;
+  }
+  if (set.HasJackpotSymbol && special) {
+    ++count;
+    if (count == n) ReelChangeSymbol(reelIndex, stacked::kJackpotSymbol);
+    if (n == 1 && count == 1) startRainbowSound();
+    if (n <= 4 && count >= n) {
+      lineSound();
+      show(reelIndex, Type::Jackpot);
+      rainbowNext();
+    } else if (count >= 5) {
+      lineSound();
+      show(reelIndex, Type::Jackpot);
+      StopRainbowSound();
+    }
+    return;
+  }
+  if (count <= 0) return;
+  if (Reel* reel = GetReel(reelIndex); reel && reel->isSpinDelay) {
+    reel->isSpinDelay = false;
+    if (StackedReelLineEffect* e = Effect(reelIndex)) e->Hide(Type::Rainbow);
+  }
+  if (set.HasFreeGameSymbol && teaserOn()) {
+    ReelChangeSymbol(reelIndex, stacked::kFreeSymbol);
+    rainbowNext();
+    return;
+  }
+  if (!set.HasJackpotSymbol) {
+    if ((n == 4 && count == 1) || (n == 5 && count <= 2)) {
+      // The teaser has failed.
+      ReelsChangeSymbol(reelIndex, Symbol::States::Base);
+      StopRainbowSound();
+      HideEffects();
+      if (creature) creature->Hide();
+    } else if (n == 5 && count >= 3) {
+      // Free games are won without a special on the last reel.
+      ReelChangeSymbol(reelIndex, stacked::kFreeSymbol);
+      StopRainbowSound();
+      if (StackedReelLineEffect* e = Effect(reelIndex)) e->HideAll();
+    }
+    return;
+  }
+  ReelsChangeSymbol(reelIndex, Symbol::States::Base);
+  StopRainbowSound();
+  HideEffects();
+}
+
+void S002ReelMachine::SetForcedStopReels() {
+  using Type = StackedReelLineEffect::EffectType;
+  const bool freeWon = slotInfo && slotInfo->IsWinFreeGames;
+  const bool jackpotWon = slotInfo && slotInfo->IsWinJackpot;
+  const int count = reelSetInfo ? reelSetInfo->SpecialSymbolCount : 0;
+  if (!freeWon && !jackpotWon) HideEffects();
+  for (size_t i = 0; i < reels.size(); ++i) {
+    Reel* reel = reels[i].get();
+    if (!reel) continue;
+    const bool special = reelSetInfo && i < reelSetInfo->arrSpecialSymbol.size() && reelSetInfo->arrSpecialSymbol[i];
+    StackedReelLineEffect* e = Effect(static_cast<int>(i));
+    if (freeWon || jackpotWon) {
+      if (e && special) e->Show(freeWon ? Type::Freegame : Type::Jackpot);
+    } else if (count >= 1 && reel->isSpinDelay) {
+      reel->isSpinDelay = false;
+      if (e) e->Hide(Type::Rainbow);
+    }
+    reel->SetForcedStopReel(Symbol::States::Base);
+  }
+  SoundManager* sound = SoundManager::Instance();
+  if (sound) sound->Stop("se_reelspin");
+  // The flag itself waits for the next spin.
+  if (sound && isPlayRainbowSound) sound->Stop(s002::kRainbowSound);
+}
+
+void S002ReelMachine::StepResult() {
+  // The teaser's creature stays only into the free games' intro.
+  if (!IsFree() && slotInfo && !slotInfo->IsWinFreeGames)
+    if (StackedSlot* c = Controller())
+      if (StackedAnimator* creature = c->uiAnimator.get()) creature->Hide();
+  StackedReelMachine::StepResult();
+}
+
+void S002ReelMachine::OnBaseWinShown(bool big) {
+  if (big) {
+    // A big win shows on the win panel at once; the offer counts it.
+    if (StackedUIInformation* panel = uiInformation.get(); panel && slotInfo) panel->SetWin(slotInfo->WinTotalPayout);
+    return;
+  }
+  if (plat::Animator* a = ani.get()) a->SetTrigger("IsWin");
+}
+
+// ---- reel ----
+
+std::string S002Reel::LineEffectSound(int reel) { return fmt::format("se_line_effcet0{}", reel); }
+
+void S002Reel::LandingSounds() {
+  const ReelMachine* m = reelMachine.get();
+  SoundManager* sound = SoundManager::Instance();
+  if (!m || !sound) return;
+  const bool last = m->IsLastReel(index);
+  if (m->reelSetIndex != 0) {
+    StackedReel::LandingSounds();
+    return;
+  }
+  if (last) sound->Stop("se_reelspin");
+  if (InFreeGames()) {
+    sound->Play("se_reelstop", false);
+  } else if (m->isForcedStopReels) {
+    if (last) sound->Play("se_reelstop", false);
+  } else {
+    sound->Play(CheckSound() ? LineEffectSound(index + 1) : std::string("se_reelstop"), false);
+  }
+}
+
+void S002Reel::HandOver(ReelMachine& m) {
+  if (OnFreeMachine() && index == 0) {
+    StackedReel::HandOver(m);
+    return;
+  }
+  Reel* next = m.GetReel(index + 1);
+  if (!next) return;
+  bool flagged = false;
+  int p = 0;
+  if (ReelSetInfo* set = reelSetInfo; set && (set->HasFreeGameSymbol || set->HasJackpotSymbol)) {
+    const size_t k = static_cast<size_t>(index);
+    if (k < set->arrSpecialSymbol.size() && set->arrSpecialSymbol[k]) ++set->PreSpecialSymbolCount;
+    p = set->PreSpecialSymbolCount;
+    if (set->HasFreeGameSymbol)
+      flagged = (p >= 1 && index < 3) || (p >= 2 && index < 4);
+    else
+      flagged = p > index && index < 4;
+  }
+  float seconds = flagged ? m.spinDelay + static_cast<float>(p - 1) * 0.5f : m.stopDuration;
+  if (m.isForcedStopReels) seconds = 0;
+  // The rainbow on the waiting reel is the teaser's, set as this reel lands.
+  HandOverStopTo(*next, seconds, false);
 }
 
 void S002ReelMachine::Init(Slot* owner, int index, int payLines) {
@@ -138,8 +360,16 @@ void S002ReelMachine::TakeWindow() {
   }
 }
 
+S002Windows* S002ReelMachine::Script() const {
+  const auto* c = dynamic_cast<const S002*>(Controller());
+  return c ? c->windows : nullptr;
+}
+
 void S002ReelMachine::DrawBase(plat::RandomSource& results) {
-  if (ProbabilityManager* generator = Generator(results)) generator->NormalGameStrip(*spinInfo);
+  if (S002Windows* script = Script())
+    script->NormalGameStrip(*spinInfo);
+  else if (ProbabilityManager* generator = Generator(results))
+    generator->NormalGameStrip(*spinInfo);
   TakeWindow();
   spinInfo->symbolList.clear();
   // The bonus press's request: the free symbol across the middle row.
@@ -150,11 +380,16 @@ void S002ReelMachine::DrawBase(plat::RandomSource& results) {
 }
 
 void S002ReelMachine::DrawFree(plat::RandomSource& results) {
-  ProbabilityManager* generator = Generator(results);
-  if (!generator) return;
   // The first free machine plans the spin for all three.
-  if (FreeGameReelMachineIndex == 1) generator->FreeGameWinCheck();
-  generator->FreeGameStrip(*spinInfo, FreeGameReelMachineIndex - 1);
+  if (S002Windows* script = Script()) {
+    if (FreeGameReelMachineIndex == 1) script->FreeGameWinCheck();
+    script->FreeGameStrip(*spinInfo, FreeGameReelMachineIndex - 1);
+  } else {
+    ProbabilityManager* generator = Generator(results);
+    if (!generator) return;
+    if (FreeGameReelMachineIndex == 1) generator->FreeGameWinCheck();
+    generator->FreeGameStrip(*spinInfo, FreeGameReelMachineIndex - 1);
+  }
   TakeWindow();
   // The family lists the final window again for the big reel.
   spinInfo->symbolList.clear();

@@ -32,6 +32,12 @@ inline constexpr std::string_view kPath = "Prefab/002";
 inline constexpr int kLines = 30;
 inline constexpr int kMaxFreeGames = 5;
 inline constexpr float kOpeningSeconds = 7;
+// The first free spin's reels spin this much longer, under the door and the big reel's intro.
+inline constexpr float kFirstFreeSpinExtra = 9.5f;
+inline constexpr const char* kRainbowSound = "se_rainbow";
+// The base view's clips: at set-up, and as the free games' intro fades it.
+inline constexpr const char* kStartClip = "reelgame-start-sound-animation";
+inline constexpr const char* kFadeClip = "UI-fadeout";
 // The opening window, per reel top to bottom: wild, free, free, free, wild across the middle row.
 inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
 
@@ -42,10 +48,24 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
 inline int FreeGames(int specials) { return specials < kMaxFreeGames ? specials : kMaxFreeGames; }
 }  // namespace s002
 
+// Where the reel machines' windows come from: the probability generator, or a script.
+class S002Windows {
+ public:
+  virtual ~S002Windows() = default;
+  // Appends a base window to the record's symbol list, row by row.
+  virtual void NormalGameStrip(SpinInfo& spin) = 0;
+  // Plans which free machines win this free spin; once, before the first free machine draws.
+  virtual void FreeGameWinCheck() = 0;
+  // Empties the record's symbol list and fills it with free machine `machine`'s (0 .. 2) window.
+  virtual void FreeGameStrip(SpinInfo& spin, int machine) = 0;
+};
+
 class S002 : public StackedSlot {
  public:
   // A base win of this many line bets or more is a big win (outside the welcome period).
   int BigWinDivided = 90;
+  // The windows' source (nullptr: the machine's probability generator).
+  S002Windows* windows = nullptr;
 
   S002();
   void Init() override;
@@ -66,12 +86,23 @@ class S002 : public StackedSlot {
 
 class S002ReelMachine : public StackedReelMachine {
  public:
+  // The machine's animator: bool "IsSpin" (the idle animation before the first spin), trigger "IsWin".
+  plat::Ref<plat::Animator> ani;
+
   S002ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
+  void Spin() override;
   // The base machine opens on wild, free, free, free, wild across the middle row.
   void SetInitSymbol() override;
+  // The rainbow teaser, as each reel lands: frames over the reels, the free or jackpot symbols
+  // held, the creature rising with the count and a rainbow on the reel that waits next.
+  void CheckReelLineEffect(int reelIndex) override;
+  // After a stop press: the won feature's frames at once, the teaser's rainbows gone.
+  void SetForcedStopReels() override;
 
  protected:
+  void StepResult() override;
+  void OnBaseWinShown(bool big) override;
   void DrawBase(plat::RandomSource& results) override;
   void DrawFree(plat::RandomSource& results) override;
   stacked::Feature TriggerOf(const stacked::SpecialCounts& counts) const override;
@@ -81,11 +112,32 @@ class S002ReelMachine : public StackedReelMachine {
 
  private:
   ProbabilityManager* Generator(plat::RandomSource& results) const;
+  S002Windows* Script() const;
   void TakeWindow();
+  StackedReelLineEffect* Effect(int reelIndex) const;
+  void HideEffects();
+  void StopRainbowSound();
 };
 
 class S002ReelMachineBig : public StackedReelMachineBig {};
-class S002Reel : public StackedReel {};
+
+// Every reel of S002: the base reels start together; a reel after specials waits longer (the
+// teaser's delay) and a special landing sounds its own stop.
+class S002Reel : public StackedReel {
+ public:
+  // The special-stop sounds of the base game, by reel number.
+  static std::string LineEffectSound(int reel);
+  void LandingSounds() override;
+
+ protected:
+  float StartStagger() const override { return 0; }
+  // Base game (and a free machine's reels but the first): the next reel waits spinDelay +
+  // (p - 1) x 0.5 s when the specials so far (p) make it a candidate, stopDuration otherwise; after
+  // a stop press nothing waits.
+  void HandOver(ReelMachine& m) override;
+  Symbol::States WrapState() const override { return Symbol::States::Spin; }
+  bool SlowsAfterStopPress() const override { return true; }
+};
 class S002Symbol : public StackedSymbol {};
 class S002ReelLineEffect : public StackedReelLineEffect {};
 class S002UIInformation : public StackedUIInformation {};

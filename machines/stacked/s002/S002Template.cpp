@@ -1,4 +1,6 @@
 // "Prefab/002": the family's stacked machine with S002's values, and its maths entry.
+#include <fmt/format.h>
+
 #include <string>
 
 #include "core/DataManager.h"
@@ -7,11 +9,15 @@
 #include "engine/Slot.h"
 #include "S002.h"
 #include "StackedTemplate.h"
+#include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/template.h"
+#include "plat/ui_builder.h"
 
 namespace s002 {
 namespace {
+
+constexpr const char* kMachineController = "002Machine";
 
 stacked::StackedLayout Layout() {
   stacked::StackedLayout l;
@@ -28,6 +34,7 @@ stacked::StackedLayout Layout() {
   l.freeGap = 40;
   l.freeY = -60;
   l.payLines = kLines;
+  l.creatureSize = {320, 360};
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "TURTLE", "DOLPHIN",
                     "TRIDENT", "CROWN", "WILD", "FREE", "JACKPOT"};
@@ -51,9 +58,46 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.animator = &stacked::AddAs<S002Animator, StackedAnimator>;
   parts.payTable = &stacked::AddAs<S002PayTable, StackedPayTable>;
   plat::GameObject* root = stacked::BuildStackedMachine(b, TheLayout(), parts);
+  auto* slot = root->GetComponent<S002>();
+  plat::GameObject* normal = slot->normal_game_obj.get();
+  // The base machine's idle shimmer and its win flash, over the reels.
+  auto* base = dynamic_cast<S002ReelMachine*>(slot->reelMachine.get());
+  plat::GameObject* baseObj = &base->gameObject();
+  const plat::Vec2 grid = baseObj->transform().sizeDelta;
+  plat::Image* glow = plat::ui::quietImage(b, baseObj, "idle_glow", {0, 0, grid.x, grid.y},
+                                           b.sprite("002/machine_glow", grid, plat::Color{0.8f, 1, 1, 0.3f}));
+  glow->color.a = 0;
+  base->ani = plat::ui::animator(b, baseObj, kMachineController);
+  // The blind over the bottom bar while the machine opens.
+  plat::GameObject* bottom = b.child(normal, "bottom", {0, -480, 0}, {1920, 130});
+  plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 130},
+                       b.sprite("002/blind", {1920, 130}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
+  plat::Animation* clips = b.add<plat::Animation>(normal);
+  for (const char* clip : {kStartClip, kFadeClip}) clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
   // The machine's generator lives and dies with it: each entry starts a new cycle.
   b.add<ProbabilityManager>(root);
   return root;
+}
+
+void RegisterClips(plat::AnimLibrary& lib) {
+  // The base machine: a slow shimmer while it idles before the first spin, a flash at a win.
+  lib.clip("002Machine/still", 0.1f).alpha("idle_glow", {{0, 0}});
+  lib.clip("002Machine/idle", 2.0f).loop().alpha("idle_glow", {{0, 0}, {1, 0.45f}, {2, 0}});
+  lib.clip("002Machine/win", 0.6f).alpha("idle_glow", {{0, 0.8f}, {0.6f, 0}});
+  lib.controller(kMachineController)
+      .boolean("IsSpin")
+      .trigger("IsWin")
+      .state("still", "002Machine/still")
+      .state("idle", "002Machine/idle")
+      .state("win", "002Machine/win")
+      .from("still", "idle", plat::If("IsSpin"))
+      .from("idle", "still", plat::IfNot("IsSpin"))
+      .any("win", plat::If("IsWin"))
+      .exit("win", "still", 1.0f)
+      .defaultState("still");
+  // The base view: its opening, and its fade as the free games begin.
+  lib.clip(fmt::format("002View/{}", kStartClip), 0.6f).scale("", {{0, 0.97f}, {0.6f, 1}});
+  lib.clip(fmt::format("002View/{}", kFadeClip), 2.0f).alpha("bg", {{0, 1}, {2, 0.4f}});
 }
 
 void RegisterMaths() {
@@ -89,6 +133,7 @@ void RegisterMaths() {
 }  // namespace s002
 
 void RegisterS002(plat::Registries& registries) {
+  s002::RegisterClips(registries.anims);
   stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, std::string(s002::kPath),
                                                                             &s002::BuildMachine);
   s002::RegisterMaths();

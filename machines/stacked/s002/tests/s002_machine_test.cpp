@@ -77,7 +77,8 @@ TEST_F(S002Test, FreeGamesEndInTheOfferAndOnlyItsAnswerEndsThem) {
   ASSERT_TRUE(WaitReady());
   const uint64_t chips = me->Chip;
   Press();
-  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 20.0f)) << "no free games";
+  // The free symbols across the middle row hold every later reel under the teaser.
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 40.0f)) << "no free games";
   EXPECT_EQ(me->Chip, chips - info->TotalBet) << "the awarding spin costs its stake";
   DoubleUpJoin* offer = nullptr;
   ASSERT_TRUE(engine().RunUntil([&] { return (offer = plat::FindObjectOfType<DoubleUpJoin>()) != nullptr; }, 400.0f))
