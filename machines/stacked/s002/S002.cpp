@@ -16,6 +16,7 @@
 #include "engine/UINumber.h"
 #include "engine/Slot.h"
 #include "plat/anim.h"
+#include "plat/device.h"
 #include "plat/log.h"
 
 namespace s002 {
@@ -38,6 +39,9 @@ S002::S002() {
   bets.clear();
   openingSeconds = s002::kOpeningSeconds;
   firstFreeSpinExtra = s002::kFirstFreeSpinExtra;
+  // The first free spin starts 0.3 s after the free view shows; the door opens meanwhile.
+  freeWaits.shown = 0;
+  freeOpenSound.clear();
   loopingSounds = {"se_credit", "se_reelspin", "se_rainbow", "se_rotation"};
 }
 
@@ -47,6 +51,45 @@ void S002::Init() {
     if (plat::Animation* a = normal->GetComponent<plat::Animation>()) a->Play(s002::kStartClip);
   // The window is laid once the machine's reels have their first strips.
   if (StackedReelMachine* base = reelMachine.get()) base->SetInitSymbol();
+}
+
+void S002::PlayFreeIntro() {
+  if (StackedUIInformation* panel = uiInformation.get()) panel->HideFreeGameInfo();
+  if (StackedAnimator* a = uiAnimator.get()) a->FreeGameReady();
+  if (plat::GameObject* normal = normal_game_obj.get())
+    if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Play(s002::kFadeClip);
+  plat::Physics::gravity = {9.81f, 0, 0};
+  // The delays are tweens on the machine: leaving drops them with it.
+  Delayed(s002::kFadeSeconds, [this] {
+    if (SoundManager* s = SoundManager::Instance()) s->Play("se_rotation", false);
+    plat::Handheld::Vibrate();
+    Delayed(s002::kTurnSeconds, [this] {
+      plat::Handheld::Vibrate();
+      if (SoundManager* s = SoundManager::Instance()) s->Stop("se_rotation");
+      ShowFreegame();
+    });
+  });
+}
+
+void S002::ShowFreeSpinCount(bool first) {
+  if (!first) return;
+  // The door opens on the free view and the big reel plays its intro.
+  Delayed(s002::kDoorDelay, [this] {
+    if (StackedUIInformation* panel = uiInformation.get()) panel->HideFreeGameInfo();
+    if (SoundManager* s = SoundManager::Instance()) s->Play("se_free_open", false);
+    if (StackedAnimator* a = uiAnimator.get()) a->DoorAni(false);
+    if (StackedReelMachineBig* big = reelMachineBig.get()) big->FreeGameVideoPlay();
+  });
+}
+
+void S002::HideFreeView() {
+  StackedSlot::HideFreeView();
+  plat::Physics::gravity = {0, -9.81f, 0};
+}
+
+void S002::OnDestroy() {
+  plat::Physics::gravity = {0, -9.81f, 0};
+  StackedSlot::OnDestroy();
 }
 
 void S002::OnOpeningEnd() {

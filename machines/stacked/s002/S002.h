@@ -38,6 +38,10 @@ inline constexpr const char* kRainbowSound = "se_rainbow";
 // The base view's clips: at set-up, and as the free games' intro fades it.
 inline constexpr const char* kStartClip = "reelgame-start-sound-animation";
 inline constexpr const char* kFadeClip = "UI-fadeout";
+// The intro's steps: the fade, then the turn; the door opens this long after the free view shows.
+inline constexpr float kFadeSeconds = 2;
+inline constexpr float kTurnSeconds = 2;
+inline constexpr float kDoorDelay = 0.2f;
 // The opening window, per reel top to bottom: wild, free, free, free, wild across the middle row.
 inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
 
@@ -74,6 +78,13 @@ class S002 : public StackedSlot {
 
  protected:
   void OnOpeningEnd() override;
+  // The free games' intro: the creature gets ready, the base view fades, gravity turns sideways,
+  // the view turns with its sound and two vibrations, then the free view opens behind the door.
+  void PlayFreeIntro() override;
+  void ShowFreeSpinCount(bool first) override;
+  void HideFreeView() override;
+  // Leaving puts back what the free games turned outside the machine.
+  void OnDestroy() override;
   // Coins fly at every paid spin, one more for every bet step.
   void OnBasePress() override;
   // Both end in the double-up offer, whose follow-up goes on with the game.

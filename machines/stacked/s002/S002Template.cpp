@@ -69,9 +69,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   glow->color.a = 0;
   base->ani = plat::ui::animator(b, baseObj, kMachineController);
   // The blind over the bottom bar while the machine opens.
-  plat::GameObject* bottom = b.child(normal, "bottom", {0, -480, 0}, {1920, 130});
-  plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 130},
-                       b.sprite("002/blind", {1920, 130}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
+  plat::GameObject* bottom = b.child(normal, "bottom", {0, -480, 0}, {1920, 100});
+  plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 100},
+                       b.sprite("002/blind", {1920, 100}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
   plat::Animation* clips = b.add<plat::Animation>(normal);
   for (const char* clip : {kStartClip, kFadeClip}) clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
   // The machine's generator lives and dies with it: each entry starts a new cycle.

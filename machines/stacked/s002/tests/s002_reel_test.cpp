@@ -24,7 +24,9 @@
 #include "StackedFixture.h"
 #include "StackedViews.h"
 #include "plat/anim.h"
+#include "plat/device.h"
 #include "plat/object.h"
+#include "plat/time.h"
 
 namespace {
 
@@ -204,7 +206,8 @@ TEST_F(S002ReelTest, TheRainbowTeaserFollowsTheSpecialsAndResetsWhenItRunsOut) {
       const std::vector<std::string> now = playing();
       rainbowSound = rainbowSound || std::find(now.begin(), now.end(), "se_rainbow") != now.end();
     }));
-    step(1);
+    // The result step.
+    ASSERT_TRUE(engine().RunUntil([&] { return info->IsStartSpin; }, 2.0f));
     EXPECT_EQ(freeLit, c.freeLit);
     EXPECT_EQ(rainbowLit, c.rainbowLit);
     const bool rainbow = std::find(c.rainbowLit.begin(), c.rainbowLit.end(), true) != c.rainbowLit.end();
@@ -299,6 +302,35 @@ TEST_F(S002ReelTest, ABaseWinFlashesTheMachineAndTheFirstFreeSpinRunsLonger) {
   std::vector<float> later = firstReels();
   const std::vector<float> expectLater{6.1f, 7.6f, 9.1f, 1.2f};
   for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(later[k], expectLater[k], 0.02f) << "later spin, machine " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// From the free symbols on show to the first free spin: 8.3 s, gravity turned sideways and two
+// vibrations on the way; leaving in the middle of the series puts gravity back for the lobby.
+TEST_F(S002ReelTest, TheFreeGameIntroTakesItsTimeAndLeavingPutsGravityBack) {
+  using States = StackedReelMachine::States;
+  ASSERT_TRUE(WaitReady());
+  Press(With(F, {1, 2, 3}));
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->GetState<States>() == States::WinFree; }, 40.0f));
+  const double shown = plat::Time::timeAsDouble();
+  const int vibrations = plat::DeviceLog::Current().count(plat::DeviceEventKind::Vibrate);
+  const int games = info->FreeGamesCount;
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames && info->FreeGamesCount < games; }, 20.0f));
+  // Each of the ten steps on the way may end a frame late.
+  EXPECT_NEAR(plat::Time::timeAsDouble() - shown, 8.3, 10.0 / 60);
+  EXPECT_EQ(plat::DeviceLog::Current().count(plat::DeviceEventKind::Vibrate) - vibrations, 2);
+  EXPECT_FLOAT_EQ(plat::Physics::gravity.x, 9.81f);
+  EXPECT_FLOAT_EQ(plat::Physics::gravity.y, 0);
+  EXPECT_EQ(Creature(), "door-anime2-opening-height");
+  EXPECT_EQ(Big()->ani->CurrentState(), "Intro_Video");
+  seconds(5);
+  machine->OnClickLobbyButton();
+  seconds(3);
+  EXPECT_FLOAT_EQ(plat::Physics::gravity.x, 0);
+  EXPECT_FLOAT_EQ(plat::Physics::gravity.y, -9.81f);
 }
 
 }  // namespace
