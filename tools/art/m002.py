@@ -55,6 +55,19 @@ def draw(art):
         s.add(f'<circle cx="{cx + 12}" cy="158" r="5" fill="#ffffff"/>')
     s.add('<path d="M130 222 Q160 244 190 222" stroke="#5a1232" stroke-width="7" fill="none" stroke-linecap="round"/>')
     s.write(f"{d}/creature")
+    # The free-game counter: a shell plate per count, and the last spin's banner for 0.
+    for k in range(1, 7):
+        s = art.Svg(214, 307)
+        s.add('<rect x="8" y="8" width="198" height="291" rx="40" fill="#0b3a5a" stroke="#f4c542" stroke-width="10"/>')
+        s.add('<rect x="24" y="24" width="166" height="259" rx="28" fill="#1a6f8f" opacity="0.8"/>')
+        s.text(107, 215, str(k), 190, fill="#fff6d8")
+        s.write(f"{d}/count_{k}")
+        m[f"count_{k}"] = f"{d}/count_{k}"
+    s = art.Svg(616, 264)
+    s.add('<rect x="8" y="8" width="600" height="248" rx="60" fill="#c8467e" stroke="#f4c542" stroke-width="10"/>')
+    s.text(308, 170, "LAST SPIN", 96, fill="#fff6d8")
+    s.write(f"{d}/count_0")
+    m["count_0"] = f"{d}/count_0"
     # The blind over the bottom bar while the machine opens: a sheet of dark water.
     art.panel(f"{d}/blind", ("#0b3a5a", "#062035", "#020a14"), w=300, h=120, r=30, alpha=0.92)
     m.update({

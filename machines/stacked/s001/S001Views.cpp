@@ -47,6 +47,20 @@ void S001Symbol::PlayClip(std::string_view clip) {
   if (plat::Animation* anim = GetComponent<plat::Animation>()) anim->Play(clip);
 }
 
+// ---- animation-event relay ----
+
+void S001AnimationEvent::SetFreeCount() {
+  if (StackedUIInformation* panel = uiinformation.get()) panel->ShowFreeGameCount();
+}
+
+void S001AnimationEvent::SetAniCount() {
+  if (StackedUIInformation* panel = uiinformation.get()) panel->SetAniCount();
+}
+
+void S001AnimationEvent::ShowFreeInfo() {
+  if (StackedUIInformation* panel = uiinformation.get()) panel->ShowFreeGameInfo();
+}
+
 // ---- sound relay ----
 
 namespace {

@@ -43,6 +43,18 @@ class S001Symbol : public Symbol {
 // effects of one to five symbols with their sounds.
 class S001Animator : public StackedAnimator {};
 
+// Animation events of S002's free-game counter, passed on to its win panel.
+class S001AnimationEvent : public plat::Component {
+ public:
+  plat::Ref<StackedUIInformation> uiinformation;
+
+  void SetFreeCount();
+  void SetAniCount();
+  void ShowFreeInfo();
+
+  PLAT_EVENTS(S001AnimationEvent, PLAT_EV(SetFreeCount), PLAT_EV(SetAniCount), PLAT_EV(ShowFreeInfo))
+};
+
 // Animation events that pass a sound name: played from the machine's folder unless a popup or
 // overlay shows; a stop always stops.
 class S001SoundPlayer : public plat::Component {

@@ -82,6 +82,22 @@ void S002::ShowFreeSpinCount(bool first) {
   });
 }
 
+void S002::OnSpinResponseSuccess() {
+  SlotInfo* info = slotInfo();
+  const bool freeSpin = info && info->IsRemainFreeGames;
+  StackedSlot::OnSpinResponseSuccess();
+  StackedUIInformation* panel = uiInformation.get();
+  if (!freeSpin || !panel) return;
+  // The counter turns 6 s after the first free spin's draw (the door and the intro play), at once
+  // after the later ones.
+  if (fristFreeGame)
+    Delayed(s002::kFirstCountDelay, [this] {
+      if (StackedUIInformation* p = uiInformation.get()) p->FirstFreeGameCount();
+    });
+  else
+    panel->FreeGameCount(info->FreeGamesCount);
+}
+
 void S002::HideFreeView() {
   StackedSlot::HideFreeView();
   plat::Physics::gravity = {0, -9.81f, 0};
@@ -457,6 +473,50 @@ WinType S002ReelMachine::SpinWinType() const {
   const auto* c = dynamic_cast<const S002*>(Controller());
   if (!c || slotInfo->IsRemainFreeGames || (myInfo && myInfo->Welcome())) return WinType::None;
   return reelSetInfo->divided >= c->BigWinDivided ? WinType::BigWin : WinType::None;
+}
+
+// ---- win panel ----
+
+namespace {
+int FreeGamesLeft() {
+  const DataManager* data = DataManager::HasInstance() ? DataManager::Instance() : nullptr;
+  return data && data->slotInfo ? data->slotInfo->FreeGamesCount : 0;
+}
+}  // namespace
+
+const plat::Sprite* S002UIInformation::CountSprite(int count) const {
+  if (count < 0 || static_cast<size_t>(count) >= arr_free_count_img.size()) {
+    plat::Log::Error(fmt::format("S002UIInformation:: no counter picture for {} free games ('arr_free_count_img' holds {})",
+                                 count, arr_free_count_img.size()));
+    return nullptr;
+  }
+  return arr_free_count_img[static_cast<size_t>(count)];
+}
+
+void S002UIInformation::FreeGameCount(int count) {
+  if (SoundManager* s = SoundManager::Instance()) s->Play("se_freespin_count", false);
+  if (count <= 3)
+    if (plat::Animator* a = count_ani.get()) a->SetTrigger("IsShow");
+}
+
+void S002UIInformation::FirstFreeGameCount() {
+  if (SoundManager* s = SoundManager::Instance()) s->Play("se_freespin_count", false);
+  SetAniCount();
+  if (plat::Animator* a = count_ani.get()) a->SetTrigger("IsFirst");
+}
+
+void S002UIInformation::SetAniCount() {
+  const int count = FreeGamesLeft();
+  if (plat::SpriteRenderer* current = crrent_free_count.get()) current->sprite = CountSprite(count + 1);
+  if (plat::SpriteRenderer* next = next_free_count.get()) next->sprite = CountSprite(count);
+}
+
+void S002UIInformation::ShowFreeGameCount() {
+  plat::Image* image = free_game_count.get();
+  if (!image) return;
+  const int count = FreeGamesLeft();
+  image->transform().sizeDelta = count != 0 ? kCountSize : kLastSize;
+  image->sprite = CountSprite(count);
 }
 
 // ---- maths entry ----

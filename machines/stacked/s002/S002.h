@@ -42,6 +42,8 @@ inline constexpr const char* kFadeClip = "UI-fadeout";
 inline constexpr float kFadeSeconds = 2;
 inline constexpr float kTurnSeconds = 2;
 inline constexpr float kDoorDelay = 0.2f;
+// The counter's first turn, after the first free spin's draw.
+inline constexpr float kFirstCountDelay = 6;
 // The opening window, per reel top to bottom: wild, free, free, free, wild across the middle row.
 inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
 
@@ -73,6 +75,7 @@ class S002 : public StackedSlot {
 
   S002();
   void Init() override;
+  void OnSpinResponseSuccess() override;
   // The offer's follow-up: the credits set to the chips, then the game goes on.
   void OnOfferDone();
 
@@ -151,7 +154,21 @@ class S002Reel : public StackedReel {
 };
 class S002Symbol : public StackedSymbol {};
 class S002ReelLineEffect : public StackedReelLineEffect {};
-class S002UIInformation : public StackedUIInformation {};
+// The win panel with the free-game counter: the digit turns from the count before the latest free
+// spin to the count after it, shown from three games left on.
+class S002UIInformation : public StackedUIInformation {
+ public:
+  static constexpr plat::Vec2 kCountSize{214, 307};
+  static constexpr plat::Vec2 kLastSize{616, 264};
+
+  void FreeGameCount(int count) override;
+  void FirstFreeGameCount() override;
+  void SetAniCount() override;
+  void ShowFreeGameCount() override;
+
+ private:
+  const plat::Sprite* CountSprite(int count) const;
+};
 class S002Animator : public StackedAnimator {};
 class S002PayTable : public StackedPayTable {};
 

@@ -7,10 +7,12 @@
 #include "engine/PayTable.h"
 #include "engine/ProbabilityManager.h"
 #include "engine/Slot.h"
+#include "S001Views.h"
 #include "S002.h"
 #include "StackedTemplate.h"
 #include "plat/anim.h"
 #include "plat/log.h"
+#include "plat/render.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
 
@@ -18,6 +20,9 @@ namespace s002 {
 namespace {
 
 constexpr const char* kMachineController = "002Machine";
+constexpr const char* kCounterController = "002FreeCount";
+// Counter pictures for 0 to this many games: a turn shows the count before the spin, up to five + 1.
+constexpr int kCounterPictures = kMaxFreeGames + 1;
 
 stacked::StackedLayout Layout() {
   stacked::StackedLayout l;
@@ -48,6 +53,32 @@ const stacked::StackedLayout& TheLayout() {
   return layout;
 }
 
+// The free-game counter below the free machines: the count's picture, and the digit that turns
+// over it, driven by the counter's animator through the event relay.
+void BuildCounter(plat::Builder& b, S002* slot) {
+  auto* panel = dynamic_cast<S002UIInformation*>(slot->uiInformation.get());
+  plat::GameObject* countObj = b.child(slot->free_game_obj.get(), "FreeCount", {0, -850, 0}, S002UIInformation::kCountSize);
+  countObj->transform().localScale = {0.6f, 0.6f, 1};
+  for (int k = 0; k <= kCounterPictures; ++k)
+    panel->arr_free_count_img.push_back(b.sprite(fmt::format("002/count_{}", k),
+                                                 k == 0 ? S002UIInformation::kLastSize : S002UIInformation::kCountSize,
+                                                 plat::Color{0.1f, 0.4f, 0.55f, 1}, k == 0 ? "LAST SPIN" : std::to_string(k)));
+  if (plat::Image* image = panel->free_game_count.get()) {
+    image->transform().SetParent(&countObj->transform(), false);
+    image->transform().localPosition = {0, 0, 0};
+    image->transform().sizeDelta = S002UIInformation::kCountSize;
+    image->sprite = panel->arr_free_count_img[static_cast<size_t>(kMaxFreeGames)];
+  }
+  for (const char* name : {"current", "next"}) {
+    plat::GameObject* digit = b.child(countObj, name, {});
+    auto* renderer = b.add<plat::SpriteRenderer>(digit);
+    renderer->color.a = 0;
+    (name[0] == 'c' ? panel->crrent_free_count : panel->next_free_count) = renderer;
+  }
+  panel->count_ani = plat::ui::animator(b, countObj, kCounterController);
+  b.add<S001AnimationEvent>(countObj)->uiinformation = panel;
+}
+
 plat::GameObject* BuildMachine(plat::Builder& b) {
   stacked::StackedParts parts;
   parts.slot = &stacked::AddAs<S002, StackedSlot>;
@@ -72,6 +103,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::GameObject* bottom = b.child(normal, "bottom", {0, -480, 0}, {1920, 100});
   plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 100},
                        b.sprite("002/blind", {1920, 100}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
+  BuildCounter(b, slot);
   plat::Animation* clips = b.add<plat::Animation>(normal);
   for (const char* clip : {kStartClip, kFadeClip}) clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
   // The machine's generator lives and dies with it: each entry starts a new cycle.
@@ -95,6 +127,30 @@ void RegisterClips(plat::AnimLibrary& lib) {
       .any("win", plat::If("IsWin"))
       .exit("win", "still", 1.0f)
       .defaultState("still");
+  // The counter: the current digit folds away and the next unfolds; the first turn also brings the
+  // free-game total back into view.
+  lib.clip("002FreeCount/idle", 0.1f).alpha("current", {{0, 0}}).alpha("next", {{0, 0}});
+  for (const char* turn : {"first", "show"}) {
+    plat::ClipBuilder clip = lib.clip(fmt::format("002FreeCount/{}", turn), 1.0f);
+    clip.event(0, "SetAniCount")
+        .alpha("current", {{0, 1}, {0.5f, 0}})
+        .scaleY("current", {{0, 1}, {0.5f, 0}})
+        .alpha("next", {{0, 0}, {0.5f, 0}, {1, 1}})
+        .scaleY("next", {{0, 0}, {0.5f, 0}, {1, 1}})
+        .event(1.0f, "SetFreeCount");
+    if (turn[0] == 'f') clip.event(0, "ShowFreeInfo");
+  }
+  lib.controller(kCounterController)
+      .trigger("IsShow")
+      .trigger("IsFirst")
+      .state("idle", "002FreeCount/idle")
+      .state("first", "002FreeCount/first")
+      .state("show", "002FreeCount/show")
+      .any("first", plat::If("IsFirst"))
+      .any("show", plat::If("IsShow"))
+      .exit("first", "idle", 1.0f)
+      .exit("show", "idle", 1.0f)
+      .defaultState("idle");
   // The base view: its opening, and its fade as the free games begin.
   lib.clip(fmt::format("002View/{}", kStartClip), 0.6f).scale("", {{0, 0.97f}, {0.6f, 1}});
   lib.clip(fmt::format("002View/{}", kFadeClip), 2.0f).alpha("bg", {{0, 1}, {2, 0.4f}});

@@ -334,3 +334,52 @@ TEST_F(S002ReelTest, TheFreeGameIntroTakesItsTimeAndLeavingPutsGravityBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bonus press gives five free games; the counter turns first 6 s after the first free draw
+// and then only from three games left; its picture is the count's, the last spin's banner at 0.
+// A bonus press during free games waits for the next base spin.
+TEST_F(S002ReelTest, TheBonusPressGivesFiveGamesAndTheCounterTurnsFromThreeLeft) {
+  ASSERT_TRUE(WaitReady());
+  machine->OnClickBonus();
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 40.0f));
+  EXPECT_EQ(info->FreeGamesCount, 5);
+  auto* panel = dynamic_cast<S002UIInformation*>(machine->uiInformation.get());
+  ASSERT_NE(panel, nullptr);
+  plat::Animator* counter = panel->count_ani.get();
+  ASSERT_NE(counter, nullptr);
+  std::vector<int> turns;  // the count left at each turn
+  std::vector<plat::Vec2> sizes;
+  std::string state(counter->CurrentState());
+  bool pressedInFree = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        const std::string now(counter->CurrentState());
+        if (now != state && now != "idle") turns.push_back(info->FreeGamesCount);
+        if (now == "idle" && state != "idle") sizes.push_back(panel->free_game_count->transform().sizeDelta);
+        state = now;
+        if (!pressedInFree && info->FreeGamesCount == 2) {
+          pressedInFree = true;
+          machine->OnClickBonus();
+        }
+        return !info->IsRemainFreeGames;
+      },
+      200.0f));
+  EXPECT_EQ(turns, (std::vector<int>{4, 3, 2, 1, 0}));
+  ASSERT_EQ(sizes.size(), 5u);
+  EXPECT_FLOAT_EQ(sizes[0].x, 214);
+  EXPECT_FLOAT_EQ(sizes[0].y, 307);
+  EXPECT_FLOAT_EQ(sizes[4].x, 616);
+  EXPECT_FLOAT_EQ(sizes[4].y, 264);
+  EXPECT_EQ(panel->free_game_count->sprite, panel->arr_free_count_img[0]);
+  EXPECT_TRUE(panel->free_win_text->gameObject().activeSelf()) << "the free total came back into view";
+  // The request pressed in free games gives the next base spin its free games.
+  EXPECT_TRUE(machine->bouns);
+  ASSERT_TRUE(Settle());
+  SpinButton()->onClick.Invoke();
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 40.0f));
+  EXPECT_EQ(info->FreeGamesCount, 5);
+}
+
+}  // namespace
