@@ -46,5 +46,6 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)
 // Nine lines: nearly every spin wins, so each spin labels its hands.
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S003, 3, 3)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S015, 15, 15)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S002, 2, 2)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace

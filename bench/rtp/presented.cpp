@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
+#include "core/MyInfo.h"
 #include "engine/MachineMaths.h"
 #include "game_driver.h"
 #include "machine_player.h"
@@ -65,7 +66,13 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
     return player.Enter(why);
   };
   std::string why;
-  if (!player.Start(why) || !enterBlock(0, why)) {
+  // The maths entries play after the welcome period: so does the presented player.
+  const bool started = player.Start(why);
+  if (started && DataManager::HasInstance() && DataManager::Instance()->myInfo) {
+    DataManager::Instance()->myInfo->SetWelcome(false);
+    DataManager::Instance()->myInfo->LocalDataSave();
+  }
+  if (!started || !enterBlock(0, why)) {
     plat::ResultRandom::SetSource(&engineStream);
     err << fmt::format("tidecrown_rtp: machine {} could not be entered: {}\n", o.machine, why);
     result.exitCode = 1;
