@@ -123,10 +123,9 @@ plat::GameObject* BuildStackedReel(plat::Builder& b, StackedReel* (*add)(plat::B
 }
 
 plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& l, plat::Vec2 size,
-                                     const std::string& picture,
-                                     StackedSymbol* (*add)(plat::Builder&, plat::GameObject*)) {
+                                     const std::string& picture, Symbol* (*add)(plat::Builder&, plat::GameObject*)) {
   plat::GameObject* root = b.root("Symbol", size);
-  StackedSymbol* symbol = add(b, root);
+  Symbol* symbol = add(b, root);
   for (size_t k = 0; k < l.symbolLabels.size(); ++k) {
     const plat::Sprite* sprite =
         b.sprite(Key(l, fmt::format("{}_{}", picture, k)), size, std::nullopt, l.symbolLabels[k]);
@@ -135,7 +134,10 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& l, p
   }
   // One animator on the cell jumps whichever picture shows: the stacked machines hold a hundred
   // cells, and an animator per picture would be a thousand stepped every frame.
-  plat::ui::animator(b, root, l.symbolController.empty() ? Ctrl(l, "Symbol") : l.symbolController);
+  if (l.symbolClips)
+    l.symbolClips(b, root);
+  else
+    plat::ui::animator(b, root, l.symbolController.empty() ? Ctrl(l, "Symbol") : l.symbolController);
   return root;
 }
 

@@ -57,6 +57,9 @@ struct StackedLayout {
   // flags; a machine registers its own under these names).
   std::string symbolController;
   std::string lineEffectController;
+  // A member's own clip player on each symbol cell, in place of the family's animator (nullptr: the
+  // family's).
+  void (*symbolClips)(plat::Builder&, plat::GameObject* cell) = nullptr;
   // The effect animator's creature: a picture of this size (sprite "<art>/creature") that its
   // line-effect states show, larger for more symbols (zero: none).
   plat::Vec2 creatureSize{};
@@ -88,8 +91,7 @@ plat::GameObject* BuildStackedReel(plat::Builder& b, StackedReel* (*add)(plat::B
 // The symbol template: one picture per client symbol at `size` (sprites "<art>/<picture>_<k>"),
 // each with the symbol animator.
 plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& layout, plat::Vec2 size,
-                                     const std::string& picture,
-                                     StackedSymbol* (*add)(plat::Builder&, plat::GameObject*));
+                                     const std::string& picture, Symbol* (*add)(plat::Builder&, plat::GameObject*));
 void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& layout);
 
 // A member's templates: the family's clips, its reel, its symbol and the big reel's symbol (three
@@ -100,12 +102,12 @@ void RegisterStackedTemplates(plat::Registries& r, const std::string& path, plat
   r.templates.add(Layout().reelPath,
                   [](plat::Builder& b) { return BuildStackedReel(b, &AddAs<ReelT, StackedReel>); });
   r.templates.add(Layout().symbolPath, [](plat::Builder& b) {
-    return BuildStackedSymbol(b, Layout(), Layout().symbolSize, "symbol", &AddAs<SymbolT, StackedSymbol>);
+    return BuildStackedSymbol(b, Layout(), Layout().symbolSize, "symbol", &AddAs<SymbolT, Symbol>);
   });
   r.templates.add(Layout().bigSymbolPath, [](plat::Builder& b) {
     const StackedLayout& l = Layout();
     const plat::Vec2 size{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, 3 * l.freeSymbolSize.y + 2 * l.freeSpacing.y};
-    return BuildStackedSymbol(b, l, size, "big_symbol", &AddAs<SymbolT, StackedSymbol>);
+    return BuildStackedSymbol(b, l, size, "big_symbol", &AddAs<SymbolT, Symbol>);
   });
   r.templates.add(path, machine);
 }

@@ -49,7 +49,6 @@ struct S001Layout {
 };
 
 const S001Layout kLayout{};
-constexpr const char* kClips = "S001Symbol";
 constexpr const char* kViewClip = "S001View/FreeViewOpen";
 
 std::string Key(const std::string& name) { return fmt::format("{}/{}", kLayout.art, name); }
@@ -179,12 +178,7 @@ plat::GameObject* BuildSymbolAt(plat::Builder& b, plat::Vec2 size, const char* p
     plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, size.x, size.y}, sprite);
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
-  // One clip player on the cell, whatever picture shows: a machine of four reel machines holds
-  // sixty cells, and a player per picture would be eleven times as many stepped every frame.
-  plat::Animation* anim = b.add<plat::Animation>(root);
-  for (const char* clip : {"SymbolBase", "SpecailSymbolBase", "SpecailSymbolCenter", "SymbolOn", "SymbolOff",
-                           "SymbolWin", "SpecailSymbolHold", "SymbolHide"})
-    anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClips, clip)));
+  AddS001SymbolClips(b, root);
   return root;
 }
 
@@ -192,27 +186,7 @@ plat::GameObject* BuildSymbol(plat::Builder& b) { return BuildSymbolAt(b, kLayou
 plat::GameObject* BuildFreeSymbol(plat::Builder& b) { return BuildSymbolAt(b, kLayout.freeCell, "free_symbol"); }
 
 void RegisterClips(plat::AnimLibrary& lib) {
-  const std::string o = std::string(kClips) + "/";
-  // Every picture of the cell at one alpha: the shown one is dimmed or lit whatever symbol it is.
-  const auto tint = [](plat::ClipBuilder clip, float from, float to, float at) {
-    for (size_t k = 0; k < kLayout.labels.size(); ++k) clip.alpha(fmt::format("Symbol_{}", k), {{0, from}, {at, to}});
-  };
-  // The rests: full size and colour.
-  for (const char* rest : {"SymbolBase", "SpecailSymbolBase"})
-    tint(lib.clip(o + rest, 0.1f).scale("", {{0, 1}, {0.1f, 1}}).rotZ("", {{0, 0}}), 1, 1, 0.1f);
-  tint(lib.clip(o + "SymbolOn", 0.1f).scale("", {{0, 1}, {0.1f, 1.05f}}), 1, 1, 0.1f);
-  tint(lib.clip(o + "SymbolOff", 0.2f).scale("", {{0, 1}, {0.2f, 0.92f}}), 1, 0.35f, 0.2f);
-  lib.clip(o + "SymbolWin", 0.6f)
-      .loop()
-      .scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth);
-  // The specials: a turn on landing in the middle, a slow pulse while held.
-  lib.clip(o + "SpecailSymbolCenter", 0.6f)
-      .scale("", {{0, 1}, {0.2f, 1.2f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
-      .rotZ("", {{0, 0}, {0.3f, 8}, {0.6f, 0}}, plat::AnimCurve::Interp::Smooth);
-  lib.clip(o + "SpecailSymbolHold", 1.0f)
-      .loop()
-      .scale("", {{0, 1}, {0.5f, 1.08f}, {1, 1}}, plat::AnimCurve::Interp::Smooth);
-  lib.clip(o + "SymbolHide", 0.2f).scale("", {{0, 1}, {0.2f, 0}});
+  RegisterS001SymbolClips(lib, kLayout.labels.size());
   lib.clip(kViewClip, 0.3f).scale("", {{0, 0.96f}, {0.3f, 1}}).event(0, "SoundPlay", std::string(kLayout.freeOpenSound));
 }
 

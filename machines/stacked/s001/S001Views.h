@@ -1,11 +1,13 @@
 #pragma once
 // The symbol cell, the effect animator and the sound relay of S001, which S002 uses too.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "engine/Symbol.h"
 #include "StackedViews.h"
 #include "plat/anim.h"
+#include "plat/builder.h"
 #include "plat/object.h"
 
 // Plays the clip of each display state on the cell's animation component (one per cell, whatever
@@ -38,6 +40,12 @@ class S001Symbol : public Symbol {
   void Enter(States newState, bool centerForm);
   void PlayClip(std::string_view clip);
 };
+
+// The clips S001Symbol plays ("S001Symbol/<clip>") over cells whose pictures are "Symbol_0" ..
+// "Symbol_<pictures - 1>"; registered once, whichever machine registers first.
+void RegisterS001SymbolClips(plat::AnimLibrary& lib, size_t pictures);
+// The clip player of a cell of S001Symbol, holding those clips.
+void AddS001SymbolClips(plat::Builder& b, plat::GameObject* cell);
 
 // The family's effect animator: "none", "FreeGame_Ready", the two door openings and the line
 // effects of one to five symbols with their sounds.

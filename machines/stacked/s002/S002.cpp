@@ -101,6 +101,12 @@ void S002::OnSpinResponseSuccess() {
 void S002::HideFreeView() {
   StackedSlot::HideFreeView();
   plat::Physics::gravity = {0, -9.81f, 0};
+  // The base view comes back unfaded, at once.
+  if (plat::GameObject* normal = normal_game_obj.get()) {
+    if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Stop();
+    if (plat::Transform* bg = normal->transform().Find("bg"))
+      if (plat::Image* image = bg->gameObject().GetComponent<plat::Image>()) image->color.a = 1;
+  }
 }
 
 void S002::OnDestroy() {
@@ -360,6 +366,14 @@ void S002Reel::LandingSounds() {
   }
 }
 
+void S002Reel::Land(Symbol& cell, int k) {
+  auto* s001 = dynamic_cast<S001Symbol*>(&cell);
+  if (s001 && (k == 0 || k == 2))
+    s001->ChangeState(Symbol::States::Base, false);
+  else
+    cell.ChangeState(Symbol::States::Base);
+}
+
 void S002Reel::HandOver(ReelMachine& m) {
   if (OnFreeMachine() && index == 0) {
     StackedReel::HandOver(m);
@@ -398,8 +412,12 @@ void S002ReelMachine::SetInitSymbol() {
     if (!reel) continue;
     for (int row = 0; row < 3; ++row) {
       const size_t k = static_cast<size_t>(row + 1);
-      if (Symbol* cell = k < reel->symbolList.size() ? reel->symbolList[k].get() : nullptr)
-        cell->SetSymbol(s002::kOpening[static_cast<size_t>(r)][static_cast<size_t>(row)], cell->stopIndex);
+      Symbol* cell = k < reel->symbolList.size() ? reel->symbolList[k].get() : nullptr;
+      if (!cell) continue;
+      cell->SetSymbol(s002::kOpening[static_cast<size_t>(r)][static_cast<size_t>(row)], cell->stopIndex);
+      // The middle row's symbols play their centre clip.
+      if (row == 1)
+        if (auto* s001 = dynamic_cast<S001Symbol*>(cell)) s001->InitCenter();
     }
   }
 }

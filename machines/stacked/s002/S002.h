@@ -20,6 +20,7 @@
 #include "StackedReelMachineBig.h"
 #include "StackedSlot.h"
 #include "StackedViews.h"
+#include "S001Views.h"
 
 namespace plat {
 struct Registries;
@@ -150,9 +151,12 @@ class S002Reel : public StackedReel {
   // a stop press nothing waits.
   void HandOver(ReelMachine& m) override;
   Symbol::States WrapState() const override { return Symbol::States::Spin; }
+  // The middle row lands through the cell's own state change, the bottom and top rows in the form
+  // whose special symbols play their centre clip.
+  void Land(Symbol& cell, int k) override;
   bool SlowsAfterStopPress() const override { return true; }
 };
-class S002Symbol : public StackedSymbol {};
+class S002Symbol : public S001Symbol {};
 class S002ReelLineEffect : public StackedReelLineEffect {};
 // The win panel with the free-game counter: the digit turns from the count before the latest free
 // spin to the count after it, shown from three games left on.

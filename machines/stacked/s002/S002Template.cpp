@@ -40,6 +40,7 @@ stacked::StackedLayout Layout() {
   l.freeY = -60;
   l.payLines = kLines;
   l.creatureSize = {320, 360};
+  l.symbolClips = &AddS001SymbolClips;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "TURTLE", "DOLPHIN",
                     "TRIDENT", "CROWN", "WILD", "FREE", "JACKPOT"};
@@ -190,6 +191,7 @@ void RegisterMaths() {
 
 void RegisterS002(plat::Registries& registries) {
   s002::RegisterClips(registries.anims);
+  RegisterS001SymbolClips(registries.anims, s002::TheLayout().symbolLabels.size());
   stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, std::string(s002::kPath),
                                                                             &s002::BuildMachine);
   s002::RegisterMaths();

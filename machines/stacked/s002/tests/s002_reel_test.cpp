@@ -374,6 +374,10 @@ TEST_F(S002ReelTest, TheBonusPressGivesFiveGamesAndTheCounterTurnsFromThreeLeft)
   EXPECT_FLOAT_EQ(sizes[4].y, 264);
   EXPECT_EQ(panel->free_game_count->sprite, panel->arr_free_count_img[0]);
   EXPECT_TRUE(panel->free_win_text->gameObject().activeSelf()) << "the free total came back into view";
+  ASSERT_TRUE(engine().RunUntil([&] { return machine->normal_game_obj->activeSelf(); }, 20.0f));
+  EXPECT_FLOAT_EQ(machine->normal_game_obj->transform().Find("bg")->gameObject().GetComponent<plat::Image>()->color.a, 1)
+      << "the base view came back faded";
+  EXPECT_FLOAT_EQ(plat::Physics::gravity.y, -9.81f);
   // The request pressed in free games gives the next base spin its free games.
   EXPECT_TRUE(machine->bouns);
   ASSERT_TRUE(Settle());
