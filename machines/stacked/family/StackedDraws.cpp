@@ -99,7 +99,8 @@ bool LineEvaluator::Build(const DrawSettings& settings) {
   const auto& table = PayTable::GetDicPayTable();
   for (int sym = 0; sym < kSymbols; ++sym) {
     bool etc = false;
-    for (int e : settings.etcSymbols) etc = etc || e == sym;
+    if (!settings.checkPayout)
+      for (int e : settings.etcSymbols) etc = etc || e == sym;
     for (int n = 0; n <= kReels; ++n) {
       int pay = -1;
       if (n >= 3 || (etc && n >= settings.etcSameCount && n >= 1)) {
@@ -115,7 +116,9 @@ bool LineEvaluator::Build(const DrawSettings& settings) {
 }
 
 int LineEvaluator::Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
-  const int divided = PayTable::CheckEtcPayout(reelSetInfo, window, settings_.etcSymbols, settings_.etcSameCount);
+  const int divided = settings_.checkPayout
+                          ? PayTable::CheckPayout(reelSetInfo, window)
+                          : PayTable::CheckEtcPayout(reelSetInfo, window, settings_.etcSymbols, settings_.etcSameCount);
   reelSetInfo.divided = divided;
   return divided;
 }

@@ -45,6 +45,9 @@ struct DrawSettings {
   // Symbols that also pay shorter runs, and the run length they pay from.
   std::vector<int> etcSymbols{5, 6, 7};
   int etcSameCount = 2;
+  // Lines by the pay table's own rule (PayTable::CheckPayout): runs of three or more from the first
+  // reel, the wild standing in, a line of wilds paying nothing; etcSymbols is not read.
+  bool checkPayout = false;
 };
 
 // What the pay table must hold for this draw: a pay for every run its lines can reach, none

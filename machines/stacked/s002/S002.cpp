@@ -28,6 +28,13 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
   return stacked::Feature::None;
 }
 
+stacked::DrawSettings LineSettings() {
+  stacked::DrawSettings d;
+  d.etcSymbols.clear();
+  d.checkPayout = true;
+  return d;
+}
+
 }  // namespace s002
 
 // ---- controller ----
@@ -179,7 +186,7 @@ S002ReelMachine::S002ReelMachine() {
   freeGames = s002::kMaxFreeGames;
   basePayLinesAtInit = false;
   // Runs of three or more pay; no symbol pays a shorter run.
-  draw.etcSymbols.clear();
+  draw = s002::LineSettings();
   // The machine shows its own win: the animator's trigger, no banner.
   normalWinBanner = false;
 }
@@ -480,12 +487,6 @@ int S002ReelMachine::FreeGamesWon(const stacked::SpecialCounts& counts) const {
   return s002::FreeGames(counts.free + counts.jackpot);
 }
 
-int S002ReelMachine::EvaluateLines() {
-  const int divided = PayTable::CheckPayout(*reelSetInfo, serverReelStrips);
-  reelSetInfo->divided = divided;
-  return divided;
-}
-
 WinType S002ReelMachine::SpinWinType() const {
   // Base spins only, by the line dividend; no win type is told apart.
   const auto* c = dynamic_cast<const S002*>(Controller());
@@ -542,6 +543,8 @@ void S002UIInformation::ShowFreeGameCount() {
 S002Maths::S002Maths() {
   slot_.betList = DataManager::kTestBets;
   player_.SetWelcome(false);
+  // The reel machines' line rule, planned over the loaded lines.
+  evaluator_.Build(s002::LineSettings());
 }
 
 ProbabilityGenerator& S002Maths::Prototype() {
@@ -585,7 +588,7 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
         for (int m = 0; m < 3; ++m) {
           generator_.FreeGameStrip(spin_, m);
           take();
-          const int divided = PayTable::CheckPayout(info_, window_);
+          const int divided = evaluator_.Evaluate(window_, info_);
           if (divided > 0) {
             const uint64_t win = bet * static_cast<uint64_t>(divided);
             slot_.FreeGamesTotalPayout += win;
@@ -601,7 +604,7 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
       outcome.Feature(StackedReelMachine::kJackpot);
       break;
     case stacked::Feature::None: {
-      const int divided = PayTable::CheckPayout(info_, window_);
+      const int divided = evaluator_.Evaluate(window_, info_);
       if (divided > 0) outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(divided));
       break;
     }

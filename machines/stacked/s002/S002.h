@@ -51,6 +51,9 @@ inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21,
 // The base draw's feature: free and jackpot symbols count together; with a free symbol among them
 // three or more give free games, without one five or more the jackpot.
 stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo& info);
+// The line rule of the reel machines and the maths entry: runs of three or more, by the pay
+// table's rule.
+stacked::DrawSettings LineSettings();
 // The free games a window with `specials` free and jackpot symbols gives.
 inline int FreeGames(int specials) { return specials < kMaxFreeGames ? specials : kMaxFreeGames; }
 }  // namespace s002
@@ -122,7 +125,6 @@ class S002ReelMachine : public StackedReelMachine {
   void DrawFree(plat::RandomSource& results) override;
   stacked::Feature TriggerOf(const stacked::SpecialCounts& counts) const override;
   int FreeGamesWon(const stacked::SpecialCounts& counts) const override;
-  int EvaluateLines() override;
   WinType SpinWinType() const override;
 
  private:
@@ -189,6 +191,7 @@ class S002Maths : public MachineMaths {
   MyInfo player_;
   SlotInfo slot_;
   ProbabilityGenerator generator_;
+  stacked::LineEvaluator evaluator_;
   bool set_ = false;
   SpinInfo spin_;
   IntGrid window_{3, 5};

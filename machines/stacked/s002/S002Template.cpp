@@ -167,8 +167,7 @@ void RegisterMaths() {
     // The symbols as the controller registers them: the generator draws from this list.
     Slot::AddNormalSymbol(8);
     for (int s : {PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kJackpotSymbol}) Slot::AddSpecialSymbol(s);
-    stacked::DrawSettings draw;
-    draw.etcSymbols.clear();
+    const stacked::DrawSettings draw = LineSettings();
     const std::string fault = PayTable::LoadCheckedPayTable(kPayTable, draw.rows, draw.reels, kLines, stacked::PayRules(draw));
     if (!fault.empty()) {
       plat::Log::Error("S002 maths:: " + fault);

@@ -135,3 +135,45 @@ TEST_F(S002MathsTest, TheWelcomeScriptsTenthSpinAwardsFiveFreeGames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The planned line rule pays what the pay table's own rule pays, line for line, on windows with
+// and without wilds, specials and lines of wilds.
+TEST_F(S002MathsTest, ThePlannedLineRuleIsThePayTablesRule) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  stacked::LineEvaluator evaluator;
+  ASSERT_TRUE(evaluator.Build(s002::LineSettings()));
+  plat::Mt19937Source draws(11);
+  const int symbols[] = {0, 1, 2, 3, 4, 5, 6, 7, PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kJackpotSymbol};
+  int paid = 0, wild = 0;
+  for (int k = 0; k < 20'000; ++k) {
+    IntGrid window(3, 5);
+    // Few symbols per window, so that runs are common; now and then a whole row of wilds.
+    const int kinds = 2 + k % 3;
+    for (int row = 0; row < 3; ++row)
+      for (int reel = 0; reel < 5; ++reel) {
+        const int pick = draws.RangeInt(0, kinds + 1);
+        window(row, reel) = pick == kinds ? symbols[8 + draws.RangeInt(0, 3)] : symbols[(k + pick) % 8];
+      }
+    if (k % 50 == 0)
+      for (int reel = 0; reel < 5; ++reel) window(1, reel) = PayTable::WILD_SYMBOL;
+    ReelSetInfo planned, walked;
+    const int a = evaluator.Evaluate(window, planned);
+    const int b = PayTable::CheckPayout(walked, window);
+    ASSERT_EQ(a, b) << "window " << k;
+    ASSERT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << k;
+    for (size_t i = 0; i < planned.winLineList.size(); ++i) {
+      EXPECT_EQ(planned.winLineList[i].Line, walked.winLineList[i].Line);
+      EXPECT_EQ(planned.winLineList[i].SameCount, walked.winLineList[i].SameCount);
+      EXPECT_EQ(planned.winLineList[i].Dividend, walked.winLineList[i].Dividend);
+    }
+    paid += a > 0;
+    for (int c = 0; c < 15; ++c) wild += window.cells()[static_cast<size_t>(c)] == PayTable::WILD_SYMBOL;
+  }
+  EXPECT_GT(paid, 1000) << "the windows pay often enough to compare";
+  EXPECT_GT(wild, 1000);
+}
+
+}  // namespace
