@@ -53,6 +53,8 @@ S002::S002() {
 }
 
 void S002::Init() {
+  if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+    if (plat::GameObject* fence = gui->panel_fence_obj.get()) fenceAtSetUp_ = fence->activeSelf();
   StackedSlot::Init();
   if (plat::GameObject* normal = normal_game_obj.get())
     if (plat::Animation* a = normal->GetComponent<plat::Animation>()) a->Play(s002::kStartClip);
@@ -73,6 +75,7 @@ void S002::PlayFreeIntro() {
     Delayed(s002::kTurnSeconds, [this] {
       plat::Handheld::Vibrate();
       if (SoundManager* s = SoundManager::Instance()) s->Stop("se_rotation");
+      ShowFence(true);
       ShowFreegame();
     });
   });
@@ -105,9 +108,15 @@ void S002::OnSpinResponseSuccess() {
     panel->FreeGameCount(info->FreeGamesCount);
 }
 
+void S002::ShowFence(bool on) {
+  if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+    if (plat::GameObject* fence = gui->panel_fence_obj.get()) fence->SetActive(on);
+}
+
 void S002::HideFreeView() {
   StackedSlot::HideFreeView();
   plat::Physics::gravity = {0, -9.81f, 0};
+  ShowFence(true);
   // The base view comes back unfaded, at once.
   if (plat::GameObject* normal = normal_game_obj.get()) {
     if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Stop();
@@ -118,6 +127,8 @@ void S002::HideFreeView() {
 
 void S002::OnDestroy() {
   plat::Physics::gravity = {0, -9.81f, 0};
+  // The fence, which the free games hide while the view turns, as it was at set-up.
+  ShowFence(fenceAtSetUp_);
   StackedSlot::OnDestroy();
 }
 

@@ -100,6 +100,8 @@ class S002 : public StackedSlot {
 
  private:
   void OpenOffer(uint64_t win, int flag);
+  void ShowFence(bool on);
+  bool fenceAtSetUp_ = true;
 };
 
 class S002ReelMachine : public StackedReelMachine {

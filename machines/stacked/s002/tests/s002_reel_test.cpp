@@ -326,9 +326,12 @@ TEST_F(S002ReelTest, TheFreeGameIntroTakesItsTimeAndLeavingPutsGravityBack) {
   EXPECT_FLOAT_EQ(plat::Physics::gravity.y, 0);
   EXPECT_EQ(Creature(), "door-anime2-opening-height");
   EXPECT_EQ(Big()->ani->CurrentState(), "Intro_Video");
+  EXPECT_TRUE(gui->panel_fence_obj->activeSelf()) << "the fence is back once the view has turned";
   seconds(5);
+  gui->panel_fence_obj->SetActive(false);  // as mid-turn
   machine->OnClickLobbyButton();
   seconds(3);
+  EXPECT_TRUE(gui->panel_fence_obj->activeSelf()) << "leaving left the fence hidden";
   EXPECT_FLOAT_EQ(plat::Physics::gravity.x, 0);
   EXPECT_FLOAT_EQ(plat::Physics::gravity.y, -9.81f);
 }
