@@ -1,9 +1,6 @@
 // S002 played from the lobby: the opening block, and free games that end in the double-up offer.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,37 +8,14 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/DoubleUpJoin.h"
-#include "engine/DoubleUpJoinTemplates.h"
-#include "engine/DoubleUpPanel.h"
 #include "S002.h"
-#include "StackedFixture.h"
+#include "s002_fixture.h"
 #include "plat/object.h"
 
 namespace {
 
-std::string GameResource(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The lobby scene with S002 and the double-up offer with its card game.
-void WithOffer(plat::Registries& r) {
-  stacked_test::WithScene<RegisterS002>(r);
-  RegisterDoubleUp(r);
-  RegisterDoubleUpJoin(r);
-}
-
-class S002Test : public stacked_test::StackedFixture {
+class S002Test : public s002_test::S002Fixture {
  protected:
-  S002Test()
-      : StackedFixture(&WithOffer, s002::kMachine, [](StackedFixture& f) {
-          // Its pay table, sounds and the generator's tables go by machine number 0.
-          for (const char* r : {"Json/Slot_Win_Info/SymbolWin_Info0.json", "Sounds/000/clips.json",
-                                "Json/Probability_Info.json", "Json/Free_Probability_Info.json"})
-            f.WriteResource(r, GameResource(r));
-        }) {}
   void Press() { SpinButton()->onClick.Invoke(); }
 };
 

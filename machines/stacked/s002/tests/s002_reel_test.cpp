@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +13,11 @@
 #include "core/SlotInfo.h"
 #include "core/SpinInfo.h"
 #include "engine/DoubleUpJoin.h"
-#include "engine/DoubleUpJoinTemplates.h"
-#include "engine/DoubleUpPanel.h"
 #include "engine/PayTable.h"
 #include "engine/UINormalWin.h"
 #include "S002.h"
 #include "StackedFixture.h"
+#include "s002_fixture.h"
 #include "StackedViews.h"
 #include "plat/anim.h"
 #include "plat/device.h"
@@ -33,19 +29,6 @@ namespace {
 using stacked_test::Window;
 constexpr int F = stacked::kFreeSymbol;
 constexpr int J = stacked::kJackpotSymbol;
-
-std::string GameResource(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(SLOT_RESOURCES_DIR) / relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WithOffer(plat::Registries& r) {
-  stacked_test::WithScene<RegisterS002>(r);
-  RegisterDoubleUp(r);
-  RegisterDoubleUpJoin(r);
-}
 
 // Base windows from a queue (a window that pays nothing once it runs out); free windows that pay
 // nothing.
@@ -72,14 +55,9 @@ Window With(int symbol, std::vector<int> reelNumbers) {
   return w;
 }
 
-class S002ReelTest : public stacked_test::StackedFixture {
+class S002ReelTest : public s002_test::S002Fixture {
  protected:
-  S002ReelTest()
-      : StackedFixture(&WithOffer, s002::kMachine, [](StackedFixture& f) {
-          for (const char* r : {"Json/Slot_Win_Info/SymbolWin_Info0.json", "Sounds/000/clips.json",
-                                "Json/Probability_Info.json", "Json/Free_Probability_Info.json"})
-            f.WriteResource(r, GameResource(r));
-        }) {
+  S002ReelTest() {
     if (auto* s = dynamic_cast<S002*>(machine)) s->windows = &windows;
     me->SetWelcome(false);
   }
@@ -100,6 +78,17 @@ class S002ReelTest : public stacked_test::StackedFixture {
   void Press(const Window& w) {
     windows.base.push_back(w);
     SpinButton()->onClick.Invoke();
+  }
+  // A spin from an idle base game with its sounds listened to afresh, stopped by the stop button
+  // as soon as it may be when `stopPress`.
+  void Spin(const Window& w, bool stopPress) {
+    ASSERT_TRUE(Settle());
+    resetSounds();
+    Press(w);
+    if (stopPress) {
+      ASSERT_TRUE(engine().RunUntil([&] { return reels->isReadyToStopReels; }, 2.0f));
+      machine->OnClickStopButton();
+    }
   }
   // Runs until the base reels stand, calling `each` every frame.
   template <class Each>
@@ -143,13 +132,7 @@ TEST_F(S002ReelTest, SpecialsMakeTheNextReelsWaitAndSoundTheirOwnStop) {
   ASSERT_TRUE(WaitReady());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Settle());
-    resetSounds();
-    Press(c.window);
-    if (c.stopPress) {
-      ASSERT_TRUE(engine().RunUntil([&] { return reels->isReadyToStopReels; }, 2.0f));
-      machine->OnClickStopButton();
-    }
+    ASSERT_NO_FATAL_FAILURE(Spin(c.window, c.stopPress));
     std::array<float, 4> waits{-1, -1, -1, -1};
     std::vector<std::string> heard;
     ASSERT_TRUE(UntilStopped([&] {
@@ -189,13 +172,7 @@ TEST_F(S002ReelTest, TheRainbowTeaserFollowsTheSpecialsAndResetsWhenItRunsOut) {
   ASSERT_TRUE(WaitReady());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Settle());
-    resetSounds();
-    Press(c.window);
-    if (c.stopPress) {
-      ASSERT_TRUE(engine().RunUntil([&] { return reels->isReadyToStopReels; }, 2.0f));
-      machine->OnClickStopButton();
-    }
+    ASSERT_NO_FATAL_FAILURE(Spin(c.window, c.stopPress));
     std::array<bool, 5> freeLit{}, rainbowLit{};
     bool rainbowSound = false;
     ASSERT_TRUE(UntilStopped([&] {
