@@ -1,6 +1,412 @@
 #include "S005.h"
 
-#include "S005Maths.h"
-#include "plat/template.h"
+#include <memory>
+#include <utility>
 
-void RegisterS005(plat::Registries& /*registries*/) { RegisterS005Maths(); }
+#include <fmt/format.h>
+
+#include "S005Medals.h"
+#include "S005ReelMachine.h"
+#include "S005Rules.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
+#include "plat/device.h"
+#include "plat/log.h"
+#include "plat/script.h"
+#include "plat/transform.h"
+
+namespace {
+
+void Play(const char* clip) {
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
+}
+bool PopupOpen() {
+  GUIManager* gui = GUIManager::Existing();
+  return gui && gui->IsPopup();
+}
+std::string PathOf(const plat::Ref<plat::Button>& button) {
+  const plat::Button* b = button.get();
+  return b && b->gameObject().activeInHierarchy() && b->interactable ? plat::script::PathOf(b->gameObject())
+                                                                     : std::string();
+}
+
+}  // namespace
+
+void S005::Start() {
+  Slot::Start();
+  Init();
+}
+
+// ---- set-up ----
+
+void S005::Init() {
+  Slot::Init();
+  // The machine counts its own statistics (a replay's game is a bonus game, not a spin).
+  if (DataManager* data = DataManager::Existing()) data->spinLedger.countsStatistics = false;
+  AddNormalSymbol(7);
+  AddSpecialSymbol(s005::kReplay);
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S005ReelMachine* reels = reelMachine.get();
+  auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get());
+  if (!info || !me || !reels || !numbers) {
+    plat::Log::Error(fmt::format("S005.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                 !reels ? "reel machine" : (!numbers ? "medal counters" : "player record")));
+    return;
+  }
+  SetBetData();
+  info->Init(reelSets, payLines, 0);
+  info->Bet = kMedalChips;
+  info->IsStartSpin = true;
+  reels->uiNumber = numbers;
+  reels->uiButton = uiButton;
+  reels->Init(this, 0, payLines);
+  if (!reels->payTableFault.empty()) return;  // logged; the machine stays closed
+  numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
+  numbers->Set(info, me);
+  if (GUIManager* gui = GUIManager::Existing()) gui->slot_obj = &gameObject();
+  ChangeBetting(0);
+  info->IsReadyPlay = false;
+  numbers->ZeroIntro();
+  if (plat::Animation* join = join_btn_ani.get()) join->Play("join_on");
+  minSwipeDistancePixels = static_cast<float>(plat::Screen::height() / 3);
+  if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(false);
+  page_index = 1;
+  plat::Vec3 p = transform().localPosition;
+  p.y = kPageY[1];
+  transform().localPosition = p;
+  WireButtons();
+}
+
+void S005::SetBetData() {
+  SlotInfo* info = slotInfo();
+  info->betList.assign(3, kMedalChips);
+  info->betLevelLimit.assign(3, 0);
+}
+
+void S005::WireButtons() {
+  auto pointer = [this](plat::Button* button) {
+    plat::EventTrigger* trigger = button->gameObject().GetComponent<plat::EventTrigger>();
+    if (!trigger) trigger = button->gameObject().AddComponent<plat::EventTrigger>();
+    plat::EventTrigger::Entry down;
+    down.eventID = plat::EventTriggerType::PointerDown;
+    down.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(0); });
+    trigger->triggers.push_back(std::move(down));
+    plat::EventTrigger::Entry up;
+    up.eventID = plat::EventTriggerType::PointerUp;
+    up.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(1); });
+    trigger->triggers.push_back(std::move(up));
+  };
+  auto wire = [&](plat::Button* button, plat::Action action) {
+    if (!button) return;
+    button->onClick.AddListener(std::move(action));
+    pointer(button);
+  };
+  if (UIButton* buttons = uiButton.get()) wire(buttons->arrSpinButton[UIButton::kSpin].get(), [this] { OnClickSpinButton(); });
+  for (int k = 0; k < 3; ++k) wire(arr_stop_btn[static_cast<size_t>(k)].get(), [this, k] { OnClickStopButton(k); });
+  wire(btn_bet.get(), [this] { OnClickBetButton(); });
+  wire(btn_max_bet.get(), [this] { OnClickMaxBetButton(); });
+  wire(btn_add_coin.get(), [this] { OnClickAddCoin(); });
+  wire(btn_join.get(), [this] { OnClickJoinButton(); });
+  wire(btn_cash_out.get(), [this] { OnClickCashOutButton(); });
+}
+
+void S005::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+bool S005::Busy() const {
+  const SlotInfo* info = slotInfo();
+  const S005ReelMachine* reels = reelMachine.get();
+  return !info || !info->IsStartSpin || is_win_wait || (reels && reels->InState(S005ReelMachine::States::Respin));
+}
+
+void S005::Wait() {
+  if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::Wait);
+}
+
+void S005::PlayStopLights(const char* clip) {
+  for (const auto& ref : arr_stop_btn_ani)
+    if (plat::Animation* a = ref.get()) a->Play(clip);
+}
+
+int S005::Medals() const {
+  const SlotInfo* info = slotInfo();
+  return info ? info->BetIndex + 1 : 1;
+}
+
+// ---- bets ----
+
+void S005::ChangeBetting(int index) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->SetBetIndex(index);
+  if (S005BetEffect* lamps = bet_effect.get())
+    lamps->ShowBetEffect(index);
+  else
+    info->RealPaylines = s005::LinesForBet(index);
+}
+
+void S005::ChangeBetIndex(bool plus) {
+  const SlotInfo* info = slotInfo();
+  if (!info) return;
+  ChangeBetting(plus ? s005::NextBetIndex(info->BetIndex) : (info->BetIndex <= 0 ? 2 : info->BetIndex - 1));
+}
+
+void S005::ResetBetAfterResult() {
+  const SlotInfo* info = slotInfo();
+  if (S005BetEffect* lamps = bet_effect.get(); lamps && info) lamps->HideBetEffect(info->RealPaylines);
+  ChangeBetting(0);
+}
+
+void S005::OnClickBetButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay) return;
+  touch_started = false;
+  if (Busy()) return Wait();
+  Play("se_betting");
+  ChangeBetIndex(true);
+}
+
+void S005::OnClickMaxBetButton() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  if (!info || !me || !info->IsReadyPlay) return;
+  touch_started = false;
+  if (Busy()) return Wait();
+  Play("pachi_maxbet");
+  if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowAllBetEffect();
+  ChangeBetting(s005::MaxBetIndex(me->BetCoin));
+}
+
+// ---- the lever and the stop buttons ----
+
+void S005::OnClickSpinButton() {
+  plat::Log::Info("Slot.OnClickSpinButton()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S005ReelMachine* reels = reelMachine.get();
+  auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get());
+  if (!info || !me || !reels || !numbers || !reels->payTableFault.empty()) return;
+  if (PopupOpen() || !info->IsReadyPlay || page_index == 2) return;
+  if (is_win_wait || reels->InState(S005ReelMachine::States::Respin)) return Wait();
+  // An armed replay stakes nothing, so it needs no medals.
+  const bool replay = reels->Game().replayArmed;
+  const uint64_t medals = static_cast<uint64_t>(Medals());
+  if (!replay && me->BetCoin < medals) {
+    PlayButtonSound();
+    return Wait();
+  }
+  if (!info->IsStartSpin) return Wait();
+  if (!replay) Play("pachi_spin");
+  if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::Start);
+  PlayStopLights("stopbutton_on");
+  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start);
+  info->InitSpin();
+  Play("se_reelstart");
+  numbers->PayoutSet(0);
+  if (!info->IsRemainFreeGames) numbers->CountSet(0);
+  info->IsInteractable = false;
+  const uint64_t stake = replay ? 0 : medals * info->Bet;
+  info->TotalBet = stake;
+  // A kit spin is a paid game from the plain machine and every game it leads to.
+  if (reels->Game().Plain()) {
+    if (me->OpenSpin()) me->EndSpin();
+    kitBet_ = info->BetIndex;
+    BeginPaidSpin(stake);
+  } else if (stake > 0) {
+    if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(stake);
+  }
+  if (replay) {
+    if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::ReplaySpin);
+  } else {
+    // The stake leaves the tray here; the result adds the pay.
+    me->BetCoin -= medals;
+    me->BetOldCoin = me->BetCoin;
+    numbers->UpdateBettingCredits();
+  }
+  info->WinTotalPayout2 = 0;
+  reels->Spin();
+  OnSpinResponseSuccess();
+}
+
+void S005::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S005ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return;
+  reels->OnSpinResponseSuccess();
+  me->Exp += info->TotalBet;
+  me->CheckLocalLevelup();
+  if (!me->LevelUpBonusList.empty()) {
+    // Credited here (no overlay on this machine) and stored with the tray just below.
+    if (UIButton* buttons = uiButton.get()) buttons->CheckLevelUp({}, std::string());
+    me->OldChip = me->Chip;
+    if (auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get())) numbers->BalanceSet(me->Chip);
+  }
+  me->LocalCoinDataSave();
+  info->IsPressedStopButton = false;
+}
+
+void S005::OnClickStopButton(int reelIndex) {
+  const SlotInfo* info = slotInfo();
+  S005ReelMachine* reels = reelMachine.get();
+  if (!info || !reels || info->IsStartSpin) return;
+  const Reel* reel = reels->GetReel(reelIndex);
+  if (!reel || !reel->isSpinning || reel->isStopReady) return;
+  reels->SetForcedStopReel(reelIndex);
+  if (static_cast<size_t>(reelIndex) < arr_stop_btn_ani.size())
+    if (plat::Animation* light = arr_stop_btn_ani[static_cast<size_t>(reelIndex)].get()) light->Play("stopbutton_off");
+}
+
+// ---- medals, Join and Cash Out ----
+
+void S005::OnClickAddCoin() {
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  if (Busy()) return Wait();
+  const s005::Purse p = s005::TopUp({me->Chip, me->BetCoin}, info->Bet);
+  me->Chip = p.chips;
+  me->BetCoin = p.tray;
+  if (auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get())) numbers->UpdateAddCoin(std::string());
+}
+
+void S005::OnClickJoinButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsReadyPlay || joined_) return;
+  joined_ = true;
+  if (plat::Animation* join = join_btn_ani.get()) join->Stop();
+  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
+  Later(kJoinZoomDelay, [this] {
+    if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_in");
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+    if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(true);
+    if (UIButton* buttons = uiButton.get())
+      for (const auto& ref : buttons->arrInfoButton)
+        if (plat::Button* b = ref.get()) b->interactable = true;
+    Later(kJoinReadyDelay, [this] {
+      if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
+      check_cash_out = false;
+    });
+  });
+}
+
+void S005::OnClickCashOutButton() {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  touch_started = false;
+  if (Busy()) return Wait();
+  if (check_cash_out) return;
+  check_cash_out = true;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  info->IsReadyPlay = false;
+  Later(kCashOutFirstDelay, [this] {
+    if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_out");
+    if (plat::Animation* join = join_btn_ani.get()) join->Play("join_on");
+    if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
+    Later(kCashOutSecondDelay, [this] {
+      SlotInfo* i = slotInfo();
+      MyInfo* me = myInfo();
+      if (i && me) {
+        const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, i->Bet);
+        me->Chip = p.chips;
+        me->BetCoin = p.tray;
+        me->LocalCoinDataSave();
+      }
+      cashedOut_ = true;
+      if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
+    });
+  });
+}
+
+void S005::OnDestroy() {
+  // A machine closed without Cash Out folds the tray into the chips and saves: later saves store
+  // chips alone, and the tray is worth this machine's medal.
+  MyInfo* me = myInfo();
+  const SlotInfo* info = slotInfo();
+  if (me && info && !cashedOut_ && me->BetCoin > 0) {
+    const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, info->Bet);
+    me->Chip = p.chips;
+    me->BetCoin = p.tray;
+    me->LocalCoinDataSave();
+  }
+  if (me) me->BetOldCoin = 0;
+  Slot::OnDestroy();
+}
+
+// ---- per frame ----
+
+void S005::Update() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay) return;
+  if (info->IsStartSpin) ClickCheck(transform());
+  SwipeMove(transform());
+}
+
+void S005::LateUpdate() {
+  // The kit spin ends once the machine is plain again and ready for the next lever.
+  MyInfo* me = myInfo();
+  const SlotInfo* info = slotInfo();
+  const S005ReelMachine* reels = reelMachine.get();
+  if (!me || !info || !reels || !me->OpenSpin()) return;
+  if (reels->Game().Plain() && !Busy() && info->IsReadyPlay) me->EndSpin();
+}
+
+// ---- the kit's model player ----
+
+std::string S005::KitStopPress() {
+  const S005ReelMachine* reels = reelMachine.get();
+  if (!reels) return {};
+  const int k = reels->StopsPressed();
+  if (k >= s005::kReels) return {};
+  const s005::StopPlan& plan = reels->Plan();
+  const int index = plan.order[static_cast<size_t>(k)];
+  const Reel* reel = reels->GetReel(index);
+  if (!reel || !reel->isSpinning || reel->isStopReady || !reel->reelSetInfo) return {};
+  // The cursor the snap will read: the reel's next frame moves on first, wrapping at most one cell.
+  float speed = reel->speed;
+  speed = speed < reels->maxSpeed ? speed + reels->speed : reels->maxSpeed;
+  const float step = Reel::GetSpeed(speed);
+  int wraps = 0;
+  for (const auto& ref : reel->symbolList)
+    if (const Symbol* s = ref.get(); s && s->transform().localPosition.y - step <= reel->reelSetInfo->EndPos) ++wraps;
+  const int cursor = (reel->stopIndexCount + wraps) % s005::kStripLength;
+  if (cursor != plan.cell[static_cast<size_t>(k)]) return {};
+  return PathOf(arr_stop_btn[static_cast<size_t>(index)]);
+}
+
+std::string S005::KitAnswer() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  const S005ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels || check_cash_out) return {};
+  if (!joined_) return PathOf(btn_join);
+  if (!info->IsReadyPlay || PopupOpen()) return {};
+  if (!info->IsStartSpin) return KitStopPress();
+  if (is_win_wait || reels->InState(S005ReelMachine::States::Respin)) return {};
+  const int bet = kitBet_ >= 0 ? kitBet_ : info->BetIndex;
+  if (info->BetIndex != bet) return PathOf(btn_bet);
+  if (!reels->Game().replayArmed && me->BetCoin < static_cast<uint64_t>(bet + 1)) return PathOf(btn_add_coin);
+  if (!reels->Game().Plain() && uiButton) return PathOf(uiButton->arrSpinButton[UIButton::kSpin]);
+  return {};
+}
+
+bool S005::KitBusy() const {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  const S005ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return false;
+  if (Busy() || !reels->Game().Plain()) return true;
+  const int bet = kitBet_ >= 0 ? kitBet_ : info->BetIndex;
+  return info->BetIndex != bet || me->BetCoin < static_cast<uint64_t>(bet + 1);
+}

@@ -3,6 +3,99 @@
 // medals on 1, 3 or 5 lines and each reel stops on its own button. What the window shows is
 // decided where the reels stop, steered while the GOGO lamp is lit and in bonus games
 // (S005Rules.h); the maths entry plays a model player through the same rules (S005Maths.h).
+//
+// The controller owns the cabinet: Join and Cash Out, the tall cabinet's three pages, BET, MAX
+// BET, the add-medal button, the lever (spin button 0) and the three stop buttons. A medal is
+// worth `SlotInfo.Bet` chips; the stake leaves the tray at the lever and the result pays into it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "S005Views.h"
+#include "engine/Slot.h"
+#include "engine/SwipePager.h"
+#include "plat/anim.h"
+#include "plat/object.h"
 #include "plat/template.h"
+#include "plat/ui.h"
+
+class S005ReelMachine;
+
+class S005 : public Slot, public SwipePager {
+ public:
+  static constexpr int kIndex = 5;
+  static constexpr int kPayLines = 5;
+  static constexpr int kNumberLength = 30;
+  static constexpr uint64_t kMedalChips = 1'000;
+  static constexpr float kJoinZoomDelay = 0.5f;
+  static constexpr float kJoinReadyDelay = 1.5f;
+  static constexpr float kCashOutFirstDelay = 1.5f;
+  static constexpr float kCashOutSecondDelay = 1.0f;
+  static constexpr std::array<float, 3> kPageY{-1265, 100, 1000};
+
+  plat::Ref<S005ReelMachine> reelMachine;
+  plat::Ref<S005BetEffect> bet_effect;
+  std::vector<plat::Ref<plat::Animation>> arr_stop_btn_ani;
+  plat::Ref<plat::Animation> join_btn_ani;
+  plat::Ref<plat::Animator> ani_ticket;
+  // The cabinet's buttons besides the lever (spin button 0 of uiButton).
+  std::array<plat::Ref<plat::Button>, 3> arr_stop_btn;
+  plat::Ref<plat::Button> btn_bet;
+  plat::Ref<plat::Button> btn_max_bet;
+  plat::Ref<plat::Button> btn_add_coin;
+  plat::Ref<plat::Button> btn_join;
+  plat::Ref<plat::Button> btn_cash_out;
+  plat::Ref<plat::GameObject> profile_UI;
+  bool is_win_wait = false;
+  bool check_cash_out = false;
+
+  void Init() override;
+  void SetBetData();
+  // The bet index with its lamps and lines: 1, 3 or 5 lines for 1, 2 or 3 medals.
+  void ChangeBetting(int index) override;
+  void ChangeBetIndex(bool plus) override;
+  void OnSpinResponseSuccess() override;
+  void OnClickMaxBetButton() override;
+  void OnClickBetButton() override;
+  void OnClickBetUpButton() override { OnClickBetButton(); }
+  void OnClickSpinButton() override;
+  void OnClickCashOutButton() override;
+  void OnClickJoinButton();
+  void OnClickStopButton(int reelIndex);
+  void OnClickAddCoin();
+  // The bet, the medal check and the wait lamp after a result (the reel machine's reset).
+  void ResetBetAfterResult();
+
+  bool Joined() const { return joined_; }
+  // The page the cabinet shows (0 to 2).
+  int Page() const { return page_index; }
+
+  // ---- the kit's model player (the maths entry's answer and busy) ----
+  // The button the model player presses now, or "".
+  std::string KitAnswer();
+  // Inside a kit spin, or not ready for the player's next lever.
+  bool KitBusy() const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+  SwipePages Pages() const override { return {kPageY, 2, 20}; }
+
+ private:
+  void WireButtons();
+  void Later(float seconds, plat::Action action);
+  bool Busy() const;  // a game runs or a win is on show
+  void Wait();
+  void PlayStopLights(const char* clip);
+  int Medals() const;  // the bet in medals
+  std::string KitStopPress();
+
+  bool joined_ = false;
+  bool cashedOut_ = false;
+  int kitBet_ = -1;  // the bet index of the kit spin's first game
+};
 
 void RegisterS005(plat::Registries& registries);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "S005.h"
 #include "engine/MachineMaths.h"
 #include "plat/log.h"
 #include "plat/resources.h"
@@ -89,5 +90,13 @@ void RegisterS005Maths() {
   entry.defaultBet = 2;
   entry.prepare = [] { return s005::LoadStrips(); };
   entry.create = [] { return std::make_unique<MedalMaths>(); };
+  entry.answer = [](Slot& machine) -> std::string {
+    auto* cabinet = dynamic_cast<S005*>(&machine);
+    return cabinet ? cabinet->KitAnswer() : std::string();
+  };
+  entry.busy = [](Slot& machine) {
+    const auto* cabinet = dynamic_cast<const S005*>(&machine);
+    return cabinet && cabinet->KitBusy();
+  };
   MachineMathsRegistry::Register(std::move(entry));
 }

@@ -1,0 +1,452 @@
+#include "S005ReelMachine.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "S005.h"
+#include "S005Maths.h"
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/SpinLedger.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/PayTable.h"
+#include "engine/Slot.h"
+#include "plat/log.h"
+#include "plat/random.h"
+
+plat::Ref<S005> S005ReelMachine::slots;
+
+namespace {
+
+void Play(const char* clip) {
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
+}
+
+bool IsCode(int code) { return (code >= 0 && code <= 6) || code == s005::kReplay; }
+
+struct Pair {
+  int a, b;
+};
+// Pairs of the two stopped reels (in reel order) that can still complete a reach pattern.
+constexpr Pair kPairs01[] = {{4, 4}, {4, 5}, {2, 4}, {2, 5}, {5, 4}};
+constexpr Pair kPairs02[] = {{4, 5}, {4, 4}, {2, 2}, {5, 4}, {5, 5}};
+constexpr Pair kPairs12[] = {{4, 5}, {5, 4}, {4, 4}, {4, 2}, {5, 2}, {5, 5}};
+
+}  // namespace
+
+// ---- set-up ----
+
+void S005ReelMachine::Init(Slot* owner, int index, int payLines) {
+  BindRecords(owner, index, payLines);
+  if (myInfo) myInfo->SlotIndex = kIndex;
+  PayTable::SetPayTable(kIndex, reelRows, reelCols, payLines);
+  if (DataManager* data = DataManager::Existing(); data && !data->spinInfoList.empty())
+    spinInfo = data->spinInfoList.front().get();
+  SetStartPosition();
+  reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
+  if (slotInfo) slotInfo->RealPaylines = s005::kLines;
+  if (!SetReelStripsJson(0, 0)) {
+    payTableFault = fmt::format("strip table '{}' refused", s005::kStripResource);
+    plat::Log::Error(fmt::format("S005ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    return;
+  }
+  CreateReelAndSymbol();
+  if (!slots || slots.get() != owner) slots = dynamic_cast<S005*>(owner);
+  if (S005UIInformation* panel = uiInformation.get()) panel->SetWin(0);
+  ChangeState(States::None);
+}
+
+bool S005ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {
+  const std::string resource = assetName.empty() ? std::string(s005::kStripResource) : "Json/" + assetName;
+  IntGrid table;
+  if (!ReadStripTable("SetReelStripsJson", resource, -1, -1, table, "N", 1)) return false;
+  if (table.rows() != s005::kReels || table.cols() != s005::kStripLength) {
+    plat::Log::Error(fmt::format("S005ReelMachine.SetReelStripsJson():: {}: expected {} rows, found {}", resource,
+                                 s005::kStripLength, table.cols()));
+    return false;
+  }
+  s005::Strips strips{};
+  for (int row = 0; row < table.cols(); ++row)
+    for (int reel = 0; reel < table.rows(); ++reel) {
+      const int code = table(reel, row);
+      if (!IsCode(code)) {
+        plat::Log::Error(fmt::format("S005ReelMachine.SetReelStripsJson():: {} row {}: field 'N{}': {} is no symbol "
+                                     "(0 to 6 or 22)",
+                                     resource, row, reel + 1, code));
+        return false;
+      }
+      strips[static_cast<size_t>(reel)][static_cast<size_t>(row)] = code;
+    }
+  jsonReelStrips = table;
+  strips_ = strips;
+  return true;
+}
+
+void S005ReelMachine::CreateReelDataArray() {
+  reelStripsLength = s005::kStripLength;
+  reelStrips = jsonReelStrips;
+  serverReelStrips = IntGrid(reelRows, reelCols);
+  reelStopIndexes = {0, 1, 2};
+}
+
+void S005ReelMachine::CreateReelAndSymbol() {
+  if (!reelClone || !symbolClone) {
+    plat::Log::Error(fmt::format("S005ReelMachine.CreateReelAndSymbol():: '{}' has no {} template; no reels built",
+                                 gameObject().name, reelClone ? "symbolClone" : "reelClone"));
+    return;
+  }
+  const bool wasActive = gameObject().activeSelf();
+  gameObject().SetActive(false);
+  CreateReelDataArray();
+  reels.clear();
+  lastReelIndex = reelCols - 1;
+  const int length = s005::kStripLength;
+  for (int i = 0; i < reelCols; ++i) {
+    Reel* reel = plat::Instantiate(reelClone, &transform());
+    if (!reel) break;  // logged by Instantiate
+    reel->Init(this, i, reelRows, i, &transform());
+    int start = plat::Random::Range(0, length);
+    while (start % 2 != 0) start = plat::Random::Range(0, length);
+    reel->stopIndexCount = start;
+    reels.emplace_back(reel);
+    for (int r = 0; r < reelRows + 2; ++r) {
+      Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
+      if (!cell) break;
+      const int at = reel->stopIndexCount;
+      cell->Init(r, strips_[static_cast<size_t>(i)][static_cast<size_t>(at)], at, GetSymbolPosition(i, r), &reel->transform());
+      reel->stopIndexCount = (at + 1) % length;
+      reel->AddSymbol(cell);
+    }
+    reel->SetStopSymbolIndex(0);
+  }
+  gameObject().SetActive(wasActive);
+}
+
+void S005ReelMachine::InitReelSymbol(bool /*isFirstReelStopReady*/) {
+  for (const auto& ref : reels) {
+    Reel* reel = ref.get();
+    if (!reel) continue;
+    reel->speed = 0;
+    reel->spinDuration = spinDuration;
+    reel->isStopReady = false;
+    reel->isSpinDelay = false;
+    for (const auto& cell : reel->symbolList)
+      if (Symbol* s = cell.get()) {
+        s->stopIndex -= reel->stopIndex;
+        s->ChangeState(Symbol::States::Base);
+      }
+  }
+}
+
+S005* S005ReelMachine::Controller() const { return slots.get(); }
+
+void S005ReelMachine::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S005ReelMachine::Border(const char* clip) {
+  for (const auto& ref : arr_border_effect_ani)
+    if (plat::Animation* a = ref.get()) a->Play(clip);
+}
+
+// ---- a game ----
+
+void S005ReelMachine::Spin() {
+  ResetSpinFlags();
+  is_win_gogobonus = false;
+  is_direct_bonus = false;
+  is_chance_check = true;
+  stop_reel_index_list.clear();
+  Border("machine_reeltriggerlight_on");
+  paid_ = !game_.replayArmed;
+  inBonus_ = game_.bonusGames;
+  lampGame_ = game_.lampLit;
+  const int lines = slotInfo ? slotInfo->RealPaylines : 1;
+  control_ = s005::StartGame(game_, lines, plat::ResultRandom::Source());
+  if (slotInfo) slotInfo->FreeGamesCount = game_.bonusGamesLeft;
+  endSpins_ = 0;
+  stopsPressed_ = 0;
+  running_ = true;
+  last_.reset();
+  if (S005UIInformation* panel = uiInformation.get()) panel->SetWin(0);
+  InitReelSymbol(true);
+  ChangeState(States::Start);
+}
+
+void S005ReelMachine::OnSpinResponseSuccess() {
+  isReadyToStopReels = true;
+  plan_ = s005::DrawStopPlan(plat::ResultRandom::Source());
+}
+
+void S005ReelMachine::SetForcedStopReel(int reelIndex) {
+  Reel* reel = GetReel(reelIndex);
+  if (!reel || !reel->isSpinning || reel->isStopReady) return;
+  reel->isStopReady = true;
+  reel->spinDuration = 0;
+  ++stopsPressed_;
+}
+
+int S005ReelMachine::GetReelStopCount() const {
+  int n = 0;
+  for (const auto& ref : reels)
+    if (const Reel* reel = ref.get(); reel && !reel->isSpinning) ++n;
+  return n;
+}
+
+int S005ReelMachine::SnapStop(int reel, int unsteered) {
+  const int at = s005::SnapPosition(control_, reel, GetReelStopCount(), unsteered, plat::ResultRandom::Source());
+  if (reel >= 0 && reel < s005::kReels) positions_[static_cast<size_t>(reel)] = at;
+  return at;
+}
+
+void S005ReelMachine::CheckReelLineEffect(int reelIndex) {
+  // One result a game: the third reel to stand settles it, however close together they stood.
+  if (!running_ || std::find(stop_reel_index_list.begin(), stop_reel_index_list.end(), reelIndex) !=
+                       stop_reel_index_list.end())
+    return;
+  stop_reel_index_list.push_back(reelIndex);
+  const int lines = slotInfo ? slotInfo->RealPaylines : 1;
+  auto shown = [&](int line, int reel) {
+    const int row = s005::kLineRows[line][reel];
+    return strips_[static_cast<size_t>(reel)][static_cast<size_t>(s005::CellInRow(positions_[static_cast<size_t>(reel)], row))];
+  };
+  const size_t stopped = stop_reel_index_list.size();
+  S005ChanceEffect* chance = chance_effect.get();
+  if (is_chance_check && !game_.lampLit && !game_.bonusGames) {
+    if (stopped == 1) {
+      bool any = false;
+      for (int line = 0; line < lines && !any; ++line) {
+        const int s = shown(line, reelIndex);
+        any = reelIndex == 1 ? (s == 4 || s == 5) : (s == 4 || s == 5 || s == 2);
+      }
+      if (any && chance) chance->ShowEffect(1);
+      if (!any) is_chance_check = false;
+    } else if (stopped == 2) {
+      const int a = std::min(stop_reel_index_list[0], stop_reel_index_list[1]);
+      const int b = std::max(stop_reel_index_list[0], stop_reel_index_list[1]);
+      std::vector<Pair> pairs;
+      if (a == 0 && b == 1) pairs.assign(std::begin(kPairs01), std::end(kPairs01));
+      if (a == 0 && b == 2) pairs.assign(std::begin(kPairs02), std::end(kPairs02));
+      if (a == 1 && b == 2) pairs.assign(std::begin(kPairs12), std::end(kPairs12));
+      bool any = false;
+      for (int line = 0; line < lines && !any; ++line)
+        for (const Pair& p : pairs)
+          if (shown(line, a) == p.a && shown(line, b) == p.b) any = true;
+      if (any && chance) chance->ShowEffect(2);
+      if (!any) {
+        if (chance) chance->HideEffect();
+        is_chance_check = false;
+      }
+    }
+  }
+  if (stopped == 2) {
+    const int a = stop_reel_index_list[0];
+    const int b = stop_reel_index_list[1];
+    for (int line = 0; line < lines; ++line)
+      if (shown(line, a) == s005::kBonusSymbol && shown(line, b) == s005::kBonusSymbol) {
+        Play("pachi_tention");
+        break;
+      }
+  }
+  if (stopped == static_cast<size_t>(reelCols)) ChangeState(States::Result);
+}
+
+void S005ReelMachine::StartBonus(int games) {
+  if (S005ChanceEffect* chance = chance_effect.get()) chance->HideEffect();
+  Play("patchi_bbrb");
+  if (games <= 0 || !slotInfo) return;
+  slotInfo->FreeGamesCount = games;
+  slotInfo->IsRemainFreeGames = true;
+  if (S005UINumber* numbers = uiNumber.get()) numbers->FreeGameStart();
+  if (SoundManager::HasInstance()) SoundManager::Instance()->PlayBGM("patchi_bbrbbgm", 1.0f, 1.0f, true, false);
+}
+
+void S005ReelMachine::ResetBet() {
+  if (S005* controller = Controller()) controller->ResetBetAfterResult();
+}
+
+void S005ReelMachine::ResultStep() {
+  ChangeState(States::None);
+  running_ = false;
+  SlotInfo* info = slotInfo;
+  MyInfo* me = myInfo;
+  if (!info || !me || !reelSetInfo) return;
+  const int lines = info->RealPaylines;
+  s005::Window window{};
+  for (int reel = 0; reel < s005::kReels; ++reel) s005::PlaceReel(window, strips_, reel, positions_[static_cast<size_t>(reel)]);
+  for (int row = 0; row < reelRows; ++row)
+    for (int reel = 0; reel < reelCols; ++reel)
+      serverReelStrips(row, reel) = window[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+  const s005::GameResult r = s005::SettleGame(game_, paid_, window, lines, plat::ResultRandom::Source());
+  last_ = r;
+  reelSetInfo->winLineList = r.payout.lines;
+  reelSetInfo->divided = static_cast<int>(r.payout.medals);
+  info->WinTotalPayout = r.payout.medals;
+  for (const WinLine& w : r.payout.lines)
+    plat::Log::Info(fmt::format("PayLines.CheckPayout():: winLine={}, count={}", w.Line + 1, w.SameCount));
+  SendResultTracking();
+  // The pay goes into the tray: booked as chips won, held as medals.
+  if (r.payout.medals > 0) {
+    const uint64_t chips = r.payout.medals * info->Bet;
+    me->CreditWin(inBonus_ ? "bonus" : (lampGame_ ? "lamp" : SpinLedger::kBase), chips);
+    me->Chip -= chips;
+    me->BetCoin += r.payout.medals;
+  }
+  DataManager* data = DataManager::Existing();
+  if (data) {
+    if (r.payout.replay) data->spinLedger.Feature("replay");
+    if (r.lampLit) data->spinLedger.Feature("lamp");
+    if (r.bonusStarted == s005::kBigBonusGames) data->spinLedger.Feature("bonus 20");
+    if (r.bonusStarted == s005::kSmallBonusGames) data->spinLedger.Feature("bonus 10");
+  }
+  is_win_gogobonus = r.chance.won;
+  is_direct_bonus = r.chance.direct;
+  UIButton* buttons = uiButton.get();
+  if (r.payout.replay) {
+    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop);
+  } else {
+    if (buttons) buttons->ChangeState(UIButton::State::Stop);
+    info->IsInteractable = true;
+  }
+  if (!paid_) {
+    info->IsRemainBonusGames = false;
+    if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
+  }
+  S005ChanceEffect* chance = chance_effect.get();
+  if (!lampGame_ && !inBonus_) {
+    if (r.chance.won) {
+      if (chance) {
+        if (r.chance.direct)
+          chance->DirectWinEffect();
+        else
+          chance->ShowEffect(3);
+      }
+      Play("patchi_gogochance");
+      Border("machine_reeltriggerlight_on");
+    } else if (chance) {
+      chance->HideEffect();
+    }
+  }
+  info->IsStartSpin = true;
+  S005* controller = Controller();
+  const bool winLines = !r.payout.lines.empty();
+  if (r.payout.replay) {
+    me->GetSpinData().BonusGameCount += 1;
+    Play("pachi_replay");
+    info->IsWinBonusGames = false;
+    if (r.payout.bonus) StartBonus(r.bonusStarted);
+    if (winLines) {
+      Play("pachi_reelwin");
+      tempBet = info->Bet;
+      if (controller) controller->is_win_wait = true;
+      Border("machine_reeltriggerlight_win");
+      ShowAllWinLineAndSymbol();
+      if (S005UINumber* numbers = uiNumber.get()) {
+        if (game_.bonusGames)
+          numbers->UpdateFreeWinPayout(r.payout.medals);
+        else
+          numbers->UpdateWinPayout(r.payout.medals);
+      }
+    }
+    ResetTimer();
+    ChangeState(States::Respin);
+  } else {
+    me->GetSpinData().SpinCount += 1;
+    if (!winLines) {
+      if (controller && controller->bet_effect) controller->bet_effect->ShowStatesEffect(S005BetEffect::States::Incert);
+      ResetBet();
+      if (!game_.lampLit) Border("machine_reeltriggerlight_off");
+    } else {
+      Play("pachi_reelwin");
+      tempBet = info->Bet;
+      Later(kWinWaitSeconds, [] {
+        if (S005* c = slots.get()) {
+          if (c->bet_effect) c->bet_effect->ShowStatesEffect(S005BetEffect::States::Incert);
+          c->is_win_wait = false;
+        }
+      });
+      ResetBet();
+      if (controller) controller->is_win_wait = true;
+      Border("machine_reeltriggerlight_win");
+      ShowAllWinLineAndSymbol();
+      if (r.payout.bonus) StartBonus(r.bonusStarted);
+      if (S005UINumber* numbers = uiNumber.get()) {
+        if (game_.bonusGames) {
+          numbers->UpdateFreeWinPayout(r.payout.medals);
+        } else {
+          me->GetSpinData().WinCount += 1;
+          numbers->UpdateWinPayout(r.payout.medals);
+        }
+      }
+      ResetTimer();
+      ChangeState(States::Win);
+    }
+  }
+  info->FreeGamesCount = game_.bonusGamesLeft;
+  if (!game_.bonusGames) {
+    info->IsRemainFreeGames = false;
+    if (r.bonusEnded && SoundManager::HasInstance()) SoundManager::Instance()->StopBGM();
+  }
+  // Each result is saved with the tray it leaves.
+  me->LocalCoinDataSave();
+}
+
+void S005ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::Start:
+      StartSpin();
+      ChangeState(States::None);
+      break;
+    case States::Result:
+      ResultStep();
+      break;
+    case States::Respin:
+      if (!WaitForSeconds(kRespinSeconds)) break;
+      if (S005* c = Controller()) {
+        c->is_win_wait = false;
+        if (c->bet_effect) c->bet_effect->ShowStatesEffect(S005BetEffect::States::Replay);
+      }
+      ChangeState(States::None);
+      if (slotInfo) slotInfo->IsRemainBonusGames = true;
+      if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::EnableSpin);
+      break;
+    case States::Win:
+      if (!WaitForSeconds(kAllLinesSeconds)) break;
+      winLineCount_ = 0;
+      ChangeState(States::WinLine);
+      break;
+    case States::WinLine:
+      ChangeWinSymbol(Symbol::States::Off);
+      if (reelSetInfo && !reelSetInfo->winLineList.empty()) {
+        ShowOneWinLineAndSymbol(winLineCount_);
+        ++winLineCount_;
+        ResetTimer();
+        ChangeState(States::WinLineEnd);
+      } else {
+        ChangeState(States::None);
+      }
+      break;
+    case States::WinLineEnd:
+      if (!WaitForSeconds(kOneLineSeconds)) break;
+      if (reelSetInfo && winLineCount_ < static_cast<int>(reelSetInfo->winLineList.size())) {
+        ChangeState(States::WinLine);
+      } else {
+        winLineCount_ = 0;
+        ShowAllWinLineAndSymbol();
+        ResetTimer();
+        ChangeState(States::Win);
+      }
+      break;
+    default:
+      break;
+  }
+}

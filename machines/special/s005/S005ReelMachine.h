@@ -1,0 +1,110 @@
+#pragma once
+// The reel machine of machine 005: three reels of three rows over the strips of
+// "Json/Slot005_Normal_SymbolList". The lever starts a game (the aimed line and the bonus-game
+// table drawn, S005Game.h); each reel spins until its stop button and snaps where the reel control
+// says; the chance display follows the first two stops; the third reel to stand settles the game
+// once (pays into the tray, replays, the GOGO lamp, bonus games) and the display cycles the win.
+//
+// States: None waits; Start raises and spins every reel; Result settles; Respin arms a replay
+// after 1 s; Win, WinLine and WinLineEnd cycle the win lines (all 2 s, each 1 s, all again).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "S005Game.h"
+#include "S005Views.h"
+#include "engine/ReelMachine.h"
+#include "engine/UIButton.h"
+#include "plat/anim.h"
+#include "plat/object.h"
+
+class S005;
+
+class S005ReelMachine : public ReelMachine {
+ public:
+  enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, Respin = 4, Win = 5, WinLine = 6, WinLineEnd = 7 };
+
+  static constexpr int kIndex = 5;
+  static constexpr float kRespinSeconds = 1.0f;
+  static constexpr float kWinWaitSeconds = 1.0f;
+  static constexpr float kAllLinesSeconds = 2.0f;
+  static constexpr float kOneLineSeconds = 1.0f;
+
+  // The controller, for the bet lamps, the bet reset and is_win_wait; set again at set-up.
+  static plat::Ref<S005> slots;
+  plat::Ref<S005UINumber> uiNumber;
+  plat::Ref<UIButton> uiButton;
+  plat::Ref<S005UIInformation> uiInformation;
+  plat::Ref<S005ChanceEffect> chance_effect;
+  std::vector<plat::Ref<plat::Animation>> arr_border_effect_ani;
+
+  bool is_win_gogobonus = false;
+  bool is_direct_bonus = false;
+  bool is_chance_check = false;
+  std::vector<int> stop_reel_index_list;
+
+  void Init(Slot* owner, int index, int payLines) override;
+  // Reads the strips ("N1" to "N3", 21 rows of symbols 0 to 6 or 22); false (logged, naming the
+  // resource, row and key) for any other table, and the machine stays closed.
+  bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
+  void CreateReelDataArray() override;
+  // The reels with their start cells: an even cell drawn for each reel.
+  void CreateReelAndSymbol() override;
+  // No reel is readied: only the stop buttons do.
+  void InitReelSymbol(bool isFirstReelStopReady) override;
+  // The lever: the per-game reset, the lever's draws, state Start.
+  void Spin() override;
+  // A stop button: that reel stops on its next frame.
+  void SetForcedStopReel(int reelIndex) override;
+  // Each reel as it stands: the chance display, and the game's result at the third.
+  void CheckReelLineEffect(int reelIndex) override;
+  // The response in the lever's click: the reels may stop; the model player's stop plan is drawn.
+  void OnSpinResponseSuccess();
+
+  // Where reel `reel` with its cursor at `unsteered` snaps (drawing where the reel control
+  // draws); remembered for the result.
+  int SnapStop(int reel, int unsteered);
+  // Reels not spinning.
+  int GetReelStopCount() const;
+
+  // ---- what the controller and the kit read ----
+  const s005::GameState& Game() const { return game_; }
+  const s005::Strips& Strips() const { return strips_; }
+  const s005::StopPlan& Plan() const { return plan_; }
+  const std::optional<s005::GameResult>& LastResult() const { return last_; }
+  bool GameRunning() const { return running_; }
+  bool InState(States s) const { return EqualsState(s); }
+  // Where each reel snapped in this game.
+  const std::array<int, 3>& Positions() const { return positions_; }
+  // Stop presses taken in this game.
+  int StopsPressed() const { return stopsPressed_; }
+  // The lamp lit (the GOGO bonus waits).
+  bool LampLit() const { return game_.lampLit; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void ResultStep();
+  void StartBonus(int games);
+  void Border(const char* clip);
+  void ResetBet();
+  void Later(float seconds, plat::Action action);
+  S005* Controller() const;
+
+  s005::Strips strips_{};
+  s005::GameState game_;
+  s005::Control control_;
+  s005::StopPlan plan_;
+  std::optional<s005::GameResult> last_;
+  std::array<int, 3> positions_{};
+  bool paid_ = false;
+  bool inBonus_ = false;
+  bool lampGame_ = false;
+  bool running_ = false;
+  int endSpins_ = 0;
+  int stopsPressed_ = 0;
+  int winLineCount_ = 0;
+};

@@ -1,0 +1,225 @@
+// Machine 005 entered from the lobby on the fixture's clock: Join, the lever and the stop buttons,
+// where the reels snap, one result a game, pays into the tray, replays, the bonus, the bet reset,
+// the medal saves and Cash Out.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "S005.h"
+#include "S005ReelMachine.h"
+#include "S005Template.h"
+#include "SpecialFixture.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "plat/log.h"
+#include "plat/resources.h"
+#include "plat/ui.h"
+
+namespace {
+
+// Stop positions (unsteered) that put these cells on the middle row: cell P - 3.
+constexpr std::array<int, 3> kLose{3, 3, 6};     // 3 22 3
+constexpr std::array<int, 3> kReplay{5, 3, 3};   // 22 22 22
+constexpr std::array<int, 3> kBells{10, 7, 9};   // 2 2 2: 15 medals on the middle line
+constexpr std::array<int, 3> kSevens{4, 4, 4};   // 5 5 5: 20 bonus games
+
+class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
+ protected:
+  S005Test()
+      : SpecialFixture(&special_test::WithScene<RegisterS005>, 5,
+                       {"Json/Slot005_Normal_SymbolList.json", "Json/Slot_Win_Info/SymbolWin_Info5.json"}) {}
+
+  std::string Text(const char* name) const {
+    plat::Transform* t = machine->uiNumber->transform().FindDeep(name);
+    return t ? t->gameObject().GetComponent<plat::Text>()->text : std::string("<none>");
+  }
+  bool Join() {
+    machine->OnClickJoinButton();
+    if (!Until([&] { return info->IsReadyPlay; }, 5.0f)) return false;
+    // The join's top-up ends just after the cabinet is ready.
+    Seconds(1.2f);
+    return true;
+  }
+  // The next lever's stop plan: reels stopped left to right at stop positions `at`.
+  void Plan(const std::array<int, 3>& at) {
+    results.PushInts({0, 0, 0});  // order 0, 2, 1
+    results.PushInts({at[0], at[2], at[1]});
+  }
+  // Plays the stops of the plan as the model player does, until the result.
+  bool StopAll() {
+    return Until(
+        [&] {
+          if (info->IsStartSpin) return true;
+          if (reels->StopsPressed() < 3 && !machine->KitAnswer().empty())
+            machine->OnClickStopButton(reels->Plan().order[static_cast<size_t>(reels->StopsPressed())]);
+          return false;
+        },
+        20.0f);
+  }
+  bool Game(const std::array<int, 3>& at) {
+    Plan(at);
+    machine->OnClickSpinButton();
+    if (info->IsStartSpin) return false;
+    return StopAll();
+  }
+  int Errors() const {
+    int n = 0;
+    for (const plat::LogEntry& e : log.entries())
+      if (e.level == plat::LogLevel::Error && e.text.find("Social_Name_List") == std::string::npos &&
+          e.text.find("Title_Slot") == std::string::npos)
+        ++n;
+    return n;
+  }
+};
+
+TEST_F(S005Test, EntryFillsTheTrayShowsZeroUntilJoinAndJoinCountsItIn) {
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(me->BetCoin, 50u);
+  EXPECT_EQ(me->Chip, kChips - 50'000);
+  EXPECT_EQ(Text("Credits"), "0");
+  EXPECT_EQ(info->RealPaylines, 1);
+  // The lever does nothing before Join.
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(info->IsStartSpin);
+  ASSERT_TRUE(Join());
+  EXPECT_EQ(Text("Credits"), "50");
+  EXPECT_EQ(me->Holdings(), kChips);
+  EXPECT_EQ(Errors(), 0) << log.dump();
+}
+
+TEST_F(S005Test, TheReelsSnapWhereTheStopsAimAndALossResetsNothingButTheBet) {
+  ASSERT_TRUE(Join());
+  machine->ChangeBetting(1);
+  EXPECT_EQ(info->RealPaylines, 3);
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  // The stake leaves the tray at the lever.
+  EXPECT_EQ(me->BetCoin, 48u);
+  EXPECT_EQ(Spins(), 1);
+  ASSERT_TRUE(StopAll());
+  EXPECT_EQ(reels->Positions(), kLose);
+  EXPECT_EQ(me->BetCoin, 48u);
+  EXPECT_EQ(info->BetIndex, 0);
+  EXPECT_EQ(info->RealPaylines, 1);
+  EXPECT_EQ(me->Holdings(), kChips - 2'000);
+  EXPECT_EQ(me->GetSpinData().SpinCount, 1);
+}
+
+TEST_F(S005Test, AWinPaysIntoTheTrayCapsItAt50AndHoldsTheLeverForASecond) {
+  ASSERT_TRUE(Join());
+  const uint64_t chips = me->Chip;
+  ASSERT_TRUE(Game(kBells));
+  EXPECT_EQ(info->WinTotalPayout, 15u);
+  EXPECT_EQ(me->BetCoin, 64u);
+  EXPECT_TRUE(machine->is_win_wait);
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(info->IsStartSpin) << "the lever waits out the win";
+  Seconds(1.2f);
+  EXPECT_FALSE(machine->is_win_wait);
+  EXPECT_EQ(me->BetCoin, 50u);
+  EXPECT_EQ(me->Chip, chips + 14'000);
+  EXPECT_EQ(Text("Payout"), "15");
+  EXPECT_EQ(Text("Count"), "15");
+  EXPECT_EQ(me->GetSpinData().WinCount, 1);
+}
+
+TEST_F(S005Test, APureReplayPaysNothingArmsASecondLaterAndTheNextGameIsFree) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kReplay));
+  EXPECT_EQ(me->BetCoin, 49u);
+  EXPECT_FALSE(info->IsRemainBonusGames);
+  Seconds(1.1f);
+  EXPECT_TRUE(info->IsRemainBonusGames);
+  EXPECT_EQ(me->GetSpinData().BonusGameCount, 1);
+  EXPECT_EQ(me->GetSpinData().SpinCount, 0);
+  ASSERT_TRUE(Game(kLose));
+  EXPECT_EQ(me->BetCoin, 49u) << "the replay staked nothing";
+  EXPECT_FALSE(info->IsRemainBonusGames);
+  // Both games are one kit spin.
+  EXPECT_EQ(Spins(), 1);
+  EXPECT_EQ(data->spinLedger.Spin(0)->stake, 1'000u);
+}
+
+TEST_F(S005Test, FiveFiveFiveStartsTwentyBonusGamesAndTheLastResultEndsThem) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kSevens));
+  EXPECT_TRUE(info->IsRemainFreeGames);
+  EXPECT_EQ(info->FreeGamesCount, 20);
+  int games = 0;
+  while (info->IsRemainFreeGames && games < 25) {
+    Seconds(1.2f);
+    for (int k = 0; k < 3 && me->BetCoin < 1; ++k) machine->OnClickAddCoin();
+    // Bonus games stop by the target tables: the plan only orders the presses.
+    results.PushInts({0, 0, 0, 0, 0, 0});
+    machine->OnClickSpinButton();
+    ASSERT_FALSE(info->IsStartSpin) << "game " << games;
+    ASSERT_TRUE(StopAll());
+    ++games;
+  }
+  EXPECT_EQ(games, 20);
+  EXPECT_FALSE(info->IsRemainFreeGames);
+}
+
+TEST_F(S005Test, TwoReelsStoppedTogetherGiveOneResult) {
+  ASSERT_TRUE(Join());
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return reels->GetReel(2)->isSpinning; }, 2.0f));
+  // Reel 0 first, then reels 1 and 2 in one frame.
+  machine->OnClickStopButton(0);
+  Seconds(0.05f);
+  machine->OnClickStopButton(1);
+  machine->OnClickStopButton(2);
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }, 5.0f));
+  Seconds(0.5f);
+  EXPECT_EQ(me->GetSpinData().SpinCount + me->GetSpinData().BonusGameCount, 1);
+}
+
+TEST_F(S005Test, ClosingTheMachineFoldsTheTrayIntoTheSavedChips) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kBells));
+  const uint64_t held = me->Holdings();
+  gui->DestroySlot();
+  step(3);
+  EXPECT_EQ(me->BetCoin, 0u);
+  EXPECT_EQ(me->Chip, held);
+  me->Load();
+  EXPECT_EQ(me->Chip, held);
+}
+
+TEST_F(S005Test, CashOutWithTwelveMedalsAddsTheirChipsSavesAndLeaves) {
+  ASSERT_TRUE(Join());
+  me->Chip += 38'000;
+  me->BetCoin = 12;
+  const uint64_t chips = me->Chip;
+  machine->OnClickCashOutButton();
+  machine->OnClickCashOutButton();
+  Seconds(3.0f);
+  EXPECT_EQ(me->Chip, chips + 12'000);
+  EXPECT_EQ(me->BetCoin, 0u);
+  EXPECT_EQ(gui->CurrentSlot(), nullptr);
+}
+
+TEST_F(S005Test, BetCyclesOneTwoThreeMedalsWithOneThreeFiveLinesAndMaxBetFitsTheTray) {
+  ASSERT_TRUE(Join());
+  const int lines[] = {3, 5, 1, 3};
+  for (int k = 0; k < 4; ++k) {
+    machine->OnClickBetButton();
+    EXPECT_EQ(info->BetIndex, (k + 1) % 3);
+    EXPECT_EQ(info->RealPaylines, lines[k]);
+  }
+  me->BetCoin = 2;
+  machine->OnClickMaxBetButton();
+  EXPECT_EQ(info->BetIndex, 1);
+  EXPECT_EQ(info->RealPaylines, 3);
+}
+
+TEST_F(S005Test, TheLeverDoesNothingOnTheTrayPage) {
+  ASSERT_TRUE(Join());
+  machine->page_index = 2;
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(info->IsStartSpin);
+}
+
+}  // namespace
