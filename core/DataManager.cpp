@@ -60,7 +60,7 @@ void DataManager::StopStartup(std::string error) {
 
 void DataManager::Init() {
   myInfo = std::make_unique<MyInfo>();
-  spinLedger.chips = [this] { return myInfo ? myInfo->Chip : 0; };
+  spinLedger.chips = [this] { return myInfo ? myInfo->Holdings() : 0; };
   spinLedger.statistics = [this] { return myInfo ? &myInfo->GetSpinData() : nullptr; };
   myInfo->platform = Platform::Android;
   myInfo->Load(false);

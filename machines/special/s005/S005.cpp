@@ -1,6 +1,7 @@
 #include "S005.h"
 
 #include <memory>
+#include <vector>
 #include <utility>
 
 #include <fmt/format.h>
@@ -218,10 +219,14 @@ void S005::OnClickSpinButton() {
   const uint64_t stake = replay ? 0 : medals * info->Bet;
   info->TotalBet = stake;
   // A kit spin is a paid game from the plain machine and every game it leads to.
+  bool forceWin = false;
   if (reels->Game().Plain()) {
     if (me->OpenSpin()) me->EndSpin();
     kitBet_ = info->BetIndex;
     BeginPaidSpin(stake);
+    // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
+    forceWin = is_win_cheat;
+    is_win_cheat = is_free_cheat = is_bonus_cheat = is_jackpot_cheat = false;
   } else if (stake > 0) {
     if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(stake);
   }
@@ -235,6 +240,7 @@ void S005::OnClickSpinButton() {
   }
   info->WinTotalPayout2 = 0;
   reels->Spin();
+  if (forceWin) reels->ForceWin();
   OnSpinResponseSuccess();
 }
 
@@ -373,14 +379,26 @@ std::string S005::KitStopPress() {
   const int index = plan.order[static_cast<size_t>(k)];
   const Reel* reel = reels->GetReel(index);
   if (!reel || !reel->isSpinning || reel->isStopReady || !reel->reelSetInfo) return {};
-  // The cursor the snap will read: the reel's next frame moves on first, wrapping at most one cell.
+  // The cursor the snap will read: the player's click lands on the frame after the next (pointer
+  // down, then up), and the reel moves on in each of those frames, wrapping at most one cell each.
   float speed = reel->speed;
-  speed = speed < reels->maxSpeed ? speed + reels->speed : reels->maxSpeed;
-  const float step = Reel::GetSpeed(speed);
-  int wraps = 0;
+  int cursor = reel->stopIndexCount;
+  std::vector<float> ys;
   for (const auto& ref : reel->symbolList)
-    if (const Symbol* s = ref.get(); s && s->transform().localPosition.y - step <= reel->reelSetInfo->EndPos) ++wraps;
-  const int cursor = (reel->stopIndexCount + wraps) % s005::kStripLength;
+    if (const Symbol* s = ref.get()) ys.push_back(s->transform().localPosition.y);
+  const float begin = reel->reelSetInfo->BeginPos;
+  const float end = reel->reelSetInfo->EndPos;
+  for (int frame = 0; frame < kClickFrames; ++frame) {
+    speed = speed < reels->maxSpeed ? speed + reels->speed : reels->maxSpeed;
+    const float step = Reel::GetSpeed(speed);
+    for (float& y : ys) {
+      y -= step;
+      if (y <= end) {
+        y = begin + (y - end);
+        cursor = (cursor + 1) % s005::kStripLength;
+      }
+    }
+  }
   if (cursor != plan.cell[static_cast<size_t>(k)]) return {};
   return PathOf(arr_stop_btn[static_cast<size_t>(index)]);
 }

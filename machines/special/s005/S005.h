@@ -33,6 +33,8 @@ class S005 : public Slot, public SwipePager {
   static constexpr float kCashOutFirstDelay = 1.5f;
   static constexpr float kCashOutSecondDelay = 1.0f;
   static constexpr std::array<float, 3> kPageY{-1265, 100, 1000};
+  // Frames a player's click takes to reach the machine (pointer down, then up).
+  static constexpr int kClickFrames = 2;
 
   plat::Ref<S005ReelMachine> reelMachine;
   plat::Ref<S005BetEffect> bet_effect;

@@ -47,4 +47,8 @@ struct StopPlan {
 };
 StopPlan DrawStopPlan(plat::RandomSource& results);
 
+// The test panel's win: unsteered stop positions that show three 2s on the middle line (15 medals
+// at any bet), one per reel; a reel whose strip holds no 2 keeps -1 (its planned cell).
+std::array<int, kReels> WinStops(const Strips& strips);
+
 }  // namespace s005

@@ -14,9 +14,11 @@ namespace s005 {
 
 namespace {
 Strips gStrips{};
+bool gLoaded = false;
 }  // namespace
 
 const Strips& LoadedStrips() { return gStrips; }
+bool StripsLoaded() { return gLoaded; }
 
 bool LoadStrips() {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(kStripResource);
@@ -29,10 +31,12 @@ bool LoadStrips() {
     plat::Log::Error(fmt::format("S005 maths:: {}", why));
     return false;
   }
+  gLoaded = true;
   return true;
 }
 
-GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results) {
+GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results,
+                    const std::array<int, kReels>* forced) {
   const int lines = LinesForBet(betIndex);
   const bool paid = !state.replayArmed;
   const Control control = StartGame(state, lines, results);
@@ -40,20 +44,23 @@ GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::
   Window window{};
   for (int k = 0; k < kReels; ++k) {
     const int reel = plan.order[static_cast<size_t>(k)];
-    const int at = SnapPosition(control, reel, k + 1, plan.cell[static_cast<size_t>(k)], results);
+    const int planned = plan.cell[static_cast<size_t>(k)];
+    const int cell = forced && (*forced)[static_cast<size_t>(reel)] >= 0 ? (*forced)[static_cast<size_t>(reel)] : planned;
+    const int at = SnapPosition(control, reel, k + 1, cell, results);
     PlaceReel(window, strips, reel, at);
   }
   return SettleGame(state, paid, window, lines, results);
 }
 
-SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results) {
+SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results, bool forcedWin) {
+  const std::array<int, kReels> win = WinStops(strips);
   const int medals = betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1);
   SpinOutcome outcome;
   bool first = true;
   while (first || !state.Plain()) {
     const bool inBonus = state.bonusGames;
     const bool lamp = state.lampLit;
-    const GameResult r = PlayGame(state, strips, medals - 1, results);
+    const GameResult r = PlayGame(state, strips, medals - 1, results, first && forcedWin ? &win : nullptr);
     if (r.paid) outcome.stake += static_cast<uint64_t>(medals) * kMedalChips;
     if (r.payout.medals > 0)
       outcome.Credit(inBonus ? "bonus" : (lamp ? "lamp" : SpinLedger::kBase), r.payout.medals * kMedalChips);
@@ -73,11 +80,19 @@ namespace {
 class MedalMaths : public MachineMaths {
  public:
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
-    return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results);
+    const bool win = forcedWin_;
+    forcedWin_ = false;
+    return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results, win);
+  }
+  // The test panel's win tiers all force the same paying window; nothing else is offered.
+  bool Force(std::string_view forced) override {
+    forcedWin_ = forced.starts_with("win:");
+    return forced.empty() || forcedWin_;
   }
 
  private:
   s005::GameState state_;
+  bool forcedWin_ = false;
 };
 
 }  // namespace
@@ -89,7 +104,11 @@ void RegisterS005Maths() {
   entry.betCount = 3;
   entry.defaultBet = 2;
   entry.prepare = [] { return s005::LoadStrips(); };
-  entry.create = [] { return std::make_unique<MedalMaths>(); };
+  // A maths object plays on the strips whoever made it (a settlement, a test) has loaded.
+  entry.create = [] {
+    if (!s005::StripsLoaded()) s005::LoadStrips();
+    return std::make_unique<MedalMaths>();
+  };
   entry.answer = [](Slot& machine) -> std::string {
     auto* cabinet = dynamic_cast<S005*>(&machine);
     return cabinet ? cabinet->KitAnswer() : std::string();

@@ -173,6 +173,7 @@ void S005ReelMachine::Spin() {
   control_ = s005::StartGame(game_, lines, plat::ResultRandom::Source());
   if (slotInfo) slotInfo->FreeGamesCount = game_.bonusGamesLeft;
   endSpins_ = 0;
+  forced_ = {-1, -1, -1};
   stopsPressed_ = 0;
   running_ = true;
   last_.reset();
@@ -202,6 +203,7 @@ int S005ReelMachine::GetReelStopCount() const {
 }
 
 int S005ReelMachine::SnapStop(int reel, int unsteered) {
+  if (reel >= 0 && reel < s005::kReels && forced_[static_cast<size_t>(reel)] >= 0) unsteered = forced_[static_cast<size_t>(reel)];
   const int at = s005::SnapPosition(control_, reel, GetReelStopCount(), unsteered, plat::ResultRandom::Source());
   if (reel >= 0 && reel < s005::kReels) positions_[static_cast<size_t>(reel)] = at;
   return at;

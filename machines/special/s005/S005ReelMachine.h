@@ -63,6 +63,8 @@ class S005ReelMachine : public ReelMachine {
   // The response in the lever's click: the reels may stop; the model player's stop plan is drawn.
   void OnSpinResponseSuccess();
 
+  // The test panel's win: this game's stops read the paying cells in place of the cursor.
+  void ForceWin() { forced_ = s005::WinStops(strips_); }
   // Where reel `reel` with its cursor at `unsteered` snaps (drawing where the reel control
   // draws); remembered for the result.
   int SnapStop(int reel, int unsteered);
@@ -100,6 +102,7 @@ class S005ReelMachine : public ReelMachine {
   s005::StopPlan plan_;
   std::optional<s005::GameResult> last_;
   std::array<int, 3> positions_{};
+  std::array<int, 3> forced_{-1, -1, -1};
   bool paid_ = false;
   bool inBonus_ = false;
   bool lampGame_ = false;

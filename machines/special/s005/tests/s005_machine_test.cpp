@@ -51,8 +51,13 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     return Until(
         [&] {
           if (info->IsStartSpin) return true;
-          if (reels->StopsPressed() < 3 && !machine->KitAnswer().empty())
-            machine->OnClickStopButton(reels->Plan().order[static_cast<size_t>(reels->StopsPressed())]);
+          // A press the model player asks for reaches the machine a frame later, as a click does.
+          if (pending_ >= 0) {
+            machine->OnClickStopButton(pending_);
+            pending_ = -1;
+          } else if (reels->StopsPressed() < 3 && !machine->KitAnswer().empty()) {
+            pending_ = reels->Plan().order[static_cast<size_t>(reels->StopsPressed())];
+          }
           return false;
         },
         20.0f);
@@ -63,6 +68,7 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     if (info->IsStartSpin) return false;
     return StopAll();
   }
+  int pending_ = -1;
   int Errors() const {
     int n = 0;
     for (const plat::LogEntry& e : log.entries())
