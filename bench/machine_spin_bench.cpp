@@ -47,5 +47,7 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S003, 3, 3)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S015, 15, 15)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S002, 2, 2)->Unit(benchmark::kMicrosecond)->Iterations(100);
+// A kit spin: a game and every replay, lamp and bonus game it leads to.
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S005, 5, 5)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

@@ -291,7 +291,10 @@ void S005::OnClickJoinButton() {
   const SlotInfo* info = slotInfo();
   if (!info || info->IsReadyPlay || joined_) return;
   joined_ = true;
-  if (plat::Animation* join = join_btn_ani.get()) join->Stop();
+  if (plat::Animation* join = join_btn_ani.get()) {
+    join->Stop();
+    if (plat::Transform* lit = join->transform().Find("on")) lit->gameObject().SetActive(false);
+  }
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
   Later(kJoinZoomDelay, [this] {
     if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_in");

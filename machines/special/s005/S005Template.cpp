@@ -129,7 +129,7 @@ void BuildNumbers(plat::Builder& b, plat::GameObject* root, S005* machine) {
 void BuildDataWindow(plat::Builder& b, plat::GameObject* root) {
   const MedalLayout& l = kS005Layout;
   plat::GameObject* panel = b.child(root, "SpinDataWindow", {0, l.topPageY - 60, 0}, {1300, 760});
-  plat::ui::quietImage(b, panel, "plate", {0, 0, 1300, 760}, Art(b, "data_window", {1300, 760}));
+  plat::ui::image(b, panel, "plate", {0, 0, 1300, 760}, Art(b, "data_window", {1300, 760}));
   S005SpinDataWindow* data = b.add<S005SpinDataWindow>(panel);
   struct Row {
     const char* name;
@@ -173,9 +173,8 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S005* machine) {
 }
 
 void BuildTicket(plat::Builder& b, plat::GameObject* root, S005* machine) {
-  plat::GameObject* ticket = b.child(root, "ticket", {720, 330, 0}, {300, 200});
-  plat::Image* art = plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 300, 200}, Art(b, "ticket", {300, 200}, "TICKET"));
-  (void)art;
+  plat::GameObject* ticket = b.child(root, "ticket", {720, 300, 0}, {240, 160});
+  plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 240, 160}, Art(b, "ticket", {240, 160}, "TICKET"));
   machine->ani_ticket = plat::ui::animator(b, ticket, kTicketController);
   machine->btn_join = CabinetButton(b, root, "btn_join", {720, 170, 240, 90}, "JOIN");
   machine->join_btn_ani = Lamp(b, &machine->btn_join->gameObject(), "light", {0, 0, 240, 90}, "join_light", "");
@@ -191,9 +190,10 @@ plat::GameObject* BuildS005(plat::Builder& b) {
   // The tall cabinet: the data window above the play page, the medal tray below.
   const float top = l.topPageY + 540;
   const float bottom = l.trayPageY - 540;
-  plat::ui::quietImage(b, root, "bg", {0, (top + bottom) / 2, 1920, top - bottom}, Art(b, "bg", {1920, top - bottom}));
+  // The cabinet's body takes the touch that drags it.
+  plat::ui::image(b, root, "bg", {0, (top + bottom) / 2, 1920, top - bottom}, Art(b, "bg", {1920, top - bottom}));
   plat::ui::quietImage(b, root, "logo", {0, l.topPageY + 420, 520, 130}, Art(b, "logo", {520, 130}, "005"));
-  plat::ui::quietImage(b, root, "tray", {0, l.trayPageY, 1500, 620}, Art(b, "tray", {1500, 620}, "MEDAL TRAY"));
+  plat::ui::image(b, root, "tray", {0, l.trayPageY, 1500, 620}, Art(b, "tray", {1500, 620}, "MEDAL TRAY"));
   plat::ui::quietImage(b, root, "frame", {l.reelsAt.x, l.reelsAt.y, l.Width() + 60, l.Height() + 60},
                        Art(b, "frame", {l.Width() + 60, l.Height() + 60}));
   S005ReelMachine* reels = special::BuildReelBlock<S005ReelMachine>(b, root, kNumber, l);
