@@ -190,8 +190,7 @@ TEST_F(S005Test, ClosingTheMachineFoldsTheTrayIntoTheSavedChips) {
   step(3);
   EXPECT_EQ(me->BetCoin, 0u);
   EXPECT_EQ(me->Chip, held);
-  me->Load();
-  EXPECT_EQ(me->Chip, held);
+  EXPECT_EQ(me->Load().LocalChip, held);
 }
 
 TEST_F(S005Test, CashOutWithTwelveMedalsAddsTheirChipsSavesAndLeaves) {
@@ -204,6 +203,7 @@ TEST_F(S005Test, CashOutWithTwelveMedalsAddsTheirChipsSavesAndLeaves) {
   Seconds(3.0f);
   EXPECT_EQ(me->Chip, chips + 12'000);
   EXPECT_EQ(me->BetCoin, 0u);
+  EXPECT_EQ(me->Load().LocalChip, chips + 12'000);
   EXPECT_EQ(gui->CurrentSlot(), nullptr);
 }
 
@@ -226,6 +226,60 @@ TEST_F(S005Test, TheLeverDoesNothingOnTheTrayPage) {
   machine->page_index = 2;
   machine->OnClickSpinButton();
   EXPECT_TRUE(info->IsStartSpin);
+}
+
+TEST_F(S005Test, TheLeverRefusesTooFewMedalsAndAGameRunningButAnArmedReplayNeedsNone) {
+  ASSERT_TRUE(Join());
+  machine->ChangeBetting(2);
+  me->Chip += me->BetCoin * 1'000 - 2'000;
+  me->BetCoin = 2;
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(info->IsStartSpin) << "two medals do not cover three";
+  machine->ChangeBetting(0);
+  ASSERT_TRUE(Game(kReplay));
+  Seconds(1.1f);
+  // An empty tray and no chips: the armed replay still plays.
+  me->Chip = 0;
+  me->BetCoin = 0;
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  EXPECT_FALSE(info->IsStartSpin);
+  const int64_t spins = Spins();
+  machine->OnClickSpinButton();
+  EXPECT_EQ(Spins(), spins) << "a second lever while the game runs";
+  ASSERT_TRUE(StopAll());
+  EXPECT_EQ(me->BetCoin, 0u);
+}
+
+TEST_F(S005Test, ExperienceIsTheMedalsStakedAndAReplayAddsNone) {
+  ASSERT_TRUE(Join());
+  const uint64_t exp = me->Exp;
+  machine->ChangeBetting(1);
+  ASSERT_TRUE(Game(kReplay));
+  EXPECT_EQ(me->Exp, exp + 2'000);
+  Seconds(1.1f);
+  ASSERT_TRUE(Game(kLose));
+  EXPECT_EQ(me->Exp, exp + 2'000);
+}
+
+TEST_F(S005Test, MedalsAddedJustBeforeTheLeverStayStaked) {
+  ASSERT_TRUE(Join());
+  me->Chip += 10'000;
+  me->BetCoin = 40;
+  machine->OnClickAddCoin();
+  EXPECT_EQ(me->BetCoin, 50u);
+  Seconds(0.3f);
+  ASSERT_TRUE(Game(kLose));
+  Seconds(1.0f);
+  EXPECT_EQ(me->BetCoin, 49u);
+  EXPECT_EQ(me->Holdings(), kChips - 1'000);
+}
+
+TEST_F(S005Test, EachResultIsSavedWithTheTray) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kBells));
+  const uint64_t held = me->Holdings();
+  EXPECT_EQ(me->Load().LocalChip, held);
 }
 
 }  // namespace
