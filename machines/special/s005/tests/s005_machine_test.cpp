@@ -23,6 +23,7 @@ constexpr std::array<int, 3> kLose{3, 3, 6};     // 3 22 3
 constexpr std::array<int, 3> kReplay{5, 3, 3};   // 22 22 22
 constexpr std::array<int, 3> kBells{10, 7, 9};   // 2 2 2: 15 medals on the middle line
 constexpr std::array<int, 3> kSevens{4, 4, 4};   // 5 5 5: 20 bonus games
+constexpr std::array<int, 3> kDirect{3, 12, 6};  // 3 0 3: a direct pattern for the lamp draw
 
 class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
  protected:
@@ -280,6 +281,40 @@ TEST_F(S005Test, EachResultIsSavedWithTheTray) {
   ASSERT_TRUE(Game(kBells));
   const uint64_t held = me->Holdings();
   EXPECT_EQ(me->Load().LocalChip, held);
+}
+
+TEST_F(S005Test, ALitLampSurvivesLosingAndReplayGamesAndSteersTheFirstReels) {
+  ASSERT_TRUE(Join());
+  Plan(kDirect);
+  results.PushInt(0);  // the lamp draw wins
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(StopAll());
+  EXPECT_TRUE(reels->LampLit());
+  EXPECT_TRUE(reels->LastResult()->lampLit);
+  // A lamp game: the aimed line (the only one at one medal), then the plan; the last reel to stop
+  // draws 99 and stands unsteered on a replay: 5 22 5 loses.
+  Seconds(0.2f);
+  results.PushInt(0);
+  Plan({0, 3, 0});
+  results.PushInt(99);
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(StopAll());
+  EXPECT_EQ(reels->Positions(), (std::array<int, 3>{4, 3, 4}));
+  EXPECT_TRUE(reels->LampLit()) << "a losing game keeps the lamp";
+  EXPECT_EQ(Spins(), 1) << "the lamp games belong to the spin that lit it";
+}
+
+TEST_F(S005Test, ALevelUpIsCreditedAtTheLeverAndStoredWithTheTray) {
+  ASSERT_TRUE(Join());
+  me->Exp = me->MaxExp - 1;
+  const uint64_t chips = me->Chip;
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(me->LevelUpBonusList.empty());
+  EXPECT_GT(me->Chip, chips);
+  EXPECT_EQ(data->spinLedger.Spin(0)->levelUpBonus, me->Chip - chips);
+  EXPECT_EQ(me->Load().LocalChip, me->Holdings());
+  ASSERT_TRUE(StopAll());
 }
 
 }  // namespace
