@@ -55,11 +55,15 @@ void SwipePager::Swipe(const plat::Touch& touch) { Swipe(start_touch_position, t
 
 void SwipePager::Swipe(plat::Vec2 end) { Swipe(start_touch_position, end); }
 
+SwipeMeasure SwipePager::Measure(plat::Vec2 start, plat::Vec2 end) {
+  return {std::fmod(std::atan2(end.x - start.x, end.y - start.y) * kDegrees + 360.0f - 45.0f, 360.0f),
+          std::hypot(end.x - start.x, end.y - start.y)};
+}
+
 void SwipePager::Swipe(plat::Vec2 start, plat::Vec2 end) {
-  const float angle = std::fmod(std::atan2(end.x - start.x, end.y - start.y) * kDegrees + 360.0f - 45.0f, 360.0f);
+  const auto [angle, distance] = Measure(start, end);
   const bool down = angle >= 90 && angle <= 180;
   const bool up = angle >= 270 && angle <= 360;
-  const float distance = std::hypot(end.x - start.x, end.y - start.y);
   if (distance > minSwipeDistancePixels) {
     if (down) page_index = std::max(page_index - 1, 0);
     if (up) page_index = std::min(page_index + 1, Pages().highestPage);

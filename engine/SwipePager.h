@@ -24,9 +24,19 @@ struct SwipePages {
   float glideStep = 20;
 };
 
+// A drag measured: its angle, (atan2(dx, dy) in degrees + 315) mod 360, so that 90 to 180 points
+// down and 270 to 360 up, and its length.
+struct SwipeMeasure {
+  float angle = 0;
+  float distance = 0;
+};
+
 class SwipePager {
  public:
   virtual ~SwipePager() = default;
+
+  // The swipe test: the pagers and the special-rule machines' own swipes share it.
+  static SwipeMeasure Measure(plat::Vec2 start, plat::Vec2 end);
 
   bool touch_started = false;
   plat::Vec2 start_touch_position{};

@@ -1,5 +1,7 @@
 #include "engine/SwipePager.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "plat/core.h"
@@ -64,6 +66,18 @@ TEST(SwipePagerDecision, ADragChoosesThePageByItsDirectionAndLength) {
     other.Swipe(plat::Touch{0, plat::Vec2{900, 500} + c.drag, {}, plat::TouchPhase::Ended});
     EXPECT_EQ(other.page_index, c.to);
     EXPECT_EQ(other.is_swipe_move, c.glides);
+  }
+}
+
+TEST(SwipePagerMeasure, AngleAndDistanceOfADrag) {
+  const struct {
+    plat::Vec2 drag;
+    float angle;
+  } cases[] = {{{0, 300}, 315}, {{0, -300}, 135}, {{300, 0}, 45}, {{-300, 0}, 225}, {{300, 300}, 0}};
+  for (const auto& c : cases) {
+    const SwipeMeasure m = SwipePager::Measure({900, 500}, plat::Vec2{900, 500} + c.drag);
+    EXPECT_NEAR(m.angle, c.angle, 0.01f) << c.drag.x << ", " << c.drag.y;
+    EXPECT_NEAR(m.distance, std::hypot(c.drag.x, c.drag.y), 0.01f);
   }
 }
 
