@@ -340,9 +340,11 @@ void S005::OnClickCashOutButton() {
 
 void S005::OnDestroy() {
   // A machine closed without Cash Out folds the tray into the chips and saves: later saves store
-  // chips alone, and the tray is worth this machine's medal.
-  MyInfo* me = myInfo();
-  const SlotInfo* info = slotInfo();
+  // chips alone, and the tray is worth this machine's medal. At the game's end the data manager may
+  // be gone first: nothing is made again to save into.
+  DataManager* data = DataManager::Existing();
+  MyInfo* me = data ? data->myInfo.get() : nullptr;
+  const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
   if (me && info && !cashedOut_ && me->BetCoin > 0) {
     const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, info->Bet);
     me->Chip = p.chips;
