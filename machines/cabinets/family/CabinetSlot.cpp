@@ -357,6 +357,7 @@ void CabinetSlot::OnClickSpinButton() {
   MyInfo* me = myInfo();
   CabinetReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) return;
+  if (FeatureWon(*info) && !featurePress_) return;
   if (PopupOpen() || !info->IsReadyPlay || page_index == 2) return;
   if (info->IsGreaterThanWin) {
     OnClickSkipButton();
@@ -384,6 +385,12 @@ void CabinetSlot::OnClickSpinButton() {
   info->WinTotalPayout2 = 0;
   reels->Spin();
   OnSpinResponseSuccess();
+}
+
+void CabinetSlot::PressFeature() {
+  featurePress_ = true;
+  OnClickSpinButton();
+  featurePress_ = false;
 }
 
 void CabinetSlot::OnSpinResponseSuccess() {
@@ -418,8 +425,9 @@ void CabinetSlot::OnSpinButtonUp() {
 
 void CabinetSlot::OnClickAutoButton() {
   plat::Log::Info("Slot.OnClickAutoButton()::...");
-  PlayButtonSound();
   SlotInfo* info = slotInfo();
+  if (info && FeatureWon(*info)) return;
+  PlayButtonSound();
   if (!info || PopupOpen()) return;
   if (info->IsGreaterThanWin) {
     OnClickSkipButton();

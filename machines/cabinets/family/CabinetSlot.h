@@ -96,6 +96,11 @@ class CabinetSlot : public Slot, public SwipePager {
   void OnClickInfoButton() override;
   void OnClickJoinButton();
   void OnClickCashOutButton() override;
+  // The machine's own press of its feature (the bonus wheel's button, the next game of a free-game
+  // series): while a feature is won or running the only spin press taken. The cabinet's spin and
+  // auto buttons do nothing then, so that no press turns the feature a second time or switches
+  // auto play on under it.
+  void PressFeature();
   void OnSpinResponseSuccess() override;
   virtual void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
@@ -113,8 +118,9 @@ class CabinetSlot : public Slot, public SwipePager {
   // What a player presses now to get the machine going: the Join ticket before Join, spin to skip
   // a big-win count-up; empty otherwise.
   virtual std::string AnswerPath() const;
-  // A bonus or free games are won or running: no drag, no level-up hold, and while one runs the
-  // spin press stakes nothing and goes to the machine's feature.
+  // A bonus or free games are won or running: no drag, no level-up hold, no press but the
+  // feature's own (PressFeature), and while one runs that press stakes nothing and goes to the
+  // machine's feature.
   static bool FeatureWon(const SlotInfo& info);
   static bool FeatureRunning(const SlotInfo& info);
 
@@ -153,4 +159,5 @@ class CabinetSlot : public Slot, public SwipePager {
   bool seated_ = false;
   bool cashing_out_ = false;
   bool joining_ = false;
+  bool featurePress_ = false;
 };

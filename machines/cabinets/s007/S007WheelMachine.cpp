@@ -119,7 +119,7 @@ void S007WheelMachine::StartBonusGame() {
 
 void S007WheelMachine::OnClickSpinButton() {
   if (!WaitsForPress()) return;
-  if (S007* slot = slots.get()) slot->OnClickSpinButton();
+  if (S007* slot = slots.get()) slot->PressFeature();
 }
 
 void S007WheelMachine::StartSpin() {

@@ -270,27 +270,6 @@ void S010::Init() {
   if (DataManager::HasInstance()) DataManager::Instance()->spinLedger.countsStatistics = false;
 }
 
-bool S010::InSeries() const {
-  const SlotInfo* info = slotInfo();
-  return info && (info->IsWinFreeGames || info->IsRemainFreeGames);
-}
-
-void S010::OnClickSpinButton() {
-  if (InSeries() && !freeGamePress_) return;
-  CabinetSlot::OnClickSpinButton();
-}
-
-void S010::OnClickAutoButton() {
-  if (InSeries()) return;
-  CabinetSlot::OnClickAutoButton();
-}
-
-void S010::PlayFreeGame() {
-  freeGamePress_ = true;
-  OnClickSpinButton();
-  freeGamePress_ = false;
-}
-
 void S010::OnFinishFreeGames(bool isWin) {
   if (UIButton* buttons = uiButton.get())
     if (const SlotInfo* info = slotInfo())
@@ -422,7 +401,7 @@ void S010ReelMachine::StartFreeGames() {
   Later(kFirstFreeDelay, [this] {
     for (const auto& ref : arr_reelLineEffect)
       if (CabinetReelLineEffect* e = ref.get()) e->ShowFree();
-    if (auto* owner = dynamic_cast<S010*>(Controller())) owner->PlayFreeGame();
+    if (CabinetSlot* owner = Controller()) owner->PressFeature();
   });
 }
 
@@ -446,7 +425,7 @@ void S010ReelMachine::StepFreeWin() {
   if (!info) return;
   if (info->FreeGamesCount > 0) {
     Later(kNextFreeDelay, [this] {
-      if (auto* owner = dynamic_cast<S010*>(Controller())) owner->PlayFreeGame();
+      if (CabinetSlot* owner = Controller()) owner->PressFeature();
     });
     return;
   }

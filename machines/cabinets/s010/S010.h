@@ -79,12 +79,6 @@ class S010 : public CabinetSlot {
  public:
   S010();
   void Init() override;
-  // While free games are won or running only the cabinet's own press starts a game, and the
-  // auto button does nothing: the series runs by itself.
-  void OnClickSpinButton() override;
-  void OnClickAutoButton() override;
-  // The cabinet's own press of a free game.
-  void PlayFreeGame();
   // The release after a big-win count-up also enables the spin buttons.
   void OnFinishFreeGames(bool isWin) override;
 
@@ -92,10 +86,6 @@ class S010 : public CabinetSlot {
   // A free game's press: the win display at 0 and the reels spun; nothing staked.
   void StartFeatureSpin() override;
   void FeatureSpinResponse() override;
-
- private:
-  bool InSeries() const;
-  bool freeGamePress_ = false;
 };
 
 class S010ReelMachine : public CabinetReelMachine {

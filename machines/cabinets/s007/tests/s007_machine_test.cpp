@@ -183,6 +183,80 @@ TEST_F(S007Test, APressSkipsThePrizeCountAndAnEndReachedTwiceCreditsOnce) {
   ASSERT_TRUE(Until([&] { return info->IsReadyPlay && Spin(UIButton::kSpin)->interactable; }, 3.0f));
 }
 
+// The cabinet's separate auto button takes presses while the bonus runs. Neither it nor the spin
+// button may start the wheel, turn it a second time or switch auto play on: the bonus pays one
+// prize, as the maths does, and nothing is staked.
+TEST_F(S007Test, CabinetPressesWhileTheWheelIsPendingTurningOrShowingItsResultStartNothing) {
+  enum class When { Pending, Waiting, Turning, Result };
+  struct Case {
+    When when;
+    int draw;
+    uint64_t dividend;
+  };
+  const Case cases[] = {{When::Pending, kPiece1, 30}, {When::Waiting, kPiece1, 30}, {When::Turning, kPiece1, 30},
+                        {When::Result, kPiece1, 30},  {When::Result, kPiece8, 0}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "phase " << static_cast<int>(c.when) << " draw " << c.draw);
+    if (!first) {
+      Relaunch();
+      Open();
+    }
+    first = false;
+    ASSERT_TRUE(ToBonus());
+    const uint64_t chips = me->Chip;
+    const uint64_t exp = me->Exp;
+    const int64_t spins = Spins();
+    const uint64_t prize = c.dividend * info->Bet;
+    // The cabinet's spin presses, and the wheel's own button where it is not the press meant.
+    auto pressAll = [&] {
+      PressSpinButtons();
+      if (c.when != When::Waiting) Tap(Wheel()->spin_btn.get());
+    };
+    if (c.when == When::Pending) {
+      Seconds(0.5f);
+      pressAll();
+      EXPECT_EQ(WheelState(), "wheel_rolling_ready");
+      EXPECT_EQ(me->Exp, exp);
+    }
+    if (c.when == When::Waiting) {
+      ASSERT_TRUE(Until([&] { return Wheel()->WaitsForPress(); }, 5.0f));
+      pressAll();
+      EXPECT_TRUE(Wheel()->WaitsForPress());
+      EXPECT_EQ(me->Exp, exp);
+    }
+    EXPECT_FALSE(info->IsAutoPlay);
+    ASSERT_TRUE(PressWheel(c.draw));
+    const uint64_t pressed = me->Exp;
+    if (c.when == When::Turning) {
+      Seconds(1);
+      pressAll();
+    }
+    ASSERT_TRUE(Landed());
+    if (c.when == When::Result) {
+      Seconds(1.6f);  // the stop pause: the result is shown
+      pressAll();
+      Seconds(1);
+      pressAll();
+    }
+    EXPECT_EQ(me->Exp, pressed);
+    EXPECT_FALSE(info->IsAutoPlay);
+    // The bonus plays out: the popup's skip where there is one, the count-up and the reels again.
+    ASSERT_TRUE(Until(
+        [&] {
+          if (PopupShown() && Popup()->btn_skip->interactable) Popup()->Skip();
+          return !info->IsRemainBonusGames && !info->IsGreaterThanWin && InState(CabinetReelMachine::States::None) &&
+                 Spin(UIButton::kSpin)->interactable;
+        },
+        40.0f));
+    EXPECT_EQ(me->Chip, chips + prize);
+    EXPECT_EQ(Spins(), spins);
+    EXPECT_EQ(data->spinLedger.Spin(spins - 1)->won, prize);
+    EXPECT_EQ(me->Exp, exp + info->TotalBet);
+    EXPECT_FALSE(info->IsAutoPlay);
+  }
+}
+
 TEST_F(S007Test, AZeroPrizeOpensNoPopupAndTheReelsArePlayableThreeSecondsAfterTheStop) {
   ASSERT_TRUE(ToBonus());
   const uint64_t chips = me->Chip;

@@ -86,6 +86,19 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     return Until([&] { return info->IsStartSpin; }, 30.0f);
   }
   bool InState(CabinetReelMachine::States s) const { return reels->InState(s); }
+  // A player's tap: like the event system, a button acts only while it takes presses.
+  static bool Tap(plat::Button* button) {
+    if (!button || !button->IsInteractable()) return false;
+    button->onClick.Invoke();
+    return true;
+  }
+  // Every spin press a player can make (a tap of the auto and of the spin button), then the
+  // controller's own spin press as auto play makes it.
+  void PressSpinButtons() {
+    Tap(Spin(UIButton::kAuto));
+    Tap(Spin(UIButton::kSpin));
+    machine->OnClickSpinButton();
+  }
   plat::Button* Spin(int k) const { return machine->uiButton->arrSpinButton[static_cast<size_t>(k)].get(); }
   plat::Button* Info(int k) const { return machine->uiButton->arrInfoButton[static_cast<size_t>(k)].get(); }
   std::string Credits() const {
