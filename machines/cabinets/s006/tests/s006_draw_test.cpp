@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CabinetDraw.h"
+#include "CabinetDrawChecks.h"
 #include "CabinetMaths.h"
 #include "engine/ReelMachine.h"
 #include "S006.h"
@@ -15,6 +16,8 @@ namespace {
 
 using cabinet::kBlank;
 using cabinet::kWild;
+using cabinet_test::DrawAt;
+using cabinet_test::Line;
 
 WinType TypeOf(int multiplier) {
   // The reel machine's tiers: 8, 14 and 20.
@@ -23,19 +26,8 @@ WinType TypeOf(int multiplier) {
   return n == 0 ? WinType::Win : n == 1 ? WinType::BigWin : n == 2 ? WinType::MegaBigWin : WinType::SuperBigWin;
 }
 
-cabinet::Outcome DrawAt(const cabinet::OutcomeTable& t, int r, uint32_t seed = 1) {
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, seed);
-  source.PushInt(r);
-  return cabinet::Draw(t, source);
-}
-
 TEST(S006Table, ThresholdsGiveTheirCategoryMultiplierAndTier) {
-  struct Case {
-    int r;
-    int category;
-    int multiplier;
-    WinType type;
-  };
+  using Case = cabinet_test::TierBoundary;
   const Case cases[] = {
       {0, 1, 1000, WinType::SuperBigWin}, {1, 2, 500, WinType::SuperBigWin}, {3, 2, 500, WinType::SuperBigWin},
       {4, 3, 25, WinType::SuperBigWin},   {43, 3, 25, WinType::SuperBigWin}, {44, 4, 15, WinType::MegaBigWin},
@@ -45,17 +37,11 @@ TEST(S006Table, ThresholdsGiveTheirCategoryMultiplierAndTier) {
       {1204, 9, 2, WinType::Win},         {1903, 9, 2, WinType::Win},        {1904, 0, 0, WinType::Win},
       {9999, 0, 0, WinType::Win},
   };
-  const cabinet::OutcomeTable t = s006::Table();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.r);
-    const cabinet::Outcome o = DrawAt(t, c.r);
-    EXPECT_EQ(o.r, c.r);
-    EXPECT_EQ(o.category, c.category);
-    EXPECT_EQ(o.multiplier, c.multiplier);
+  cabinet_test::ExpectBoundaries(s006::Table(), cases, [](const Case& c, const cabinet::Outcome& o) {
     if (c.multiplier > 0) {
       EXPECT_EQ(TypeOf(o.multiplier), c.type);
     }
-  }
+  });
 }
 
 TEST(S006Table, TheWildLineAtTheHighestBetPaysAThousandTimes) {
@@ -70,22 +56,10 @@ TEST(S006Table, TheWildLineAtTheHighestBetPaysAThousandTimes) {
 }
 
 TEST(S006Table, EveryDrawReturns9700OfTenThousandWith1904Hits) {
-  const cabinet::OutcomeTable t = s006::Table();
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, 11);
-  uint64_t won = 0;
-  int hits = 0;
-  for (int r = 0; r < t.range; ++r) {
-    source.PushInt(r);
-    const SpinOutcome spin = cabinet::PlaySpin(t, 1, source);
-    won += spin.won;
-    hits += spin.won > 0 ? 1 : 0;
-  }
-  EXPECT_EQ(won, 9700u);
-  EXPECT_EQ(hits, 1904);
+  const cabinet_test::TableReturn all = cabinet_test::EveryDraw(s006::Table());
+  EXPECT_EQ(all.won, 9700u);
+  EXPECT_EQ(all.hits, 1904);
 }
-
-// The line row of a grid.
-std::vector<int> Line(const cabinet::Outcome& o) { return {o.grid(1, 0), o.grid(1, 1), o.grid(1, 2)}; }
 
 TEST(S006Fills, WinningLinesShowTheirPatternBetweenBlanks) {
   const cabinet::OutcomeTable t = s006::Table();
@@ -140,51 +114,31 @@ TEST(S006Fills, WinningLinesShowTheirPatternBetweenBlanks) {
 }
 
 TEST(S006Fills, ALossNeverShowsAPayingLine) {
-  const cabinet::OutcomeTable t = s006::Table();
   int lines = 0;
-  for (uint32_t seed = 1; seed <= 3000; ++seed) {
-    const cabinet::Outcome o = DrawAt(t, 1904 + static_cast<int>(seed % 8096), seed);
-    ASSERT_EQ(o.multiplier, 0);
-    const std::vector<int> line = Line(o);
-    SCOPED_TRACE(testing::Message() << "seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2]);
-    for (int s : line) {
-      EXPECT_NE(s, 0);
-      EXPECT_NE(s, kWild);
-    }
-    EXPECT_LE(std::count(line.begin(), line.end(), 4), 1);
-    const bool full = std::none_of(line.begin(), line.end(), [](int s) { return s == kBlank; });
-    if (full) {
-      ++lines;
-      EXPECT_FALSE(line[0] == line[1] && line[1] == line[2]);
-      std::multiset<int> set(line.begin(), line.end());
-      const bool mixed =
-          set.count(3) == 1 && std::all_of(line.begin(), line.end(), [](int s) { return s >= 1 && s <= 3; });
-      EXPECT_FALSE(mixed);
-    }
-    for (int reel = 0; reel < 3; ++reel) {
-      EXPECT_FALSE(o.marked[static_cast<size_t>(reel)]);
-      // A symbol on the line stands between blanks; a blank on the line between symbols.
-      if (o.grid(1, reel) == kBlank) {
-        EXPECT_NE(o.grid(0, reel), kBlank);
-        EXPECT_NE(o.grid(2, reel), kBlank);
-      } else {
-        EXPECT_EQ(o.grid(0, reel), kBlank);
-        EXPECT_EQ(o.grid(2, reel), kBlank);
-      }
-    }
-  }
+  cabinet_test::ExpectLosses(
+      s006::Table(), 3000, [](uint32_t seed) { return 1904 + static_cast<int>(seed % 8096); },
+      [&](const cabinet::Outcome&, const std::vector<int>& line) {
+        for (int s : line) {
+          EXPECT_NE(s, 0);
+          EXPECT_NE(s, kWild);
+        }
+        EXPECT_LE(std::count(line.begin(), line.end(), 4), 1);
+        const bool full = std::none_of(line.begin(), line.end(), [](int s) { return s == kBlank; });
+        if (full) {
+          ++lines;
+          EXPECT_FALSE(line[0] == line[1] && line[1] == line[2]);
+          std::multiset<int> set(line.begin(), line.end());
+          const bool mixed =
+              set.count(3) == 1 && std::all_of(line.begin(), line.end(), [](int s) { return s >= 1 && s <= 3; });
+          EXPECT_FALSE(mixed);
+        }
+      });
   EXPECT_GT(lines, 0);
 }
 
 // Tapes: the order of every pattern's draws, with nothing left over.
 TEST(S006Fills, TapesPinTheOrderOfDraws) {
-  const cabinet::OutcomeTable t = s006::Table();
-  struct Case {
-    const char* name;
-    std::vector<int> tape;
-    std::vector<std::vector<int>> grid;
-  };
-  const Case cases[] = {
+  const std::vector<cabinet_test::Tape> tapes = {
       {"wild line", {0}, {{-1, -1, -1}, {20, 20, 20}, {-1, -1, -1}}},
       // reels 0, 1, 2 each roll for the wild
       {"three of 2", {50, 1, 9, 5}, {{-1, -1, -1}, {20, 2, 2}, {-1, -1, -1}}},
@@ -198,24 +152,7 @@ TEST(S006Fills, TapesPinTheOrderOfDraws) {
       // rolls 0 and its drawn 1 becomes the 4
       {"loss", {9000, 0, 0, 0, 7, 1, 4, 3, 2, 0, 1}, {{-1, -1, 1}, {2, 4, -1}, {-1, -1, 4}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
-    for (int v : c.tape) source.PushInt(v);
-    const cabinet::Outcome o = cabinet::Draw(t, source);
-    EXPECT_EQ(source.remaining(), 0u);
-    EXPECT_EQ(source.tape().size(), c.tape.size());
-    for (bool scripted : [&] {
-           std::vector<bool> v;
-           for (const auto& d : source.tape()) v.push_back(d.scripted);
-           return v;
-         }())
-      EXPECT_TRUE(scripted);
-    for (int row = 0; row < 3; ++row)
-      for (int reel = 0; reel < 3; ++reel)
-        EXPECT_EQ(o.grid(row, reel), c.grid[static_cast<size_t>(row)][static_cast<size_t>(reel)])
-            << "row " << row << " reel " << reel;
-  }
+  cabinet_test::ExpectTapes(s006::Table(), tapes);
 }
 
 TEST(S006Fills, TheTeaserPairIsAnyTwoOfWildAndSeven) {

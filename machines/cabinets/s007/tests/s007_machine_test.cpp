@@ -193,8 +193,11 @@ TEST_F(S007Test, CabinetPressesWhileTheWheelIsPendingTurningOrShowingItsResultSt
     int draw;
     uint64_t dividend;
   };
-  const Case cases[] = {{When::Pending, kPiece1, 30}, {When::Waiting, kPiece1, 30}, {When::Turning, kPiece1, 30},
-                        {When::Result, kPiece1, 30},  {When::Result, kPiece8, 0}};
+  const Case cases[] = {{When::Pending, kPiece1, 30},
+                        {When::Waiting, kPiece1, 30},
+                        {When::Turning, kPiece1, 30},
+                        {When::Result, kPiece1, 30},
+                        {When::Result, kPiece8, 0}};
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "phase " << static_cast<int>(c.when) << " draw " << c.draw);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CabinetDraw.h"
+#include "CabinetDrawChecks.h"
 #include "CabinetMaths.h"
 #include "S008.h"
 #include "plat/random.h"
@@ -14,15 +15,9 @@ namespace {
 
 using cabinet::kBlank;
 using cabinet::kWild;
+using cabinet_test::DrawAt;
+using cabinet_test::Line;
 constexpr int kTop = s008::kTop;
-
-cabinet::Outcome DrawAt(const cabinet::OutcomeTable& t, int r, uint32_t seed = 1) {
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, seed);
-  source.PushInt(r);
-  return cabinet::Draw(t, source);
-}
-
-std::vector<int> Line(const cabinet::Outcome& o) { return {o.grid(1, 0), o.grid(1, 1), o.grid(1, 2)}; }
 
 // The pay rules as a player reads them: three alike pay 250 (23), 100 (wild), 20, 10, 6, 4, 3
 // (4 down to 0); each wild in place of one of 0 to 4 doubles a three-alike; 23 never combines;
@@ -50,12 +45,7 @@ int Score(const std::vector<int>& line) {
 }
 
 TEST(S008Table, BoundariesGiveTheirRowMultiplierAndTier) {
-  struct Case {
-    int r;
-    int category;
-    int multiplier;
-    WinType type;
-  };
+  using Case = cabinet_test::TierBoundary;
   const Case cases[] = {
       {0, 1, 250, WinType::SuperBigWin}, {2, 2, 100, WinType::SuperBigWin}, {3, 3, 20, WinType::MegaBigWin},
       {22, 3, 20, WinType::MegaBigWin},  {23, 4, 80, WinType::SuperBigWin}, {1397, 20, 1, WinType::Win},
@@ -63,13 +53,13 @@ TEST(S008Table, BoundariesGiveTheirRowMultiplierAndTier) {
       {9999, 0, 0, WinType::Win},
   };
   const cabinet::OutcomeTable t = s008::Table();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.r);
-    const cabinet::Outcome o = DrawAt(t, c.r);
-    EXPECT_EQ(o.category, c.category);
-    EXPECT_EQ(o.multiplier, c.multiplier);
+  const S008ReelMachine reels;
+  cabinet_test::ExpectBoundaries(t, cases, [&](const Case& c, const cabinet::Outcome& o) {
     EXPECT_EQ(Score(Line(o)), c.multiplier);
-  }
+    if (c.multiplier > 0) {
+      EXPECT_EQ(reels.GetWinType(o.multiplier), c.type);
+    }
+  });
   // The whole grid of 23 at r = 0.
   const cabinet::Outcome top = DrawAt(t, 0);
   for (int row = 0; row < 3; ++row)
@@ -83,105 +73,78 @@ TEST(S008Table, TheWinTiersFollowTheReelMachinesThresholds) {
     int multiplier;
     WinType type;
   };
-  for (const Case& c : {Case{8, WinType::Win}, Case{10, WinType::BigWin}, Case{12, WinType::BigWin},
-                        Case{16, WinType::MegaBigWin}, Case{20, WinType::MegaBigWin}, Case{24, WinType::SuperBigWin},
-                        Case{250, WinType::SuperBigWin}})
+  for (const Case& c :
+       {Case{8, WinType::Win}, Case{10, WinType::BigWin}, Case{12, WinType::BigWin}, Case{16, WinType::MegaBigWin},
+        Case{20, WinType::MegaBigWin}, Case{24, WinType::SuperBigWin}, Case{250, WinType::SuperBigWin}})
     EXPECT_EQ(reels.GetWinType(c.multiplier), c.type) << c.multiplier;
 }
 
 TEST(S008Table, EveryDrawReturns9680OfTenThousandWith2108Hits) {
-  const cabinet::OutcomeTable t = s008::Table();
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, 11);
-  uint64_t won = 0;
-  int hits = 0;
-  for (int r = 0; r < t.range; ++r) {
-    source.PushInt(r);
-    const SpinOutcome spin = cabinet::PlaySpin(t, 1, source);
-    EXPECT_EQ(spin.stake, 1u);
-    won += spin.won;
-    hits += spin.won > 0 ? 1 : 0;
-  }
-  EXPECT_EQ(won, 9680u);
-  EXPECT_EQ(hits, 2108);
+  const cabinet_test::TableReturn all = cabinet_test::EveryDraw(s008::Table());
+  EXPECT_EQ(all.won, 9680u);
+  EXPECT_EQ(all.hits, 2108);
 }
 
 TEST(S008Fills, TheScorerOfThePayRulesAgreesWithEveryDrawnGrid) {
-  const cabinet::OutcomeTable t = s008::Table();
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
-    for (int r = 0; r < t.range; r += r < 2108 ? 1 : 37) {
-      const cabinet::Outcome o = DrawAt(t, r, seed);
-      const std::vector<int> line = Line(o);
-      ASSERT_EQ(Score(line), o.multiplier)
-          << "r " << r << " seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2];
-      // A winning reel shows its symbol between blanks (the top row fills the grid).
-      if (o.Won() && r > 0)
-        for (int reel = 0; reel < 3; ++reel)
-          if (o.marked[static_cast<size_t>(reel)]) {
-            EXPECT_EQ(o.grid(0, reel), kBlank);
-            EXPECT_EQ(o.grid(2, reel), kBlank);
-          }
-    }
-  }
+  cabinet_test::ExpectScorerAgrees(s008::Table(), 40, 2108, 37, &Score, [](const cabinet::Outcome& o, int r) {
+    // A winning reel shows its symbol between blanks (the top row fills the grid).
+    if (o.Won() && r > 0)
+      for (int reel = 0; reel < 3; ++reel)
+        if (o.marked[static_cast<size_t>(reel)]) {
+          EXPECT_EQ(o.grid(0, reel), kBlank);
+          EXPECT_EQ(o.grid(2, reel), kBlank);
+        }
+  });
 }
 
 TEST(S008Fills, ALossNeverShowsAPayingLine) {
-  const cabinet::OutcomeTable t = s008::Table();
-  for (uint32_t seed = 1; seed <= 4000; ++seed) {
-    const cabinet::Outcome o = DrawAt(t, 2108 + static_cast<int>(seed * 7 % 7892), seed);
-    ASSERT_EQ(o.multiplier, 0);
-    const std::vector<int> line = Line(o);
-    SCOPED_TRACE(testing::Message() << "seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2]);
-    for (int s : line) {
-      EXPECT_NE(s, 0);
-      EXPECT_NE(s, kWild);
-      EXPECT_NE(s, kTop);
-    }
-    EXPECT_LE(std::count(line.begin(), line.end(), 4), 1);
-    EXPECT_FALSE(std::all_of(line.begin(), line.end(), [](int s) { return s >= 1 && s <= 3; }));
-    for (int reel = 0; reel < 3; ++reel) {
-      EXPECT_FALSE(o.marked[static_cast<size_t>(reel)]);
-      for (int row : {0, 2}) EXPECT_LE(o.grid(row, reel), 4);
-    }
-  }
+  cabinet_test::ExpectLosses(
+      s008::Table(), 4000, [](uint32_t seed) { return 2108 + static_cast<int>(seed * 7 % 7892); },
+      [](const cabinet::Outcome& o, const std::vector<int>& line) {
+        for (int s : line) {
+          EXPECT_NE(s, 0);
+          EXPECT_NE(s, kWild);
+          EXPECT_NE(s, kTop);
+        }
+        EXPECT_LE(std::count(line.begin(), line.end(), 4), 1);
+        EXPECT_FALSE(std::all_of(line.begin(), line.end(), [](int s) { return s >= 1 && s <= 3; }));
+        for (int reel = 0; reel < 3; ++reel)
+          for (int row : {0, 2}) EXPECT_LE(o.grid(row, reel), 4);
+      });
 }
 
 // Tapes: every draw of a fill in its order, with nothing left over.
 TEST(S008Fills, TapesPinTheOrderDrawsAndEveryReelsZeroToNine) {
-  const cabinet::OutcomeTable t = s008::Table();
-  struct Case {
-    const char* name;
-    std::vector<int> tape;
-    std::vector<std::vector<int>> grid;
-    std::array<bool, 3> marked;
-  };
-  const Case cases[] = {
-      {"three alike draws nothing more", {300}, {{-1, -1, -1}, {1, 1, 1}, {-1, -1, -1}}, {true, true, true}},
+  const std::vector<cabinet_test::Tape> tapes = {
+      {"three alike draws nothing more",
+       {300},
+       {{-1, -1, -1}, {1, 1, 1}, {-1, -1, -1}},
+       std::array<bool, 3>{true, true, true}},
       // shuffle 0,0,0: order 2, 0, 1 takes 20 20 4
-      {"ordered", {23, 0, 0, 0}, {{-1, -1, -1}, {20, 4, 20}, {-1, -1, -1}}, {true, true, true}},
+      {"ordered", {23, 0, 0, 0}, {{-1, -1, -1}, {20, 4, 20}, {-1, -1, -1}}, std::array<bool, 3>{true, true, true}},
       // order 0, 1, 2; the anchors roll their 0-9 too; reel 2 rolls 7: symbols 1 and 4 around a blank
-      {"two anchors", {700, 0, 1, 2, 3, 9, 7, 1, 4}, {{-1, -1, 1}, {0, 0, -1}, {-1, -1, 4}}, {true, true, false}},
+      {"two anchors",
+       {700, 0, 1, 2, 3, 9, 7, 1, 4},
+       {{-1, -1, 1}, {0, 0, -1}, {-1, -1, 4}},
+       std::array<bool, 3>{true, true, false}},
       // order 2, 0, 1: the wild on reel 2, the 0 on reel 0; reel 1 rolls 2, then its symbol 4
-      {"wild and zero", {900, 0, 0, 0, 5, 5, 2, 4}, {{-1, -1, -1}, {0, 4, 20}, {-1, -1, -1}}, {true, false, true}},
+      {"wild and zero",
+       {900, 0, 0, 0, 5, 5, 2, 4},
+       {{-1, -1, -1}, {0, 4, 20}, {-1, -1, -1}},
+       std::array<bool, 3>{true, false, true}},
       // order 1, 2, 0 (shuffle 1,2,2 from 0,1,2); the 0 on reel 1; reels 2 and 0 roll 4 and 8
-      {"one anchor", {1000, 1, 2, 2, 0, 4, 3, 8, 2, 0}, {{2, -1, -1}, {-1, 0, 3}, {0, -1, -1}}, {false, true, false}},
+      {"one anchor",
+       {1000, 1, 2, 2, 0, 4, 3, 8, 2, 0},
+       {{2, -1, -1}, {-1, 0, 3}, {0, -1, -1}},
+       std::array<bool, 3>{false, true, false}},
       // order 2, 0, 1; reel 2 rolls 7 (symbols 1, 4), reel 0 rolls 3 (symbol 2), the last reel rolls
       // 0 and its drawn 1 becomes the 4
-      {"loss", {9000, 0, 0, 0, 7, 1, 4, 3, 2, 0, 1}, {{-1, -1, 1}, {2, 4, -1}, {-1, -1, 4}}, {false, false, false}},
+      {"loss",
+       {9000, 0, 0, 0, 7, 1, 4, 3, 2, 0, 1},
+       {{-1, -1, 1}, {2, 4, -1}, {-1, -1, 4}},
+       std::array<bool, 3>{false, false, false}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
-    for (int v : c.tape) source.PushInt(v);
-    const cabinet::Outcome o = cabinet::Draw(t, source);
-    EXPECT_EQ(source.remaining(), 0u);
-    EXPECT_EQ(source.tape().size(), c.tape.size());
-    for (const auto& d : source.tape()) EXPECT_TRUE(d.scripted);
-    for (int row = 0; row < 3; ++row)
-      for (int reel = 0; reel < 3; ++reel)
-        EXPECT_EQ(o.grid(row, reel), c.grid[static_cast<size_t>(row)][static_cast<size_t>(reel)])
-            << "row " << row << " reel " << reel;
-    EXPECT_EQ(o.marked, c.marked);
-  }
+  cabinet_test::ExpectTapes(s008::Table(), tapes);
 }
 
 }  // namespace

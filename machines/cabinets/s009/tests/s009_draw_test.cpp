@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CabinetDraw.h"
+#include "CabinetDrawChecks.h"
 #include "CabinetMaths.h"
 #include "S009.h"
 #include "plat/random.h"
@@ -14,14 +15,9 @@
 namespace {
 
 using cabinet::kBlank;
+using cabinet_test::DrawAt;
+using cabinet_test::Line;
 
-cabinet::Outcome DrawAt(const cabinet::OutcomeTable& t, int r, uint32_t seed = 1) {
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, seed);
-  source.PushInt(r);
-  return cabinet::Draw(t, source);
-}
-
-std::vector<int> Line(const cabinet::Outcome& o) { return {o.grid(1, 0), o.grid(1, 1), o.grid(1, 2)}; }
 bool Gem(int s) { return s >= 41 && s <= 43; }
 
 // The pay rules as a player reads them: gems alone pay their own line; a normal symbol's three
@@ -59,87 +55,47 @@ TEST(S009Table, BoundariesGiveTheirRowAndMultiplier) {
     int category;
     int multiplier;
   };
-  const Case cases[] = {{0, 1, 1000},    {19, 1, 1000},   {20, 2, 600},  {6304, 47, 12}, {6305, 48, 2},
-                        {11304, 48, 2},  {11305, 0, 0},   {99999, 0, 0}, {340, 8, 10},   {540, 9, 7}};
-  const cabinet::OutcomeTable t = s009::Table();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.r);
-    const cabinet::Outcome o = DrawAt(t, c.r);
-    EXPECT_EQ(o.category, c.category);
-    EXPECT_EQ(o.multiplier, c.multiplier);
-    EXPECT_EQ(Score(Line(o)), c.multiplier);
-  }
+  const Case cases[] = {{0, 1, 1000},   {19, 1, 1000}, {20, 2, 600},  {6304, 47, 12}, {6305, 48, 2},
+                        {11304, 48, 2}, {11305, 0, 0}, {99999, 0, 0}, {340, 8, 10},   {540, 9, 7}};
+  cabinet_test::ExpectBoundaries(
+      s009::Table(), cases, [](const Case& c, const cabinet::Outcome& o) { EXPECT_EQ(Score(Line(o)), c.multiplier); });
   S009ReelMachine reels;
   EXPECT_EQ(reels.GetWinType(10), WinType::BigWin);  // row 7
   EXPECT_EQ(reels.GetWinType(7), WinType::Win);      // row 8
 }
 
 TEST(S009Table, EveryDrawReturns257570OfAHundredThousandWith11305Hits) {
-  const cabinet::OutcomeTable t = s009::Table();
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, 11);
-  uint64_t won = 0;
-  int hits = 0;
-  for (int r = 0; r < t.range; ++r) {
-    source.PushInt(r);
-    const SpinOutcome spin = cabinet::PlaySpin(t, 1, source);
-    won += spin.won;
-    hits += spin.won > 0 ? 1 : 0;
-  }
-  EXPECT_EQ(won, 257570u);
-  EXPECT_EQ(hits, 11305);
+  const cabinet_test::TableReturn all = cabinet_test::EveryDraw(s009::Table());
+  EXPECT_EQ(all.won, 257570u);
+  EXPECT_EQ(all.hits, 11305);
 }
 
 TEST(S009Fills, TheScorerOfThePayRulesAgreesWithEveryDrawnGrid) {
-  const cabinet::OutcomeTable t = s009::Table();
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    for (int r = 0; r < t.range; r += r < 11305 ? 1 : 97) {
-      const cabinet::Outcome o = DrawAt(t, r, seed);
-      const std::vector<int> line = Line(o);
-      ASSERT_EQ(Score(line), o.multiplier)
-          << "r " << r << " seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2];
-      if (o.Won())
-        for (int reel = 0; reel < 3; ++reel) {
-          EXPECT_TRUE(o.marked[static_cast<size_t>(reel)]);
-          EXPECT_EQ(o.grid(0, reel), kBlank);
-          EXPECT_EQ(o.grid(2, reel), kBlank);
-        }
-    }
-  }
-}
-
-TEST(S009Fills, ALossNeverShowsAGemOrThreeAlikeAndABlankLineCellStandsBetweenSymbols) {
-  const cabinet::OutcomeTable t = s009::Table();
-  int gemsAround = 0;
-  for (uint32_t seed = 1; seed <= 4000; ++seed) {
-    const cabinet::Outcome o = DrawAt(t, 11305 + static_cast<int>(seed * 13 % 88695), seed);
-    ASSERT_EQ(o.multiplier, 0);
-    const std::vector<int> line = Line(o);
-    SCOPED_TRACE(testing::Message() << "seed " << seed << " line " << line[0] << " " << line[1] << " " << line[2]);
-    for (int s : line) EXPECT_FALSE(Gem(s));
-    EXPECT_FALSE(line[0] != kBlank && line[0] == line[1] && line[1] == line[2]);
-    for (int reel = 0; reel < 3; ++reel) {
-      EXPECT_FALSE(o.marked[static_cast<size_t>(reel)]);
-      if (o.grid(1, reel) == kBlank) {
-        EXPECT_NE(o.grid(0, reel), kBlank);
-        EXPECT_NE(o.grid(2, reel), kBlank);
-        gemsAround += Gem(o.grid(0, reel)) ? 1 : 0;
-      } else {
+  cabinet_test::ExpectScorerAgrees(s009::Table(), 12, 11305, 97, &Score, [](const cabinet::Outcome& o, int) {
+    if (o.Won())
+      for (int reel = 0; reel < 3; ++reel) {
+        EXPECT_TRUE(o.marked[static_cast<size_t>(reel)]);
         EXPECT_EQ(o.grid(0, reel), kBlank);
         EXPECT_EQ(o.grid(2, reel), kBlank);
       }
-    }
-  }
+  });
+}
+
+TEST(S009Fills, ALossNeverShowsAGemOrThreeAlikeAndABlankLineCellStandsBetweenSymbols) {
+  int gemsAround = 0;
+  cabinet_test::ExpectLosses(
+      s009::Table(), 4000, [](uint32_t seed) { return 11305 + static_cast<int>(seed * 13 % 88695); },
+      [&](const cabinet::Outcome& o, const std::vector<int>& line) {
+        for (int s : line) EXPECT_FALSE(Gem(s));
+        EXPECT_FALSE(line[0] != kBlank && line[0] == line[1] && line[1] == line[2]);
+        for (int reel = 0; reel < 3; ++reel)
+          if (o.grid(1, reel) == kBlank) gemsAround += Gem(o.grid(0, reel)) ? 1 : 0;
+      });
   EXPECT_GT(gemsAround, 0);  // the cells around a blank may show gems
 }
 
 TEST(S009Fills, TapesPinTheOrderTheDrawnEntriesAndTheLosingFill) {
-  const cabinet::OutcomeTable t = s009::Table();
-  struct Case {
-    const char* name;
-    std::vector<int> tape;
-    std::vector<std::vector<int>> grid;
-  };
-  const Case cases[] = {
+  const std::vector<cabinet_test::Tape> tapes = {
       {"three alike draws nothing more", {540}, {{-1, -1, -1}, {2, 2, 2}, {-1, -1, -1}}},
       // shuffle 1,2,2: order 1, 2, 0 takes 43 42 41
       {"ordered", {90, 1, 2, 2}, {{-1, -1, -1}, {41, 43, 42}, {-1, -1, -1}}},
@@ -149,18 +105,7 @@ TEST(S009Fills, TapesPinTheOrderTheDrawnEntriesAndTheLosingFill) {
       // the last reel 1 rolls 2 and its drawn 2 becomes the 3
       {"loss", {20000, 0, 0, 0, 7, 4, 6, 3, 1, 2, 2}, {{-1, -1, 41}, {1, 3, -1}, {-1, -1, 43}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
-    for (int v : c.tape) source.PushInt(v);
-    const cabinet::Outcome o = cabinet::Draw(t, source);
-    EXPECT_EQ(source.remaining(), 0u);
-    EXPECT_EQ(source.tape().size(), c.tape.size());
-    for (int row = 0; row < 3; ++row)
-      for (int reel = 0; reel < 3; ++reel)
-        EXPECT_EQ(o.grid(row, reel), c.grid[static_cast<size_t>(row)][static_cast<size_t>(reel)])
-            << "row " << row << " reel " << reel;
-  }
+  cabinet_test::ExpectTapes(s009::Table(), tapes);
 }
 
 }  // namespace

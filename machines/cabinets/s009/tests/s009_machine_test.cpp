@@ -198,32 +198,7 @@ TEST_F(S009Test, ReelsStopWithoutTheirSoundAndALossIsSilent) {
 // A player seated while the intro's reels still turn: the spin button's press starts nothing, and
 // the auto button's starts auto play only once the intro stands, each spin staked once.
 TEST_F(S009Test, APressWhileTheIntroStillTurnsStakesNothingAndAutoPlayWaitsForItsStop) {
-  const uint64_t chips = me->Chip;
-  const uint64_t exp = me->Exp;
-  ASSERT_TRUE(machine->introSpin);
-  machine->OnClickJoinButton();
-  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
-  ASSERT_TRUE(machine->introSpin);
-  Tap(Spin(UIButton::kSpin));
-  machine->OnClickSpinButton();
-  EXPECT_EQ(Spins(), 0);
-  EXPECT_EQ(me->Chip, chips);
-  EXPECT_EQ(me->Exp, exp);
-  ASSERT_TRUE(Tap(Spin(UIButton::kAuto)));
-  EXPECT_TRUE(info->IsAutoPlay);
-  Script(99999);
-  ASSERT_TRUE(IntroStopped());
-  EXPECT_EQ(Spins(), 0);
-  EXPECT_EQ(me->Chip, chips);
-  ASSERT_TRUE(Until([&] { return Spins() == 1; }, 3.0f));
-  ASSERT_TRUE(Tap(Spin(UIButton::kAuto)));
-  EXPECT_FALSE(info->IsAutoPlay);
-  ASSERT_TRUE(Until([&] { return info->IsStartSpin && InState(States::None); }));
-  Seconds(2);
-  EXPECT_EQ(Spins(), 1);
-  EXPECT_EQ(me->Chip, chips - info->TotalBet);
-  EXPECT_EQ(me->Exp, exp + info->TotalBet);
-  EXPECT_EQ(data->spinLedger.Spin(0)->stake, info->TotalBet);
+  ExpectIntroPressesWaitForTheStop([&] { machine->OnClickJoinButton(); }, 99999);
 }
 
 }  // namespace

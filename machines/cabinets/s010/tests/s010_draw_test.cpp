@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CabinetDraw.h"
+#include "CabinetDrawChecks.h"
 #include "CabinetMaths.h"
 #include "S010.h"
 #include "plat/random.h"
@@ -15,23 +16,13 @@
 namespace {
 
 using cabinet::kBlank;
+using cabinet_test::DrawAt;
+using cabinet_test::DrawTape;
+using cabinet_test::Line;
 constexpr int S = s010::kSapphire;
 constexpr int R = s010::kRuby;
 constexpr int C = s010::kCrown;
 
-cabinet::Outcome DrawAt(const cabinet::OutcomeTable& t, int r, uint32_t seed = 1) {
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded, seed);
-  source.PushInt(r);
-  return cabinet::Draw(t, source);
-}
-// A draw with every value after r scripted (and nothing seeded to fall back on).
-cabinet::Outcome DrawScripted(const cabinet::OutcomeTable& t, std::initializer_list<int> values) {
-  plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
-  source.PushInts(values);
-  return cabinet::Draw(t, source);
-}
-
-std::vector<int> Line(const cabinet::Outcome& o) { return {o.grid(1, 0), o.grid(1, 1), o.grid(1, 2)}; }
 bool Special(int s) { return s >= S && s <= C; }
 bool Normal(int s) { return s >= 0 && s <= 5; }
 
@@ -125,7 +116,7 @@ TEST(S010Table, TheCountDrawsGiveOneTwoOrThreeGames) {
   };
   for (const Case c : {Case{0, 1}, {2, 1}, {3, 2}, {7, 2}, {8, 3}, {9, 3}}) {
     // Row 0 draws nothing but r: the next value is the count.
-    const cabinet::Outcome o = DrawScripted(s010::Table(), {0, c.n});
+    const cabinet::Outcome o = DrawTape(s010::Table(), {0, c.n});
     EXPECT_EQ(o.freeGames, c.games) << "n " << c.n;
   }
 }
@@ -141,12 +132,8 @@ TEST(S010Table, BoundariesGiveTheirRowAndMultiplier) {
                         {33569, 31, 3, true},     {33570, 32, 75, false}, {52669, 45, 2, false},
                         {52670, 0, 0, false},     {99999, 0, 0, false}};
   const cabinet::OutcomeTable t = s010::Table();
-  for (const Case& c : cases) {
-    const cabinet::Outcome o = DrawAt(t, c.r);
-    EXPECT_EQ(o.category, c.category) << "r " << c.r;
-    EXPECT_EQ(o.multiplier, c.multiplier) << "r " << c.r;
-    EXPECT_EQ(o.freeGames > 0, c.free) << "r " << c.r;
-  }
+  cabinet_test::ExpectBoundaries(t, cases,
+                                 [](const Case& c, const cabinet::Outcome& o) { EXPECT_EQ(o.freeGames > 0, c.free); });
   EXPECT_EQ(Line(DrawAt(t, 0)), (std::vector<int>{R, C, R}));
   const std::vector<int> last = Line(DrawAt(t, 52669));
   EXPECT_EQ(last[1], kBlank);
@@ -173,38 +160,42 @@ TEST(S010Table, FreeBoundaries) {
 // The placements with their blanks and marks, every value scripted: the mirror value or the
 // order first, then the off-line cells reel by reel, the trigger's count last.
 TEST(S010Table, PlacementsAndMarksFollowTheirDrawOrder) {
-  struct Case {
-    const char* name;
-    std::initializer_list<int> values;  // r first
-    std::vector<int> top, line, bottom;
-    std::array<bool, 3> marked;
-  };
-  const Case cases[] = {
+  using Marks = std::array<bool, 3>;
+  const std::vector<cabinet_test::Tape> tapes = {
       // Row 14 as listed: the blank reel 0 shows two normals and is not marked.
-      {"row 14", {12420, 0, 4, 5, 0}, {4, kBlank, kBlank}, {kBlank, C, R}, {5, kBlank, kBlank}, {false, true, true}},
+      {"row 14",
+       {12420, 0, 4, 5, 0},
+       {{4, kBlank, kBlank}, {kBlank, C, R}, {5, kBlank, kBlank}},
+       Marks{false, true, true}},
       // Row 14 mirrored: the ruby on reel 0, the blank on reel 2.
-      {"row 14 mirrored", {12420, 1, 0, 2, 0}, {kBlank, kBlank, 0}, {R, C, kBlank}, {kBlank, kBlank, 2}, {true, true, false}},
+      {"row 14 mirrored",
+       {12420, 1, 0, 2, 0},
+       {{kBlank, kBlank, 0}, {R, C, kBlank}, {kBlank, kBlank, 2}},
+       Marks{true, true, false}},
       // Row 21 with order 0 1 2 (each position swapped with itself): the blank reel 2's pictures 6
       // and 7 are 41 and 42; every reel marked.
-      {"row 21", {15970, 0, 1, 2, 6, 7}, {kBlank, kBlank, S}, {R, S, kBlank}, {kBlank, kBlank, R}, {true, true, true}},
+      {"row 21",
+       {15970, 0, 1, 2, 6, 7},
+       {{kBlank, kBlank, S}, {R, S, kBlank}, {kBlank, kBlank, R}},
+       Marks{true, true, true}},
       // Row 30: reels 0 and 2 off-line pictures, only reel 1 marked.
-      {"row 30", {30570, 0, 1, 6, 7, 0}, {0, kBlank, S}, {kBlank, C, kBlank}, {1, kBlank, R}, {false, true, false}},
+      {"row 30",
+       {30570, 0, 1, 6, 7, 0},
+       {{0, kBlank, S}, {kBlank, C, kBlank}, {1, kBlank, R}},
+       Marks{false, true, false}},
       // Row 37 with order 0 1 2: the ruby on reel 0 (marked alone), reel 1 normals, reel 2 pictures.
-      {"row 37", {38120, 0, 1, 2, 3, 4, 7, 0}, {kBlank, 3, R}, {R, kBlank, kBlank}, {kBlank, 4, 0}, {true, false, false}},
+      {"row 37",
+       {38120, 0, 1, 2, 3, 4, 7, 0},
+       {{kBlank, 3, R}, {R, kBlank, kBlank}, {kBlank, 4, 0}},
+       Marks{true, false, false}},
       // Row 44 with order 2 1 0 (0 swapped with 2, then each with itself): the sapphire on reel 2;
       // reel 1's normals are drawn before reel 0's pictures.
-      {"row 44", {47670, 2, 1, 2, 5, 1, 7, 6}, {R, 5, kBlank}, {kBlank, kBlank, S}, {S, 1, kBlank}, {false, false, true}},
+      {"row 44",
+       {47670, 2, 1, 2, 5, 1, 7, 6},
+       {{R, 5, kBlank}, {kBlank, kBlank, S}, {S, 1, kBlank}},
+       Marks{false, false, true}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
-    source.PushInts(c.values);
-    const cabinet::Outcome o = cabinet::Draw(s010::Table(), source);
-    EXPECT_EQ((std::vector<int>{o.grid(0, 0), o.grid(0, 1), o.grid(0, 2)}), c.top);
-    EXPECT_EQ(Line(o), c.line);
-    EXPECT_EQ((std::vector<int>{o.grid(2, 0), o.grid(2, 1), o.grid(2, 2)}), c.bottom);
-    EXPECT_EQ(o.marked, c.marked);
-  }
+  cabinet_test::ExpectTapes(s010::Table(), tapes);
 }
 
 TEST(S010Table, SideRowsPutTheirSpecialOnAnOuterReel) {
@@ -219,21 +210,14 @@ TEST(S010Table, SideRowsPutTheirSpecialOnAnOuterReel) {
 
 // Over many seeds a loss shows no special and never three of one group on the line.
 TEST(S010Table, LossesNeverShowAPayingLine) {
-  const cabinet::OutcomeTable t = s010::Table();
-  for (uint32_t seed = 1; seed <= 20000; ++seed) {
-    const cabinet::Outcome o = DrawAt(t, 52670 + static_cast<int>(seed % 47330), seed);
-    const std::vector<int> line = Line(o);
-    ASSERT_EQ(Score(line, false), 0) << "seed " << seed;
-    for (int reel = 0; reel < 3; ++reel) {
-      ASSERT_FALSE(Special(line[static_cast<size_t>(reel)]));
-      // A blank between two symbols or a symbol between two blanks.
-      const bool blankLine = line[static_cast<size_t>(reel)] == kBlank;
-      ASSERT_EQ(o.grid(0, reel) != kBlank, blankLine);
-      ASSERT_EQ(o.grid(2, reel) != kBlank, blankLine);
-    }
-    ASSERT_EQ(o.marked, (std::array<bool, 3>{}));
-    ASSERT_EQ(o.freeGames, 0);
-  }
+  cabinet_test::ExpectLosses(
+      s010::Table(), 20000, [](uint32_t seed) { return 52670 + static_cast<int>(seed % 47330); },
+      [](const cabinet::Outcome& o, const std::vector<int>& line) {
+        ASSERT_EQ(Score(line, false), 0);
+        for (int s : line) ASSERT_FALSE(Special(s));
+        ASSERT_EQ(o.marked, (std::array<bool, 3>{}));
+        ASSERT_EQ(o.freeGames, 0);
+      });
 }
 
 // The losing fill's draws: the order, then c before m on every reel; the last reel's second draw
@@ -241,7 +225,7 @@ TEST(S010Table, LossesNeverShowAPayingLine) {
 TEST(S010Table, TheLosingFillsDrawOrder) {
   struct Case {
     const char* name;
-    std::initializer_list<int> values;
+    std::vector<int> values;
     std::vector<int> line;
   };
   const Case cases[] = {
@@ -257,7 +241,7 @@ TEST(S010Table, TheLosingFillsDrawOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const cabinet::Outcome o = DrawScripted(s010::Table(), c.values);
+    const cabinet::Outcome o = DrawTape(s010::Table(), c.values);
     EXPECT_EQ(Line(o), c.line);
   }
 }

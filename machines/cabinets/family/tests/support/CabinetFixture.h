@@ -127,6 +127,37 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
       if (std::find(heard.begin(), heard.end(), s) == heard.end()) heard.push_back(s);
     return std::find(heard.begin(), heard.end(), clip) != heard.end();
   }
+  // A player seated by `join` while the intro's reels still turn: the spin button's press starts
+  // nothing, and the auto button's starts auto play only once the intro stands (its first spin
+  // draws the losing r `loss`), each spin staked once.
+  void ExpectIntroPressesWaitForTheStop(const std::function<void()>& join, int loss) {
+    const uint64_t chips = me->Chip;
+    const uint64_t exp = me->Exp;
+    ASSERT_TRUE(machine->introSpin);
+    join();
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+    ASSERT_TRUE(machine->introSpin);
+    Tap(Spin(UIButton::kSpin));
+    machine->OnClickSpinButton();
+    EXPECT_EQ(Spins(), 0);
+    EXPECT_EQ(me->Chip, chips);
+    EXPECT_EQ(me->Exp, exp);
+    ASSERT_TRUE(Tap(Spin(UIButton::kAuto)));
+    EXPECT_TRUE(info->IsAutoPlay);
+    Script(loss);
+    ASSERT_TRUE(IntroStopped());
+    EXPECT_EQ(Spins(), 0);
+    EXPECT_EQ(me->Chip, chips);
+    ASSERT_TRUE(Until([&] { return Spins() == 1; }, 3.0f));
+    ASSERT_TRUE(Tap(Spin(UIButton::kAuto)));
+    EXPECT_FALSE(info->IsAutoPlay);
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin && InState(CabinetReelMachine::States::None); }));
+    Seconds(2);
+    EXPECT_EQ(Spins(), 1);
+    EXPECT_EQ(me->Chip, chips - info->TotalBet);
+    EXPECT_EQ(me->Exp, exp + info->TotalBet);
+    EXPECT_EQ(data->spinLedger.Spin(0)->stake, info->TotalBet);
+  }
   // Until the intro spin's reels stand and its result step has run.
   bool IntroStopped() {
     return Until([&] { return !machine->introSpin; }, 10.0f);
