@@ -1,14 +1,17 @@
 // Machine 005 entered from the lobby on the fixture's clock: Join, the lever and the stop buttons,
 // where the reels snap, one result a game, pays into the tray, replays, the bonus, the bet reset,
-// the medal saves and Cash Out.
+// the medal saves and Cash Out, the tension sound, the payout counts and the data window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "S005.h"
 #include "S005ReelMachine.h"
 #include "S005Template.h"
+#include "S005Views.h"
 #include "SpecialFixture.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -47,10 +50,11 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     results.PushInts({0, 0, 0});  // order 0, 2, 1
     results.PushInts({at[0], at[2], at[1]});
   }
-  // Plays the stops of the plan as the model player does, until the result.
-  bool StopAll() {
+  // Plays the stops of the plan as the model player does, until the result; `each` runs every frame.
+  bool StopAll(const std::function<void()>& each = {}) {
     return Until(
         [&] {
+          if (each) each();
           if (info->IsStartSpin) return true;
           // A press the model player asks for reaches the machine a frame later, as a click does.
           if (pending_ >= 0) {
@@ -68,6 +72,15 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     machine->OnClickSpinButton();
     if (info->IsStartSpin) return false;
     return StopAll();
+  }
+  // From now on, watches for `clip`: `at` becomes the number of reels at rest when it is first heard.
+  std::function<void()> Listen(const char* clip, size_t& at) {
+    resetSounds();
+    at = 0;
+    return [this, clip, &at] {
+      const std::vector<std::string> now = playing();
+      if (at == 0 && std::find(now.begin(), now.end(), clip) != now.end()) at = reels->stop_reel_index_list.size();
+    };
   }
   int pending_ = -1;
   int Errors() const {
@@ -297,9 +310,12 @@ TEST_F(S005Test, ALitLampSurvivesLosingAndReplayGamesAndSteersTheFirstReels) {
   results.PushInt(0);
   Plan({0, 3, 0});
   results.PushInt(99);
+  size_t tension = 0;
+  const auto listen = Listen("pachi_tention", tension);
   machine->OnClickSpinButton();
-  ASSERT_TRUE(StopAll());
+  ASSERT_TRUE(StopAll(listen));
   EXPECT_EQ(reels->Positions(), (std::array<int, 3>{4, 3, 4}));
+  EXPECT_EQ(tension, 2u) << "two 5s on the aimed line sound with the chance display off";
   EXPECT_TRUE(reels->LampLit()) << "a losing game keeps the lamp";
   EXPECT_EQ(Spins(), 1) << "the lamp games belong to the spin that lit it";
 }
@@ -315,6 +331,141 @@ TEST_F(S005Test, ALevelUpIsCreditedAtTheLeverAndStoredWithTheTray) {
   EXPECT_EQ(data->spinLedger.Spin(0)->levelUpBonus, me->Chip - chips);
   EXPECT_EQ(me->Load().LocalChip, me->Holdings());
   ASSERT_TRUE(StopAll());
+}
+
+TEST_F(S005Test, TheTensionSoundPlaysAtTheSecondStopForTwoFivesOnALitLine) {
+  // Reels stop 0, 2, 1. Reel 0 at 3 shows 5 on top, at 4 in the middle; reel 2 at 10 shows 5 on
+  // top, at 11 in the middle; reel 1 at 2 or 3 shows neither a pay nor a lamp pattern with them.
+  const struct {
+    const char* name;
+    int betIndex;
+    std::array<int, 3> at;
+    bool heard;
+  } cases[] = {
+      {"two 5s on the middle line", 0, {4, 3, 11}, true},
+      {"two 5s on the top line, not lit at one medal", 0, {3, 2, 10}, false},
+      {"two 5s on the top line, lit at three medals", 2, {3, 2, 10}, true},
+      {"a 5 on the top row and one in the middle, on no common line", 2, {3, 2, 11}, false},
+  };
+  ASSERT_TRUE(Join());
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Seconds(1.2f);
+    machine->ChangeBetting(k.betIndex);
+    size_t heardAt = 0;  // reels at rest when it was first heard
+    const auto listen = Listen("pachi_tention", heardAt);
+    Plan(k.at);
+    machine->OnClickSpinButton();
+    ASSERT_FALSE(info->IsStartSpin);
+    ASSERT_TRUE(StopAll(listen));
+    EXPECT_EQ(reels->Positions(), k.at);
+    EXPECT_EQ(reels->LastResult()->payout.medals, 0u);
+    EXPECT_EQ(heardAt, k.heard ? 2u : 0u);
+  }
+}
+
+TEST_F(S005Test, AWinBelowFifteenCountsPayoutOnlyAndFifteenCountsCountWithIt) {
+  ASSERT_TRUE(Join());
+  auto* numbers = dynamic_cast<S005UINumber*>(machine->uiNumber.get());
+  ASSERT_NE(numbers, nullptr);
+  const struct {
+    uint64_t medals;
+    const char* count;
+  } cases[] = {{14, "0"}, {15, "15"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.medals);
+    numbers->PayoutSet(0);
+    numbers->CountSet(0);
+    // The result's pay lands in the tray of 48 medals; the count shows it.
+    me->Chip += me->BetCoin * 1'000 - 48'000;
+    me->BetCoin = 48 + k.medals;
+    me->BetOldCoin = 48;
+    me->OldChip = me->Chip;
+    const uint64_t chips = me->Chip;
+    numbers->UpdateWinPayout(k.medals);
+    Seconds(0.5f);
+    EXPECT_NE(Text("Payout"), "0");
+    EXPECT_EQ(Text("Count") == "0", k.medals < 15) << "mid-count " << Text("Count");
+    Seconds(0.6f);
+    EXPECT_FALSE(numbers->Counting());
+    EXPECT_EQ(Text("Payout"), std::to_string(k.medals));
+    EXPECT_EQ(Text("Count"), k.count);
+    EXPECT_EQ(Text("Credits"), "50");
+    EXPECT_EQ(me->BetCoin, 50u);
+    EXPECT_EQ(me->Chip, chips + (48 + k.medals - 50) * 1'000);
+  }
+}
+
+TEST_F(S005Test, ALeverThatCutsAPayoutCountKeepsTheMedalsAboveFiftyUntilTheNextCountEnds) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kBells));
+  const uint64_t held = me->Holdings();
+  // The lever is free again a second after the win, a frame before the count's last step.
+  ASSERT_TRUE(Until([&] { return !machine->is_win_wait; }, 2.0f));
+  ASSERT_EQ(me->BetCoin, 64u) << "the count had already ended";
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  ASSERT_FALSE(info->IsStartSpin);
+  EXPECT_EQ(Text("Credits"), "63");
+  ASSERT_TRUE(StopAll());
+  Seconds(1.2f);
+  // The cut count skipped its last step: no cap, nothing written, nothing lost.
+  EXPECT_EQ(me->BetCoin, 63u);
+  EXPECT_EQ(Text("Payout"), "0");
+  EXPECT_EQ(me->Holdings(), held - 1'000);
+  // The next count that ends caps the tray.
+  const uint64_t chips = me->Chip;
+  ASSERT_TRUE(Game(kBells));
+  Seconds(1.2f);
+  EXPECT_EQ(me->BetCoin, 50u);
+  EXPECT_EQ(me->Chip, chips + (63 - 1 + 15 - 50) * 1'000);
+  EXPECT_EQ(Text("Credits"), "50");
+}
+
+TEST_F(S005Test, TheLeverInJoinsReadyFrameKeepsTheMedalsTheTopUpBuys) {
+  // 40 medals at Join: the top-up after the count buys 10 more, or 11 after a lever's stake.
+  me->Chip += 10'000;
+  me->BetCoin = 40;
+  machine->OnClickJoinButton();
+  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  ASSERT_FALSE(info->IsStartSpin);
+  ASSERT_EQ(me->BetCoin, 39u) << "the top-up had already run";
+  ASSERT_TRUE(StopAll());
+  Seconds(1.2f);
+  EXPECT_EQ(me->BetCoin, 50u);
+  EXPECT_EQ(me->Holdings(), kChips - 1'000);
+  EXPECT_EQ(me->Load().LocalChip, me->Holdings());
+}
+
+TEST_F(S005Test, TheDataWindowRisesOverAnHourOfFrameTimeAndThenStands) {
+  plat::Transform* panel = machine->transform().FindDeep("SpinDataWindow");
+  ASSERT_NE(panel, nullptr);
+  auto* window = panel->gameObject().GetComponent<S005SpinDataWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->is_start_update);
+  auto shown = [&](const char* name) { return panel->FindDeep(name)->gameObject().GetComponent<plat::Text>()->text; };
+  window->arr_dummy_count = {7, 3, 99'999};
+  window->dummy_spin_count = 1'000;
+  // Whole frames from the window's start to 1,800 s, to 3,600 s, and on past the hour.
+  const struct {
+    float at;
+    const char* bb;
+    const char* rb;
+    const char* spins;
+  } cases[] = {{1'800, "3", "1", "50999"}, {3'600, "7", "3", "100999"}, {3'700, "7", "3", "100999"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.at);
+    window->timer = k.at - kFrame;
+    step(1);
+    EXPECT_FLOAT_EQ(window->timer, std::min(k.at, S005SpinDataWindow::kHour));
+    EXPECT_EQ(shown("bb_text"), k.bb);
+    EXPECT_EQ(shown("today_bb_text"), k.bb);
+    EXPECT_EQ(shown("rb_text"), k.rb);
+    EXPECT_EQ(shown("today_rb_text"), k.rb);
+    EXPECT_EQ(shown("today_spin_text"), k.spins);
+  }
 }
 
 }  // namespace
