@@ -131,9 +131,11 @@ plat::Routine S005UINumber::UpdateBetCoin() {
     co_await plat::NextFrame{};
   }
   co_await plat::NextFrame{};
-  if (!isShowWinCredits || !myInfo) co_return;
+  // A lever pulled during the top-up cuts the count, but the medals are bought: the tray and the
+  // balance are shown as they are, as after the add-medal count.
   isShowWinCredits = false;
   timer = 0;
+  if (!myInfo) co_return;
   myInfo->BetOldCoin = myInfo->BetCoin;
   CoinSet(myInfo->BetCoin);
   myInfo->OldChip = myInfo->Chip;

@@ -422,21 +422,37 @@ TEST_F(S005Test, ALeverThatCutsAPayoutCountKeepsTheMedalsAboveFiftyUntilTheNextC
   EXPECT_EQ(Text("Credits"), "50");
 }
 
-TEST_F(S005Test, TheLeverInJoinsReadyFrameKeepsTheMedalsTheTopUpBuys) {
-  // 40 medals at Join: the top-up after the count buys 10 more, or 11 after a lever's stake.
-  me->Chip += 10'000;
-  me->BetCoin = 40;
-  machine->OnClickJoinButton();
-  ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
-  Plan(kLose);
-  machine->OnClickSpinButton();
-  ASSERT_FALSE(info->IsStartSpin);
-  ASSERT_EQ(me->BetCoin, 39u) << "the top-up had already run";
-  ASSERT_TRUE(StopAll());
-  Seconds(1.2f);
-  EXPECT_EQ(me->BetCoin, 50u);
-  EXPECT_EQ(me->Holdings(), kChips - 1'000);
-  EXPECT_EQ(me->Load().LocalChip, me->Holdings());
+TEST_F(S005Test, TheLeverJustAfterJoinKeepsTheMedalsTheTopUpBuysAndShowsThem) {
+  // 40 medals at Join: the top-up just after the cabinet is ready buys 10 more, or 11 after a
+  // lever's stake. The lever comes in the ready frame, before the top-up, or during its count.
+  const struct {
+    const char* name;
+    float after;
+    uint64_t atLever;  // the tray just after the stake
+    uint64_t tray;     // the tray and the balance once the game is over
+    const char* chips;
+  } cases[] = {{"in the ready frame", 0.0f, 39, 50, "9,949,000"}, {"during the top-up count", 0.5f, 49, 49, "9,950,000"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (&k != &cases[0]) Open();
+    me->Chip += 10'000;
+    me->BetCoin = 40;
+    machine->OnClickJoinButton();
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 5.0f));
+    Seconds(k.after);
+    Plan(kLose);
+    machine->OnClickSpinButton();
+    ASSERT_FALSE(info->IsStartSpin);
+    ASSERT_EQ(me->BetCoin, k.atLever);
+    ASSERT_TRUE(StopAll());
+    Seconds(1.2f);
+    EXPECT_EQ(me->BetCoin, k.tray);
+    EXPECT_EQ(me->Holdings(), kChips - 1'000);
+    EXPECT_EQ(me->Load().LocalChip, me->Holdings());
+    EXPECT_EQ(Text("Credits"), std::to_string(k.tray));
+    EXPECT_EQ(Text("Balance"), k.chips);
+    EXPECT_EQ(me->OldChip, me->Chip);
+  }
 }
 
 TEST_F(S005Test, TheDataWindowRisesOverAnHourOfFrameTimeAndThenStands) {
