@@ -1,5 +1,438 @@
 #include "S004.h"
 
-#include "S004Maths.h"
+#include <cmath>
+#include <memory>
+#include <utility>
 
-void RegisterS004(plat::Registries& /*registries*/) { RegisterS004Maths(); }
+#include <fmt/format.h>
+
+#include "S004Game.h"
+#include "S004ReelMachine.h"
+#include "SpecialJackpot.h"
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/SpinButtonHold.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/input.h"
+#include "plat/log.h"
+#include "plat/script.h"
+
+namespace {
+
+constexpr int kBetDownButton = 3;
+constexpr int kBetUpButton = 4;
+
+void Play(const char* clip) {
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
+}
+GUIManager* Gui() { return GUIManager::Existing(); }
+bool PopupOpen() {
+  GUIManager* gui = Gui();
+  return gui && gui->IsPopup();
+}
+plat::Button* InfoButton(UIButton* buttons, int k) {
+  return buttons && static_cast<size_t>(k) < buttons->arrInfoButton.size() ? buttons->arrInfoButton[static_cast<size_t>(k)].get()
+                                                                            : nullptr;
+}
+uint64_t TotalJackpot() {
+  const DataManager* data = DataManager::Existing();
+  const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
+  if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
+  return info->GetTotalJackpot(0);
+}
+
+}  // namespace
+
+void S004::Start() {
+  Slot::Start();
+  Init();
+  ChangeState(States::None);
+}
+
+// ---- set-up ----
+
+void S004::Init() {
+  Slot::Init();
+  // The machine counts its own spin statistics (bonus games count in neither).
+  if (DataManager* data = DataManager::Existing()) data->spinLedger.countsStatistics = false;
+  AddNormalSymbol(s004::kSymbols);
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S004ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) {
+    plat::Log::Error(fmt::format("S004.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                 reels ? "player record" : "reel machine"));
+    return;
+  }
+  // A machine left before may have left it set; the controls wait for the first Join.
+  info->IsReadyPlay = false;
+  SetBetData();
+  info->Init(reelSets, payLines, 0);
+  if (UIButton* buttons = uiButton.get()) buttons->Set();
+  if (UISingleJackpot* j = uiJackpot.get()) j->Init(TotalJackpot(), kJackpotLength, false);
+  reels->uiNumber = uiNumber;
+  reels->uiButton = uiButton;
+  reels->uiJackpot = uiJackpot;
+  reels->Init(this, 0, payLines);
+  if (!reels->payTableFault.empty()) return;  // logged; the machine stays closed
+  if (UINumber* numbers = uiNumber.get()) {
+    numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
+    numbers->Set(info, me);
+    numbers->ZeroIntro();
+  }
+  PlayLamp(0, "payline_on");
+  for (int line = 1; line < static_cast<int>(arr_paylines_ani.size()); ++line) PlayLamp(line, "payline_none");
+  reels->DisableOffLinesSymbol();
+  if (GUIManager* gui = Gui()) gui->slot_obj = &gameObject();
+  is_intro = true;
+  SetBetButtons();
+  WireButtons();
+}
+
+void S004::SetBetData() {
+  SlotInfo* info = slotInfo();
+  info->betList.assign(s004::kBets.begin(), s004::kBets.end());
+  info->betLevelLimit.assign(s004::kBets.size(), 0);
+}
+
+void S004::WireButtons() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  // Information buttons: profile, lobby (menu), options, bet down, bet up, max bet, lines down,
+  // lines up, max lines.
+  const plat::Action info[] = {
+      [this] { OnClickUserInfoButton(); },    [this] { OnClickMenuButton(); },       [this] { OnClickInfoButton(); },
+      [this] { OnClickBetDownButton(); },     [this] { OnClickBetUpButton(); },      [this] { OnClickMaxBetButton(); },
+      [this] { OnClickPayLinesDownButton(); }, [this] { OnClickPayLinesUpButton(); }, [this] { OnClickMaxPayLinesButton(); },
+  };
+  if (buttons->arrInfoButton.size() < std::size(info))
+    plat::Log::Error(fmt::format("S004.WireButtons():: '{}' has {} information buttons, {} are wired", gameObject().name,
+                                 buttons->arrInfoButton.size(), std::size(info)));
+  for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
+    if (plat::Button* button = buttons->arrInfoButton[k].get()) button->onClick.AddListener(info[k]);
+  if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) {
+    spin->onClick.AddListener([this] { OnClickSpinButton(); });
+    SpinButtonHold::Wire(spin, *this);
+  }
+  if (plat::Button* autoButton = buttons->arrSpinButton[UIButton::kAuto].get())
+    autoButton->onClick.AddListener([this] { OnClickAutoButton(); });
+  if (plat::Button* join = btn_join.get()) join->onClick.AddListener([this] { OnClickJoinButton(); });
+  if (plat::Button* hide = paytable_hide_btn.get()) hide->onClick.AddListener([this] { OnClickHidePaytable(); });
+  if (plat::Button* cash = btn_cash_out.get()) cash->onClick.AddListener([this] { OnClickCashOutButton(); });
+}
+
+void S004::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S004::PlayLamp(int line, const char* clip) {
+  if (line < 0 || static_cast<size_t>(line) >= arr_paylines_ani.size()) return;
+  if (plat::Animation* lamp = arr_paylines_ani[static_cast<size_t>(line)].get()) lamp->Play(clip);
+}
+
+// ---- per frame ----
+
+void S004::Update() {
+  ClickCheck();
+  if (!HasState()) return;
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  if (!info || !me) return;
+  if (EqualsState(States::AutoPlay)) {
+    if (!WaitForSeconds(kAutoSeconds)) return;
+    if (info->IsAutoPlay && me->Chip < info->TotalBet)
+      OnClickAutoButton();
+    else
+      OnClickSpinButton();  // also when auto play was switched off meanwhile
+    ChangeState(States::None);
+  } else if (EqualsState(States::None)) {
+    if (info->IsReadyPlay && info->IsStartSpin) CheckAutoPlay();
+  }
+}
+
+void S004::StartAutoStep() {
+  ResetTimer();
+  ChangeState(States::AutoPlay);
+}
+
+void S004::LateUpdate() {
+  const SlotInfo* info = slotInfo();
+  if (info && (info->IsRemainBonusGames || info->IsWinBonusGames)) return;
+  Slot::LateUpdate();
+}
+
+// ---- touches and the full pay table ----
+
+void S004::ClickCheck() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsStartSpin || !info->IsReadyPlay || plat::Input::touchCount() < 1) return;
+  const plat::Touch touch = plat::Input::GetTouch(0);
+  switch (touch.phase) {
+    case plat::TouchPhase::Began:
+      touch_started = true;
+      start_touch_position = touch.position;
+      break;
+    case plat::TouchPhase::Ended:
+      if (touch_started) Swipe(touch.position);
+      touch_started = false;
+      break;
+    case plat::TouchPhase::Canceled:
+      touch_started = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void S004::Swipe(plat::Vec2 end) {
+  const float dx = end.x - start_touch_position.x;
+  const float dy = end.y - start_touch_position.y;
+  if (std::sqrt(dx * dx + dy * dy) <= minSwipeDistancePixels) return;
+  constexpr float kDegrees = 57.29578f;
+  const float angle = std::fmod(std::atan2(dx, dy) * kDegrees + 315.0f, 360.0f);
+  if (angle >= 90.0f && angle <= 180.0f) OnClickShowPaytable();
+}
+
+void S004::MoveRoot(float dy, plat::Action done) {
+  auto move = std::make_unique<TweenMoveTo>(0.0f, dy, 0.0f, kPayTableSeconds, &Tween::linear);
+  move->EndEvent(std::move(done));
+  AddTween(&gameObject(), std::move(move));
+}
+
+void S004::OnClickShowPaytable() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || is_paytable || is_move) return;
+  is_move = true;
+  if (S004ReelMachine* reels = reelMachine.get()) {
+    reels->ChangeState(S004ReelMachine::States::None);
+    reels->PaylineReset();
+  }
+  MoveRoot(-kPayTableMove, [this] { is_paytable = true; });
+}
+
+void S004::OnClickHidePaytable() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || !is_paytable) return;
+  is_paytable = false;
+  MoveRoot(kPayTableMove, [this] {
+    if (S004ReelMachine* reels = reelMachine.get()) reels->ChangeState(S004ReelMachine::States::WinLine);
+    is_move = false;
+  });
+}
+
+// ---- spin ----
+
+void S004::OnClickSpinButton() {
+  plat::Log::Info("Slot.OnClickSpinButton()::...");
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S004ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels || !reels->payTableFault.empty()) return;
+  if (PopupOpen() || !info->IsReadyPlay) return;
+  if (me->Chip < info->TotalBet) {
+    if (!info->IsAutoPlay) Play("se_spin");
+    if (GUIManager* gui = Gui()) gui->ShowNoCredit();
+    return;
+  }
+  if (!info->IsStartSpin) return;
+  if (!info->IsAutoPlay) Play("se_spin");
+  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start);
+  const bool bonusGame = info->IsRemainBonusGames;
+  info->InitSpin();
+  Play("se_reelstart");
+  info->IsInteractable = false;
+  // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
+  if (bonusGame) {
+    if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(info->TotalBet);
+  } else {
+    BeginPaidSpin(info->TotalBet);
+  }
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+  // The stake leaves the balance at the press; the response in this click adds the win.
+  me->Chip -= info->TotalBet;
+  info->WinTotalPayout2 = 0;
+  reels->Spin();
+  if (info->jackpotList.empty()) info->jackpotList.push_back(0);
+  special::FeedJackpot(info->jackpotList[0], info->TotalBet);
+  OnSpinResponseSuccess();
+}
+
+void S004::OnSpinResponseSuccess() {
+  Slot::OnSpinResponseSuccess();
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  S004ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return;
+  s004::BonusState bonus{.running = info->IsRemainBonusGames, .gamesLeft = info->FreeGamesCount};
+  s004::CountDownBonusGame(bonus);
+  info->FreeGamesCount = bonus.gamesLeft;
+  reels->OnSpinResponseSuccess();
+  me->Exp += info->TotalBet;
+  me->CheckLocalLevelup();
+  // Level-up bonuses are credited, booked and saved at once; the result counts them up.
+  if (UIButton* buttons = uiButton.get()) buttons->CheckLevelUp(nullptr, std::string());
+  me->LocalDataSave();
+  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(TotalJackpot());
+}
+
+// ---- auto play ----
+
+void S004::OnSpinButtonDown() {
+  plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  SpinButtonHold::Press(*this, SpinButtonHold::Rules{});
+}
+
+void S004::CheckAutoPlay() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsCheckAutoPlay || info->IsAutoPlay) return;
+  if (SpinButtonHold::Hold(kHoldSeconds)) SpinButtonHold::StartAutoPlay(*this);
+}
+
+void S004::OnClickAutoButton() {
+  plat::Log::Info("Slot.OnClickAutoButton()::...");
+  SpinButtonHold::PressAuto(*this);
+}
+
+// ---- bets and lines ----
+
+void S004::ChangeBetting(int index) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  info->SetBetIndex(index);
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
+  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(TotalJackpot());
+  SetBetButtons();
+}
+
+void S004::SetBetButtons() {
+  const SlotInfo* info = slotInfo();
+  if (!info) return;
+  const int last = static_cast<int>(info->betList.size()) - 1;
+  if (plat::Button* down = InfoButton(uiButton.get(), kBetDownButton)) down->interactable = info->BetIndex > 0;
+  if (plat::Button* up = InfoButton(uiButton.get(), kBetUpButton)) up->interactable = info->BetIndex < last;
+}
+
+void S004::ChangeBetIndex(bool plus) {
+  const SlotInfo* info = slotInfo();
+  if (!info) return;
+  const int last = static_cast<int>(info->betList.size()) - 1;
+  if (plus && info->BetIndex < last) ChangeBetting(info->BetIndex + 1);
+  if (!plus && info->BetIndex > 0) ChangeBetting(info->BetIndex - 1);
+}
+
+void S004::ChangePayLines(bool plus) {
+  SlotInfo* info = slotInfo();
+  if (!info) return;
+  if (plus && info->RealPaylines < info->PayLines) {
+    info->RealPaylines += 1;
+    ChangeBetting(info->BetIndex);
+    PlayLamp(info->RealPaylines - 1, "payline_on");
+  } else if (!plus && info->RealPaylines > 1) {
+    info->RealPaylines -= 1;
+    ChangeBetting(info->BetIndex);
+    PlayLamp(info->RealPaylines, "payline_none");
+  }
+  if (S004ReelMachine* reels = reelMachine.get()) reels->DisableOffLinesSymbol();
+}
+
+void S004::OnClickPayLinesUpButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
+  Play("se_button");
+  ChangePayLines(true);
+}
+
+void S004::OnClickPayLinesDownButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
+  Play("se_button");
+  ChangePayLines(false);
+}
+
+void S004::OnClickMaxPayLinesButton() {
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
+  Play("se_button");
+  info->RealPaylines = info->PayLines;
+  ChangeBetting(info->BetIndex);
+  for (int line = 0; line < static_cast<int>(arr_paylines_ani.size()); ++line) PlayLamp(line, "payline_on");
+  if (S004ReelMachine* reels = reelMachine.get()) reels->DisableOffLinesSymbol();
+}
+
+// ---- cabinet views ----
+
+void S004::OnClickJoinButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsCheckAutoPlay) return;
+  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
+  joining_ = true;
+  Later(kJoinDelay, [this] {
+    joining_ = false;
+    if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_in");
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
+    S004ReelMachine* reels = reelMachine.get();
+    if (reels && reels->reelSetInfo && !reels->reelSetInfo->winLineList.empty())
+      reels->ChangeState(S004ReelMachine::States::WinLine);
+    if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
+    check_cash_out = false;
+    is_intro = false;
+  });
+}
+
+void S004::OnClickMenuButton() {
+  SlotInfo* info = slotInfo();
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
+  if (S004ReelMachine* reels = reelMachine.get()) {
+    reels->ChangeState(S004ReelMachine::States::None);
+    reels->PaylineReset();
+  }
+  if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_out");
+  info->IsReadyPlay = false;
+}
+
+void S004::OnClickCashOutButton() {
+  const SlotInfo* info = slotInfo();
+  if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro) return;
+  check_cash_out = true;
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
+  Later(kCashOutDelay, [] {
+    if (GUIManager* gui = Gui()) gui->DestroySlot();
+  });
+}
+
+void S004::Intro() {
+  if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
+  auto move = std::make_unique<TweenMoveTo>(0.0f, 400.0f, 0.0f, 1.0f, &Tween::linear);
+  AddTween(&gameObject(), std::move(move));
+}
+
+// ---- the kit ----
+
+std::string S004::AnswerPath() const {
+  const SlotInfo* info = slotInfo();
+  if (!info) return {};
+  if (!info->IsReadyPlay && is_intro && !joining_) {
+    const plat::Button* join = btn_join.get();
+    return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
+  }
+  if ((info->IsRemainBonusGames || info->IsWinBonusGames) && info->IsReadyPlay && info->IsStartSpin && !PopupOpen() && uiButton)
+    if (const plat::Button* spin = uiButton->arrSpinButton[UIButton::kSpin].get(); spin && spin->interactable)
+      return plat::script::PathOf(spin->gameObject());
+  return {};
+}
+
+bool S004::Busy() const {
+  const SlotInfo* info = slotInfo();
+  return info && (!info->IsStartSpin || info->IsRemainBonusGames || info->IsWinBonusGames);
+}

@@ -1,8 +1,122 @@
 #pragma once
-// Machine 004: four reels, three rows and one to three straight lines. The click draws each played
-// row's outcome (S004Draw.h) and the reels land on it; a bonus gives ten multiplied games
-// (S004Game.h); while the reels stop, a live pay table shows the pays still reachable
-// (S004LivePayTable.h). For now the machine registers its maths entry only.
+// Machine 004, a cabinet: four reels, three rows and one to three straight lines. The click draws
+// each played row's outcome (S004Draw.h) and the reels land on it; a bonus gives ten multiplied
+// games (S004Game.h); while the reels stop, a live pay table shows the pays still reachable
+// (S004LivePayTable.h).
+//
+// The player joins (a ticket, the view zooms in and the credits count up from 0), plays by hand or,
+// holding the spin button for a second, in auto play, swipes the full pay table down into view and
+// leaves with Cash Out (the credits count down, a ticket comes out, the machine closes). The press
+// takes the stake; the response in the same click draws, pays and saves, and credits any level-up
+// bonus at once.
+#include <vector>
+
+#include "engine/Slot.h"
+#include "plat/anim.h"
+#include "plat/math.h"
+#include "plat/object.h"
 #include "plat/template.h"
+#include "plat/ui.h"
+
+class S004ReelMachine;
+class UISingleJackpot;
+
+class S004 : public Slot {
+ public:
+  enum class States : int {
+    None = 0,
+    Init = 1,
+    DelayAuto = 2,
+    AutoPlay = 3,
+    Spin = 4,
+    BigWin = 5,
+    Jackpot = 6,
+    FreeGames = 7,
+    FreeGamesStart = 8,
+    FreeGamesEndReady = 9,
+    FreeGamesEnd = 10,
+    FreeGamesBigWin = 11,
+    FreeGamesFinish = 12
+  };
+  static constexpr int kPayLines = 3;
+  static constexpr int kNumberLength = 30;
+  static constexpr int kJackpotLength = 21;
+  static constexpr float kPayTableMove = 1030;
+  static constexpr float kPayTableSeconds = 0.5f;
+  static constexpr float kJoinDelay = 0.5f;
+  static constexpr float kCashOutDelay = 1.0f;
+  static constexpr float kHoldSeconds = 1.0f;
+  static constexpr float kAutoSeconds = 0.3f;
+
+  plat::Ref<S004ReelMachine> reelMachine;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  plat::Ref<plat::Animator> ani_ticket;
+  // The line lamps, element L for pay line L.
+  std::vector<plat::Ref<plat::Animation>> arr_paylines_ani;
+  bool is_intro = false;
+  bool touch_started = false;
+  plat::Vec2 start_touch_position{};
+  float minSwipeDistancePixels = 200;
+  bool is_paytable = false;
+  bool is_move = false;
+  bool check_cash_out = false;
+  // The Join ticket and the full pay table's close button (bound in the template).
+  plat::Ref<plat::Button> btn_join;
+  plat::Ref<plat::Button> paytable_hide_btn;
+  plat::Ref<plat::Button> btn_cash_out;
+
+  void Init() override;
+  void SetBetData();
+  void ChangeBetting(int index) override;
+  void CheckAutoPlay() override;
+  // Bets and lines stop at their ends; the bet button that would leave the list is not interactable.
+  void ChangeBetIndex(bool plus) override;
+  void ChangePayLines(bool plus) override;
+  void OnSpinResponseSuccess() override;
+  void OnClickPayLinesUpButton() override;
+  void OnClickPayLinesDownButton() override;
+  void OnClickMaxPayLinesButton() override;
+  void OnClickSpinButton() override;
+  void OnSpinButtonDown() override;
+  void OnClickAutoButton() override;
+  void OnClickCashOutButton() override;
+  void OnClickJoinButton();
+  void OnClickMenuButton();
+  void OnClickShowPaytable();
+  void OnClickHidePaytable();
+  void Intro();
+  // The first touch followed while ready and idle: a release ends a swipe.
+  void ClickCheck();
+  // A swipe from start_touch_position to `end` (y upwards): longer than minSwipeDistancePixels and
+  // within 45 degrees of straight down, the full pay table slides in.
+  void Swipe(plat::Vec2 end);
+
+  // Line `line`'s lamp plays `clip`.
+  void PlayLamp(int line, const char* clip);
+  // The reel machine has shown a result in auto play: the next spin (or the end of auto play)
+  // 0.3 s from now.
+  void StartAutoStep();
+  bool InState(States s) const { return EqualsState(s); }
+  // What the kit presses now: Join until the machine is ready, the spin button while bonus games
+  // are left; empty otherwise.
+  std::string AnswerPath() const;
+  // A spin runs or bonus games are left.
+  bool Busy() const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  // The spin journal stays open while bonus games are left: a bonus game belongs to the spin
+  // that won it.
+  void LateUpdate() override;
+
+ private:
+  void WireButtons();
+  void Later(float seconds, plat::Action action);
+  void MoveRoot(float dy, plat::Action done);
+  void SetBetButtons();
+  // A Join has been pressed and has not yet made the machine ready.
+  bool joining_ = false;
+};
 
 void RegisterS004(plat::Registries& registries);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "S004.h"
 #include "S004Game.h"
 #include "core/DataManager.h"
 #include "core/SlotInfo.h"
@@ -69,6 +70,14 @@ void RegisterS004Maths() {
   entry.carried = [](Slot&) {
     const SlotInfo* info = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
     return info ? RowOutcomeMaths::Text(info->RealPaylines) : std::string();
+  };
+  entry.answer = [](Slot& slot) -> std::string {
+    const S004* machine = dynamic_cast<const S004*>(&slot);
+    return machine ? machine->AnswerPath() : std::string();
+  };
+  entry.busy = [](Slot& slot) {
+    const S004* machine = dynamic_cast<const S004*>(&slot);
+    return machine && machine->Busy();
   };
   MachineMathsRegistry::Register(std::move(entry));
 }

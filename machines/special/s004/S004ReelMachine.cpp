@@ -1,13 +1,44 @@
 #include "S004ReelMachine.h"
 
+#include <memory>
+#include <utility>
+
 #include <fmt/format.h>
 
+#include "S004.h"
+#include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/tween/Tween.h"
+#include "core/tween/Tweener.h"
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
 #include "engine/Reel.h"
 #include "engine/Slot.h"
+#include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/random.h"
+
+plat::Ref<S004> S004ReelMachine::slots;
+
+namespace {
+
+SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
+void Play(const char* clip) {
+  if (SoundManager* s = Sound()) s->Play(clip, false);
+}
+
+// Books a drawn spin's credits into the chips, the spin ledger and the spin journal.
+struct ChipLedger {
+  MyInfo& me;
+  void Credit(std::string_view source, uint64_t amount) { me.CreditWin(source, amount); }
+  void Feature(std::string_view name) {
+    if (DataManager* data = DataManager::Existing()) data->spinLedger.Feature(name);
+  }
+};
+
+}  // namespace
 
 void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
@@ -17,7 +48,10 @@ void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
   CreateReelAndSymbol();
   probability_strips = IntGrid(reelRows, reelCols);
+  CreatePayLinesPool(230, 1, 6);
+  if (!slots || slots.get() != owner) slots = dynamic_cast<S004*>(owner);
   if (slotInfo) slotInfo->RealPaylines = 1;
+  if (S004UIInformation* panel = uiInformation.get()) panel->SetWin(0);
   ChangeState(States::None);
 }
 
@@ -36,6 +70,20 @@ void S004ReelMachine::RandomReelSymbols(int /*mode*/) {
 void S004ReelMachine::Spin() {
   ResetSpinFlags();
   livePayTable.Clear();
+  S004PayTableDisPlay* panel = uipaytable_display.get();
+  if (panel) panel->AllHideActivePayTable();
+  if (S004UIInformation* info = uiInformation.get()) info->AllHidePayInfo();
+  if (bonus_game && slotInfo && !slotInfo->IsRemainBonusGames) ChangeReelFrameSprite();
+  if (panel) {
+    panel->SetActivePaytable(true);
+    panel->SetDisableObj(true);
+  }
+  if (UISingleJackpot* j = uiJackpot.get())
+    if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", false);
+  const int lines = slotInfo ? slotInfo->RealPaylines : 1;
+  for (int line = 0; line < lines; ++line) PlayLamp(line, "payline_on");
+  if (S004UIInformation* info = uiInformation.get()) info->SetWin(0);
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
   InitReelSymbol(true);
   RandomReelSymbols(0);
   ChangeState(States::Start);
@@ -61,7 +109,8 @@ void S004ReelMachine::OnSpinResponseSuccess() {
   reelSetInfo->divided = draw_.divided;
   s004::CountSpin(myInfo->GetSpinData(), slotInfo->IsRemainBonusGames, draw_);
   slotInfo->WinTotalPayout = s004::Payout(draw_, slotInfo->Bet);
-  myInfo->Chip += slotInfo->WinTotalPayout;
+  ChipLedger ledger{*myInfo};
+  s004::BookDraw(ledger, draw_, slotInfo->Bet, slotInfo->IsRemainBonusGames);
   SetReadyToStopReels();
 }
 
@@ -76,7 +125,8 @@ s004::Window S004ReelMachine::Window() const {
 void S004ReelMachine::CheckReelLineEffect(int reelIndex) {
   const int lines = slotInfo ? slotInfo->RealPaylines : s004::kLines;
   DisableOffLinesSymbol(reelIndex);
-  livePayTable.ReelStopped(Window(), lines, reelIndex);
+  const size_t first = livePayTable.ReelStopped(Window(), lines, reelIndex);
+  if (S004PayTableDisPlay* panel = uipaytable_display.get()) panel->Show(livePayTable, first, PayTable::GetDicPayTable());
   if (s004::StopsNextReelAtOnce(reelIndex, livePayTable.LiveCount()))
     if (Reel* next = GetReel(reelIndex + 1)) next->spinDuration = 0;
 }
@@ -98,8 +148,266 @@ void S004ReelMachine::DisableOffLinesSymbol(int reelIndex) {
     if (Symbol* cell = r->GetStopSymbol(s004::RowOfLine(line))) cell->ChangeState(Symbol::States::Off);
 }
 
+void S004ReelMachine::PlayLamp(int line, const char* clip) {
+  if (S004* owner = slots.get()) owner->PlayLamp(line, clip);
+}
+
+void S004ReelMachine::Later(float seconds, plat::Action action) {
+  auto delay = std::make_unique<TweenDelay>(seconds);
+  delay->EndEvent(std::move(action));
+  AddTween(&gameObject(), std::move(delay));
+}
+
+void S004ReelMachine::ContinueAuto() {
+  if (!slotInfo || !slotInfo->IsAutoPlay) return;
+  if (S004* owner = slots.get()) owner->StartAutoStep();
+}
+
+void S004ReelMachine::HidePanels() {
+  if (S004PayTableDisPlay* panel = uipaytable_display.get()) {
+    panel->SetActivePaytable(false);
+    panel->SetDisableObj(false);
+  }
+}
+
+// ---- reel frames ----
+
+void S004ReelMachine::ChangeReelFrameSprite() {
+  const int i = uipaytable_display ? uipaytable_display->GetMultiIndex() : 0;
+  const auto pick = [i](const std::vector<const plat::Sprite*>& sprites) {
+    return i >= 0 && static_cast<size_t>(i) < sprites.size() ? sprites[static_cast<size_t>(i)] : nullptr;
+  };
+  for (size_t reel = 0; reel < arr_reel_frame.size(); ++reel) {
+    plat::Image* frame = arr_reel_frame[reel].get();
+    plat::Image* side = reel < arr_side_reel_frame.size() ? arr_side_reel_frame[reel].get() : nullptr;
+    if (frame) frame->sprite = pick(arr_reel_frame_sprites);
+    if (side) side->sprite = pick(arr_side_reel_frame_sprites);
+    if (!frame) continue;
+    plat::Transform& t = frame->transform();
+    for (int k = 0; k < t.childCount(); ++k) {
+      const bool shown = k == i && i != s004::kNoMultiDisplay;
+      if (i != s004::kNoMultiDisplay && k != i) continue;  // the other children stay as they are
+      if (plat::Transform* child = t.GetChild(k)) child->gameObject().SetActive(shown);
+      if (side && k < side->transform().childCount())
+        if (plat::Transform* child = side->transform().GetChild(k)) child->gameObject().SetActive(shown);
+    }
+  }
+}
+
+// ---- win display ----
+
+void S004ReelMachine::OffNotWinning() {
+  for (int reel = 0; reel < reelCols; ++reel)
+    for (int row = 0; row < reelRows; ++row)
+      if (Symbol* cell = VisibleCell(reel, row); cell && !cell->IsWinSymbol()) cell->ChangeState(Symbol::States::Off);
+}
+
+void S004ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state) {
+  if (winLine.Line < 0 || winLine.Line >= s004::kLines) return;
+  const int row = s004::RowOfLine(winLine.Line);
+  for (int reel = 0; reel < reelCols; ++reel) {
+    Reel* r = GetReel(reel);
+    Symbol* cell = r ? r->GetStopSymbol(row) : nullptr;
+    if (!cell) continue;
+    const bool scattered = winLine.StartIndex == reelCols;
+    const bool lit = scattered ? serverReelStrips.Contains(row, reel) && serverReelStrips(row, reel) == 0
+                               : reel >= winLine.StartIndex && reel < winLine.StartIndex + winLine.SameCount;
+    if (lit) cell->ChangeState(state);
+  }
+}
+
+void S004ReelMachine::ShowAllWinLineAndSymbol() {
+  if (!reelSetInfo) return;
+  for (const WinLine& line : reelSetInfo->winLineList) {
+    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
+    PlayLamp(line.Line, "payline_win");
+    ShowWinSymbol(line, Symbol::States::Win);
+  }
+  OffNotWinning();
+}
+
+const WinLine* S004ReelMachine::ShowOneWinLineAndSymbol(int winLineCount) {
+  if (!reelSetInfo || winLineCount < 0 || winLineCount >= static_cast<int>(reelSetInfo->winLineList.size()))
+    return nullptr;
+  const WinLine& line = reelSetInfo->winLineList[static_cast<size_t>(winLineCount)];
+  if (PayLinesPool* pool = payLinesPool.get()) pool->ShowOneLine(line.Line);
+  if (S004UIInformation* info = uiInformation.get()) info->ShowOnePayInfo(line.Line);
+  ShowWinSymbol(line, Symbol::States::Win);
+  return &line;
+}
+
+void S004ReelMachine::ShowRow(int line, Symbol::States state) {
+  const int row = s004::RowOfLine(line);
+  for (int reel = 0; reel < reelCols; ++reel)
+    if (Reel* r = GetReel(reel))
+      if (Symbol* cell = r->GetStopSymbol(row)) cell->ChangeState(state);
+}
+
+void S004ReelMachine::ShowJackpotWin(Symbol::States state) { ShowRow(win_jackpot_line_index, state); }
+
+void S004ReelMachine::ShowBonusWin(Symbol::States state) {
+  ShowRow(win_bonus_line_index, state);
+  OffNotWinning();
+}
+
+// ---- result ----
+
+void S004ReelMachine::ResultStep() {
+  SlotInfo* info = slotInfo;
+  if (!info || !reelSetInfo) {
+    ChangeState(States::None);
+    return;
+  }
+  UIButton* buttons = uiButton.get();
+  if (info->IsWinJackpot || info->IsWinBonusGames) {
+    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
+  } else if (!info->IsAutoPlay) {
+    if (buttons) buttons->ChangeState(UIButton::State::Stop);
+    info->IsInteractable = true;
+  }
+  info->IsStartSpin = true;
+  DisableOffLinesSymbol();
+  s004::BonusState bonus{.bonusWon = info->IsWinBonusGames,
+                         .running = info->IsRemainBonusGames,
+                         .gamesLeft = info->FreeGamesCount,
+                         .multiBonus = multi_bonus};
+  const s004::BonusStep step = s004::SettleBonus(bonus);
+  info->IsWinBonusGames = bonus.bonusWon;
+  info->IsRemainBonusGames = bonus.running;
+  info->FreeGamesCount = bonus.gamesLeft;
+  multi_bonus = bonus.multiBonus;
+  const uint64_t won = info->WinTotalPayout;
+  S004UIInformation* panel = uiInformation.get();
+  UINumber* numbers = uiNumber.get();
+  const auto countWin = [&](const char* creditSound) {
+    if (panel) panel->SpinWin(won, true, kCountSeconds, std::string());
+    if (numbers) numbers->UpdateWinCredits(creditSound);
+  };
+  const auto coinSound = [&] {
+    if (SoundManager* s = Sound()) s->Play("se_coincollect_bg", false);
+    Later(kCoinSoundSeconds, [] {
+      if (SoundManager* s = Sound()) s->Stop("se_coincollect_bg");
+    });
+  };
+  if (step == s004::BonusStep::Started) {
+    bonus_game = true;
+    if (S004PayTableDisPlay* display = uipaytable_display.get()) display->ChangeMultiPayTable(multi_bonus);
+    // A jackpot row before the bonus row pays in the same spin: shown and counted like the lines.
+    if (!reelSetInfo->winLineList.empty() || won > 0) {
+      Play("se_reelwin");
+      tempBet = info->Bet;
+      if (draw_.jackpot) ShowJackpotWin(Symbol::States::Win);
+      ShowAllWinLineAndSymbol();
+      countWin("se_coincollect");
+      coinSound();
+      ResetTimer();
+    } else if (numbers) {
+      numbers->UpdateWinCredits(std::string());  // level-up bonuses credited in the response
+    }
+    ChangeState(States::BonusWin);
+    return;
+  }
+  if (step == s004::BonusStep::Ended) {
+    if (S004PayTableDisPlay* display = uipaytable_display.get()) display->ChangeMultiPayTable(1);
+    return;  // the step runs again next frame, outside the bonus games
+  }
+  if (info->IsWinJackpot) {
+    ShowJackpotWin(Symbol::States::Win);
+    ShowAllWinLineAndSymbol();
+    countWin("se_credit");
+    ResetTimer();
+    if (UISingleJackpot* j = uiJackpot.get()) {
+      if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", true);
+      const double base = info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0];
+      j->Show(info->Bet * static_cast<uint64_t>(base), true);
+    }
+    ChangeState(States::None);
+    Later(kJackpotSeconds, [this] {
+      SlotInfo* i = slotInfo;
+      if (!i) return;
+      UIButton* b = uiButton.get();
+      if (i->IsAutoPlay) {
+        if (b) b->ChangeState(UIButton::State::EnableAuto);
+        ContinueAuto();
+      } else if (b) {
+        b->ChangeState(UIButton::State::EnableSpin);
+      }
+      ChangeState(States::None);
+    });
+    return;
+  }
+  if (reelSetInfo->winLineList.empty()) {
+    HidePanels();
+    if (numbers) numbers->UpdateWinCredits(std::string());  // level-up bonuses credited in the response
+    ChangeState(States::None);
+    ContinueAuto();
+    return;
+  }
+  Play("se_reelwin");
+  tempBet = info->Bet;
+  ShowAllWinLineAndSymbol();
+  if (panel)
+    for (const WinLine& w : reelSetInfo->winLineList) panel->ShowPayInfo(w.Line, static_cast<float>(w.Dividend));
+  countWin("se_coincollect");
+  coinSound();
+  ResetTimer();
+  ChangeState(States::Win);
+}
+
 void S004ReelMachine::Update() {
-  if (!EqualsState(States::Start)) return;
-  StartSpin();
-  ChangeState(States::None);
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::Start:
+      StartSpin();
+      ChangeState(States::None);
+      break;
+    case States::Result:
+      ResultStep();
+      break;
+    case States::BonusWin:
+      if (!WaitForSeconds(kBonusSeconds)) break;
+      ResetWinLinesAndSymbols();
+      ShowBonusWin(Symbol::States::Win);
+      ChangeReelFrameSprite();
+      if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::EnableSpin);
+      ChangeState(States::None);
+      ContinueAuto();
+      break;
+    case States::Win:
+      if (!WaitForSeconds(kAllLinesSeconds)) break;
+      if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+      HidePanels();
+      if (S004UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
+      if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+      if (slotInfo && slotInfo->IsAutoPlay) {
+        ChangeState(States::None);
+        ContinueAuto();
+      } else {
+        ChangeState(States::WinLine);
+      }
+      break;
+    case States::WinLine:
+      ChangeWinSymbol(Symbol::States::Off);
+      if (reelSetInfo && !reelSetInfo->winLineList.empty()) {
+        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
+        ChangeState(States::WinLineEnd);
+        reelSetInfo->WinLineCount += 1;
+      } else {
+        ChangeState(States::None);
+        ContinueAuto();
+      }
+      break;
+    case States::WinLineEnd:
+      if (!WaitForSeconds(kOneLineSeconds)) break;
+      if (reelSetInfo && reelSetInfo->WinLineCount < static_cast<int>(reelSetInfo->winLineList.size())) {
+        ChangeState(States::WinLine);
+      } else {
+        if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+        ShowAllWinLineAndSymbol();
+        ChangeState(States::Win);
+      }
+      break;
+    default:
+      break;
+  }
 }

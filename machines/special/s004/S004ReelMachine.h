@@ -5,22 +5,54 @@
 // greys what the played lines can still reach, and when nothing is left the next reel stops at
 // once. The last reel to land moves the machine to Result.
 //
-// Built so far: set-up, the spin start, the draw and its settlement, the line effect. The result
-// display (bonus, jackpot, win lines and pay infos), the panels and the template come next.
+// Once the reels stand, the result step shows a bonus (its row after 1.5 s, then the reel frames
+// of its multiplier), a jackpot (its row, the jackpot counter counting up, play again after 2 s)
+// or the win lines with their amounts; the win display then cycles: all lines 2.2 s, each line
+// alone 1.1 s, all again, until the next spin. In auto play the display ends after its first
+// stretch and the controller spins again.
 //
-// States: None waits; Start kicks every reel in one frame; Result is set by the last reel to stand.
+// States: None waits; Start kicks every reel in one frame; Result is set by the last reel to
+// stand; BonusWin waits 1.5 s; Win, WinLine and WinLineEnd cycle the lines.
 #include <vector>
 
 #include "S004Draw.h"
+#include "S004Views.h"
 #include "S004Game.h"
 #include "S004LivePayTable.h"
 #include "engine/IntGrid.h"
 #include "engine/ReelMachine.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/ui.h"
+
+class S004;
 
 class S004ReelMachine : public ReelMachine {
  public:
   enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, BonusWin = 4, Win = 5, WinLine = 6, WinLineEnd = 7 };
   using PayInfo = s004::PayInfo;
+
+  static constexpr float kBonusSeconds = 1.5f;
+  static constexpr float kAllLinesSeconds = 2.2f;
+  static constexpr float kOneLineSeconds = 1.1f;
+  static constexpr float kJackpotSeconds = 2.0f;
+  static constexpr float kCountSeconds = 1.0f;
+  static constexpr float kCoinSoundSeconds = 1.5f;
+
+  // The controller: auto play and the line lamps go through it. Set at set-up when unset or when
+  // the controller it named has gone.
+  static plat::Ref<S004> slots;
+  plat::Ref<UINumber> uiNumber;
+  plat::Ref<UIButton> uiButton;
+  plat::Ref<S004UIInformation> uiInformation;
+  plat::Ref<UISingleJackpot> uiJackpot;
+  plat::Ref<S004PayTableDisPlay> uipaytable_display;
+  // The reel frames and side frames, one per reel, and their pictures per multiplier display.
+  std::vector<plat::Ref<plat::Image>> arr_reel_frame;
+  std::vector<plat::Ref<plat::Image>> arr_side_reel_frame;
+  std::vector<const plat::Sprite*> arr_reel_frame_sprites;
+  std::vector<const plat::Sprite*> arr_side_reel_frame_sprites;
 
   std::vector<PayInfo> arr_payInfo;
   IntGrid probability_strips;
@@ -54,6 +86,18 @@ class S004ReelMachine : public ReelMachine {
   void DisableOffLinesSymbol();
   void DisableOffLinesSymbol(int reelIndex);
   void OnAllReelsStopped() override { ChangeState(States::Result); }
+  // The reel frames for the multiplier display on show (no children for the no-bonus display).
+  void ChangeReelFrameSprite();
+  // Line `winLine`'s symbols to `state`: a line of scattered 0s (its start reel is kReels) only
+  // the 0s of its row, any other the run from its start reel.
+  void ShowWinSymbol(const WinLine& winLine, Symbol::States state) override;
+  using ReelMachine::ShowWinSymbol;
+  // Every win line drawn with its lamp at "payline_win" and its symbols Win, the rest Off.
+  void ShowAllWinLineAndSymbol() override;
+  const WinLine* ShowOneWinLineAndSymbol(int winLineCount) override;
+  // The row of the spin's jackpot line (or bonus line) to `state`; for the bonus, the rest Off.
+  void ShowJackpotWin(Symbol::States state);
+  void ShowBonusWin(Symbol::States state);
 
   bool InState(States s) const { return EqualsState(s); }
   const s004::DrawResult& LastDraw() const { return draw_; }
@@ -63,5 +107,13 @@ class S004ReelMachine : public ReelMachine {
 
  private:
   s004::Window Window() const;
+  void ResultStep();
+  void ShowRow(int line, Symbol::States state);
+  void OffNotWinning();
+  void HidePanels();
+  void Later(float seconds, plat::Action action);
+  // The controller's auto step, when auto play is on.
+  void ContinueAuto();
+  void PlayLamp(int line, const char* clip);
   s004::DrawResult draw_;
 };

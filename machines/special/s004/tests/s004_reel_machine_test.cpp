@@ -15,6 +15,7 @@
 #include "S004Symbol.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/PayLineTemplates.h"
 #include "engine/Slot.h"
 #include "engine/Symbol.h"
 #include "plat/builder.h"
@@ -69,6 +70,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
 }
 
 void Register(plat::Registries& registries) {
+  RegisterPayLinesPool(registries);
   registries.templates.add(kReelPath, &BuildReel);
   registries.templates.add(kSymbolPath, &BuildSymbol);
   registries.templates.add(kPath, &BuildMachine);

@@ -1,0 +1,285 @@
+#include "S004Template.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "S004.h"
+#include "S004Maths.h"
+#include "S004Reel.h"
+#include "S004ReelMachine.h"
+#include "S004Symbol.h"
+#include "S004Views.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
+#include "plat/anim.h"
+#include "plat/builder.h"
+#include "plat/template.h"
+#include "plat/ui.h"
+#include "plat/ui_builder.h"
+
+namespace {
+
+constexpr int kNumber = s004::kIndex;
+constexpr const char* kSymbolClips = "S004Symbol";
+constexpr const char* kLampClips = "S004Lamp";
+constexpr const char* kRootClips = "S004Cabinet";
+constexpr const char* kWinClips = "S004Win";
+constexpr const char* kTicketController = "S004Ticket";
+constexpr const char* kJackpotController = "S004Jackpot";
+// The multiplier each display shows (display 5: no bonus).
+constexpr const char* kMultiLabels[kS004MultiDisplays] = {"x10", "x7", "x5", "x3", "x2", "x1"};
+
+std::string Key(std::string_view name) { return fmt::format("{:03}/{}", kNumber, name); }
+const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
+  return b.sprite(Key(name), size, std::nullopt, std::move(label));
+}
+plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, const char* owner, std::initializer_list<std::string> names) {
+  plat::Animation* anim = b.add<plat::Animation>(go);
+  for (const std::string& name : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, name)));
+  return anim;
+}
+float RowY(const RowOutcomeLayout& l, int row) { return ((l.reelRows - 1) / 2.0f - static_cast<float>(row)) * (l.cell.y + l.spacing.y); }
+float ReelX(const RowOutcomeLayout& l, int reel) {
+  return (static_cast<float>(reel) - (l.reelCols - 1) / 2.0f) * (l.cell.x + l.spacing.x);
+}
+
+plat::GameObject* BuildSymbol(plat::Builder& b) {
+  const RowOutcomeLayout& l = kS004Layout;
+  plat::GameObject* root = b.root("Symbol", l.cell);
+  S004Symbol* symbol = b.add<S004Symbol>(root);
+  for (int k = 0; k < s004::kSymbols; ++k) {
+    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.cell.x, l.cell.y},
+                                            Art(b, fmt::format("symbol_{}", k), l.cell, std::to_string(k)));
+    Clips(b, &img->gameObject(), kSymbolClips, {"SymbolBase", "SymbolOff", fmt::format("symbol_{}_win_ani", k)});
+    symbol->arrGoSymbols.emplace_back(&img->gameObject());
+  }
+  return root;
+}
+
+// Information buttons in wiring order: profile, menu, options, bet down, bet up, max bet, lines
+// down, lines up, max lines; then the spin set.
+void BuildButtons(plat::Builder& b, plat::GameObject* root, S004* machine) {
+  plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
+  UIButton* buttons = b.add<UIButton>(bar);
+  const struct {
+    const char* name;
+    const char* label;
+    float x, y, w;
+  } info[] = {{"btn_profile", "PROFILE", -840, 920, 200}, {"btn_menu", "MENU", -620, 920, 180},
+              {"btn_option", "OPTIONS", -840, 0, 180},    {"btn_bet_down", "BET -", -180, 0, 150},
+              {"btn_bet_up", "BET +", -20, 0, 150},       {"btn_max_bet", "MAX BET", 160, 0, 170},
+              {"btn_lines_down", "LINE -", -620, 0, 150}, {"btn_lines_up", "LINE +", -460, 0, 150},
+              {"btn_max_lines", "MAX LINES", -290, 0, 170}};
+  for (const auto& i : info)
+    buttons->arrInfoButton.emplace_back(
+        plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, 96}, i.label, Art(b, i.name, {i.w, 96}, i.label)));
+  // The marker the fourth information button carries.
+  b.child(&buttons->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
+  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* labels[] = {"SPIN", "AUTO", "STOP"};
+  for (int k = 0; k < 3; ++k) {
+    plat::Button* button = plat::ui::button(b, bar, spin[k], {700, 0, 260, 120}, labels[k], Art(b, spin[k], {260, 120}, labels[k]));
+    if (k > 0) button->gameObject().SetActive(false);
+    buttons->arrSpinButton[static_cast<size_t>(k)] = button;
+  }
+  machine->uiButton = buttons;
+}
+
+void BuildNumbers(plat::Builder& b, plat::GameObject* root, S004* machine) {
+  plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -360, 0});
+  UINumber* numbers = b.add<UINumber>(numbersObj);
+  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, 1800, 110}, Art(b, "meter_plate", {1800, 110}));
+  const plat::ui::Meter meters[] = {{"Line", "LINES", "1", -640, 160, 34},
+                                    {"Bet", "BET", "0", -330, 300, 34},
+                                    {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
+                                    {"Credits", "CREDIT", "0", 500, 480, 34}};
+  plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
+  machine->uiNumber = numbers;
+}
+
+// The lamps left of the window, one per line at its row, and the pay infos right of it.
+void BuildLines(plat::Builder& b, plat::GameObject* root, S004* machine, S004ReelMachine* reels) {
+  const RowOutcomeLayout& l = kS004Layout;
+  plat::GameObject* lamps = b.child(root, "paylines", {l.reelsAt.x - l.Width() / 2 - 70, l.reelsAt.y, 0});
+  plat::GameObject* infos = b.child(root, "pay_info", {l.reelsAt.x + l.Width() / 2 + 90, l.reelsAt.y, 0});
+  S004UIInformation* panel = reels->uiInformation.get();
+  for (int line = 0; line < S004::kPayLines; ++line) {
+    const float y = RowY(l, s004::RowOfLine(line));
+    plat::Image* lamp =
+        plat::ui::quietImage(b, lamps, fmt::format("lamp_{}", line), {0, y, 90, 70}, Art(b, "lamp", {90, 70}));
+    plat::ui::quietText(b, &lamp->gameObject(), "number", {0, 0, 90, 70}, std::to_string(line + 1), 34);
+    machine->arr_paylines_ani.emplace_back(Clips(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
+    plat::GameObject* info = b.child(infos, fmt::format("pay_info_{}", line), {0, y, 0}, {150, 60});
+    plat::ui::quietText(b, info, "amount", {0, 0, 150, 60}, "", 34);
+    plat::ui::quietImage(b, info, "plate", {0, 0, 150, 60}, Art(b, "info_plate", {150, 60}));
+    if (panel) panel->arr_pay_info.emplace_back(info);
+  }
+}
+
+// The reel frames (one per reel, a child per multiplier display) and the side frames under them.
+void BuildFrames(plat::Builder& b, plat::GameObject* root, S004ReelMachine* reels) {
+  const RowOutcomeLayout& l = kS004Layout;
+  plat::GameObject* frames = b.child(root, "reel_frames", l.reelsAt);
+  for (int k = 0; k < kS004MultiDisplays; ++k) {
+    reels->arr_reel_frame_sprites.push_back(Art(b, fmt::format("reel_frame_{}", k), {l.cell.x + 12, l.Height() + 12}));
+    reels->arr_side_reel_frame_sprites.push_back(Art(b, fmt::format("side_frame_{}", k), {l.cell.x, 40}));
+  }
+  for (int reel = 0; reel < l.reelCols; ++reel) {
+    const float x = ReelX(l, reel);
+    plat::Image* frame = plat::ui::quietImage(b, frames, fmt::format("reel_frame_{}", reel), {x, 0, l.cell.x + 12, l.Height() + 12},
+                                              reels->arr_reel_frame_sprites[0]);
+    plat::Image* side = plat::ui::quietImage(b, frames, fmt::format("side_frame_{}", reel),
+                                             {x, -l.Height() / 2 - 34, l.cell.x, 40}, reels->arr_side_reel_frame_sprites[0]);
+    for (int k = 0; k < kS004MultiDisplays; ++k) {
+      plat::ui::quietImage(b, &frame->gameObject(), fmt::format("glow_{}", k), {0, 0, l.cell.x + 12, l.Height() + 12},
+                           Art(b, fmt::format("frame_glow_{}", k), {l.cell.x + 12, l.Height() + 12}))
+          ->gameObject()
+          .SetActive(false);
+      plat::ui::quietText(b, &side->gameObject(), fmt::format("multi_{}", k), {0, 0, l.cell.x, 40}, kMultiLabels[k], 28)
+          ->gameObject()
+          .SetActive(false);
+    }
+    reels->arr_reel_frame.emplace_back(frame);
+    reels->arr_side_reel_frame.emplace_back(side);
+  }
+}
+
+// The live pay table right of the window: the multiplier displays on top, then the entries.
+S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
+  plat::GameObject* obj = b.child(root, "PayTableDisPlay", {690, 70, 0});
+  S004PayTableDisPlay* display = b.add<S004PayTableDisPlay>(obj);
+  for (int s = 0; s <= s004::kAnyTop; ++s) display->arr_symbol_sprites.push_back(Art(b, fmt::format("symbol_{}", s), {44, 44}));
+  plat::ui::quietImage(b, obj, "plate", {0, 0, 460, 640}, Art(b, "live_plate", {460, 640}));
+  plat::GameObject* multis = b.child(obj, "multi", {0, 270, 0});
+  for (int k = 0; k < kS004MultiDisplays; ++k) {
+    plat::Image* m = plat::ui::quietImage(b, multis, fmt::format("multi_{}", k), {0, 0, 300, 64}, Art(b, "multi_plate", {300, 64}));
+    plat::ui::quietText(b, &m->gameObject(), "text", {0, 0, 300, 64},
+                        k == s004::kNoMultiDisplay ? std::string("PAYS") : fmt::format("BONUS {}", kMultiLabels[k]), 34);
+    m->gameObject().SetActive(k == 0);
+    display->arr_multi_display.emplace_back(&m->gameObject());
+  }
+  plat::GameObject* panel = b.child(obj, "active_paytable", {0, -30, 0}, {440, 520});
+  display->active_paytable_obj = panel;
+  for (int e = 0; e < kS004PanelEntries; ++e) {
+    const float y = 225 - 64.0f * static_cast<float>(e);
+    plat::GameObject* pictures = b.child(panel, fmt::format("symbols_{}", e), {-110, y, 0});
+    plat::GameObject* texts = b.child(panel, fmt::format("texts_{}", e), {110, y, 0});
+    for (int c = 0; c < s004::kReels; ++c) {
+      plat::ui::quietImage(b, pictures, fmt::format("s_{}", c), {-66 + 44.0f * c, 0, 42, 42}, display->arr_symbol_sprites[0]);
+      plat::ui::quietText(b, texts, fmt::format("t_{}", c), {-75 + 50.0f * c, 0, 50, 40}, "", 20);
+    }
+    pictures->SetActive(false);
+    texts->SetActive(false);
+    plat::Image* grey = plat::ui::quietImage(b, panel, fmt::format("disable_{}", e), {0, y, 440, 60}, Art(b, "entry_grey", {440, 60}));
+    grey->gameObject().SetActive(false);
+    display->arr_active_paytable_symbol.emplace_back(&pictures->transform());
+    display->arr_active_paytable_text.emplace_back(&texts->transform());
+    display->arr_active_paytable_disable.emplace_back(&grey->gameObject());
+  }
+  plat::Image* overlay = plat::ui::quietImage(b, obj, "paytable_disable", {0, -300, 440, 40}, Art(b, "live_overlay", {440, 40}));
+  display->paytable_disable_obj = &overlay->gameObject();
+  return display;
+}
+
+S004UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
+  plat::GameObject* panelObj = b.child(root, "UIInformation", {-230, 420, 0});
+  S004UIInformation* panel = b.add<S004UIInformation>(panelObj);
+  plat::ui::quietImage(b, panelObj, "plate", {0, 0, 420, 90}, Art(b, "win_plate", {420, 90}));
+  plat::ui::quietText(b, panelObj, "caption", {-150, 0, 100, 50}, "WIN", 30);
+  panel->win_text = plat::ui::quietText(b, panelObj, "win_text", {50, 0, 300, 64}, "0", 40);
+  panel->win_ani = Clips(b, panelObj, kWinClips, {"total_win"});
+  return panel;
+}
+
+void BuildCabinetControls(plat::Builder& b, plat::GameObject* root, S004* machine) {
+  // The full pay table above the screen; the root moves down to bring it into view.
+  plat::GameObject* view = b.child(root, "paytable", {0, S004::kPayTableMove, 0}, {1920, 1080});
+  plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
+  machine->paytable_hide_btn =
+      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "btn_paytable_close", {300, 100}, "BACK"));
+  machine->btn_join = plat::ui::button(b, root, "btn_join", {0, -200, 360, 140}, "JOIN", Art(b, "btn_join", {360, 140}, "JOIN"));
+  machine->btn_cash_out =
+      plat::ui::button(b, root, "btn_cash_out", {840, 440, 200, 96}, "CASH OUT", Art(b, "btn_cash_out", {200, 96}, "CASH OUT"));
+  plat::GameObject* ticket = b.child(root, "ticket", {0, -200, 0}, {360, 200});
+  plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 360, 200}, Art(b, "ticket", {360, 200}, "TICKET"))->gameObject().SetActive(false);
+  machine->ani_ticket = plat::ui::animator(b, ticket, kTicketController);
+}
+
+plat::GameObject* BuildS004(plat::Builder& b) {
+  const RowOutcomeLayout& l = kS004Layout;
+  plat::GameObject* root = b.root(fmt::format("Slot{:03}", kNumber), {1920, 1080});
+  S004* machine = b.add<S004>(root);
+  machine->reelSets = 1;
+  machine->payLines = S004::kPayLines;
+  Clips(b, root, kRootClips, {"zoom_in", "zoom_out"});
+  plat::ui::quietImage(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
+  plat::ui::quietImage(b, root, "logo", {-720, 440, 320, 90}, Art(b, "logo", {320, 90}, "004"));
+  plat::ui::quietImage(b, root, "frame", {l.reelsAt.x, l.reelsAt.y, l.Width() + 60, l.Height() + 60},
+                       Art(b, "frame", {l.Width() + 60, l.Height() + 60}));
+  S004ReelMachine* reels = special::BuildReelBlock<S004ReelMachine>(b, root, kNumber, l);
+  machine->reelMachine = reels;
+  BuildFrames(b, root, reels);
+  reels->uiInformation = BuildInformation(b, root);
+  BuildLines(b, root, machine, reels);
+  reels->uipaytable_display = BuildLivePanel(b, root);
+  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {300, 440, 0});
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 520, 110}, Art(b, "jackpot_plate", {520, 110}));
+  UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -10, 480, 60}, "0", 40);
+  plat::ui::animator(b, jackpotObj, kJackpotController);
+  machine->uiJackpot = jackpot;
+  BuildNumbers(b, root, machine);
+  BuildButtons(b, root, machine);
+  BuildCabinetControls(b, root, machine);
+  return root;
+}
+
+void RegisterClips(plat::AnimLibrary& lib) {
+  const std::string sym = kSymbolClips;
+  lib.clip(sym + "/SymbolBase", 0.1f).scale("", {{0, 1}, {0.1f, 1}}).alpha("", {{0, 1}, {0.1f, 1}});
+  lib.clip(sym + "/SymbolOff", 0.2f).scale("", {{0, 1}, {0.2f, 1}}).alpha("", {{0, 1}, {0.2f, 0.35f}});
+  for (int k = 0; k < s004::kSymbols; ++k)
+    lib.clip(fmt::format("{}/symbol_{}_win_ani", sym, k), 0.6f)
+        .loop()
+        .scale("", {{0, 1}, {0.3f, 1.1f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
+        .alpha("", {{0, 1}, {0.6f, 1}});
+  const std::string lamp = kLampClips;
+  lib.clip(lamp + "/payline_on", 0.1f).alpha("", {{0, 1}});
+  lib.clip(lamp + "/payline_none", 0.1f).alpha("", {{0, 0.3f}});
+  lib.clip(lamp + "/payline_win", 0.5f).loop().alpha("", {{0, 1}, {0.25f, 0.5f}, {0.5f, 1}});
+  const std::string root = kRootClips;
+  lib.clip(root + "/zoom_in", 0.4f).scale("", {{0, 1}, {0.4f, 1}});
+  lib.clip(root + "/zoom_out", 0.4f).scale("", {{0, 1}, {0.4f, 1}});
+  lib.clip(std::string(kWinClips) + "/total_win", 0.4f).scale("", {{0, 1}, {0.2f, 1.06f}, {0.4f, 1}});
+  const std::string ticket = kTicketController;
+  lib.clip(ticket + "/ticket_idle", 0.1f).active("ticket_img", {{0, 0}});
+  lib.clip(ticket + "/ticket_join_animation", 0.5f).active("ticket_img", {{0, 1}, {0.5f, 0}}).posY("ticket_img", {{0, 0}, {0.5f, 60}});
+  lib.clip(ticket + "/ticket_out_animation", 0.6f).active("ticket_img", {{0, 1}}).posY("ticket_img", {{0, -60}, {0.6f, 0}});
+  lib.controller(ticket)
+      .state("ticket_idle", ticket + "/ticket_idle")
+      .state("ticket_join_animation", ticket + "/ticket_join_animation")
+      .state("ticket_out_animation", ticket + "/ticket_out_animation")
+      .defaultState("ticket_idle");
+  const std::string jackpot = kJackpotController;
+  lib.clip(jackpot + "/Idle", 0.1f).scale("", {{0, 1}});
+  lib.clip(jackpot + "/Win", 0.5f).loop().scale("", {{0, 1}, {0.25f, 1.05f}, {0.5f, 1}});
+  lib.controller(jackpot)
+      .boolean("IsJackpot")
+      .state("Idle", jackpot + "/Idle")
+      .state("Win", jackpot + "/Win")
+      .from("Idle", "Win", plat::If("IsJackpot"))
+      .from("Win", "Idle", plat::IfNot("IsJackpot"))
+      .defaultState("Idle");
+}
+
+}  // namespace
+
+void RegisterS004(plat::Registries& registries) {
+  RegisterClips(registries.anims);
+  registries.templates.add(special::ReelPath(kNumber), &special::BuildReel<S004Reel>);
+  registries.templates.add(special::SymbolPath(kNumber), &BuildSymbol);
+  registries.templates.add(special::MachinePath(kNumber), &BuildS004);
+  RegisterS004Maths();
+}
