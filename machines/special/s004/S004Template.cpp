@@ -150,7 +150,9 @@ void BuildFrames(plat::Builder& b, plat::GameObject* root, S004ReelMachine* reel
 S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   plat::GameObject* obj = b.child(root, "PayTableDisPlay", {690, 70, 0});
   S004PayTableDisPlay* display = b.add<S004PayTableDisPlay>(obj);
-  for (int s = 0; s <= s004::kAnyTop; ++s) display->arr_symbol_sprites.push_back(Art(b, fmt::format("symbol_{}", s), {44, 44}));
+  const RowOutcomeLayout& l = kS004Layout;
+  for (int s = 0; s <= s004::kAnyTop; ++s)
+    display->arr_symbol_sprites.push_back(Art(b, fmt::format("symbol_{}", s), l.cell, std::to_string(s)));
   plat::ui::quietImage(b, obj, "plate", {0, 0, 460, 640}, Art(b, "live_plate", {460, 640}));
   plat::GameObject* multis = b.child(obj, "multi", {0, 270, 0});
   for (int k = 0; k < kS004MultiDisplays; ++k) {
