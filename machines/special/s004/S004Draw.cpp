@@ -99,7 +99,9 @@ DrawResult Draw(const SpinRecord& spin, const PayInfos& pays, plat::RandomSource
   for (int i = 0; i < kRows; ++i) {
     const int row = r.order[static_cast<size_t>(i)];
     const int line = LineOfRow(row);
-    const int roll = Between(results, 0, 999);
+    const bool forced = spin.forceWin && i == 0;
+    int roll = Between(results, 0, 999);
+    if (forced) roll = 0;
     if (i >= spin.lines) {
       auto& cells = r.window[static_cast<size_t>(row)];
       for (int& c : cells) c = Between(results, 0, kSymbols - 1);
@@ -109,8 +111,9 @@ DrawResult Draw(const SpinRecord& spin, const PayInfos& pays, plat::RandomSource
       LosingRow(r.window, row, results);
       continue;
     }
-    const int f = Between(results, 0, 9'999);
     const bool bonusOpen = !spin.bonusGamesRunning && !r.bonusWon;
+    int f = Between(results, 0, 9'999);
+    if (forced && bonusOpen && f >= 1 && f <= 4) f = 5;
     RowOutcome& outcome = r.outcomes[static_cast<size_t>(line)];
     if (f == 0 && !jackpotDrawn && bonusOpen) {
       outcome = RowOutcome::Jackpot;

@@ -95,6 +95,9 @@ struct SpinRecord {
   bool bonusGamesRunning = false;  // SlotInfo.IsRemainBonusGames
   bool bonusWon = false;           // SlotInfo.IsWinBonusGames (the click has normally cleared it)
   int multiBonus = 0;              // the bonus multiplier carried in
+  // The test panel armed a win: the first played row wins whatever its roll, and a category that
+  // would pay nothing there (the bonus row) gives 9-9-9-9 instead. The draws taken stay the same.
+  bool forceWin = false;
 };
 
 // What the draw gives back.

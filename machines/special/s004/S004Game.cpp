@@ -12,11 +12,12 @@ void CountDownBonusGame(BonusState& state) {
   if (state.running) state.gamesLeft -= 1;
 }
 
-DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results) {
+DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results, bool forceWin) {
   const SpinRecord spin{.lines = lines,
                         .bonusGamesRunning = state.running,
                         .bonusWon = state.bonusWon,
-                        .multiBonus = state.multiBonus};
+                        .multiBonus = state.multiBonus,
+                        .forceWin = forceWin};
   DrawResult draw = Draw(spin, pays, results);
   state.bonusWon = draw.bonusWon;
   state.multiBonus = draw.multiBonus;
@@ -48,14 +49,15 @@ uint64_t BetAt(int betIndex) {
   return betIndex < 0 || static_cast<size_t>(betIndex) >= kBets.size() ? kBets[0] : kBets[static_cast<size_t>(betIndex)];
 }
 
-SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results) {
+SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results,
+                     bool forceWin) {
   const uint64_t stake = BetAt(betIndex) * static_cast<uint64_t>(lines);
   SpinOutcome outcome;
   bool first = true;
   while (first || state.running) {
     outcome.stake += stake;
     const bool inBonusGames = state.running;
-    const DrawResult draw = Respond(state, lines, pays, results);
+    const DrawResult draw = Respond(state, lines, pays, results, first && forceWin);
     BookDraw(outcome, draw, BetAt(betIndex), inBonusGames);
     while (SettleBonus(state) == BonusStep::Ended) {
     }

@@ -31,10 +31,13 @@ struct BonusState {
 // The response: a running bonus game is counted down (the controller's step), then the spin is
 // drawn and the bonus flag and the multiplier the draw left are kept (the reel machine's).
 void CountDownBonusGame(BonusState& state);
-DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results);
-inline DrawResult Respond(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results) {
+// `forceWin`: the test panel armed a win for this spin (SpinRecord::forceWin).
+DrawResult DrawSpin(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results,
+                    bool forceWin = false);
+inline DrawResult Respond(BonusState& state, int lines, const PayInfos& pays, plat::RandomSource& results,
+                          bool forceWin = false) {
   CountDownBonusGame(state);
-  return DrawSpin(state, lines, pays, results);
+  return DrawSpin(state, lines, pays, results, forceWin);
 }
 
 // The result step's bonus part once the reels stand. Started: a bonus won in this spin starts (or
@@ -78,7 +81,9 @@ void BookDraw(Ledger& ledger, const DrawResult& draw, uint64_t bet, bool inBonus
 uint64_t BetAt(int betIndex);
 
 // A kit spin: a paid spin at `betIndex` on `lines` lines and every bonus game it starts, played to
-// their end, each adding its stake. `state` ends with no bonus games running.
-SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results);
+// their end, each adding its stake. `state` ends with no bonus games running. `forceWin` forces a
+// win on the paid spin, as the test panel does.
+SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results,
+                     bool forceWin = false);
 
 }  // namespace s004

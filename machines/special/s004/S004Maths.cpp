@@ -30,7 +30,14 @@ class RowOutcomeMaths : public MachineMaths {
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override { return Spin(results, betIndex, lines_); }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex, int lines) override {
     lines_ = lines < 1 ? 1 : (lines > s004::kLines ? s004::kLines : lines);
-    return s004::PlaySpin(state_, s004::LoadedPays(), betIndex, lines_, results);
+    const bool forced = forceWin_;
+    forceWin_ = false;
+    return s004::PlaySpin(state_, s004::LoadedPays(), betIndex, lines_, results, forced);
+  }
+  // The test panel's win tiers force a win; the machine offers no other outcome to force.
+  bool Force(std::string_view forced) override {
+    forceWin_ = forced.starts_with("win:");
+    return forced.empty() || forceWin_;
   }
   std::string SavedState() const override { return Text(lines_); }
   bool RestoreState(std::string_view text) override {
@@ -45,6 +52,7 @@ class RowOutcomeMaths : public MachineMaths {
 
  private:
   int lines_ = s004::kLines;
+  bool forceWin_ = false;
   s004::BonusState state_;
 };
 

@@ -95,7 +95,13 @@ void S004ReelMachine::OnSpinResponseSuccess() {
                          .running = slotInfo->IsRemainBonusGames,
                          .gamesLeft = slotInfo->FreeGamesCount,
                          .multiBonus = multi_bonus};
-  draw_ = s004::DrawSpin(bonus, slotInfo->RealPaylines, arr_payInfo, plat::ResultRandom::Source());
+  // The test panel's armed win tier forces a win; its other outcomes are not offered here.
+  bool forceWin = false;
+  if (S004* owner = slots.get()) {
+    forceWin = owner->is_win_cheat;
+    owner->is_win_cheat = owner->is_free_cheat = owner->is_bonus_cheat = owner->is_jackpot_cheat = false;
+  }
+  draw_ = s004::DrawSpin(bonus, slotInfo->RealPaylines, arr_payInfo, plat::ResultRandom::Source(), forceWin);
   slotInfo->IsWinBonusGames = bonus.bonusWon;
   slotInfo->IsWinJackpot = draw_.jackpot;
   multi_bonus = bonus.multiBonus;

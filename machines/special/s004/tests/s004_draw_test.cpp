@@ -509,4 +509,26 @@ TEST(S004PayTable, BadTablesAreRefusedNamingTheTableAndTheRowOrKey) {
   EXPECT_EQ(pays, Pays());
 }
 
+TEST(S004Draw, AnArmedWinMakesTheFirstPlayedRowPayWithTheSameDraws) {
+  const struct Case {
+    std::initializer_list<int> draws;
+    RowOutcome outcome;
+  } cases[] = {
+      {{500, 20}, RowOutcome::Eights},   // a losing roll wins
+      {{500, 3, 0}, RowOutcome::Hundred}, // the bonus row, which pays nothing, gives 9-9-9-9
+      {{0, 0}, RowOutcome::Jackpot},
+  };
+  for (const Case& c : cases) {
+    plat::ScriptedSource s = Script(c.draws);
+    const DrawResult d = s004::Draw(SpinRecord{.lines = 1, .multiBonus = 1, .forceWin = true}, Pays(), s);
+    EXPECT_EQ(d.outcomes[0], c.outcome) << *c.draws.begin();
+    EXPECT_GT(d.sum, 0);
+    EXPECT_FALSE(d.bonusWon);
+    for (size_t k = 0; k < c.draws.size(); ++k) EXPECT_TRUE(s.tape()[k].scripted);
+  }
+  // Unarmed, the same losing roll loses.
+  plat::ScriptedSource lose = Script({500});
+  EXPECT_EQ(s004::Draw(SpinRecord{.lines = 1, .multiBonus = 1}, Pays(), lose).sum, 0);
+}
+
 }  // namespace
