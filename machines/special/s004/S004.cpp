@@ -386,6 +386,8 @@ void S004::OnClickJoinButton() {
     if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
     check_cash_out = false;
     is_intro = false;
+    // Seated: the Join ticket is put away until the menu button stands the player up.
+    if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
   });
 }
 
@@ -398,6 +400,7 @@ void S004::OnClickMenuButton() {
   }
   if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_out");
   info->IsReadyPlay = false;
+  if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(true);
 }
 
 void S004::OnClickCashOutButton() {
@@ -422,7 +425,7 @@ void S004::Intro() {
 std::string S004::AnswerPath() const {
   const SlotInfo* info = slotInfo();
   if (!info) return {};
-  if (!info->IsReadyPlay && is_intro && !joining_) {
+  if (!info->IsReadyPlay && !joining_ && !check_cash_out) {
     const plat::Button* join = btn_join.get();
     return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
   }

@@ -52,6 +52,10 @@ void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   if (!slots || slots.get() != owner) slots = dynamic_cast<S004*>(owner);
   if (slotInfo) slotInfo->RealPaylines = 1;
   if (S004UIInformation* panel = uiInformation.get()) panel->SetWin(0);
+  // No bonus yet: the multiplier display and the frames show none.
+  multi_bonus = 1;
+  if (S004PayTableDisPlay* display = uipaytable_display.get()) display->ChangeMultiPayTable(multi_bonus);
+  ChangeReelFrameSprite();
   ChangeState(States::None);
 }
 

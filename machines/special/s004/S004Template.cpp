@@ -67,11 +67,11 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S004* machine) {
     const char* name;
     const char* label;
     float x, y, w;
-  } info[] = {{"btn_profile", "PROFILE", -840, 920, 200}, {"btn_menu", "MENU", -620, 920, 180},
-              {"btn_option", "OPTIONS", -840, 0, 180},    {"btn_bet_down", "BET -", -180, 0, 150},
-              {"btn_bet_up", "BET +", -20, 0, 150},       {"btn_max_bet", "MAX BET", 160, 0, 170},
-              {"btn_lines_down", "LINE -", -620, 0, 150}, {"btn_lines_up", "LINE +", -460, 0, 150},
-              {"btn_max_lines", "MAX LINES", -290, 0, 170}};
+  } info[] = {{"btn_profile", "PROFILE", -840, 920, 200},  {"btn_menu", "MENU", 640, 920, 160},
+              {"btn_option", "OPTIONS", -860, 0, 160},     {"btn_bet_down", "BET -", -170, 0, 150},
+              {"btn_bet_up", "BET +", -10, 0, 150},        {"btn_max_bet", "MAX BET", 170, 0, 170},
+              {"btn_lines_down", "LINE -", -690, 0, 150},  {"btn_lines_up", "LINE +", -530, 0, 150},
+              {"btn_max_lines", "MAX LINES", -360, 0, 170}};
   for (const auto& i : info)
     buttons->arrInfoButton.emplace_back(
         plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, 96}, i.label, Art(b, i.name, {i.w, 96}, i.label)));
@@ -111,9 +111,11 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S004* machine, S004Ree
         plat::ui::quietImage(b, lamps, fmt::format("lamp_{}", line), {0, y, 90, 70}, Art(b, "lamp", {90, 70}));
     plat::ui::quietText(b, &lamp->gameObject(), "number", {0, 0, 90, 70}, std::to_string(line + 1), 34);
     machine->arr_paylines_ani.emplace_back(Clips(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
-    plat::GameObject* info = b.child(infos, fmt::format("pay_info_{}", line), {0, y, 0}, {150, 60});
+    // The pay info is its plate; child 0 is the amount's text, which the win panel writes.
+    plat::GameObject* info =
+        &plat::ui::quietImage(b, infos, fmt::format("pay_info_{}", line), {0, y, 150, 60}, Art(b, "info_plate", {150, 60}))
+             ->gameObject();
     plat::ui::quietText(b, info, "amount", {0, 0, 150, 60}, "", 34);
-    plat::ui::quietImage(b, info, "plate", {0, 0, 150, 60}, Art(b, "info_plate", {150, 60}));
     if (panel) panel->arr_pay_info.emplace_back(info);
   }
 }
@@ -186,11 +188,11 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
 }
 
 S004UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
-  plat::GameObject* panelObj = b.child(root, "UIInformation", {-230, 420, 0});
+  plat::GameObject* panelObj = b.child(root, "UIInformation", {-200, 440, 0});
   S004UIInformation* panel = b.add<S004UIInformation>(panelObj);
-  plat::ui::quietImage(b, panelObj, "plate", {0, 0, 420, 90}, Art(b, "win_plate", {420, 90}));
-  plat::ui::quietText(b, panelObj, "caption", {-150, 0, 100, 50}, "WIN", 30);
-  panel->win_text = plat::ui::quietText(b, panelObj, "win_text", {50, 0, 300, 64}, "0", 40);
+  plat::ui::quietImage(b, panelObj, "plate", {0, 0, 400, 90}, Art(b, "win_plate", {400, 90}));
+  plat::ui::quietText(b, panelObj, "caption", {-140, 0, 100, 50}, "WIN", 30);
+  panel->win_text = plat::ui::quietText(b, panelObj, "win_text", {50, 0, 280, 64}, "0", 40);
   panel->win_ani = Clips(b, panelObj, kWinClips, {"total_win"});
   return panel;
 }
@@ -216,8 +218,9 @@ plat::GameObject* BuildS004(plat::Builder& b) {
   machine->reelSets = 1;
   machine->payLines = S004::kPayLines;
   Clips(b, root, kRootClips, {"zoom_in", "zoom_out"});
-  plat::ui::quietImage(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
-  plat::ui::quietImage(b, root, "logo", {-720, 440, 320, 90}, Art(b, "logo", {320, 90}, "004"));
+  // The backdrop takes touches, so that a swipe may start anywhere on the cabinet.
+  plat::ui::image(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
+  plat::ui::quietImage(b, root, "logo", {-560, 445, 280, 80}, Art(b, "logo", {280, 80}, "004"));
   plat::ui::quietImage(b, root, "frame", {l.reelsAt.x, l.reelsAt.y, l.Width() + 60, l.Height() + 60},
                        Art(b, "frame", {l.Width() + 60, l.Height() + 60}));
   S004ReelMachine* reels = special::BuildReelBlock<S004ReelMachine>(b, root, kNumber, l);
@@ -226,10 +229,10 @@ plat::GameObject* BuildS004(plat::Builder& b) {
   reels->uiInformation = BuildInformation(b, root);
   BuildLines(b, root, machine, reels);
   reels->uipaytable_display = BuildLivePanel(b, root);
-  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {300, 440, 0});
-  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 520, 110}, Art(b, "jackpot_plate", {520, 110}));
+  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {290, 440, 0});
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, "jackpot_plate", {480, 110}));
   UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -10, 480, 60}, "0", 40);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -10, 440, 60}, "0", 40);
   plat::ui::animator(b, jackpotObj, kJackpotController);
   machine->uiJackpot = jackpot;
   BuildNumbers(b, root, machine);
