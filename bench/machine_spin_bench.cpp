@@ -45,6 +45,7 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S010, 10, 10)->Unit(benchmark::kMicrosecon
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S001, 1, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 // Nine lines: nearly every spin wins, so each spin labels its hands.
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S003, 3, 3)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S004, 4, 4)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S015, 15, 15)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S002, 2, 2)->Unit(benchmark::kMicrosecond)->Iterations(100);
 // A kit spin: a game and every replay, lamp and bonus game it leads to.

@@ -379,6 +379,25 @@ TEST(RtpLines, PresentedRunsAtOneAndNineLinesMatchTheFastRun) {
   }
 }
 
+TEST(RtpLines, S004PresentedAtOneAndThreeLinesMatchesTheFastRunAcrossABlockWithItsBonuses) {
+  if (test_budget::kSanitized) GTEST_SKIP() << "a whole block of presented spins: Release run only";
+  // On this seed both line counts win bonuses, whose games are played inside their spins.
+  for (const char* lines : {"1", "3"}) {
+    SCOPED_TRACE(lines);
+    const std::vector<std::string> run{"--machine", "4", "--spins", "1100", "--seed", "2", "--lines", lines, "--threads", "2"};
+    std::vector<std::string> presentedRun = run;
+    presentedRun.push_back("--presented");
+    const Outcome presented = Rtp(presentedRun);
+    ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+    EXPECT_EQ(presented.json.at("matches_fast"), true) << presented.json.at("first_difference");
+    EXPECT_EQ(presented.json.at("conserved"), true);
+    EXPECT_GE(presented.json.at("features").at("bonus").at("count"), 2);
+    const Outcome fast = Rtp(run);
+    ASSERT_EQ(fast.code, 0) << fast.err;
+    EXPECT_EQ(Sums(presented.json), Sums(fast.json));
+  }
+}
+
 TEST(RtpArguments, BadArgumentsAreOneLineAndExitCodeTwo) {
   const std::vector<std::vector<std::string>> cases{
       {},
