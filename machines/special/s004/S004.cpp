@@ -1,6 +1,5 @@
 #include "S004.h"
 
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/SpinButtonHold.h"
+#include "engine/SwipePager.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
@@ -195,12 +195,8 @@ void S004::ClickCheck() {
 }
 
 void S004::Swipe(plat::Vec2 end) {
-  const float dx = end.x - start_touch_position.x;
-  const float dy = end.y - start_touch_position.y;
-  if (std::sqrt(dx * dx + dy * dy) <= minSwipeDistancePixels) return;
-  constexpr float kDegrees = 57.29578f;
-  const float angle = std::fmod(std::atan2(dx, dy) * kDegrees + 315.0f, 360.0f);
-  if (angle >= 90.0f && angle <= 180.0f) OnClickShowPaytable();
+  const auto [angle, distance] = SwipePager::Measure(start_touch_position, end);
+  if (distance > minSwipeDistancePixels && angle >= 90.0f && angle <= 180.0f) OnClickShowPaytable();
 }
 
 void S004::MoveRoot(float dy, plat::Action done) {
