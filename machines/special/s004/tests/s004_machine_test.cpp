@@ -210,6 +210,7 @@ TEST_F(S004Test, ABonusShowsAfterItsPauseAndItsGamesFollowTheMultiplier) {
   EXPECT_EQ(reels->uipaytable_display->GetMultiIndex(), s004::MultiDisplayIndex(5));
   Seconds(1.0f);
   EXPECT_NE(Cell(0, 1), Symbol::States::Win);  // no display before 1.5 s
+  EXPECT_EQ(reels->uiInformation->win_text->text, "0");  // and no count-up
   Seconds(0.6f);
   EXPECT_EQ(Cell(0, 1), Symbol::States::Win);
   EXPECT_EQ(Cell(3, 1), Symbol::States::Win);
@@ -221,11 +222,20 @@ TEST_F(S004Test, ABonusShowsAfterItsPauseAndItsGamesFollowTheMultiplier) {
   EXPECT_TRUE(machine->Busy());
   // Ten bonus games: each takes the stake and adds it to the spin that won the bonus.
   const int64_t spins = Spins();
-  for (int game = 0; game < 10; ++game) {
+  for (int game = 0; game < 9; ++game) {
     machine->OnClickSpinButton();
     ASSERT_TRUE(Idle()) << "game " << game;
   }
-  step(2);
+  // The tenth game's result spends a frame ending the bonus games before its own display.
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return reels->InState(S004ReelMachine::States::Result); }));
+  EXPECT_TRUE(info->IsRemainBonusGames);
+  step(1);
+  EXPECT_TRUE(reels->InState(S004ReelMachine::States::Result));
+  EXPECT_FALSE(info->IsRemainBonusGames);
+  step(1);
+  EXPECT_FALSE(reels->InState(S004ReelMachine::States::Result));
+  ASSERT_TRUE(Idle());
   EXPECT_FALSE(info->IsRemainBonusGames);
   EXPECT_EQ(reels->multi_bonus, 1);
   EXPECT_EQ(reels->uipaytable_display->GetMultiIndex(), s004::kNoMultiDisplay);
@@ -238,6 +248,24 @@ TEST_F(S004Test, ABonusShowsAfterItsPauseAndItsGamesFollowTheMultiplier) {
   step(1);
   EXPECT_FALSE(reels->arr_reel_frame[0]->transform().GetChild(shown)->gameObject().activeSelf());
   EXPECT_EQ(Spins(), spins + 1);
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+TEST_F(S004Test, AScatteredPearlLineLightsOnlyItsPearls) {
+  Join();
+  // Pay row 0 (f from 5,500): one 0 anywhere in the middle row, the rest drawn.
+  results.PushInts({0, 6'000});
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return reels->InState(S004ReelMachine::States::Win); }));
+  ASSERT_EQ(reels->GetReelSetInfo()->winLineList.size(), 1u);
+  EXPECT_EQ(reels->GetReelSetInfo()->winLineList[0].StartIndex, s004::kReels);
+  int pearls = 0;
+  for (int reel = 0; reel < 4; ++reel) {
+    const bool pearl = reels->LastDraw().window[1][static_cast<size_t>(reel)] == 0;
+    pearls += pearl ? 1 : 0;
+    EXPECT_EQ(Cell(reel, 1), pearl ? Symbol::States::Win : Symbol::States::Off) << "reel " << reel;
+  }
+  EXPECT_EQ(pearls, 1);
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
