@@ -162,6 +162,47 @@ TEST_F(S004Test, AHoldOfASecondTurnsAutoPlayOnAndItsPausesFollowTheResult) {
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
+TEST_F(S004Test, AutoPlayWaitsLongerAfterAWinAJackpotAndABonus) {
+  Join();
+  const struct {
+    const char* name;
+    std::vector<int> first;
+    S004ReelMachine::States shown;  // the state the result step leaves
+    float seconds;                  // from the result step to the next press
+    int after;                      // losing spins played after it (a bonus: its ten games)
+  } cases[] = {
+      {"a win", kEights, S004ReelMachine::States::Win, 2.2f + 0.3f, 1},
+      {"a jackpot", kJackpot, S004ReelMachine::States::None, 2.0f + 0.3f, 1},
+      {"a bonus", kBonusRow, S004ReelMachine::States::BonusWin, 1.5f + 0.3f, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Idle());
+    for (int v : c.first) results.PushInt(v);
+    for (int k = 0; k < c.after; ++k)
+      for (int v : kLose) results.PushInt(v);
+    const int64_t spins = Spins();
+    machine->OnSpinButtonDown();
+    ASSERT_TRUE(Until([&] { return Spins() == spins + 1; }, 2.0f));
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    EXPECT_TRUE(reels->InState(c.shown));
+    int frames = 0;
+    // The next press clears IsStartSpin (a bonus game opens no spin of its own).
+    while (info->IsStartSpin && frames < 64 * 5) {
+      step(1);
+      ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, c.seconds, 3 * kFrame);
+    machine->OnClickAutoButton();
+    while (info->IsRemainBonusGames) {
+      ASSERT_TRUE(Idle());
+      machine->OnClickSpinButton();
+      step(1);
+    }
+  }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
 TEST_F(S004Test, AShortPressSpinsOnce) {
   Join();
   Next({kLose});
