@@ -193,6 +193,8 @@ TEST_F(S004Test, AutoPlayWaitsLongerAfterAWinAJackpotAndABonus) {
       ++frames;
     }
     EXPECT_NEAR(frames * kFrame, c.seconds, 3 * kFrame);
+    // The auto button takes a press again after every result.
+    EXPECT_TRUE(machine->uiButton->arrSpinButton[UIButton::kAuto]->interactable);
     machine->OnClickAutoButton();
     while (info->IsRemainBonusGames) {
       ASSERT_TRUE(Idle());
