@@ -155,7 +155,9 @@ S011ReelMachine::S011ReelMachine() {
   lineMargin = 80;
   dotDistance = 50;
   dotZ = -55;
-  dotOrder = 3;
+  // The dots keep the machine's place among the screens: over the reels, under the total panel
+  // and the popups.
+  dotOrder = 0;
   // The scatter on two reels before the last: the last waits under effect 2, "se_rwe" once.
   teasers = {Teaser{-1, {}, -1, 2, false}};
   triggerOpensChoice = false;

@@ -174,6 +174,44 @@ TEST_F(S011Test, ALineWinStopsOnTheStripsAndUnderDottedLines) {
   EXPECT_FALSE(reels->payLinesPool->dotlineList.empty()) << "dotted lines";
 }
 
+// The dots of a shown line win draw over the reel symbols and under the big-win overlay.
+TEST_F(S011Test, TheDotsDrawOverTheReelsAndUnderTheOverlay) {
+  ASSERT_TRUE(WaitReady());
+  ScriptLineWin();
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  // Index in the draw order of the first and last item whose object lies under `root`.
+  struct Span {
+    int first, last;
+  };
+  auto span = [](const std::vector<plat::DrawItem>& items, const plat::Transform& root) {
+    int first = -1, last = -1;
+    for (int k = 0; k < static_cast<int>(items.size()); ++k)
+      for (const plat::Transform* t = &items[static_cast<size_t>(k)].component->transform(); t; t = t->parent())
+        if (t == &root) {
+          if (first < 0) first = k;
+          last = k;
+          break;
+        }
+    return Span{first, last};
+  };
+  const PayLinesPool* pool = reels->payLinesPool.get();
+  ASSERT_NE(pool, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return span(plat::DrawOrder(), pool->transform()).first >= 0; }, 5.0f)) << "no dot shown";
+  gui->ShowWinPopup(WinType::BigWin, 1000, "", {}, false);
+  UIWin* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  const std::vector<plat::DrawItem> items = plat::DrawOrder();
+  const auto dots = span(items, pool->transform());
+  const auto symbols = span(items, reels->GetReel(0)->transform());
+  const auto panel = span(items, overlay->transform());
+  ASSERT_GE(dots.first, 0);
+  ASSERT_GE(symbols.first, 0);
+  ASSERT_GE(panel.first, 0);
+  EXPECT_GT(dots.first, symbols.last) << "the dots over the reels";
+  EXPECT_LT(dots.last, panel.first) << "the overlay over the dots";
+}
+
 // Free-game symbols on reels 1 and 3: line effect 2 shows over the last reel while it spins, with
 // "se_rwe" once, and hides as it lands; without them no effect shows.
 TEST_F(S011Test, TheTeaserShowsEffectTwoWithItsSoundOnceWhileTheLastReelSpins) {
