@@ -28,6 +28,7 @@
 #include "S012.h"
 #include "S015.h"
 #include "S002.h"
+#include "S016.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -60,6 +61,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS001(registries);
   RegisterS015(registries);
   RegisterS002(registries);
+  RegisterS016(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

@@ -25,6 +25,16 @@ video::StripSettings Strips() {
   return s;
 }
 
+std::vector<int> StripSymbols() {
+  std::vector<int> symbols;
+  for (int s = 0; s < Draw().normalCount; ++s) symbols.push_back(s);
+  for (int s : {Draw().wild, kFreeSymbol, kBonusSymbol}) symbols.push_back(s);
+  return symbols;
+}
+
+std::string BaseStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kMachine); }
+std::string FreeStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/FreeReelStript_Info_{}", kMachine); }
+
 namespace {
 
 void Size(IntGrid& window) {

@@ -1,0 +1,132 @@
+// S016's maths entry: the base strips shuffled before every base spin, the free strips once as
+// the machine is entered, the base and free draws, the line pay and the box bonus's prizes, through
+// the functions the reel machine calls.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/IntGrid.h"
+#include "engine/MachineMaths.h"
+#include "engine/PayTable.h"
+#include "engine/ReelSetInfo.h"
+#include "S016.h"
+#include "VideoReelMachine.h"
+#include "plat/log.h"
+
+namespace s016 {
+namespace {
+
+struct Tables {
+  IntGrid base;
+  IntGrid free;
+};
+
+// The strip tables as laid out, read once in prepare.
+std::optional<Tables>& TableStrips() {
+  static std::optional<Tables> tables;
+  return tables;
+}
+
+class S016Maths : public MachineMaths {
+ public:
+  explicit S016Maths(Tables tables) : base_(std::move(tables.base)), free_(std::move(tables.free)) {}
+
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
+    SpinOutcome outcome;
+    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t totalBet = bet * kLines;
+    outcome.stake = totalBet;
+    // The set-up's shuffle of the free strips comes before the first spin's draws.
+    if (!freeShuffled_) {
+      video::ShuffleStrips(results, strips_, free_);
+      freeShuffled_ = true;
+    }
+    video::ShuffleStrips(results, strips_, base_);
+    bool bonusWon = false;
+    BaseSpin(results, base_, bet, info_, spin_, bonusWon);
+    if (force_ == "free") {
+      video::ForceFreeGames(draw_, info_, spin_);
+      bonusWon = false;
+    } else if (force_ == "bonus" && !spin_.freeGamesWon) {
+      spin_.win = 0;
+      bonusWon = true;
+    }
+    force_.clear();
+    outcome.Credit(SpinLedger::kBase, spin_.win);
+    if (spin_.freeGamesWon) {
+      outcome.Feature(VideoReelMachine::kFreeGames);
+      for (int k = 0; k < kFreeGames; ++k) {
+        FreeSpin(results, free_, bet, info_, spin_, wildReels_);
+        outcome.Credit(VideoReelMachine::kFreeGames, spin_.win);
+      }
+    } else if (bonusWon) {
+      outcome.Feature(VideoReelMachine::kBoxBonus);
+      outcome.Credit(VideoReelMachine::kBoxBonus, video::BoxTotal(BoxPrizes(results, totalBet)));
+    }
+    return outcome;
+  }
+
+  bool Force(std::string_view forced) override {
+    force_ = forced == "free" || forced == "bonus" ? std::string(forced) : std::string();
+    return forced.empty() || !force_.empty();
+  }
+
+ private:
+  IntGrid base_;
+  IntGrid free_;
+  bool freeShuffled_ = false;
+  video::DrawSettings draw_ = Draw();
+  video::StripSettings strips_ = Strips();
+  ReelSetInfo info_;
+  video::SpinRecord spin_;
+  std::vector<int> wildReels_;
+  std::string force_;
+};
+
+}  // namespace
+
+void RegisterMaths() {
+  MachineMathsEntry entry;
+  entry.machine = kCatalogue;
+  entry.name = "S016";
+  entry.betCount = static_cast<int>(kBets.size());
+  entry.defaultBet = 0;
+  entry.prepare = [] {
+    const std::string fault = PayTable::LoadCheckedPayTable(
+        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
+    if (!fault.empty()) {
+      plat::Log::Error(fmt::format("S016 maths:: {}", fault));
+      return false;
+    }
+    if (PayTable::payLines == nullptr) return false;
+    std::string stripFault;
+    std::optional<IntGrid> base = video::LoadRunStrips(BaseStripResource(), 5, Strips(), StripSymbols(), stripFault);
+    if (base) {
+      if (const std::string skip = SkipRuleFault(*base); !skip.empty()) stripFault = fmt::format("{}: {}", BaseStripResource(), skip);
+    }
+    std::optional<IntGrid> free =
+        base && stripFault.empty() ? video::LoadRunStrips(FreeStripResource(), 5, Strips(), StripSymbols(), stripFault)
+                                   : std::nullopt;
+    if (!base || !free || !stripFault.empty()) {
+      plat::Log::Error(fmt::format("S016 maths:: {}", stripFault));
+      return false;
+    }
+    TableStrips() = Tables{std::move(*base), std::move(*free)};
+    // One evaluation before the threads start, so that the evaluator's line plan is in place.
+    ReelSetInfo info;
+    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
+    return true;
+  };
+  entry.create = [] {
+    return std::make_unique<S016Maths>(TableStrips() ? *TableStrips()
+                                                     : Tables{IntGrid(5, kStripLength, 0), IntGrid(5, kStripLength, 0)});
+  };
+  MachineMathsRegistry::Register(std::move(entry));
+}
+
+}  // namespace s016
+
+void RegisterS016(plat::Registries&) { s016::RegisterMaths(); }

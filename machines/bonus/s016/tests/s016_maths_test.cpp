@@ -1,0 +1,78 @@
+// S016's maths entry over a fixed seed: the return in its band, both features once in 100 to 400
+// base spins, and the box bonus's mean pay within the run's 99 % interval of its exact mean.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/MachineMaths.h"
+#include "S016.h"
+#include "VideoReelMachine.h"
+#include "plat/random.h"
+#include "scene_fixture.h"
+#include "support/TestBudget.h"
+
+namespace {
+
+class S016MathsTest : public plat::testing::SceneFixture {
+ protected:
+  S016MathsTest() {
+    plat::EngineConfig cfg = DefaultConfig();
+    cfg.resourcesDir = SLOT_RESOURCES_DIR;
+    cfg.registerGame = &RegisterS016;
+    restart(std::move(cfg));
+  }
+};
+
+TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
+  SLOT_STATISTICS_TEST();
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kCatalogue);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->betCount, 31);
+  ASSERT_TRUE(entry->prepare());
+  constexpr int kSpins = 1'000'000;
+  constexpr int kBlock = 1'024;  // as the maths report enters the machine afresh
+  plat::Mt19937Source random(16);
+  std::unique_ptr<MachineMaths> maths;
+  uint64_t stake = 0;
+  uint64_t won = 0;
+  int free = 0;
+  int box = 0;
+  double boxTotal = 0;  // in total bets
+  double boxSquares = 0;
+  for (int i = 0; i < kSpins; ++i) {
+    if (i % kBlock == 0) maths = entry->create();
+    const SpinOutcome o = maths->Spin(random, entry->defaultBet);
+    stake += o.stake;
+    won += o.won;
+    const bool freeGames = o.features.contains(VideoReelMachine::kFreeGames);
+    const bool boxBonus = o.features.contains(VideoReelMachine::kBoxBonus);
+    EXPECT_FALSE(freeGames && boxBonus) << "spin " << i;
+    free += freeGames;
+    if (boxBonus) {
+      ++box;
+      const auto it = o.wonBy.find(VideoReelMachine::kBoxBonus);
+      const double x = it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
+      EXPECT_GE(x, 4.0);
+      EXPECT_LE(x, 101.0);
+      boxTotal += x;
+      boxSquares += x * x;
+    }
+  }
+  const double rtp = static_cast<double>(won) / static_cast<double>(stake);
+  EXPECT_GT(rtp, 0.92);
+  EXPECT_LT(rtp, 0.97);
+  for (int n : {free, box}) {
+    EXPECT_GT(n, kSpins / 400);
+    EXPECT_LT(n, kSpins / 100);
+  }
+  ASSERT_GT(box, 100);
+  const double mean = boxTotal / box;
+  const double sd = std::sqrt(std::max(0.0, boxSquares / box - mean * mean));
+  EXPECT_NEAR(mean, 38.621, 2.576 * sd / std::sqrt(double(box)));
+  std::printf("S016: RTP %.3f %%, free games 1 in %.1f, box bonus 1 in %.1f paying %.3f TB\n", 100 * rtp,
+              kSpins / double(free), kSpins / double(box), mean);
+}
+
+}  // namespace
