@@ -246,7 +246,8 @@ void VideoReelMachine::StickyWildDraw() {
     me->Chip = me->OldChip;
     me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
     const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
-    CountBaseSpin({record.freeGamesWon, cheat, info->WinTotalPayout, GetWinType(static_cast<int64_t>(perBet))});
+    CountBaseSpin({record.freeGamesWon, cheat, info->WinTotalPayout, GetWinType(static_cast<int64_t>(perBet)),
+                   info->IsWinBonusGames});
   } else {
     wild_index_list.clear();
     record.window = serverReelStrips;

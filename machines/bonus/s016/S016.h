@@ -1,11 +1,18 @@
 #pragma once
-// Machine S016: five reels of three rows behind doors, stopping on a base and a free strip table;
-// three free-game symbols give ten free games in which reels 2 to 4 may turn wholly wild, three
-// bonus symbols on reels 1, 3 and 5 the box bonus. So far its maths entry; the presented machine
-// comes with its template.
+// Machine S016: five reels of three rows stopping on a base and a free strip table; three
+// free-game symbols give ten free games in which reels 2 to 4 may turn wholly wild under an
+// overlay, three bonus symbols on reels 1, 3 and 5 the box bonus. Its values, its draws and its
+// strips are its own; the rest is the family's.
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "BoxBonus.h"
 #include "S016Draws.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
 
 namespace plat {
 struct Registries;
@@ -17,5 +24,67 @@ inline constexpr std::string_view kPath = "Prefab/016";
 void RegisterMaths();
 }  // namespace s016
 
-// Registers what S016 has: its maths entry.
+class S016 : public VideoSlot {
+ public:
+  S016();
+};
+
+class S016ReelMachine : public VideoReelMachine {
+ public:
+  enum class States {
+    None = 0,
+    Start = 1,
+    Result = 3,
+    LevelUP = 4,
+    Win = 5,
+    FreeStart = 6,
+    FreeWin = 7,
+    WinBonus = 9,
+    WinBonusEnd = 10
+  };
+  // This spin's bonus trigger.
+  bool bonusWon = false;
+
+  S016ReelMachine();
+  void Init(Slot* owner, int index, int payLines) override;
+  void OnSpinResponseSuccess() override;
+  // The reels stop on the drawn window in base and free games; the overlay covers the wild reels.
+  const IntGrid& StopGrid() const override { return serverReelStrips; }
+  void Intro() override {}
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+  // Base spins reshuffle the base strips; free spins hide the overlay.
+  void SpinStrips() override;
+  void DrawBase(plat::RandomSource& results) override;
+  void DrawFree(plat::RandomSource& results) override;
+  std::vector<int> StripSymbols(bool free) const override;
+
+ private:
+  void StepWinBonus();
+};
+
+class S016Reel : public VideoReel {};
+class S016Symbol : public VideoSymbol {};
+class S016ReelLineEffect : public VideoReelLineEffect {};
+class S016UIInformation : public VideoUIInformation {};
+class S016UIWin : public VideoUIWin {
+ public:
+  S016UIWin() { closeOnlyBySkip = true; }
+};
+class S016PayTable : public VideoPayTable {};
+class S016WildSymbol : public VideoWildSymbol {};
+// One overlay over each of reels 2 to 4.
+class S016WildMachine : public VideoWildMachine {
+ public:
+  S016WildMachine() {
+    reelOverlays = 3;
+    firstReel = 1;
+    wildSound.clear();
+  }
+};
+class S016Animator : public VideoFreeCounter {};
+
+// Registers "Prefab/016" with its reel, symbol and wild templates and its maths entry.
 void RegisterS016(plat::Registries& registries);

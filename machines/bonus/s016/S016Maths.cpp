@@ -129,4 +129,4 @@ void RegisterMaths() {
 
 }  // namespace s016
 
-void RegisterS016(plat::Registries&) { s016::RegisterMaths(); }
+
