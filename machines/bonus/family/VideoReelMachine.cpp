@@ -191,7 +191,7 @@ void VideoReelMachine::Spin() {
   PaylineReset();
   InitReelSymbol(true);
   SpinStrips();
-  Enter(Step::Start);
+  StartReels();
 }
 
 const IntGrid& VideoReelMachine::StopGrid() const {

@@ -193,6 +193,9 @@ class VideoReelMachine : public ReelMachine {
   }
   // The spin start's strip step: new filler strips (the strip machines reshuffle their strips).
   virtual void SpinStrips() { RandomReelSymbols(1); }
+  // The start of the reels at the end of Spin: at once (a machine may start them after something
+  // of its own, such as doors closing).
+  virtual void StartReels() { Enter(Step::Start); }
   // The result draws of the sticky-wild members: a base spin and a free spin into `record`
   // (record.window holds the previous window), with the machine's draw settings.
   virtual void DrawBase(plat::RandomSource& results);

@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/SlotInfo.h"
+#include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "VideoTemplate.h"
+#include "plat/device.h"
 #include "plat/log.h"
+#include "plat/ui_builder.h"
 #include "plat/random.h"
 #include "plat/template.h"
 
@@ -60,6 +65,26 @@ const video::VideoLayout& TheLayout() {
   return layout;
 }
 
+constexpr int kFreeDoors = 1;
+
+// The doors' clips: the intro shows door 0 and opens it, a spin closes and opens it, the free
+// games' doors appear at the trigger and leave after the total panel, and the box bonus takes
+// door 0 away and brings it back.
+void RegisterClips(plat::AnimLibrary& lib) {
+  lib.clip("016/Door/Reel_door_Init", 1.0f).active("", {{0, 1}, {1.0f, 0}}).alpha("art", {{0, 1}, {1.0f, 0}});
+  lib.clip("016/Door/Reel_door_close", 0.4f).active("", {{0, 1}}).alpha("art", {{0, 0}, {0.4f, 1}});
+  lib.clip("016/Door/Reel_door_open", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 1}, {0.4f, 0}});
+  lib.clip("016/Door/Reel_door_appear 1", 0.5f).active("", {{0, 1}, {0.5f, 0}}).alpha("art", {{0, 0}, {0.25f, 1}, {0.5f, 0}});
+  lib.clip("016/Door/Reel_door_off", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 1}, {0.4f, 0}});
+  lib.clip("016/Door/Reel_door_on", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 0}, {0.2f, 1}, {0.4f, 0}});
+  auto ctrl = lib.controller("016/Door");
+  ctrl.empty("idle");
+  for (const char* name : {"Reel_door_Init", "Reel_door_close", "Reel_door_open", "Reel_door_appear 1", "Reel_door_off",
+                           "Reel_door_on"})
+    ctrl.state(name, std::string("016/Door/") + name);
+  ctrl.defaultState("idle");
+}
+
 plat::GameObject* BuildMachine(plat::Builder& b) {
   video::VideoParts parts;
   parts.slot = &video::AddAs<S016, VideoSlot>;
@@ -72,7 +97,22 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.lineEffect = &video::AddAs<S016ReelLineEffect, VideoReelLineEffect>;
   parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
   parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
-  return video::BuildVideoMachine(b, TheLayout(), parts);
+  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  // The doors over the reels, under the line effects and the screens drawn after them.
+  const video::VideoLayout& l = TheLayout();
+  const plat::Vec2 size{static_cast<float>(l.reels) * (l.symbolSize.x + l.spacing.x) + 40,
+                        static_cast<float>(l.rows) * (l.symbolSize.y + l.spacing.y) + 40};
+  auto* machine = root->GetComponentInChildren<S016ReelMachine>(true);
+  plat::Transform* effects = root->transform().Find("LineEffect");
+  for (int k = 0; k <= kFreeDoors; ++k) {
+    plat::GameObject* door = b.child(root, fmt::format("Door_{}", k), {0, l.reelsY, 0}, size, false);
+    if (effects) door->transform().SetSiblingIndex(effects->GetSiblingIndex());
+    plat::ui::quietImage(b, door, "art", {0, 0, size.x, size.y},
+                         b.sprite(fmt::format("016/door_{}", k), size, plat::Color{0.45f, 0.3f, 0.15f, 1}));
+    plat::Animator* ani = plat::ui::animator(b, door, "016/Door");
+    if (machine) machine->doors.emplace_back(ani);
+  }
+  return root;
 }
 
 plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S016Reel, VideoReel>); }
@@ -94,8 +134,7 @@ S016::S016() {
   bets = s016::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
                  InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
-  readiness = Readiness::Delay;
-  readyDelay = 3.0f;
+  readiness = Readiness::Hook;
   startMusic = "bgm_normalgame";
   autoWithClip = true;
   lobbyLoading = true;
@@ -107,6 +146,21 @@ S016::S016() {
   Rule(Handler::Info) = {"", Guard::NotHeld};
   Rule(Handler::Lobby) = {"", Guard::NotHeld};
   Rule(Handler::Shop) = {"", Guard::NotHeld};
+}
+
+void S016::OnReady() {
+  auto later = [this](float seconds, plat::Action action) {
+    auto delay = std::make_unique<TweenDelay>(seconds);
+    delay->EndEvent(std::move(action));
+    AddTween(&gameObject(), std::move(delay));
+  };
+  later(kDoorInitAt, [this] {
+    if (auto* m = dynamic_cast<S016ReelMachine*>(reelMachine.get())) m->PlayDoor(0, "Reel_door_Init");
+  });
+  later(kReadyAt, [] {
+    plat::Handheld::Vibrate();
+    if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+  });
 }
 
 // ---- reel machine ----
@@ -190,6 +244,47 @@ void S016ReelMachine::DrawFree(plat::RandomSource& results) {
   record.newWilds = wildReels;
 }
 
+void S016ReelMachine::PlayDoor(size_t k, const std::string& clip) const {
+  if (k >= doors.size()) return;
+  if (plat::Animator* a = doors[k].get()) {
+    a->gameObject().SetActive(true);
+    a->Play(clip);
+  }
+}
+
+void S016ReelMachine::PlayDoors(size_t first, const std::string& clip) const {
+  for (size_t k = first; k < doors.size(); ++k) PlayDoor(k, clip);
+}
+
+void S016ReelMachine::StartReels() {
+  const bool free = slotInfo && slotInfo->IsRemainFreeGames;
+  if (free) {
+    if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
+    PlayDoors(0, "Reel_door_close");
+  } else {
+    PlayDoor(0, "Reel_door_close");
+  }
+  Enter(Step::None);
+  Later(kReelsAfterDoors, [this] { Enter(Step::Start); });
+}
+
+void S016ReelMachine::OnAllReelsStopped() {
+  if (reelSetInfo) reelSetInfo->IsDoneSpin = true;
+  ChangeState(States::DoorOpen);
+}
+
+void S016ReelMachine::StepDoorOpen() {
+  ChangeState(States::None);
+  const bool free = slotInfo && slotInfo->IsRemainFreeGames;
+  if (free) {
+    PlayDoors(0, "Reel_door_open");
+    if (VideoWildMachine* wilds = wild_machine.get()) wilds->ShowWild(wild_index_list);
+  } else {
+    PlayDoor(0, "Reel_door_open");
+  }
+  Later(kResultAfterDoors, [this] { Enter(Step::Result); });
+}
+
 void S016ReelMachine::StepWinBonus() {
   if (!WaitForSeconds(2)) return;
   ChangeState(States::None);
@@ -240,6 +335,9 @@ void S016ReelMachine::Update() {
     case States::Start:
       StepStart();
       break;
+    case States::DoorOpen:
+      StepDoorOpen();
+      break;
     case States::Result:
       StepResult();
       break;
@@ -266,6 +364,7 @@ void S016ReelMachine::Update() {
 
 void RegisterS016(plat::Registries& registries) {
   video::RegisterVideoAnims(registries.anims, s016::TheLayout());
+  s016::RegisterClips(registries.anims);
   registries.templates.add(s016::kReelPath, &s016::BuildReel);
   registries.templates.add(s016::kSymbolPath, &s016::BuildSymbol);
   registries.templates.add(s016::kWildPath, &s016::BuildWild);

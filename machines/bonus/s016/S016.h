@@ -26,7 +26,14 @@ void RegisterMaths();
 
 class S016 : public VideoSlot {
  public:
+  // The door intro: "Reel_door_Init" this long after the machine opens, then the vibration and
+  // readiness at kReadyAt.
+  static constexpr float kDoorInitAt = 1.0f;
+  static constexpr float kReadyAt = 3.0f;
   S016();
+
+ protected:
+  void OnReady() override;
 };
 
 class S016ReelMachine : public VideoReelMachine {
@@ -34,6 +41,7 @@ class S016ReelMachine : public VideoReelMachine {
   enum class States {
     None = 0,
     Start = 1,
+    DoorOpen = 2,
     Result = 3,
     LevelUP = 4,
     Win = 5,
@@ -44,6 +52,11 @@ class S016ReelMachine : public VideoReelMachine {
   };
   // This spin's bonus trigger.
   bool bonusWon = false;
+  // The doors: door 0 over the reels in every spin, doors 1 and up over it in free games.
+  std::vector<plat::Ref<plat::Animator>> doors;
+  // The reels start this long after the doors close; the result follows this long after they open.
+  static constexpr float kReelsAfterDoors = 0.5f;
+  static constexpr float kResultAfterDoors = 0.45f;
 
   S016ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
@@ -51,6 +64,11 @@ class S016ReelMachine : public VideoReelMachine {
   // The reels stop on the drawn window in base and free games; the overlay covers the wild reels.
   const IntGrid& StopGrid() const override { return serverReelStrips; }
   void Intro() override {}
+  // The doors open on the stopped reels.
+  void OnAllReelsStopped() override;
+  // Plays `clip` on door `k`, or on every door from `first` on.
+  void PlayDoor(size_t k, const std::string& clip) const;
+  void PlayDoors(size_t first, const std::string& clip) const;
 
  protected:
   void Update() override;
@@ -60,9 +78,16 @@ class S016ReelMachine : public VideoReelMachine {
   void DrawBase(plat::RandomSource& results) override;
   void DrawFree(plat::RandomSource& results) override;
   std::vector<int> StripSymbols(bool free) const override;
+  // The doors close (all of them in free games, the overlay hidden) and the reels start 0.5 s later.
+  void StartReels() override;
+  // At the trigger the free games' doors appear.
+  void OnFreeGamesWon() override { PlayDoors(1, "Reel_door_appear 1"); }
+  // After the free games' total panel: doors 1 and up leave.
+  void OnFreeGamesPanelClosed() override { PlayDoors(1, "Reel_door_off"); }
 
  private:
   void StepWinBonus();
+  void StepDoorOpen();
 };
 
 class S016Reel : public VideoReel {};

@@ -62,7 +62,57 @@ class S016Test : public VideoFixture {
         return;
       }
   }
+  S016ReelMachine* Reels() const { return dynamic_cast<S016ReelMachine*>(reels); }
+  std::string Door(size_t k) const {
+    const plat::Animator* a = k < Reels()->doors.size() ? Reels()->doors[k].get() : nullptr;
+    return a ? std::string(a->CurrentState()) : std::string("no door");
+  }
 };
+
+// The door intro: "Reel_door_Init" at 1 s, ready at 3 s, presses before then ignored.
+TEST_F(S016Test, TheDoorIntroMakesTheMachineReadyAtThreeSeconds) {
+  ASSERT_NE(machine, nullptr);
+  ASSERT_EQ(Reels()->doors.size(), 2u);
+  seconds(0.9f);
+  EXPECT_NE(Door(0), "Reel_door_Init");
+  seconds(0.2f);
+  EXPECT_EQ(Door(0), "Reel_door_Init");
+  machine->OnClickSpinButton();
+  seconds(1.7f);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0) << "presses before the machine is ready";
+  seconds(0.3f);
+  EXPECT_TRUE(info->IsReadyPlay);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1);
+}
+
+// Press: door 0 closes, the reels start 0.5 s later; the last stop opens it and the result
+// follows 0.45 s later.
+TEST_F(S016Test, TheReelsSpinBehindTheDoors) {
+  ASSERT_TRUE(WaitReady());
+  ScriptStripWindow({Pos(0, 8), Pos(1, 8) - 2, Pos(2, 0), Pos(3, 0), Pos(4, 0)});
+  machine->OnClickSpinButton();
+  step(1);
+  EXPECT_EQ(Door(0), "Reel_door_close");
+  EXPECT_NE(Door(1), "Reel_door_close") << "the free games' door stays away in base games";
+  // The first reel moves its hold after it is started.
+  const auto* first = dynamic_cast<const VideoReel*>(reels->GetReel(0));
+  ASSERT_NE(first, nullptr);
+  seconds(S016ReelMachine::kReelsAfterDoors + first->holdSeconds - 0.05f);
+  EXPECT_FALSE(reels->GetReel(0)->isSpinning) << "the reels wait for the doors";
+  seconds(0.1f);
+  EXPECT_TRUE(reels->GetReel(0)->isSpinning);
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 10.0f));
+  step(2);
+  EXPECT_EQ(Door(0), "Reel_door_open");
+  int frames = 0;
+  while (Reels()->GetState<S016ReelMachine::States>() != S016ReelMachine::States::Result && frames < 120) {
+    step(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0f, S016ReelMachine::kResultAfterDoors, 3.0f / 60.0f) << "the result after the doors open";
+}
 
 TEST_F(S016Test, ALineWinStopsOnTheBaseStripsAndCountsAWinButNoSpin) {
   ASSERT_TRUE(WaitReady());
