@@ -32,6 +32,76 @@ def cabinet(art, s, w, h):
     s.add(f'<rect width="{w}" height="{h}" fill="{s.rad("#000000", "#000000", r=0.8, inner_opacity=0, outer_opacity=0.55)}"/>')
 
 
+def any_top(art, s):
+    """Symbol 10, "any of 7, 8 and 9": the three top symbols side by side, on the 200 x 200 grid."""
+    s.add(f'<rect x="6" y="6" width="188" height="188" rx="30" fill="{s.lin("#2a2a44", "#111122")}" {art.ol(5)}/>')
+    top = art.CLASSIC_SET
+    art.embed(s, top["bar"], 4, 40, 68)
+    art.embed(s, top["double_bar"], 66, 40, 68)
+    art.embed(s, top["seven"], 128, 40, 68)
+    s.text(100, 170, "ANY", 44, fill=s.grad(art.GOLD), sw=5)
+
+
+def symbol_picture(art, number):
+    """The drawing of symbol `number`: the one its reels and the live pay table show."""
+    if number == 10:
+        return lambda s: any_top(art, s)
+    return art.ALL_SYMBOLS[SYMBOLS[number].rsplit("/", 1)[1]]
+
+
+# The full pay table's fixed rows: each group's rows (symbols on reels 1 to 4) and what the group pays.
+FIXED_ROWS = ((((9, 6, 5, 4),), "JACKPOT 20000"), (((9, 9, 9, 9), (9, 6, 5, 0)), "100"), (((8, 8, 8, 8),), "80"),
+              (((7, 7, 7, 7),), "60"), (((0, 9, 9, 0), (9, 6, 6, 9), (0, 4, 4, 0)), "50"),
+              (((0, 7, 8, 0), (0, 7, 9, 0)), "BONUS"))
+PICTURE, GAP, ROW_H, FIRST_ROW = 54, 6, 60, 250
+
+
+def full_pay_table(art, table):
+    """The pay table page: the fixed rows left, each symbol's pays for three and four right, the
+    pearls' pays under them; every symbol shown by its picture."""
+    Svg, GOLD = art.Svg, art.GOLD
+    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
+    cabinet(art, s, 1920, 1080)
+    s.add(f'<rect x="150" y="70" width="1620" height="850" rx="40" fill="#0c0a1c" opacity="0.88" {art.ol(6)}/>')
+    s.text(960, 150, "PAY TABLE", 64, fill=s.grad(GOLD), sw=8)
+    s.add(f'<rect x="958" y="{FIRST_ROW - 30}" width="4" height="{10 * ROW_H}" fill="{GOLD[1]}" opacity="0.5"/>')
+
+    def picture(number, x, cy):
+        s.add(f'<rect x="{x - 2}" y="{cy - PICTURE / 2 - 2}" width="{PICTURE + 4}" height="{PICTURE + 4}" rx="10" '
+              f'fill="#fff6e0" opacity="0.92"/>')
+        art.embed(s, symbol_picture(art, number), x, cy - PICTURE / 2, PICTURE)
+
+    def pay_text(x, cy, text, size=34, anchor="end"):
+        s.text(x, f"{cy + size * 0.36:.0f}", text, size, fill=s.grad(GOLD), anchor=anchor, sw=4)
+
+    row = 0
+    for group, (rows, pay) in enumerate(FIXED_ROWS):
+        top = FIRST_ROW + row * ROW_H - ROW_H / 2
+        if group % 2 == 0:
+            s.add(f'<rect x="190" y="{top + 2}" width="740" height="{len(rows) * ROW_H - 4}" rx="14" '
+                  f'fill="#ffffff" opacity="0.07"/>')
+        for symbols in rows:
+            cy = FIRST_ROW + row * ROW_H
+            for reel, number in enumerate(symbols):
+                picture(number, 220 + reel * (PICTURE + GAP), cy)
+            row += 1
+        pay_text(900, top + len(rows) * ROW_H / 2, pay)
+    for k, number in enumerate(range(1, 11)):
+        cy = FIRST_ROW + k * ROW_H
+        if k % 2 == 0:
+            s.add(f'<rect x="990" y="{cy - ROW_H / 2 + 2}" width="740" height="{ROW_H - 4}" rx="14" fill="#ffffff" opacity="0.07"/>')
+        picture(number, 1030, cy)
+        pay_text(1430, cy, f"x3 {table.get((number, 3), 0)}")
+        pay_text(1690, cy, f"x4 {table.get((number, 4), 0)}")
+    cy = FIRST_ROW + 10 * ROW_H + 20
+    picture(0, 200, cy)
+    s.text(280, f"{cy + 11:.0f}", "PEARLS PAY ANYWHERE ON A PLAYED LINE", 30, fill="#bdf3ff", anchor="start", sw=3)
+    # One text per count: an SVG text folds runs of spaces into one.
+    for n in range(1, 5):
+        pay_text(1100 + n * 150, cy, f"x{n} {table.get((0, n), 0)}", size=32)
+    return s
+
+
 def draw(art):
     Svg, ol, GOLD, INK = art.Svg, art.ol, art.GOLD, art.INK
     multi_colours = (art.RUBY, art.AMETHYST, art.EMERALD, art.SAPPHIRE, art.TOPAZ, GOLD)
@@ -44,14 +114,8 @@ def draw(art):
     s.add(f'<rect x="22" y="22" width="256" height="256" rx="16" fill="{s.lin("#fff6e0", "#e9d9b5")}" {ol(5)}/>')
     s.write(f"{FOLDER}/frame")
     art.name_plate(f"{FOLDER}/logo", art.MACHINES[4][0], art.MACHINES[4][2], art.MACHINES[4][1], 430, 120)
-    # "Any of 7, 8 and 9": the three top symbols side by side.
     s = Svg(200, 200)
-    s.add(f'<rect x="6" y="6" width="188" height="188" rx="30" fill="{s.lin("#2a2a44", "#111122")}" {ol(5)}/>')
-    top = art.CLASSIC_SET
-    art.embed(s, top["bar"], 4, 40, 68)
-    art.embed(s, top["double_bar"], 66, 40, 68)
-    art.embed(s, top["seven"], 128, 40, 68)
-    s.text(100, 170, "ANY", 44, fill=s.grad(GOLD), sw=5)
+    any_top(art, s)
     s.write(f"{FOLDER}/symbol_10")
     # The line lamp.
     s = Svg(90, 70)
@@ -89,25 +153,7 @@ def draw(art):
     s.text(220, 29, "LIVE PAYS", 26, fill="#fffdf7", sw=3)
     s.write(f"{FOLDER}/live_overlay")
     # The full pay table.
-    table = pays()
-    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
-    cabinet(art, s, 1920, 1080)
-    s.add(f'<rect x="300" y="90" width="1320" height="820" rx="40" fill="#0c0a1c" opacity="0.85" {ol(6)}/>')
-    s.text(960, 180, "PAY TABLE", 72, fill=s.grad(GOLD), sw=8)
-    fixed = (("9-6-5-4", "JACKPOT 20000"), ("9-9-9-9 / 9-6-5-0", "100"), ("8-8-8-8", "80"), ("7-7-7-7", "60"),
-             ("0-9-9-0 / 9-6-6-9 / 0-4-4-0", "50"), ("0-7-x-0", "BONUS"))
-    for k, (row, pay) in enumerate(fixed):
-        y = 260 + k * 56
-        s.text(360, y, row, 32, fill="#fffdf7", anchor="start", sw=3)
-        s.text(900, y, pay, 32, fill=s.grad(GOLD), anchor="end", sw=3)
-    for k, sym in enumerate(range(1, 11)):
-        y = 260 + k * 56
-        three, four = table.get((sym, 3), 0), table.get((sym, 4), 0)
-        s.text(1000, y, "ANY 7 8 9" if sym == 10 else f"SYMBOL {sym}", 30, fill="#fffdf7", anchor="start", sw=3)
-        s.text(1560, y, f"x3 {three}   x4 {four}", 30, fill=s.grad(GOLD), anchor="end", sw=3)
-    zeros = "   ".join(f"{n}: {table.get((0, n), 0)}" for n in range(1, 5))
-    s.text(960, 860, f"PEARLS PAY ANYWHERE ON A PLAYED LINE  {zeros}", 28, fill="#bdf3ff", sw=3)
-    s.write(f"{FOLDER}/paytable")
+    full_pay_table(art, pays()).write(f"{FOLDER}/paytable")
     s = Svg(360, 200)
     s.add(f'<rect x="6" y="6" width="348" height="188" rx="18" fill="{art.PAPER}" {ol(6)}/>')
     s.add(f'<rect x="20" y="20" width="320" height="160" rx="10" fill="none" stroke="{GOLD[2]}" stroke-width="4" stroke-dasharray="14 8"/>')
