@@ -29,6 +29,7 @@
 #include "S015.h"
 #include "S002.h"
 #include "S016.h"
+#include "S022.h"
 #include "plat/scene.h"
 
 void RegisterGame(plat::Registries& registries) {
@@ -62,6 +63,7 @@ void RegisterGame(plat::Registries& registries) {
   RegisterS015(registries);
   RegisterS002(registries);
   RegisterS016(registries);
+  RegisterS022(registries);
 }
 
 std::string FirstScene(const plat::SceneRegistry& scenes) {

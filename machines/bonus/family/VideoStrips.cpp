@@ -49,11 +49,11 @@ bool ReadReel(const plat::Json& element, std::string_view resource, int reel, co
       reel < static_cast<int>(settings.skipReels.size()) && settings.skipReels[static_cast<size_t>(reel)];
   if (skipReel) {
     bool other = false;
-    for (int p = 0; p < settings.usable && !other; ++p) other = strips(reel, p) != settings.skipSymbol;
+    for (int p = 0; p < settings.Usable(reel) && !other; ++p) other = strips(reel, p) != settings.skipSymbol;
     if (!other)
       return Fail(fault, fmt::format("{}: \"SI\" holds only symbol {} in the strip's first {} cells, so a window "
                                      "could never be drawn",
-                                     where, settings.skipSymbol, settings.usable));
+                                     where, settings.skipSymbol, settings.Usable(reel)));
   }
   return true;
 }
@@ -77,9 +77,12 @@ std::optional<IntGrid> ReadRunStrips(std::string_view text, std::string_view res
     fault = fmt::format("{}: {} reels, the machine has {}", resource, json->size(), reels);
     return std::nullopt;
   }
-  if (settings.usable < 1 || settings.usable > settings.length) {
-    fault = fmt::format("{}: the usable length {} is outside 1 .. {}", resource, settings.usable, settings.length);
-    return std::nullopt;
+  for (int r = 0; r < reels; ++r) {
+    if (settings.Usable(r) < 1 || settings.Usable(r) > settings.length) {
+      fault = fmt::format("{} reel {}: the usable length {} is outside 1 .. {}", resource, r + 1, settings.Usable(r),
+                          settings.length);
+      return std::nullopt;
+    }
   }
   IntGrid strips(reels, settings.length, 0);
   for (int r = 0; r < reels; ++r)
@@ -98,16 +101,17 @@ std::optional<IntGrid> LoadRunStrips(const std::string& resource, int reels, con
 }
 
 void ShuffleStrips(plat::RandomSource& random, const StripSettings& settings, IntGrid& strips) {
-  const int usable = std::min(settings.usable, strips.cols());
-  for (int r = 0; r < strips.rows(); ++r)
+  for (int r = 0; r < strips.rows(); ++r) {
+    const int usable = std::min(settings.Usable(r), strips.cols());
     for (int j = 0; j < usable; ++j) std::swap(strips(r, j), strips(r, random.RangeInt(0, usable)));
+  }
 }
 
 void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, const IntGrid& strips,
                      IntGrid& window) {
-  const int usable = std::min(settings.usable, strips.cols());
   const int rows = window.rows();
   for (int r = 0; r < strips.rows() && r < window.cols(); ++r) {
+    const int usable = std::min(settings.Usable(r), strips.cols());
     const bool skipReel =
         r < static_cast<int>(settings.skipReels.size()) && settings.skipReels[static_cast<size_t>(r)];
     int p = random.RangeInt(0, usable);

@@ -1,0 +1,138 @@
+#include "S022Draws.h"
+
+#include <fmt/format.h>
+
+#include "engine/PayTable.h"
+
+namespace s022 {
+
+std::string StripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kMachine); }
+
+std::vector<int> StripSymbols() {
+  std::vector<int> symbols;
+  for (int s = 0; s <= 8; ++s) symbols.push_back(s);
+  for (int s : {kWild, kFreeSymbol, kBonusSymbol}) symbols.push_back(s);
+  return symbols;
+}
+
+video::StripSettings Strips(const std::array<int, kReels>& blankCounts) {
+  video::StripSettings s;
+  s.length = kStripLength;
+  s.usable = kStripLength;
+  s.reelUsable.clear();
+  for (int blank : blankCounts) s.reelUsable.push_back(kStripLength - blank);
+  s.skipSymbol = kFreeSymbol;
+  s.skipReels = {true, false, true, false, true};
+  return s;
+}
+
+void DrawBaseWindow(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
+                    IntGrid& window) {
+  if (window.rows() != kRows || window.cols() != kReels) window = IntGrid(kRows, kReels);
+  video::ShuffleStrips(random, settings, strips);
+  video::DrawStripWindow(random, settings, strips, window);
+}
+
+bool StartsHoldGame(const IntGrid& window, ReelSetInfo& reelSetInfo) {
+  return PayTable::CheckAllSpecialSymbol(window, reelSetInfo, kFreeSymbol, kBonusSymbol, kJackpotSymbol) >=
+         kTriggerCount;
+}
+
+int WaysDividend(const IntGrid& window, ReelSetInfo& reelSetInfo) {
+  reelSetInfo.winLineList.clear();
+  return PayTable::CheckPayout(reelSetInfo, window);
+}
+
+uint64_t WaysWin(uint64_t totalBet, int divided) {
+  return divided <= 0 ? 0 : totalBet * static_cast<uint64_t>(divided) / 1000;
+}
+
+void BaseSpin(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips, uint64_t totalBet,
+              ReelSetInfo& reelSetInfo, BaseResult& result) {
+  DrawBaseWindow(random, settings, strips, result.window);
+  result.divided = 0;
+  reelSetInfo.divided = 0;
+  reelSetInfo.winLineList.clear();
+  result.holdGame = StartsHoldGame(result.window, reelSetInfo);
+  if (!result.holdGame) result.divided = WaysDividend(result.window, reelSetInfo);
+  result.win = WaysWin(totalBet, result.divided);
+}
+
+int CoinValue(int a) {
+  for (size_t k = 0; k < kCoinBands.size(); ++k)
+    if (a < kCoinBands[k]) return kCoinValues[k];
+  return 0;
+}
+
+int CoinWorth(int value) {
+  switch (value) {
+    case 5:
+      return 7;
+    case 6:
+      return 10;
+    default:
+      return value;
+  }
+}
+
+Pick DrawPick(plat::RandomSource& random, uint64_t totalBet) {
+  Pick pick;
+  const int a = random.RangeInt(0, 100);
+  if (a < 30) {
+    pick.dividend = totalBet;
+    pick.order = a < 15 ? std::array<int, 3>{0, 1, 2} : std::array<int, 3>{0, 2, 1};
+  } else if (a < 80) {
+    pick.multi = 2;
+    pick.order = a < 55 ? std::array<int, 3>{1, 0, 2} : std::array<int, 3>{1, 2, 0};
+  } else {
+    pick.multi = 3;
+    pick.order = a < 90 ? std::array<int, 3>{2, 0, 1} : std::array<int, 3>{2, 1, 0};
+  }
+  return pick;
+}
+
+int DrawHoldSpin(plat::RandomSource& random, HoldGame& game) {
+  int added = 0;
+  for (int& cell : game.cells) {
+    if (cell > 0) continue;
+    cell = CoinValue(random.RangeInt(0, 1000));
+    if (cell > 0) ++added;
+  }
+  return added;
+}
+
+void SettleHoldSpin(HoldGame& game, int newCoins) {
+  ++game.spinsPlayed;
+  game.spinsLeft += newCoins - 1;
+  if (FullGrid(game)) game.spinsLeft = 0;
+}
+
+bool FullGrid(const HoldGame& game) {
+  for (int cell : game.cells)
+    if (cell <= 0) return false;
+  return true;
+}
+
+bool HoldGoesOn(const HoldGame& game) { return !FullGrid(game) && game.spinsLeft > 0; }
+
+uint64_t HoldSum(const HoldGame& game) {
+  uint64_t sum = 0;
+  for (int cell : game.cells) sum += static_cast<uint64_t>(CoinWorth(cell));
+  return sum;
+}
+
+uint64_t HoldTotal(const HoldGame& game, const Pick& pick, uint64_t totalBet) {
+  const uint64_t sum = HoldSum(game);
+  return FullGrid(game) ? pick.dividend + pick.multi * sum * totalBet : sum * totalBet;
+}
+
+HoldOutcome PlayHoldGame(plat::RandomSource& random, uint64_t totalBet) {
+  const Pick pick = DrawPick(random, totalBet);
+  HoldGame game;
+  do {
+    SettleHoldSpin(game, DrawHoldSpin(random, game));
+  } while (HoldGoesOn(game));
+  return HoldOutcome{HoldTotal(game, pick, totalBet), FullGrid(game), game.spinsPlayed};
+}
+
+}  // namespace s022
