@@ -7,7 +7,7 @@
 
 #include "S003ReelMachine.h"
 #include "S003Views.h"
-#include "SpecialJackpot.h"
+#include "SpecialSpin.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -320,27 +320,8 @@ void S003::OnClickSpinButton() {
   MyInfo* me = myInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  if (!info->IsReadyPlay || PopupOpen()) return;
-  if (me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) PlayButtonSound();
-    if (GUIManager* gui = Gui()) gui->ShowNoCredit();
-    return;
-  }
-  if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay) PlayButtonSound();
-  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start);
-  info->InitSpin();
-  Play("se_reelstart");
-  info->IsInteractable = false;
-  BeginPaidSpin(info->TotalBet);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-  // The stake leaves the balance at the press; the response in this click adds the win.
-  me->Chip -= info->TotalBet;
-  info->WinTotalPayout2 = 0;
-  reels->Spin();
-  if (info->jackpotList.empty()) info->jackpotList.push_back(0);
-  special::FeedJackpot(info->jackpotList[0], info->TotalBet);
-  OnSpinResponseSuccess();
+  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get()}, [] { PlayButtonSound(); },
+                     [this, info] { BeginPaidSpin(info->TotalBet); });
 }
 
 void S003::OnSpinResponseSuccess() {

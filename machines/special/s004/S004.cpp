@@ -7,7 +7,7 @@
 
 #include "S004Game.h"
 #include "S004ReelMachine.h"
-#include "SpecialJackpot.h"
+#include "SpecialSpin.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -234,33 +234,13 @@ void S004::OnClickSpinButton() {
   MyInfo* me = myInfo();
   S004ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  if (PopupOpen() || !info->IsReadyPlay) return;
-  if (me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) Play("se_spin");
-    if (GUIManager* gui = Gui()) gui->ShowNoCredit();
-    return;
-  }
-  if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay) Play("se_spin");
-  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start);
-  const bool bonusGame = info->IsRemainBonusGames;
-  info->InitSpin();
-  Play("se_reelstart");
-  info->IsInteractable = false;
   // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
-  if (bonusGame) {
-    if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(info->TotalBet);
-  } else {
-    BeginPaidSpin(info->TotalBet);
-  }
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-  // The stake leaves the balance at the press; the response in this click adds the win.
-  me->Chip -= info->TotalBet;
-  info->WinTotalPayout2 = 0;
-  reels->Spin();
-  if (info->jackpotList.empty()) info->jackpotList.push_back(0);
-  special::FeedJackpot(info->jackpotList[0], info->TotalBet);
-  OnSpinResponseSuccess();
+  const bool bonusGame = info->IsRemainBonusGames;
+  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get()}, [] { Play("se_spin"); },
+                     [this, info, bonusGame] {
+                       if (!bonusGame) return BeginPaidSpin(info->TotalBet);
+                       if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(info->TotalBet);
+                     });
 }
 
 void S004::OnSpinResponseSuccess() {

@@ -1,0 +1,42 @@
+#include "SpecialSpin.h"
+
+#include "SpecialJackpot.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "engine/ReelMachine.h"
+#include "engine/Slot.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
+
+namespace special {
+
+void PressSpin(const SpinPress& press, const plat::Action& pressSound, const plat::Action& bookStake) {
+  SlotInfo& info = press.info;
+  MyInfo& me = press.me;
+  GUIManager* gui = GUIManager::Existing();
+  if (!info.IsReadyPlay || (gui && gui->IsPopup())) return;
+  if (me.Chip < info.TotalBet) {
+    if (!info.IsAutoPlay) pressSound();
+    if (gui) gui->ShowNoCredit();
+    return;
+  }
+  if (!info.IsStartSpin) return;
+  if (!info.IsAutoPlay) pressSound();
+  if (press.buttons) press.buttons->ChangeState(UIButton::State::Start);
+  info.InitSpin();
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play("se_reelstart", false);
+  info.IsInteractable = false;
+  bookStake();
+  if (press.numbers) press.numbers->UpdateBettingCredits();
+  // The stake leaves the balance at the press; the response in this click adds the win.
+  me.Chip -= info.TotalBet;
+  info.WinTotalPayout2 = 0;
+  press.reels.Spin();
+  if (info.jackpotList.empty()) info.jackpotList.push_back(0);
+  FeedJackpot(info.jackpotList[0], info.TotalBet);
+  press.slot.OnSpinResponseSuccess();
+}
+
+}  // namespace special

@@ -1,0 +1,33 @@
+#pragma once
+// The spin press of the special-rule machines that stake chips: the checks before a spin, the
+// stake leaving the balance at the press, the reels starting, the jackpot taking its share and
+// the response following in the same click. The machine supplies its press sound and how the
+// stake is booked (a paid spin, or a stake added to the spin that won a bonus).
+#include "plat/event.h"
+
+class MyInfo;
+class ReelMachine;
+class Slot;
+class SlotInfo;
+class UIButton;
+class UINumber;
+
+namespace special {
+
+struct SpinPress {
+  Slot& slot;
+  SlotInfo& info;
+  MyInfo& me;
+  ReelMachine& reels;
+  UIButton* buttons = nullptr;
+  UINumber* numbers = nullptr;
+};
+
+// Does nothing while the machine is not ready or a popup is open. A balance short of the total
+// bet opens the no-credit popup (with the press sound unless auto play pressed). Otherwise, when
+// a spin may start: the press sound (not under auto play), the buttons to Start, InitSpin,
+// "se_reelstart", the machine locked, `bookStake`, the credits meter, the stake off the balance,
+// the win cleared, the reels' Spin, the jackpot feed and the slot's OnSpinResponseSuccess.
+void PressSpin(const SpinPress& press, const plat::Action& pressSound, const plat::Action& bookStake);
+
+}  // namespace special
