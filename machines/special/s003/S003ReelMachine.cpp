@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "S003.h"
+#include "SpecialReelStates.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -161,15 +162,8 @@ const std::vector<WinPokerLine>& S003ReelMachine::WinLines() const {
 // ---- per frame ----
 
 void S003ReelMachine::Update() {
-  if (!HasState()) return;
+  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
   switch (GetState<States>()) {
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      ResultStep();
-      break;
     case States::Win:
       StepWin();
       break;

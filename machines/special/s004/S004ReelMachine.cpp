@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "S004.h"
+#include "SpecialReelStates.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -365,15 +366,8 @@ void S004ReelMachine::ResultStep() {
 }
 
 void S004ReelMachine::Update() {
-  if (!HasState()) return;
+  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
   switch (GetState<States>()) {
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      ResultStep();
-      break;
     case States::BonusWin:
       if (!WaitForSeconds(kBonusSeconds)) break;
       ResetWinLinesAndSymbols();

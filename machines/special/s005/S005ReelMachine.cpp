@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "S005.h"
+#include "SpecialReelStates.h"
 #include "S005Maths.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
@@ -402,15 +403,8 @@ void S005ReelMachine::ResultStep() {
 }
 
 void S005ReelMachine::Update() {
-  if (!HasState()) return;
+  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
   switch (GetState<States>()) {
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      ResultStep();
-      break;
     case States::Respin:
       if (!WaitForSeconds(kRespinSeconds)) break;
       if (S005* c = Controller()) {
