@@ -1,10 +1,38 @@
 #include "SpecialTemplate.h"
 
+#include <utility>
+
+#include "engine/UIButton.h"
+
 namespace special {
 
 std::string MachinePath(int number) { return fmt::format("Prefab/{:03}", number); }
 std::string ReelPath(int number) { return fmt::format("Prefab/{:03}_Reel", number); }
 std::string SymbolPath(int number) { return fmt::format("Prefab/{:03}_Symbol", number); }
+
+const plat::Sprite* Art(plat::Builder& b, int number, std::string_view name, plat::Vec2 size, std::string label) {
+  return b.sprite(fmt::format("{:03}/{}", number, name), size, std::nullopt, std::move(label));
+}
+
+void BuildSpinButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons, int number,
+                      const std::array<SpinButtonSpot, 3>& spots) {
+  b.child(&buttons.arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
+  const char* names[] = {"btn_spin", "btn_auto", "btn_stop"};
+  const char* labels[] = {"SPIN", "AUTO", "STOP"};
+  for (size_t k = 0; k < spots.size(); ++k) {
+    const SpinButtonSpot& at = spots[k];
+    plat::Button* button = plat::ui::button(b, bar, names[k], {at.x, 0, at.w, 120}, labels[k],
+                                            Art(b, number, names[k], {at.w, 120}, labels[k]));
+    if (!at.shown) button->gameObject().SetActive(false);
+    buttons.arrSpinButton[k] = button;
+  }
+}
+
+void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,
+                 std::span<const plat::ui::Meter> rows) {
+  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, plateWidth, 110}, Art(b, number, "meter_plate", {plateWidth, 110}));
+  plat::ui::meters(b, numbersObj, rows, {40, 34, 24, -4, 50});
+}
 
 void ApplyReelBlock(ReelMachine& reels, const ReelBlock& row) {
   reels.reelRows = row.reelRows;

@@ -2,7 +2,10 @@
 // What the special-rule machines' template builders share: the template paths of a machine, its
 // reel template, and the masked reel-machine block laid out from a row of values (the reel
 // machine's grid, strip length, kick, bounce, speeds and durations) rather than from literals.
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -11,6 +14,9 @@
 #include "plat/math.h"
 #include "plat/template.h"
 #include "plat/ui.h"
+#include "plat/ui_builder.h"
+
+class UIButton;
 
 namespace special {
 
@@ -18,6 +24,32 @@ namespace special {
 std::string MachinePath(int number);
 std::string ReelPath(int number);
 std::string SymbolPath(int number);
+
+// The picture "NNN/name" of machine `number`, drawn at `size` (with `label` where it has no art).
+const plat::Sprite* Art(plat::Builder& b, int number, std::string_view name, plat::Vec2 size, std::string label = {});
+
+// Where one of the spin set's buttons sits on the button bar, how wide it is, and whether it
+// shows at the start.
+struct SpinButtonSpot {
+  float x = 0;
+  float w = 240;
+  bool shown = true;
+};
+
+// The marker the fourth information button carries, and the spin set "btn_spin", "btn_auto" and
+// "btn_stop" (120 high, on the bar's centre line) at `spots`, into the buttons' arrSpinButton.
+void BuildSpinButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons, int number,
+                      const std::array<SpinButtonSpot, 3>& spots);
+
+// The meters of a machine that stakes chips: lines, bet, total bet and credits.
+inline constexpr plat::ui::Meter kChipMeters[] = {{"Line", "LINES", "1", -640, 160, 34},
+                                                  {"Bet", "BET", "0", -330, 300, 34},
+                                                  {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
+                                                  {"Credits", "CREDIT", "0", 500, 480, 34}};
+
+// The numbers' plate ("meter_plate", `plateWidth` wide) and the meters `rows` on it.
+void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,
+                 std::span<const plat::ui::Meter> rows);
 
 // The reel machine's values in a machine's layout row.
 struct ReelBlock {

@@ -23,9 +23,8 @@ constexpr const char* kClips = "S003Symbol";
 constexpr const char* kPayTableController = "S003PayTable";
 constexpr const char* kTicketController = "S003Ticket";
 
-std::string Key(std::string_view name) { return fmt::format("{:03}/{}", kNumber, name); }
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
-  return b.sprite(Key(name), size, std::nullopt, std::move(label));
+  return special::Art(b, kNumber, name, size, std::move(label));
 }
 
 // The window cell of reel `reel`, row `row` (0 on top), relative to the reel block's centre.
@@ -71,30 +70,15 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
     plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, h}, i.label, Art(b, i.name, {i.w, h}, i.label));
     buttons->arrInfoButton.emplace_back(button);
   }
-  // The marker the fourth information button carries.
-  b.child(&buttons->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
-  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
-  const char* labels[] = {"SPIN", "AUTO", "STOP"};
-  const float xs[] = {640, 860, 640};
-  for (int k = 0; k < 3; ++k) {
-    const float w = k == 1 ? 170.0f : 240.0f;
-    plat::Button* button =
-        plat::ui::button(b, bar, spin[k], {xs[k], 0, w, 120}, labels[k], Art(b, spin[k], {w, 120}, labels[k]));
-    if (k == 2) button->gameObject().SetActive(false);
-    buttons->arrSpinButton[static_cast<size_t>(k)] = button;
-  }
+  // Stop stands where spin does and shows only while the reels run.
+  special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{640, 240, true}, {860, 170, true}, {640, 240, false}}});
   machine->uiButton = buttons;
 }
 
 void BuildNumbers(plat::Builder& b, plat::GameObject* root, S003* machine) {
   plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -370, 0});
   S003UINumber* numbers = b.add<S003UINumber>(numbersObj);
-  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, 1800, 110}, Art(b, "meter_plate", {1800, 110}));
-  const plat::ui::Meter meters[] = {{"Line", "LINES", "1", -640, 160, 34},
-                                    {"Bet", "BET", "0", -330, 300, 34},
-                                    {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
-                                    {"Credits", "CREDIT", "0", 500, 480, 34}};
-  plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
+  special::BuildMeters(b, numbersObj, kNumber, 1800, special::kChipMeters);
   // The credits again at the top, beside the jackpot.
   plat::GameObject* top = b.child(root, "credits_top", {400, 440, 0});
   plat::ui::quietImage(b, top, "plate", {0, 0, 300, 90}, Art(b, "credit_plate", {300, 90}));

@@ -31,9 +31,8 @@ constexpr const char* kJackpotController = "S004Jackpot";
 // The multiplier each display shows (display 5: no bonus).
 constexpr const char* kMultiLabels[kS004MultiDisplays] = {"x10", "x7", "x5", "x3", "x2", "x1"};
 
-std::string Key(std::string_view name) { return fmt::format("{:03}/{}", kNumber, name); }
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
-  return b.sprite(Key(name), size, std::nullopt, std::move(label));
+  return special::Art(b, kNumber, name, size, std::move(label));
 }
 plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, const char* owner, std::initializer_list<std::string> names) {
   plat::Animation* anim = b.add<plat::Animation>(go);
@@ -75,27 +74,15 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S004* machine) {
   for (const auto& i : info)
     buttons->arrInfoButton.emplace_back(
         plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, 96}, i.label, Art(b, i.name, {i.w, 96}, i.label)));
-  // The marker the fourth information button carries.
-  b.child(&buttons->arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);
-  const char* spin[] = {"btn_spin", "btn_auto", "btn_stop"};
-  const char* labels[] = {"SPIN", "AUTO", "STOP"};
-  for (int k = 0; k < 3; ++k) {
-    plat::Button* button = plat::ui::button(b, bar, spin[k], {700, 0, 260, 120}, labels[k], Art(b, spin[k], {260, 120}, labels[k]));
-    if (k > 0) button->gameObject().SetActive(false);
-    buttons->arrSpinButton[static_cast<size_t>(k)] = button;
-  }
+  // All three share one place; only spin shows at the start.
+  special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{700, 260, true}, {700, 260, false}, {700, 260, false}}});
   machine->uiButton = buttons;
 }
 
 void BuildNumbers(plat::Builder& b, plat::GameObject* root, S004* machine) {
   plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -360, 0});
   UINumber* numbers = b.add<UINumber>(numbersObj);
-  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, 1800, 110}, Art(b, "meter_plate", {1800, 110}));
-  const plat::ui::Meter meters[] = {{"Line", "LINES", "1", -640, 160, 34},
-                                    {"Bet", "BET", "0", -330, 300, 34},
-                                    {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
-                                    {"Credits", "CREDIT", "0", 500, 480, 34}};
-  plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
+  special::BuildMeters(b, numbersObj, kNumber, 1800, special::kChipMeters);
   machine->uiNumber = numbers;
 }
 

@@ -27,9 +27,8 @@ constexpr const char* kTicketController = "S005Ticket";
 // Symbols 0 to 6, then the replay (picture 7).
 constexpr int kPictures = 8;
 
-std::string Key(std::string_view name) { return fmt::format("{:03}/{}", kNumber, name); }
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
-  return b.sprite(Key(name), size, std::nullopt, std::move(label));
+  return special::Art(b, kNumber, name, size, std::move(label));
 }
 
 // An animation player on `go` with the clips `names` of `owner`.
@@ -117,12 +116,11 @@ void BuildChance(plat::Builder& b, plat::GameObject* root, S005ReelMachine* reel
 void BuildNumbers(plat::Builder& b, plat::GameObject* root, S005* machine) {
   plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -330, 0});
   S005UINumber* numbers = b.add<S005UINumber>(numbersObj);
-  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, 1500, 110}, Art(b, "meter_plate", {1500, 110}));
   const plat::ui::Meter meters[] = {{"Credits", "CREDIT", "0", -480, 220, 38},
                                     {"Count", "COUNT", "0", -180, 220, 38},
                                     {"Payout", "PAYOUT", "0", 100, 220, 38},
                                     {"Balance", "BALANCE", "0", 450, 360, 38}};
-  plat::ui::meters(b, numbersObj, meters, {40, 34, 24, -4, 50});
+  special::BuildMeters(b, numbersObj, kNumber, 1500, meters);
   machine->uiNumber = numbers;
 }
 
