@@ -91,15 +91,6 @@ class S003Test : public special_test::SpecialFixture<S003, S003ReelMachine> {
   }
   // The player a spin short of the next level.
   void NearLevelUp() { me->Exp = me->MaxExp > 0 ? me->MaxExp - 1 : 2'000'000'000; }
-  // Errors the machine logged (the fixture's lobby boots without the title and the names table).
-  int MachineErrors() const {
-    int n = 0;
-    for (const plat::LogEntry& e : log.entries())
-      if (e.level == plat::LogLevel::Error && e.text.find("Social_Name_List") == std::string::npos &&
-          e.text.find("Title_Slot") == std::string::npos)
-        ++n;
-    return n;
-  }
   bool OverlayOpen() const {
     UILevelUp* levelUp = gui->ui_levelUp_popup.get();
     return levelUp && levelUp->gameObject().activeInHierarchy();

@@ -54,10 +54,7 @@ class S003ReelTest : public slot_test::SlotFixture {
                                            R"({"name":"se_reelstop","length":30,"kind":"blip"},)"
                                            R"({"name":"patchi_reelstop","length":30,"kind":"blip"}])");
     me->SlotIndex = 3;
-    const plat::Template* t = plat::Resources::Load<plat::Template>(reel_test::kPath);
-    EXPECT_NE(t, nullptr);
-    plat::GameObject* root = t ? plat::Instantiate(*t) : nullptr;
-    machine = root ? root->GetComponent<ReelTestMachine>() : nullptr;
+    machine = reel_test::Instantiate();
     EXPECT_NE(machine, nullptr);
     step(1);
   }

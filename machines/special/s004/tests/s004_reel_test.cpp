@@ -11,8 +11,6 @@
 #include "ReelTestMachine.h"
 #include "S004Reel.h"
 #include "engine/IntGrid.h"
-#include "plat/resources.h"
-#include "plat/template.h"
 #include "support/SlotFixture.h"
 
 namespace {
@@ -28,10 +26,7 @@ class S004ReelTest : public slot_test::SlotFixture {
     writeResource("Sounds/004/clips.json", R"([{"name":"se_reelspin","length":30,"kind":"tick"},)"
                                            R"({"name":"se_reelstop","length":30,"kind":"blip"}])");
     me->SlotIndex = 4;
-    const plat::Template* t = plat::Resources::Load<plat::Template>(reel_test::kPath);
-    EXPECT_NE(t, nullptr);
-    plat::GameObject* root = t ? plat::Instantiate(*t) : nullptr;
-    machine = root ? root->GetComponent<ReelTestMachine>() : nullptr;
+    machine = reel_test::Instantiate();
     EXPECT_NE(machine, nullptr);
     step(1);
     machine->SetUp(0);

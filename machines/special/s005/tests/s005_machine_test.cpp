@@ -83,14 +83,6 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     };
   }
   int pending_ = -1;
-  int Errors() const {
-    int n = 0;
-    for (const plat::LogEntry& e : log.entries())
-      if (e.level == plat::LogLevel::Error && e.text.find("Social_Name_List") == std::string::npos &&
-          e.text.find("Title_Slot") == std::string::npos)
-        ++n;
-    return n;
-  }
 };
 
 TEST_F(S005Test, EntryFillsTheTrayShowsZeroUntilJoinAndJoinCountsItIn) {
@@ -105,7 +97,7 @@ TEST_F(S005Test, EntryFillsTheTrayShowsZeroUntilJoinAndJoinCountsItIn) {
   ASSERT_TRUE(Join());
   EXPECT_EQ(Text("Credits"), "50");
   EXPECT_EQ(me->Holdings(), kChips);
-  EXPECT_EQ(Errors(), 0) << log.dump();
+  EXPECT_EQ(MachineErrors(), 0) << log.dump();
 }
 
 TEST_F(S005Test, TheReelsSnapWhereTheStopsAimAndALossResetsNothingButTheBet) {

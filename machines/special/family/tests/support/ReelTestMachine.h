@@ -121,4 +121,11 @@ void RegisterReelTestMachine(plat::Registries& registries) {
   registries.templates.add(std::string(kPath), &BuildMachine<Rows, Cols, StripLength>);
 }
 
+// The test machine made from its template; null when no test machine is registered.
+inline ReelTestMachine* Instantiate() {
+  const plat::Template* t = plat::Resources::Load<plat::Template>(kPath);
+  plat::GameObject* root = t ? plat::Instantiate(*t) : nullptr;
+  return root ? root->GetComponent<ReelTestMachine>() : nullptr;
+}
+
 }  // namespace reel_test

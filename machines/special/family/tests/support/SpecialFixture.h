@@ -18,6 +18,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "plat/log.h"
 #include "support/LobbyMachineFixture.h"
 
 namespace special_test {
@@ -57,6 +58,15 @@ class SpecialFixture : public slot_test::LobbyMachineFixture<Controller, Reels> 
     return this->engine().RunUntil(pred, seconds);
   }
   int64_t Spins() const { return this->data->spinLedger.SpinCount(); }
+  // Errors the machine logged (the fixture's lobby boots without the title and the names table).
+  int MachineErrors() const {
+    int n = 0;
+    for (const plat::LogEntry& e : this->log.entries())
+      if (e.level == plat::LogLevel::Error && e.text.find("Social_Name_List") == std::string::npos &&
+          e.text.find("Title_Slot") == std::string::npos)
+        ++n;
+    return n;
+  }
 
  private:
   int number_;
