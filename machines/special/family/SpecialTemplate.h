@@ -81,6 +81,14 @@ plat::GameObject* BuildReel(plat::Builder& b) {
   return root;
 }
 
+// Registers machine `number`'s templates: its reel (reel class R), its symbol and the machine.
+template <class R>
+void AddTemplates(plat::TemplateRegistry& templates, int number, plat::BuildFn symbol, plat::BuildFn machine) {
+  templates.add(ReelPath(number), &BuildReel<R>);
+  templates.add(SymbolPath(number), symbol);
+  templates.add(MachinePath(number), machine);
+}
+
 // Puts the block's values on a reel machine.
 void ApplyReelBlock(ReelMachine& reels, const ReelBlock& row);
 

@@ -228,8 +228,6 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterS003(plat::Registries& registries) {
   RegisterClips(registries.anims);
-  registries.templates.add(special::ReelPath(kNumber), &special::BuildReel<S003Reel>);
-  registries.templates.add(special::SymbolPath(kNumber), &BuildSymbol);
-  registries.templates.add(special::MachinePath(kNumber), &BuildS003);
+  special::AddTemplates<S003Reel>(registries.templates, kNumber, &BuildSymbol, &BuildS003);
   RegisterS003Maths();
 }

@@ -270,8 +270,6 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterS004(plat::Registries& registries) {
   RegisterClips(registries.anims);
-  registries.templates.add(special::ReelPath(kNumber), &special::BuildReel<S004Reel>);
-  registries.templates.add(special::SymbolPath(kNumber), &BuildSymbol);
-  registries.templates.add(special::MachinePath(kNumber), &BuildS004);
+  special::AddTemplates<S004Reel>(registries.templates, kNumber, &BuildSymbol, &BuildS004);
   RegisterS004Maths();
 }

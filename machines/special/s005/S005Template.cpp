@@ -287,8 +287,6 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterS005(plat::Registries& registries) {
   RegisterClips(registries.anims);
-  registries.templates.add(special::ReelPath(kNumber), &special::BuildReel<S005Reel>);
-  registries.templates.add(special::SymbolPath(kNumber), &BuildSymbol);
-  registries.templates.add(special::MachinePath(kNumber), &BuildS005);
+  special::AddTemplates<S005Reel>(registries.templates, kNumber, &BuildSymbol, &BuildS005);
   RegisterS005Maths();
 }
