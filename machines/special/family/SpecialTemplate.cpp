@@ -34,6 +34,12 @@ void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, flo
   plat::ui::meters(b, numbersObj, rows, {40, 34, 24, -4, 50});
 }
 
+void AddClipStates(plat::AnimLibrary& lib, const std::string& name, std::initializer_list<const char*> states) {
+  plat::ControllerBuilder controller = lib.controller(name);
+  for (const char* state : states) controller.state(state, name + "/" + state);
+  if (states.size() > 0) controller.defaultState(*states.begin());
+}
+
 void ApplyReelBlock(ReelMachine& reels, const ReelBlock& row) {
   reels.reelRows = row.reelRows;
   reels.reelCols = row.reelCols;

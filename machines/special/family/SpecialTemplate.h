@@ -3,6 +3,7 @@
 // reel template, and the masked reel-machine block laid out from a row of values (the reel
 // machine's grid, strip length, kick, bounce, speeds and durations) rather than from literals.
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/ReelMachine.h"
+#include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/math.h"
 #include "plat/template.h"
@@ -80,6 +82,10 @@ plat::GameObject* BuildReel(plat::Builder& b) {
   b.add<R>(root);
   return root;
 }
+
+// The animator controller `name` with a state for each of `states` playing the clip
+// "<name>/<state>", the first state its default.
+void AddClipStates(plat::AnimLibrary& lib, const std::string& name, std::initializer_list<const char*> states);
 
 // Registers machine `number`'s templates: its reel (reel class R), its symbol and the machine.
 template <class R>

@@ -218,10 +218,7 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip(ticket + "/ticket_out_animation", 0.6f)
       .active("ticket_img", {{0, 1}})
       .posY("ticket_img", {{0, -60}, {0.6f, 0}});
-  lib.controller(ticket)
-      .state("ticket_idle", ticket + "/ticket_idle")
-      .state("ticket_out_animation", ticket + "/ticket_out_animation")
-      .defaultState("ticket_idle");
+  special::AddClipStates(lib, ticket, {"ticket_idle", "ticket_out_animation"});
 }
 
 }  // namespace

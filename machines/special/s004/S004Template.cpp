@@ -249,11 +249,7 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip(ticket + "/ticket_idle", 0.1f).active("ticket_img", {{0, 0}});
   lib.clip(ticket + "/ticket_join_animation", 0.5f).active("ticket_img", {{0, 1}, {0.5f, 0}}).posY("ticket_img", {{0, 0}, {0.5f, 60}});
   lib.clip(ticket + "/ticket_out_animation", 0.6f).active("ticket_img", {{0, 1}}).posY("ticket_img", {{0, -60}, {0.6f, 0}});
-  lib.controller(ticket)
-      .state("ticket_idle", ticket + "/ticket_idle")
-      .state("ticket_join_animation", ticket + "/ticket_join_animation")
-      .state("ticket_out_animation", ticket + "/ticket_out_animation")
-      .defaultState("ticket_idle");
+  special::AddClipStates(lib, ticket, {"ticket_idle", "ticket_join_animation", "ticket_out_animation"});
   const std::string jackpot = kJackpotController;
   lib.clip(jackpot + "/Idle", 0.1f).scale("", {{0, 1}});
   lib.clip(jackpot + "/Win", 0.5f).loop().scale("", {{0, 1}, {0.25f, 1.05f}, {0.5f, 1}});
