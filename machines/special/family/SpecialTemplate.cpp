@@ -14,6 +14,13 @@ const plat::Sprite* Art(plat::Builder& b, int number, std::string_view name, pla
   return b.sprite(fmt::format("{:03}/{}", number, name), size, std::nullopt, std::move(label));
 }
 
+void BuildInfoButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons, int number,
+                      std::span<const InfoButtonSpot> spots) {
+  for (const InfoButtonSpot& i : spots)
+    buttons.arrInfoButton.emplace_back(
+        plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, i.h}, i.label, Art(b, number, i.name, {i.w, i.h}, i.label)));
+}
+
 void BuildSpinButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons, int number,
                       const std::array<SpinButtonSpot, 3>& spots) {
   b.child(&buttons.arrInfoButton[3]->gameObject(), "marker", {0, 50, 0}, {40, 40}, false);

@@ -30,6 +30,18 @@ std::string SymbolPath(int number);
 // The picture "NNN/name" of machine `number`, drawn at `size` (with `label` where it has no art).
 const plat::Sprite* Art(plat::Builder& b, int number, std::string_view name, plat::Vec2 size, std::string label = {});
 
+// One information button on the button bar: its name (and art), label, centre and size.
+struct InfoButtonSpot {
+  const char* name;
+  const char* label;
+  float x, y, w;
+  float h = 96;
+};
+
+// The information buttons `spots`, in wiring order, into the buttons' arrInfoButton.
+void BuildInfoButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons, int number,
+                      std::span<const InfoButtonSpot> spots);
+
 // Where one of the spin set's buttons sits on the button bar, how wide it is, and whether it
 // shows at the start.
 struct SpinButtonSpot {

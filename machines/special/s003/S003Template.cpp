@@ -53,23 +53,15 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
 void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
   plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
   UIButton* buttons = b.add<UIButton>(bar);
-  const struct {
-    const char* name;
-    const char* label;
-    float x;
-    float y;
-    float w;
-  } info[] = {{"btn_profile", "PROFILE", -840, 0, 200},   {"btn_lobby", "LOBBY", -840, 920, 200},
-              {"btn_option", "OPTIONS", -630, 0, 180},    {"btn_shop", "SHOP", 840, 920, 200},
-              {"btn_back", "BACK", -650, 920, 180},       {"btn_paytable", "PAYTABLE", 650, 920, 200},
-              {"btn_max_bet", "MAX BET", 220, 0, 170},     {"btn_bet_up", "BET +", 40, 0, 150},
-              {"btn_bet_down", "BET -", -120, 0, 150},     {"btn_max_lines", "MAX LINES", -440, 0, 180},
-              {"btn_lines_up", "LINE +", -280, 60, 130},   {"btn_lines_down", "LINE -", -280, -40, 130}};
-  for (const auto& i : info) {
-    const float h = std::string_view(i.name).starts_with("btn_lines_") ? 80.0f : 96.0f;
-    plat::Button* button = plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, h}, i.label, Art(b, i.name, {i.w, h}, i.label));
-    buttons->arrInfoButton.emplace_back(button);
-  }
+  // The two line buttons stand one above the other, lower than the rest.
+  const special::InfoButtonSpot info[] = {
+      {"btn_profile", "PROFILE", -840, 0, 200},       {"btn_lobby", "LOBBY", -840, 920, 200},
+      {"btn_option", "OPTIONS", -630, 0, 180},        {"btn_shop", "SHOP", 840, 920, 200},
+      {"btn_back", "BACK", -650, 920, 180},           {"btn_paytable", "PAYTABLE", 650, 920, 200},
+      {"btn_max_bet", "MAX BET", 220, 0, 170},        {"btn_bet_up", "BET +", 40, 0, 150},
+      {"btn_bet_down", "BET -", -120, 0, 150},        {"btn_max_lines", "MAX LINES", -440, 0, 180},
+      {"btn_lines_up", "LINE +", -280, 60, 130, 80},  {"btn_lines_down", "LINE -", -280, -40, 130, 80}};
+  special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // Stop stands where spin does and shows only while the reels run.
   special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{640, 240, true}, {860, 170, true}, {640, 240, false}}});
   machine->uiButton = buttons;

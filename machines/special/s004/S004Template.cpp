@@ -62,18 +62,13 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
 void BuildButtons(plat::Builder& b, plat::GameObject* root, S004* machine) {
   plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
   UIButton* buttons = b.add<UIButton>(bar);
-  const struct {
-    const char* name;
-    const char* label;
-    float x, y, w;
-  } info[] = {{"btn_profile", "PROFILE", -840, 920, 200},  {"btn_menu", "MENU", 640, 920, 160},
-              {"btn_option", "OPTIONS", -860, 0, 160},     {"btn_bet_down", "BET -", -170, 0, 150},
-              {"btn_bet_up", "BET +", -10, 0, 150},        {"btn_max_bet", "MAX BET", 170, 0, 170},
-              {"btn_lines_down", "LINE -", -690, 0, 150},  {"btn_lines_up", "LINE +", -530, 0, 150},
-              {"btn_max_lines", "MAX LINES", -360, 0, 170}};
-  for (const auto& i : info)
-    buttons->arrInfoButton.emplace_back(
-        plat::ui::button(b, bar, i.name, {i.x, i.y, i.w, 96}, i.label, Art(b, i.name, {i.w, 96}, i.label)));
+  const special::InfoButtonSpot info[] = {
+      {"btn_profile", "PROFILE", -840, 920, 200}, {"btn_menu", "MENU", 640, 920, 160},
+      {"btn_option", "OPTIONS", -860, 0, 160},    {"btn_bet_down", "BET -", -170, 0, 150},
+      {"btn_bet_up", "BET +", -10, 0, 150},       {"btn_max_bet", "MAX BET", 170, 0, 170},
+      {"btn_lines_down", "LINE -", -690, 0, 150}, {"btn_lines_up", "LINE +", -530, 0, 150},
+      {"btn_max_lines", "MAX LINES", -360, 0, 170}};
+  special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // All three share one place; only spin shows at the start.
   special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{700, 260, true}, {700, 260, false}, {700, 260, false}}});
   machine->uiButton = buttons;
