@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "core/SlotList.h"
 #include "engine/MachineMaths.h"
 #include "plat/resources.h"
 #include "plat/template.h"
@@ -37,6 +38,13 @@ constexpr const char* kUsage =
     "--merge sums the last lines of finished shards' outputs. The last line printed is one JSON object.\n"
     "--list prints the numbers of the machines that have a maths entry, one a line; with --presented, only\n"
     "those whose machine can be played through its controller.\n";
+
+// Whether the catalogue flags the machine locked whatever the player's level.
+bool LockedInCatalogue(const SlotList& catalogue, int machine) {
+  for (const SlotListInfo& info : catalogue.slotInfo_list)
+    if (info.slot_index == machine) return info.is_lock;
+  return false;
+}
 
 // An engine over the game's resources with every maths entry registered; no scene runs.
 std::unique_ptr<plat::Engine> MathsEngine() {
@@ -209,10 +217,15 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!o.mergeFiles.empty()) return Merge(o, out, err);
   if (o.list) {
     const std::unique_ptr<plat::Engine> engine = MathsEngine();
+    SlotList catalogue;
+    if (o.presented) catalogue.Set();
     for (const MachineMathsEntry* e : MachineMathsRegistry::All()) {
       if (e->settlesOnly) continue;
-      // With --presented, only the machines a player can already enter (their template built).
-      if (o.presented && !plat::Resources::Load<plat::Template>(fmt::format("Prefab/{:03}", e->machine))) continue;
+      // With --presented, only the machines a player can already enter: their template built and
+      // not locked in the catalogue (a machine half built has a template but stays locked).
+      if (o.presented && (!plat::Resources::Load<plat::Template>(fmt::format("Prefab/{:03}", e->machine)) ||
+                          LockedInCatalogue(catalogue, e->machine)))
+        continue;
       out << e->machine << "\n";
     }
     return 0;
