@@ -186,6 +186,31 @@ class VideoReelMachine : public ReelMachine {
   // The machine's states: each machine maps the roles to its own enumeration, and its per-frame
   // switch calls the Step... pieces below.
   virtual void Enter(Step step) = 0;
+  // The machine's state of the same name as a step (each machine numbers its states its own way);
+  // a step the machine has no state for is None.
+  template <class States>
+  static States StateNamed(Step step) {
+#define VIDEO_STATE_NAMED(name)                            \
+  case Step::name:                                         \
+    if constexpr (requires { States::name; }) return States::name; \
+    break;
+    switch (step) {
+      VIDEO_STATE_NAMED(Start)
+      VIDEO_STATE_NAMED(Result)
+      VIDEO_STATE_NAMED(LevelUP)
+      VIDEO_STATE_NAMED(Win)
+      VIDEO_STATE_NAMED(BonusSelect)
+      VIDEO_STATE_NAMED(FreeStart)
+      VIDEO_STATE_NAMED(FreeWin)
+      VIDEO_STATE_NAMED(BonusStart)
+      VIDEO_STATE_NAMED(WinBonus)
+      VIDEO_STATE_NAMED(WinBonusEnd)
+      case Step::None:
+        break;
+    }
+#undef VIDEO_STATE_NAMED
+    return States::None;
+  }
   virtual std::string GetBigWinSoundFor(WinType type) const {
     if (swapMegaAndSuperSounds && type == WinType::MegaBigWin) return "se_superwin";
     if (swapMegaAndSuperSounds && type == WinType::SuperBigWin) return "se_megawin";

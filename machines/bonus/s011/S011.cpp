@@ -193,29 +193,7 @@ void S011ReelMachine::OnFreeGamesWon() {
 }
 
 void S011ReelMachine::Enter(Step step) {
-  switch (step) {
-    case Step::Start:
-      ChangeState(States::Start);
-      break;
-    case Step::Result:
-      ChangeState(States::Result);
-      break;
-    case Step::LevelUP:
-      ChangeState(States::LevelUP);
-      break;
-    case Step::Win:
-      ChangeState(States::Win);
-      break;
-    case Step::FreeStart:
-      ChangeState(States::FreeStart);
-      break;
-    case Step::FreeWin:
-      ChangeState(States::FreeWin);
-      break;
-    default:  // no choice and no bonus in this machine
-      ChangeState(States::None);
-      break;
-  }
+  ChangeState(StateNamed<States>(step));
 }
 
 void S011ReelMachine::Update() {

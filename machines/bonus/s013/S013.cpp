@@ -375,35 +375,7 @@ std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
 }
 
 void S013ReelMachine::Enter(Step step) {
-  switch (step) {
-    case Step::Start:
-      ChangeState(States::Start);
-      break;
-    case Step::Result:
-      ChangeState(States::Result);
-      break;
-    case Step::LevelUP:
-      ChangeState(States::LevelUP);
-      break;
-    case Step::Win:
-      ChangeState(States::Win);
-      break;
-    case Step::FreeStart:
-      ChangeState(States::FreeStart);
-      break;
-    case Step::FreeWin:
-      ChangeState(States::FreeWin);
-      break;
-    case Step::WinBonus:
-      ChangeState(States::WinBonus);
-      break;
-    case Step::WinBonusEnd:
-      ChangeState(States::WinBonusEnd);
-      break;
-    default:  // no choice in this machine
-      ChangeState(States::None);
-      break;
-  }
+  ChangeState(StateNamed<States>(step));
 }
 
 void S013ReelMachine::Update() {

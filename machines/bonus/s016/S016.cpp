@@ -296,35 +296,7 @@ void S016ReelMachine::StepWinBonus() {
 }
 
 void S016ReelMachine::Enter(Step step) {
-  switch (step) {
-    case Step::Start:
-      ChangeState(States::Start);
-      break;
-    case Step::Result:
-      ChangeState(States::Result);
-      break;
-    case Step::LevelUP:
-      ChangeState(States::LevelUP);
-      break;
-    case Step::Win:
-      ChangeState(States::Win);
-      break;
-    case Step::FreeStart:
-      ChangeState(States::FreeStart);
-      break;
-    case Step::FreeWin:
-      ChangeState(States::FreeWin);
-      break;
-    case Step::WinBonus:
-      ChangeState(States::WinBonus);
-      break;
-    case Step::WinBonusEnd:
-      ChangeState(States::WinBonusEnd);
-      break;
-    default:
-      ChangeState(States::None);
-      break;
-  }
+  ChangeState(StateNamed<States>(step));
 }
 
 void S016ReelMachine::Update() {

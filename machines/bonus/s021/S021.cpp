@@ -137,41 +137,7 @@ S021ReelMachine::S021ReelMachine() {
 void S021ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
 
 void S021ReelMachine::Enter(Step step) {
-  switch (step) {
-    case Step::None:
-      ChangeState(States::None);
-      break;
-    case Step::Start:
-      ChangeState(States::Start);
-      break;
-    case Step::Result:
-      ChangeState(States::Result);
-      break;
-    case Step::LevelUP:
-      ChangeState(States::LevelUP);
-      break;
-    case Step::Win:
-      ChangeState(States::Win);
-      break;
-    case Step::BonusSelect:
-      ChangeState(States::BonusSelect);
-      break;
-    case Step::FreeStart:
-      ChangeState(States::FreeStart);
-      break;
-    case Step::FreeWin:
-      ChangeState(States::FreeWin);
-      break;
-    case Step::BonusStart:
-      ChangeState(States::BonusStart);
-      break;
-    case Step::WinBonusEnd:
-      ChangeState(States::WinBonusEnd);
-      break;
-    case Step::WinBonus:  // no bonus trigger in this machine
-      ChangeState(States::None);
-      break;
-  }
+  ChangeState(StateNamed<States>(step));
 }
 
 void S021ReelMachine::Update() {
