@@ -23,17 +23,7 @@ video::VideoLayout Layout() {
   l.reelPath = kReelPath;
   l.symbolPath = kSymbolPath;
   l.wildPath = kWildPath;
-  l.rows = 3;
-  l.reels = 5;
-  l.symbolSize = {220, 180};
-  l.spacing = {8, 8};
-  l.reelsY = 40;
-  l.stripLength = 30;
-  l.maxSpeed = 50;
-  l.minSpeed = 20;
-  l.speed = 5;
-  l.bounce = 20;
-  l.reelSets = 1;
+  // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
   l.userInfoBadge = true;
