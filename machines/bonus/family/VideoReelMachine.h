@@ -211,6 +211,29 @@ class VideoReelMachine : public ReelMachine {
 #undef VIDEO_STATE_NAMED
     return States::None;
   }
+  // Runs the family's step of a state named as one (Start, Result, LevelUP, Win, BonusSelect,
+  // FreeStart, FreeWin, BonusStart, WinBonusEnd); false for None and the machine's own states.
+  template <class States>
+  bool StepNamedState(States state) {
+#define VIDEO_STEP_NAMED(name)                   \
+  if constexpr (requires { States::name; }) {    \
+    if (state == States::name) {                 \
+      Step##name();                              \
+      return true;                               \
+    }                                            \
+  }
+    VIDEO_STEP_NAMED(Start)
+    VIDEO_STEP_NAMED(Result)
+    VIDEO_STEP_NAMED(LevelUP)
+    VIDEO_STEP_NAMED(Win)
+    VIDEO_STEP_NAMED(BonusSelect)
+    VIDEO_STEP_NAMED(FreeStart)
+    VIDEO_STEP_NAMED(FreeWin)
+    VIDEO_STEP_NAMED(BonusStart)
+    VIDEO_STEP_NAMED(WinBonusEnd)
+#undef VIDEO_STEP_NAMED
+    return false;
+  }
   virtual std::string GetBigWinSoundFor(WinType type) const {
     if (swapMegaAndSuperSounds && type == WinType::MegaBigWin) return "se_superwin";
     if (swapMegaAndSuperSounds && type == WinType::SuperBigWin) return "se_megawin";

@@ -187,29 +187,7 @@ void S011ReelMachine::Enter(Step step) {
 }
 
 void S011ReelMachine::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
-    case States::None:
-      break;
-    case States::Start:
-      StepStart();
-      break;
-    case States::Result:
-      StepResult();
-      break;
-    case States::LevelUP:
-      StepLevelUP();
-      break;
-    case States::Win:
-      StepWin();
-      break;
-    case States::FreeStart:
-      StepFreeStart();
-      break;
-    case States::FreeWin:
-      StepFreeWin();
-      break;
-  }
+  if (HasState()) StepNamedState(GetState<States>());
 }
 
 // ---- reel ----

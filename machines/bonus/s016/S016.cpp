@@ -291,35 +291,16 @@ void S016ReelMachine::Enter(Step step) {
 
 void S016ReelMachine::Update() {
   if (!HasState()) return;
-  switch (GetState<States>()) {
-    case States::None:
-      break;
-    case States::Start:
-      StepStart();
-      break;
+  const States state = GetState<States>();
+  switch (state) {
     case States::DoorOpen:
       StepDoorOpen();
-      break;
-    case States::Result:
-      StepResult();
-      break;
-    case States::LevelUP:
-      StepLevelUP();
-      break;
-    case States::Win:
-      StepWin();
-      break;
-    case States::FreeStart:
-      StepFreeStart();
-      break;
-    case States::FreeWin:
-      StepFreeWin();
       break;
     case States::WinBonus:
       StepWinBonus();
       break;
-    case States::WinBonusEnd:
-      StepWinBonusEnd();
+    default:
+      StepNamedState(state);
       break;
   }
 }

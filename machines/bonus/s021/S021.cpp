@@ -131,38 +131,7 @@ void S021ReelMachine::Enter(Step step) {
 }
 
 void S021ReelMachine::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
-    case States::None:
-      break;
-    case States::Start:
-      StepStart();
-      break;
-    case States::Result:
-      StepResult();
-      break;
-    case States::LevelUP:
-      StepLevelUP();
-      break;
-    case States::Win:
-      StepWin();
-      break;
-    case States::BonusSelect:
-      StepBonusSelect();
-      break;
-    case States::FreeStart:
-      StepFreeStart();
-      break;
-    case States::FreeWin:
-      StepFreeWin();
-      break;
-    case States::BonusStart:
-      StepBonusStart();
-      break;
-    case States::WinBonusEnd:
-      StepWinBonusEnd();
-      break;
-  }
+  if (HasState()) StepNamedState(GetState<States>());
 }
 
 void RegisterS021(plat::Registries& registries) {
