@@ -153,6 +153,9 @@ def door_leaf(art, s, x, w, h, colours, band, studs):
 def doors(art, colours, band, crest):
     w, h = 1180, 604
     s = art.Svg(w, h, ' preserveAspectRatio="none"')
+    # Set a little inside the picture, so that the reel frame's gold shows round the closed doors.
+    m = 12
+    s.add(f'<g transform="translate({m},{m}) scale({(w - 2 * m) / w:.4f},{(h - 2 * m) / h:.4f})">')
     s.add(f'<rect width="{w}" height="{h}" rx="14" fill="{art.INK}"/>')
     for x in (0, w / 2):
         door_leaf(art, s, x, w / 2, h, colours, band, 9)
@@ -164,6 +167,7 @@ def doors(art, colours, band, crest):
         art.embed(s, lambda t: crowned_lion(art, t), w / 2 - 90, h / 2 - 96, 180)
         s.add(f'<rect x="{w / 2 - 200:.0f}" y="{h / 2 + 92:.0f}" width="400" height="70" rx="18" fill="{s.grad(art.GOLD)}" {art.ol(6)}/>')
         s.text(w / 2, h / 2 + 145, "FREE GAMES", 50, fill="#ffffff", sw=7)
+    s.add("</g>")
     return s
 
 
@@ -178,12 +182,13 @@ def draw(art):
         s.add('<g opacity="0.10">')
         art.embed(s, art.SEA_SET["crown"], x, y, 70 + (i % 3) * 20)
         s.add("</g>")
+    # The banners hang below the name plate's corner.
     for x in (70, 1630):
-        s.add(f'<rect x="{x - 10}" y="40" width="240" height="24" rx="12" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
-        s.add(f'<path d="M{x} 60 L{x + 220} 60 L{x + 220} 760 L{x + 110} 680 L{x} 760 Z" fill="{s.grad(CRIMSON)}" {ol(6)}/>')
-        s.add(f'<path d="M{x + 16} 60 L{x + 16} 726 M{x + 204} 60 L{x + 204} 726" stroke="{art.GOLD[1]}" stroke-width="6"/>')
-        art.embed(s, lambda t: lion(art, t), x + 20, 220, 180)
-        art.embed(s, art.SEA_SET["crown"], x + 60, 110, 100)
+        s.add(f'<rect x="{x - 10}" y="180" width="240" height="24" rx="12" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
+        s.add(f'<path d="M{x} 200 L{x + 220} 200 L{x + 220} 860 L{x + 110} 780 L{x} 860 Z" fill="{s.grad(CRIMSON)}" {ol(6)}/>')
+        s.add(f'<path d="M{x + 16} 200 L{x + 16} 826 M{x + 204} 200 L{x + 204} 826" stroke="{art.GOLD[1]}" stroke-width="6"/>')
+        art.embed(s, art.SEA_SET["crown"], x + 60, 236, 100)
+        art.embed(s, lambda t: lion(art, t), x + 20, 340, 180)
     s.write(f"{d}/bg")
     art.name_plate(f"{d}/logo", art.MACHINES[16][0], art.MACHINES[16][2], art.MACHINES[16][1], 640, 130)
     # The reel window: gold round a dark crimson glass.
@@ -201,20 +206,18 @@ def draw(art):
     for name, fn in (("sword", sym_sword), ("horn", sym_horn), ("wild", sym_wild), ("free", sym_free),
                      ("bonus", sym_bonus)):
         art.symbol(lambda t, fn=fn: fn(art, t)).write(f"{d}/{name}")
-    # The overlay over a reel turned wild in the free games: the crowned lion on a column of light.
+    # The overlay over a reel turned wild in the free games: a gold frame lit purple with the crown
+    # on top and a WILD plate below, the reel's wilds showing through. Nine-sliced, so that it frames
+    # whatever it is drawn over (the whole reel, or one cell) without stretching crown or plate.
     w, h = 220, 564
-    s = art.Svg(w, h)
-    s.add(f'<rect x="5" y="5" width="{w - 10}" height="{h - 10}" rx="24" fill="{s.grad(art.GOLD)}" {ol(6)}/>')
-    s.add(f'<rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="16" fill="{s.lin(art.AMETHYST[1], "#2a0f55", art.AMETHYST[2])}" {ol(3)}/>')
-    s.add(f'<ellipse cx="{w / 2}" cy="{h / 2}" rx="100" ry="260" fill="{s.rad("#fff3c4", art.AMETHYST[0], inner_opacity=0.6, outer_opacity=0)}"/>')
-    for i in range(9):
-        y, r = 40 + i * 60, 6 + (i * 5) % 8
-        x = 40 + (i * 67) % 140
-        s.add(f'<polygon points="{art.star_points(x, y, r, 2, 4)}" fill="#fffbe0" opacity="0.7"/>')
-    art.embed(s, art.SEA_SET["crown"], 50, 40, 120)
-    art.embed(s, lambda t: lion(art, t), 10, 170, 200)
-    s.add(f'<rect x="14" y="404" width="{w - 28}" height="70" rx="14" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
-    s.text(w / 2, 456, "WILD", 54, fill="#ffffff", sw=8)
+    s = art.Svg(w, h, ' data-slice="36 68 36 62"')
+    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="{s.lin(art.AMETHYST[0], art.AMETHYST[2], art.AMETHYST[1])}" opacity="0.32"/>')
+    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="none" stroke="{art.INK}" stroke-width="18"/>')
+    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="none" stroke="{s.lin(art.GOLD[0], art.GOLD[2], art.GOLD[1])}" stroke-width="10"/>')
+    s.add(f'<rect x="22" y="44" width="{w - 44}" height="{h - 80}" rx="12" fill="none" stroke="#fffbe0" stroke-width="3" opacity="0.7"/>')
+    art.embed(s, art.SEA_SET["crown"], 68, -10, 84)
+    s.add(f'<rect x="24" y="{h - 56}" width="{w - 48}" height="48" rx="14" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
+    s.text(w / 2, h - 19, "WILD", 38, fill="#ffffff", sw=6)
     s.write(f"{d}/wild_reel")
     # The free-game counter: a plate with a lion at each end and its label written between them.
     s = art.Svg(320, 80, ' data-slice="60 30 60 30" data-label="true"')
