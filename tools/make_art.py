@@ -737,7 +737,7 @@ MACHINES = {
     10: ("Cherry Tide", "cherry", RUBY), 11: ("Liberty Bells", "bell", GOLD),
     12: ("Gem Reef", "gem_emerald", EMERALD), 13: ("Golden Wave", "wave", GOLD),
     14: ("Lighthouse Riches", "lighthouse", SAPPHIRE), 15: ("Compass Quest", "compass", TOPAZ),
-    16: ("Melon Splash", "melon", LEAF), 17: ("Star Harbour", "star", AMETHYST),
+    16: ("Lion's Crown", "crown", RUBY), 17: ("Star Harbour", "star", AMETHYST),
     20: ("Crown Royale", "crown", AMETHYST), 21: ("Lucky Clover", "clover", EMERALD),
     22: ("Neptune's Wheel", "ship_wheel", SEA),
 }
