@@ -151,6 +151,7 @@ def door_leaf(art, s, x, w, h, colours, band, studs):
 
 
 def doors(art, colours, band, crest):
+    """A pair of doors at the size the template gives them: the reel window and 20 round it."""
     w, h = 1180, 604
     s = art.Svg(w, h, ' preserveAspectRatio="none"')
     # Set a little inside the picture, so that the reel frame's gold shows round the closed doors.
@@ -270,6 +271,6 @@ def draw(art):
         "paytable_*": f"{d}/paytable_page", "paytable_next": "Icons/arrow_right", "teaser": f"{src}/teaser",
         "scatter_effect": f"{src}/scatter_effect", "particle": f"{src}/particle", "choice_bg": f"{src}/choice_bg",
         "choice_0": f"{src}/choice_0", "choice_1": f"{src}/choice_1", "bonus_bg": f"{d}/vault",
-        "box_hit": f"{src}/box_hit", "box_*": f"{d}/box", "box_open_*": f"{d}/box_open", "pay_dot": "Effects/dot",
+        "box_hit": f"{src}/box_hit",
     })
     return mapping
