@@ -248,14 +248,13 @@ def draw(art):
     for x in (40, w - 200):
         art.embed(s, lambda t: lion(art, t), x, 20, 160)
     s.write(f"{d}/vault")
-    # The total-win panel.
+    # The total-win panel: a gold glow behind it, a lion at each upper corner, sparkles either side of the figure.
     s = art.Svg(1000, 500)
-    for i in range(20):
-        a = math.radians(i * 18)
-        s.add(f'<path d="M500 250 L{500 + 700 * math.cos(a):.0f} {250 + 700 * math.sin(a) * 0.5:.0f} '
-              f'L{500 + 700 * math.cos(a + 0.1):.0f} {250 + 700 * math.sin(a + 0.1) * 0.5:.0f} Z" fill="{art.GOLD[0]}" opacity="0.16"/>')
+    s.add(f'<ellipse cx="500" cy="250" rx="500" ry="250" fill="{s.rad(art.GOLD[0], art.GOLD[1], inner_opacity=0.5, outer_opacity=0)}"/>')
     s.add(f'<rect x="40" y="40" width="920" height="420" rx="60" fill="{s.grad(art.GOLD)}" {ol(8)}/>')
     s.add(f'<rect x="62" y="62" width="876" height="376" rx="44" fill="{s.lin(CRIMSON[1], CRIMSON[2])}" {ol(4)}/>')
+    for x, y, r in ((120, 250, 18), (175, 335, 11), (880, 250, 18), (825, 335, 11)):
+        s.add(f'<polygon points="{art.star_points(x, y, r, r * 0.3, 4)}" fill="#fffbe0" opacity="0.6"/>')
     for x in (0, 840):
         art.embed(s, lambda t: lion(art, t), x, 0, 160)
     s.write(f"{d}/total_bg")
