@@ -207,18 +207,28 @@ def draw(art):
     for name, fn in (("sword", sym_sword), ("horn", sym_horn), ("wild", sym_wild), ("free", sym_free),
                      ("bonus", sym_bonus)):
         art.symbol(lambda t, fn=fn: fn(art, t)).write(f"{d}/{name}")
-    # The overlay over a reel turned wild in the free games: a gold frame lit purple with the crown
-    # on top and a WILD plate below, the reel's wilds showing through. Nine-sliced, so that it frames
-    # whatever it is drawn over (the whole reel, or one cell) without stretching crown or plate.
+    # The overlay over a reel turned wild in the free games, as tall as the reel: the crowned lion in
+    # a column of purple light, a WILD plate below.
     w, h = 220, 564
-    s = art.Svg(w, h, ' data-slice="36 68 36 62"')
-    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="{s.lin(art.AMETHYST[0], art.AMETHYST[2], art.AMETHYST[1])}" opacity="0.32"/>')
-    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="none" stroke="{art.INK}" stroke-width="18"/>')
-    s.add(f'<rect x="12" y="34" width="{w - 24}" height="{h - 60}" rx="18" fill="none" stroke="{s.lin(art.GOLD[0], art.GOLD[2], art.GOLD[1])}" stroke-width="10"/>')
-    s.add(f'<rect x="22" y="44" width="{w - 44}" height="{h - 80}" rx="12" fill="none" stroke="#fffbe0" stroke-width="3" opacity="0.7"/>')
-    art.embed(s, art.SEA_SET["crown"], 68, -10, 84)
-    s.add(f'<rect x="24" y="{h - 56}" width="{w - 48}" height="48" rx="14" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
-    s.text(w / 2, h - 19, "WILD", 38, fill="#ffffff", sw=6)
+    s = art.Svg(w, h)
+    s.add(f'<rect x="5" y="5" width="{w - 10}" height="{h - 10}" rx="24" fill="{s.grad(art.GOLD)}" {ol(6)}/>')
+    s.add(f'<rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="16" fill="{s.lin("#7a3fc4", "#1e0a40", art.AMETHYST[2])}" {ol(3)}/>')
+    # The rays kept inside the column.
+    s.defs.append(f'<clipPath id="column"><rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="16"/></clipPath>')
+    s.add('<g clip-path="url(#column)">')
+    for i in range(12):
+        a = math.radians(i * 30 + 15)
+        s.add(f'<path d="M110 270 L{110 + 300 * math.cos(a):.0f} {270 + 300 * math.sin(a):.0f} '
+              f'L{110 + 300 * math.cos(a + 0.16):.0f} {270 + 300 * math.sin(a + 0.16):.0f} Z" fill="#fff3c4" opacity="0.10"/>')
+    s.add("</g>")
+    s.add(f'<rect x="16" y="16" width="{w - 32}" height="{h - 32}" rx="16" fill="none" stroke="{art.INK}" stroke-width="3"/>')
+    s.add(f'<ellipse cx="110" cy="270" rx="100" ry="170" fill="{s.rad("#fff3c4", art.AMETHYST[0], inner_opacity=0.55, outer_opacity=0)}"/>')
+    for x, y, r in ((44, 60, 9), (176, 96, 7), (40, 420, 7), (180, 380, 10), (60, 150, 5), (168, 200, 5)):
+        s.add(f'<polygon points="{art.star_points(x, y, r, r * 0.3, 4)}" fill="#fffbe0" opacity="0.85"/>')
+    art.embed(s, art.SEA_SET["crown"], 50, 60, 120)
+    art.embed(s, lambda t: lion(art, t), 10, 170, 200)
+    s.add(f'<rect x="18" y="{h - 122}" width="{w - 36}" height="70" rx="16" fill="{s.grad(art.GOLD)}" {ol(5)}/>')
+    s.text(w / 2, h - 70, "WILD", 52, fill="#ffffff", sw=8)
     s.write(f"{d}/wild_reel")
     # The free-game counter: a plate with a lion at each end and its label written between them.
     s = art.Svg(320, 80, ' data-slice="60 30 60 30" data-label="true"')
