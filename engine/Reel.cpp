@@ -138,12 +138,16 @@ void Reel::SlowDownUnlessForced(const ReelMachine& machine) {
   fixedSpeed = GetSpeed(speed);
 }
 
+int Reel::WrapLength() const {
+  const IntGrid* s = strips();
+  return s ? s->cols() : 0;
+}
+
 void Reel::Spinning() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;
   SpeedUp(*m);
-  const IntGrid* s = strips();
-  const int len = s ? s->cols() : 0;
+  const int len = WrapLength();
   MoveCells([&](Symbol& cell, int) {
     cell.SetSymbol(StripValue(stopIndexCount), 0);
     cell.ChangeState(Symbol::States::Spin);

@@ -49,6 +49,8 @@ class Reel : public MonoState {
   virtual void SetForcedStopReel(Symbol::States state);
   virtual void Spinning();
   virtual void Stopping();
+  // The strip positions passing cells cycle through: the strip's whole length (0 without one).
+  virtual int WrapLength() const;
   // Starts the Spin routine.
   virtual void StartSpin();
   virtual plat::Routine Spin();

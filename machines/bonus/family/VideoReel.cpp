@@ -45,7 +45,7 @@ void VideoReel::Stopping() {
   SlowDownUnlessForced(*m);
   const IntGrid& grid = m->StopGrid();
   const int rowCount = rows();
-  const int len = m->GetReelStrips().cols();
+  const int len = WrapLength();
   bool landed = false;
   MoveCells([&](Symbol& cell, int listPos) {
     const int k = stopSymbolCount;
@@ -65,6 +65,11 @@ void VideoReel::Stopping() {
     ++stopSymbolCount;
   });
   if (landed) Landed();
+}
+
+int VideoReel::WrapLength() const {
+  const int len = Reel::WrapLength();
+  return len - blank_count > 0 ? len - blank_count : len;
 }
 
 void VideoReel::Landed() {

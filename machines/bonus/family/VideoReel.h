@@ -16,10 +16,14 @@ class VideoReel : public Reel {
   float holdSeconds = 0.2f;
   // The reel's x is put back at every start.
   bool keepX = true;
+  // The last cells of the filler strip that passing symbols skip: the filler wraps at its length
+  // less this (the builder keeps it below the filler length).
+  int blank_count = 0;
 
   void StartSpin() override;
   plat::Routine Spin() override;
   void Stopping() override;
+  int WrapLength() const override;
   // The sound the reel plays as it lands: "se_scatter{i}" when its result column holds a scatter
   // and the machine plays scatter sounds on this reel, else "se_reelstop"; on a forced stop only
   // the last reel sounds.

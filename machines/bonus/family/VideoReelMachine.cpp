@@ -71,6 +71,7 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   if (DataManager* d = DataManager::Instance(); d && statistics.any()) d->spinLedger.countsStatistics = false;
   if (stripTable) SetReelStripsJson(0, 0);
   if (freeStripTable) SetFreeReelStripsJson();
+  SetUpLines();
   if (dottedLines)
     CreateDotPayLinesPool(lineMargin, dotDistance, dot_spite, dotZ);
   else
@@ -284,8 +285,16 @@ bool VideoReelMachine::TeaserCounts(const Teaser& row, int reelIndex) const {
   const bool counted = row.counted.empty()
                            ? reelIndex < waits
                            : std::find(row.counted.begin(), row.counted.end(), reelIndex) != row.counted.end();
-  return counted &&
-         PayTable::CheckReelSpecialSymbol(serverReelStrips, row.symbol < 0 ? draw.scatter : row.symbol, reelIndex);
+  if (!counted) return false;
+  if (teaserWindowSymbol >= 0) {
+    const std::vector<int>& cells = serverReelStrips.cells();
+    if (std::find(cells.begin(), cells.end(), teaserWindowSymbol) == cells.end()) return false;
+  }
+  if (PayTable::CheckReelSpecialSymbol(serverReelStrips, row.symbol < 0 ? draw.scatter : row.symbol, reelIndex))
+    return true;
+  for (int also : teaserAlsoSymbols)
+    if (PayTable::CheckReelSpecialSymbol(serverReelStrips, also, reelIndex)) return true;
+  return false;
 }
 
 bool VideoReelMachine::CheckReelSpinDelay(int reelIndex) {

@@ -82,6 +82,10 @@ class VideoReelMachine : public ReelMachine {
     bool looped = true;
   };
   std::vector<Teaser> teasers{Teaser{}};
+  // For every teaser: a reel also counts when it holds one of these symbols, and with
+  // teaserWindowSymbol set (not negative) reels count only while the window holds it somewhere.
+  std::vector<int> teaserAlsoSymbols;
+  int teaserWindowSymbol = -1;
   // The end of free games with the counter's FreeEnd before the total panel; at the panel's close
   // the trigger window comes back, the overlay and the pay lines hide, OnFreeGamesPanelClosed
   // runs, and 0.5 s later the bar's win shows 0 and the machine hands back. False: the counter's
@@ -142,6 +146,9 @@ class VideoReelMachine : public ReelMachine {
   video::SpinRecord record;
 
   void Init(Slot* owner, int index, int payLines) override;
+  // The step of Init between the pay table's load and the pay-line pool: a machine that sets its
+  // own lines (all ways) sets them here, so the pool draws them. The family's lines are the table's.
+  virtual void SetUpLines() {}
   // The table must pay every run the draw's lines can reach; a fault keeps the machine closed.
   std::optional<PayTableRules> PayRules() const override;
   void CreateReelAndSymbol() override;

@@ -191,6 +191,8 @@ void VideoSlot::ChangeBetting(int index) {
 
 // ---- the spin ----
 
+VideoReelMachine* VideoSlot::SpinMachine() const { return reelMachine.get(); }
+
 void VideoSlot::OnClickSpinButton() {
   plat::Log::Info("Slot.OnClickSpinButton()::...");
   SlotInfo* info = slotInfo();
@@ -220,7 +222,7 @@ void VideoSlot::OnClickSpinButton() {
   }
   if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
   info->WinTotalPayout2 = 0;
-  if (VideoReelMachine* reels = reelMachine.get()) reels->Spin();
+  if (VideoReelMachine* reels = SpinMachine()) reels->Spin();
   OnSpinResponseSuccess();
 }
 
@@ -236,7 +238,7 @@ void VideoSlot::OnSpinResponseSuccess() {
     me->Exp += info->TotalBet;
     me->CheckLocalLevelup();
   }
-  if (VideoReelMachine* reels = reelMachine.get()) reels->OnSpinResponseSuccess();
+  if (VideoReelMachine* reels = SpinMachine()) reels->OnSpinResponseSuccess();
   me->LocalCoinDataSave();
   if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
   if (!me->LevelUpBonusList.empty() && !info->IsWinFreeGames && !free) info->IsReadyPlay = false;

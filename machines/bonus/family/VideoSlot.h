@@ -94,6 +94,9 @@ class VideoSlot : public Slot, public SwipePager {
   void OnGreaterWinFreeGames();
   // The machine's own readiness at open, for Readiness::Hook.
   virtual void OnReady() {}
+  // The reel machine the spin press and the spin response go to: the base one unless a member
+  // plays a feature on a reel machine of its own. The stop button always reaches the base one.
+  virtual VideoReelMachine* SpinMachine() const;
 
  protected:
   void Start() override;

@@ -130,4 +130,37 @@ void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, 
   }
 }
 
+namespace {
+char StripCode(int symbol) {
+  if (symbol >= 0 && symbol <= 9) return static_cast<char>('0' + symbol);
+  return symbol == 20 ? 'W' : symbol == 21 ? 'F' : symbol == 22 ? 'B' : '?';
+}
+int StripSymbol(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return c == 'W' ? 20 : c == 'F' ? 21 : c == 'B' ? 22 : -1;
+}
+}  // namespace
+
+std::string StripsText(const IntGrid& strips) {
+  std::string text;
+  text.reserve(static_cast<size_t>(strips.rows() * strips.cols()));
+  for (int r = 0; r < strips.rows(); ++r)
+    for (int p = 0; p < strips.cols(); ++p) text.push_back(StripCode(strips(r, p)));
+  return text;
+}
+
+bool ReadStripsText(std::string_view text, IntGrid& strips) {
+  if (text.size() != static_cast<size_t>(strips.rows() * strips.cols())) return false;
+  IntGrid read(strips.rows(), strips.cols());
+  size_t k = 0;
+  for (int r = 0; r < read.rows(); ++r)
+    for (int p = 0; p < read.cols(); ++p) {
+      const int s = StripSymbol(text[k++]);
+      if (s < 0) return false;
+      read(r, p) = s;
+    }
+  strips = std::move(read);
+  return true;
+}
+
 }  // namespace video

@@ -53,4 +53,10 @@ void ShuffleStrips(plat::RandomSource& random, const StripSettings& settings, In
 void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, const IntGrid& strips,
                      IntGrid& window);
 
+// The strips as text and back, for the spin journal: one character a cell, reel by reel (symbols
+// 0 to 9 as their digit, the wild 20, free symbol 21 and bonus symbol 22 as W, F and B). Reading
+// refuses text of another size or with another character, leaving `strips` as it was.
+std::string StripsText(const IntGrid& strips);
+bool ReadStripsText(std::string_view text, IntGrid& strips);
+
 }  // namespace video

@@ -412,7 +412,9 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   if (plat::Transform* right = tableT.Find("right"))
     if (plat::Image* img = right->gameObject().GetComponent<plat::Image>())
       img->sprite = b.sprite(fmt::format("{}/paytable_next", l.art), {80, 120}, std::nullopt, ">");
-  const int normal = static_cast<int>(l.symbolLabels.size()) - 2;  // the wild and the scatter last
+  // Without a count, the wild and the scatter are the last labels.
+  const int normal = l.payRows >= 0 ? l.payRows : static_cast<int>(l.symbolLabels.size()) - 2;
+  table->paysInThousandths = l.paysInThousandths;
   if (plat::Transform* page = tableT.Find("scroll/Content/page_0"))
     for (int s = 0; s < normal; ++s) {
       const float y = 270 - 60 * static_cast<float>(s);

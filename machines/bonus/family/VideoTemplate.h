@@ -42,6 +42,11 @@ struct VideoLayout {
   // The first information button carries the player's badge ("Prefab/UIUserInfo").
   bool userInfoBadge = false;
   std::vector<std::string> symbolLabels;
+  // The first pay-table page's rows, one per normal symbol from 0 (negative: every label but the
+  // last two, the wild and the scatter).
+  int payRows = -1;
+  // The pays are thousandths of the total bet rather than multiples of the line bet.
+  bool paysInThousandths = false;
   // The pay table's second and third pages: the rules, one text a page.
   std::vector<std::string> payTableNotes;
   int boxes = 15;

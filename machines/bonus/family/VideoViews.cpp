@@ -48,7 +48,7 @@ void SetFlags(plat::Animator* ani, Symbol::States state) {
 
 void VideoSymbol::ChangeState(States newState) {
   if (Index == -1) return;
-  if (newState == state && newState != States::Base && newState != States::Spin) return;
+  if (newState == state && newState != States::Spin && (repeatBaseIgnored || newState != States::Base)) return;
   state = newState;
   if (recordOnly) return;
   if (plat::GameObject* picture = ShownPicture()) SetFlags(picture->GetComponent<plat::Animator>(), newState);
@@ -243,7 +243,8 @@ void VideoPayTable::OnEnable() {
     std::string text;
     for (int run = 5; run >= 2; --run)
       if (const auto it = pays.find(fmt::format("{}_{}", s, run)); it != pays.end())
-        text += fmt::format("   {} = {}×BET", run, it->second);
+        text += paysInThousandths ? fmt::format("   {} = {:g}×TOTAL BET", run, it->second / 1000.0)
+                                  : fmt::format("   {} = {}×BET", run, it->second);
     row->text = text.empty() ? std::string() : (s < symbolNames.size() ? symbolNames[s] : std::to_string(s)) + text;
   }
 }

@@ -25,8 +25,11 @@ class VideoSymbol : public Symbol {
  public:
   // Only records the state, setting no flag (machines whose cells have no win clips).
   bool recordOnly = false;
+  // A request for Base when the cell already is Base changes nothing either.
+  bool repeatBaseIgnored = false;
 
-  // Nothing for a blank cell, nor for the state it already has unless that is Base or Spin.
+  // Nothing for a blank cell, nor for the state it already has unless that is Spin, or Base
+  // while repeatBaseIgnored is off.
   void ChangeState(States newState) override;
 };
 
@@ -64,6 +67,8 @@ class VideoPayTable : public UIPayTable {
   // table when the table opens: the symbol's name and what each run length pays per line bet.
   std::vector<plat::Ref<plat::Text>> pay_rows;
   std::vector<std::string> symbolNames;
+  // The pays are thousandths of the total bet (shown as multiples of it), not line-bet multiples.
+  bool paysInThousandths = false;
 
  protected:
   void OnEnable() override;

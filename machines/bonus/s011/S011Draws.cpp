@@ -89,38 +89,4 @@ void FreeSpin(plat::RandomSource& random, const video::DrawSettings& settings, u
   spin.win = bet * static_cast<uint64_t>(spin.divided);
 }
 
-namespace {
-// Symbols 0 .. 9 as their digit, the wild and the free-game symbol as letters.
-char Code(int symbol) {
-  if (symbol >= 0 && symbol <= 9) return static_cast<char>('0' + symbol);
-  return symbol == 20 ? 'W' : symbol == 21 ? 'F' : '?';
-}
-int Symbol(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return c == 'W' ? 20 : c == 'F' ? 21 : -1;
-}
-}  // namespace
-
-std::string StripsText(const IntGrid& strips) {
-  std::string text;
-  text.reserve(static_cast<size_t>(strips.rows() * strips.cols()));
-  for (int r = 0; r < strips.rows(); ++r)
-    for (int p = 0; p < strips.cols(); ++p) text.push_back(Code(strips(r, p)));
-  return text;
-}
-
-bool ReadStripsText(std::string_view text, IntGrid& strips) {
-  if (text.size() != static_cast<size_t>(strips.rows() * strips.cols())) return false;
-  IntGrid read(strips.rows(), strips.cols());
-  size_t k = 0;
-  for (int r = 0; r < read.rows(); ++r)
-    for (int p = 0; p < read.cols(); ++p) {
-      const int s = Symbol(text[k++]);
-      if (s < 0) return false;
-      read(r, p) = s;
-    }
-  strips = std::move(read);
-  return true;
-}
-
 }  // namespace s011

@@ -61,8 +61,4 @@ namespace s011 {
 // The wilds the maths entry's state placed over all its free games (0 for another entry's state).
 int64_t WildsPlaced(const ::MachineMaths& maths);
 
-// The strips as text and back (one character a cell, reel by reel), for the spin journal.
-std::string StripsText(const IntGrid& strips);
-bool ReadStripsText(std::string_view text, IntGrid& strips);
-
 }  // namespace s011

@@ -64,8 +64,8 @@ class S011Maths : public MachineMaths {
     forceFree_ = forced == "free";
     return forced.empty() || forceFree_;
   }
-  std::string SavedState() const override { return StripsText(strips_); }
-  bool RestoreState(std::string_view text) override { return text.empty() || ReadStripsText(text, strips_); }
+  std::string SavedState() const override { return video::StripsText(strips_); }
+  bool RestoreState(std::string_view text) override { return text.empty() || video::ReadStripsText(text, strips_); }
 
   // Wilds placed over every series played so far.
   int64_t wildsPlaced() const { return wildsPlaced_; }
@@ -112,7 +112,7 @@ void RegisterMaths() {
   entry.carried = [](Slot& machine) {
     const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
     const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
-    return reels ? StripsText(reels->GetJsonReelStrips()) : std::string();
+    return reels ? video::StripsText(reels->GetJsonReelStrips()) : std::string();
   };
   MachineMathsRegistry::Register(std::move(entry));
 }

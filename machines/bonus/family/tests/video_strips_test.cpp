@@ -131,4 +131,17 @@ TEST(VideoStripsTest, TheDrawReadsConsecutiveCellsWrappingAndPassesOverASecondSk
   }
 }
 
+TEST(VideoStripsTest, StripsTextRoundTripsAndRefusesAnotherSizeOrAnUnknownCell) {
+  const IntGrid strips{{0, 9, 20}, {21, 22, 5}};
+  const std::string text = video::StripsText(strips);
+  EXPECT_EQ(text, "09WFB5");
+  IntGrid back(2, 3, -1);
+  ASSERT_TRUE(video::ReadStripsText(text, back));
+  EXPECT_EQ(back, strips);
+  IntGrid kept(2, 3, 7);
+  EXPECT_FALSE(video::ReadStripsText("09WFB", kept));
+  EXPECT_FALSE(video::ReadStripsText("09WFX5", kept));
+  EXPECT_EQ(kept, IntGrid(2, 3, 7));
+}
+
 }  // namespace
