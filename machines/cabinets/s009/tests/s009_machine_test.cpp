@@ -12,7 +12,6 @@
 #include "CabinetFixture.h"
 #include "S009.h"
 #include "core/SlotInfo.h"
-#include "engine/UILevelUp.h"
 #include "plat/script.h"
 #include "plat/time.h"
 
@@ -80,49 +79,9 @@ TEST_F(S009Test, OnlyAJoinThatSeatsBeforeReelOneStopsLetsTheIntroTease) {
   }
 }
 
+// The player sits down by pressing Join.
 TEST_F(S009Test, AWaitingLevelUpBonusAroundTheIntroIsPaidOnce) {
-  enum class Way { CollectAtOnce, CollectSeated, CashOutDuringIntro };
-  constexpr uint64_t kBonus = 20'000;
-  for (Way way : {Way::CollectAtOnce, Way::CollectSeated, Way::CashOutDuringIntro}) {
-    SCOPED_TRACE(static_cast<int>(way));
-    if (way != Way::CollectAtOnce) {
-      Relaunch();
-      Open();
-    }
-    ASSERT_TRUE(machine->introSpin);
-    me->LevelUpBonusList = {kBonus};
-    me->LocalCoinDataSave();
-    const uint64_t chips = me->Chip;
-    if (way == Way::CashOutDuringIntro) {
-      // Late in the intro, so that its result comes before the cabinet closes.
-      ASSERT_TRUE(Until([&] { return !ReelSpinning(0); }));
-      machine->OnClickCashOutButton();
-      ASSERT_TRUE(machine->IsCashingOut());
-      ASSERT_TRUE(IntroStopped());
-      step(3);
-      EXPECT_FALSE(LevelUpShown());
-      EXPECT_FALSE(info->IsReadyPlay);
-      EXPECT_EQ(me->LevelUpBonusList, (std::vector<uint64_t>{kBonus}));
-      ASSERT_TRUE(Until([&] { return !gui->IsInGame(); }, 5.0f));
-      EXPECT_FALSE(LevelUpShown());
-    } else {
-      ASSERT_TRUE(IntroStopped());
-      ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 2.0f));
-      if (way == Way::CollectSeated) {
-        ASSERT_TRUE(Join());
-      }
-      gui->ui_levelUp_popup->OnClickCollect();
-      EXPECT_EQ(me->Chip, chips + kBonus);
-      EXPECT_EQ(info->IsReadyPlay, machine->IsSeated());
-      if (way == Way::CollectAtOnce) {
-        ASSERT_TRUE(Join());
-      }
-      EXPECT_TRUE(info->IsReadyPlay);
-    }
-    Relaunch();
-    EXPECT_EQ(me->Chip, chips + kBonus);
-    EXPECT_TRUE(me->LevelUpBonusList.empty());
-  }
+  ExpectAWaitingLevelUpBonusAroundTheIntroIsPaidOnce([&] { return Join(); });
 }
 
 TEST_F(S009Test, TheTeaserTakesTwoOfTheSetOnlyWhileReadyAndNeverAfterAForcedStop) {

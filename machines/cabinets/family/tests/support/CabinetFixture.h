@@ -158,6 +158,57 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     EXPECT_EQ(me->Exp, exp + info->TotalBet);
     EXPECT_EQ(data->spinLedger.Spin(0)->stake, info->TotalBet);
   }
+  // A level-up bonus left waiting when the machine opens, around the intro: the record ends with
+  // the bonus paid exactly once, the cabinet is ready only once seated, and a Cash Out during the
+  // intro opens no overlay and runs no Join. `seat` brings the player to the seat once the intro
+  // stands (the machine's own way: waiting for its automatic Join, or pressing Join); true once seated.
+  void ExpectAWaitingLevelUpBonusAroundTheIntroIsPaidOnce(const std::function<bool()>& seat) {
+    enum class Way { CollectAtOnce, CollectSeated, CashOutDuringIntro };
+    constexpr uint64_t kBonus = 20'000;
+    for (Way way : {Way::CollectAtOnce, Way::CollectSeated, Way::CashOutDuringIntro}) {
+      SCOPED_TRACE(static_cast<int>(way));
+      if (way != Way::CollectAtOnce) {
+        Relaunch();
+        Open();
+      }
+      ASSERT_TRUE(machine->introSpin);
+      me->LevelUpBonusList = {kBonus};
+      me->LocalCoinDataSave();
+      const uint64_t chips = me->Chip;
+      if (way == Way::CashOutDuringIntro) {
+        // Late in the intro, so that its result comes before the cabinet closes.
+        ASSERT_TRUE(Until([&] { return !ReelSpinning(0); }));
+        machine->OnClickCashOutButton();
+        ASSERT_TRUE(machine->IsCashingOut());
+        ASSERT_TRUE(IntroStopped());
+        step(3);
+        EXPECT_FALSE(LevelUpShown());
+        EXPECT_FALSE(machine->IsJoining());
+        EXPECT_FALSE(info->IsReadyPlay);
+        EXPECT_EQ(me->LevelUpBonusList, (std::vector<uint64_t>{kBonus}));
+        ASSERT_TRUE(Until([&] { return !gui->IsInGame(); }, 5.0f));
+        EXPECT_FALSE(LevelUpShown());
+      } else {
+        ASSERT_TRUE(IntroStopped());
+        ASSERT_TRUE(Until([&] { return LevelUpShown(); }, 2.0f));
+        EXPECT_FALSE(info->IsReadyPlay);
+        if (way == Way::CollectSeated) {
+          ASSERT_TRUE(seat());
+        }
+        gui->ui_levelUp_popup->OnClickCollect();
+        EXPECT_EQ(me->Chip, chips + kBonus);
+        EXPECT_EQ(info->IsReadyPlay, machine->IsSeated());
+        if (way == Way::CollectAtOnce) {
+          ASSERT_TRUE(seat());
+        }
+        ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
+        EXPECT_TRUE(machine->IsSeated());
+      }
+      Relaunch();
+      EXPECT_EQ(me->Chip, chips + kBonus);
+      EXPECT_TRUE(me->LevelUpBonusList.empty());
+    }
+  }
   // Until the intro spin's reels stand and its result step has run.
   bool IntroStopped() {
     return Until([&] { return !machine->introSpin; }, 10.0f);
