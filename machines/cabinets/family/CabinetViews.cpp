@@ -173,35 +173,13 @@ void CabinetReelLineEffect::Show(WinType winType) {
 
 // ---- symbol ----
 
-std::string CabinetSymbol::WinClip(int symbolIndex) {
-  return fmt::format("symbol{}_win_ani", Slot::GetClientSymbolIndex(symbolIndex));
+std::string CabinetSymbol::WinClip() const {
+  return fmt::format("symbol{}_win_ani", Slot::GetClientSymbolIndex(Index));
 }
 
 void CabinetSymbol::ChangeState(States newState) {
   if (Index == cabinet::kBlank) return;
-  // Base and Spin always play again; a higher state asked for twice plays once.
-  if (newState >= States::PreWin && newState == state) return;
-  state = newState;
-  std::string clip;
-  switch (newState) {
-    case States::Base:
-    case States::On:
-      clip = "SymbolBase";
-      break;
-    case States::Spin:
-      clip = "SymbolSpin";
-      break;
-    case States::Off:
-      clip = "SymbolOff";
-      break;
-    case States::Win:
-      clip = WinClip(Index);
-      break;
-    default:
-      return;
-  }
-  plat::GameObject* picture = ShownPicture();
-  if (plat::Animation* anim = picture ? picture->GetComponent<plat::Animation>() : nullptr) anim->Play(clip);
+  ClipSymbol::ChangeState(newState);
 }
 
 // ---- win display ----

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/SlotTypes.h"
+#include "engine/ClipSymbol.h"
 #include "engine/Reel.h"
-#include "engine/Symbol.h"
 #include "engine/UIInformation.h"
 #include "plat/anim.h"
 #include "plat/object.h"
@@ -54,11 +54,14 @@ class CabinetReelLineEffect : public plat::Component {
   void Play(const char* state);
 };
 
-class CabinetSymbol : public Symbol {
+// A cabinet's symbol cell: the blank keeps no state and plays nothing; the win clip is
+// "symbol{n}_win_ani" with the picture index of the symbol shown.
+class CabinetSymbol : public ClipSymbol {
  public:
   void ChangeState(States newState) override;
-  // The win clip of a symbol: "symbol{n}_win_ani" with its picture index.
-  static std::string WinClip(int symbolIndex);
+
+ protected:
+  std::string WinClip() const override;
 };
 
 class CabinetUIInformation : public UIInformation {

@@ -391,29 +391,8 @@ void S005ChanceEffect::HideEffect() {
 
 // ---- symbol and win field ----
 
-void S005Symbol::ChangeState(States newState) {
-  if (static_cast<int>(newState) >= 2 && newState == state) return;
-  state = newState;
-  std::string clip;
-  switch (newState) {
-    case States::Base:
-    case States::On:
-      clip = "SymbolBase";
-      break;
-    case States::Spin:
-      clip = "SymbolSpin";
-      break;
-    case States::Off:
-      clip = "SymbolOff";
-      break;
-    case States::Win:
-      clip = Index == s005::kReplay ? std::string("symbol_Respin_win_ani") : fmt::format("symbol{}_win_ani", Index);
-      break;
-    default:
-      return;
-  }
-  plat::GameObject* picture = ShownPicture();
-  if (plat::Animation* anim = picture ? picture->GetComponent<plat::Animation>() : nullptr) anim->Play(clip);
+std::string S005Symbol::WinClip() const {
+  return Index == s005::kReplay ? std::string("symbol_Respin_win_ani") : fmt::format("symbol{}_win_ani", Index);
 }
 
 void S005UIInformation::InitFreeGames() {

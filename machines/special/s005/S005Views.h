@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SpecialViews.h"
-#include "engine/Symbol.h"
+#include "engine/ClipSymbol.h"
 #include "engine/UINumber.h"
 #include "plat/anim.h"
 #include "plat/object.h"
@@ -125,10 +125,11 @@ class S005ChanceEffect : public plat::Component {
   void HideEffect();
 };
 
-// A symbol cell: the clips play on the animation of the picture shown.
-class S005Symbol : public Symbol {
- public:
-  void ChangeState(States newState) override;
+// A symbol cell: the replay's win clip is "symbol_Respin_win_ani", the others'
+// "symbol{n}_win_ani" with the symbol's index.
+class S005Symbol : public ClipSymbol {
+ protected:
+  std::string WinClip() const override;
 };
 
 // The win field.

@@ -406,4 +406,17 @@ TEST_F(S006Test, TheDeveloperLoopDrawsNoResultAndChangesNothing) {
   EXPECT_EQ(log.entries().size(), 0u) << log.dump();
 }
 
+// A cell of the cabinet: its win clip carries the picture index of the symbol shown (the wild's
+// is 5, after the five normal symbols); the blank keeps no state.
+TEST_F(S006Test, ACellsWinClipCarriesThePictureIndexAndTheBlankKeepsNoState) {
+  S006Symbol* cell = create("cell")->AddComponent<S006Symbol>();
+  cell->Index = cabinet::kWild;
+  EXPECT_EQ(cell->ClipFor(Symbol::States::Win), "symbol5_win_ani");
+  cell->Index = 2;
+  EXPECT_EQ(cell->ClipFor(Symbol::States::Win), "symbol2_win_ani");
+  cell->Index = cabinet::kBlank;
+  cell->ChangeState(Symbol::States::Win);
+  EXPECT_EQ(cell->GetState(), Symbol::States::Base);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "S005.h"
 #include "S005ReelMachine.h"
+#include "S005Rules.h"
 #include "S005Template.h"
 #include "S005Views.h"
 #include "SpecialFixture.h"
@@ -18,6 +19,7 @@
 #include "plat/log.h"
 #include "plat/resources.h"
 #include "plat/ui.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -474,6 +476,17 @@ TEST_F(S005Test, TheDataWindowRisesOverAnHourOfFrameTimeAndThenStands) {
     EXPECT_EQ(shown("today_rb_text"), k.rb);
     EXPECT_EQ(shown("today_spin_text"), k.spins);
   }
+}
+
+class S005SymbolTest : public plat::testing::SceneFixture {};
+
+TEST_F(S005SymbolTest, TheReplaysWinClipIsRespinAndEveryOtherNamesItsSymbol) {
+  S005Symbol* cell = add<S005Symbol>("Symbol1");
+  cell->Index = s005::kReplay;
+  EXPECT_EQ(cell->ClipFor(Symbol::States::Win), "symbol_Respin_win_ani");
+  cell->Index = 3;
+  EXPECT_EQ(cell->ClipFor(Symbol::States::Win), "symbol3_win_ani");
+  EXPECT_EQ(cell->ClipFor(Symbol::States::Spin), "SymbolSpin");
 }
 
 }  // namespace
