@@ -16,6 +16,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/PagerButton.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
 #include "engine/UIClassicLight.h"
@@ -119,18 +120,6 @@ void CabinetSlot::SetBetData() {
 void CabinetSlot::WireButtons() {
   UIButton* buttons = uiButton.get();
   if (!buttons) return;
-  auto pointer = [this](plat::Button* button) {
-    plat::EventTrigger* trigger = button->gameObject().GetComponent<plat::EventTrigger>();
-    if (!trigger) trigger = button->gameObject().AddComponent<plat::EventTrigger>();
-    plat::EventTrigger::Entry down;
-    down.eventID = plat::EventTriggerType::PointerDown;
-    down.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(0); });
-    trigger->triggers.push_back(std::move(down));
-    plat::EventTrigger::Entry up;
-    up.eventID = plat::EventTriggerType::PointerUp;
-    up.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(1); });
-    trigger->triggers.push_back(std::move(up));
-  };
   const plat::Action info[] = {
       [this] { OnClickCashOutButton(); }, [this] { OnClickInfoButton(); },    [this] { OnClickMaxBetButton(); },
       [this] { OnClickBetUpButton(); },   [this] { OnClickBetDownButton(); }, [this] { OnClickCheatButton(); },
@@ -142,7 +131,7 @@ void CabinetSlot::WireButtons() {
   for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
     if (plat::Button* button = buttons->arrInfoButton[k].get()) {
       button->onClick.AddListener(info[k]);
-      pointer(button);
+      BindPagerButton(*this, *button);
       if (k == std::size(info) - 1) ShowTestPanelButton(&button->gameObject());
     }
   const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },
@@ -150,7 +139,7 @@ void CabinetSlot::WireButtons() {
   for (size_t k = 0; k < 3; ++k)
     if (plat::Button* button = buttons->arrSpinButton[k].get()) {
       button->onClick.AddListener(spin[k]);
-      pointer(button);
+      BindPagerButton(*this, *button);
       if (k == UIButton::kSpin) SpinButtonHold::Wire(button, *this);
     }
   if (plat::Button* join = btn_join.get()) join->onClick.AddListener([this] { OnClickJoinButton(); });

@@ -16,6 +16,7 @@
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/PagerButton.h"
 #include "engine/UIButton.h"
 #include "plat/device.h"
 #include "plat/log.h"
@@ -92,22 +93,10 @@ void S005::SetBetData() {
 }
 
 void S005::WireButtons() {
-  auto pointer = [this](plat::Button* button) {
-    plat::EventTrigger* trigger = button->gameObject().GetComponent<plat::EventTrigger>();
-    if (!trigger) trigger = button->gameObject().AddComponent<plat::EventTrigger>();
-    plat::EventTrigger::Entry down;
-    down.eventID = plat::EventTriggerType::PointerDown;
-    down.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(0); });
-    trigger->triggers.push_back(std::move(down));
-    plat::EventTrigger::Entry up;
-    up.eventID = plat::EventTriggerType::PointerUp;
-    up.callback.AddListener([this](plat::PointerEventData&) { OnBtnDown(1); });
-    trigger->triggers.push_back(std::move(up));
-  };
   auto wire = [&](plat::Button* button, plat::Action action) {
     if (!button) return;
     button->onClick.AddListener(std::move(action));
-    pointer(button);
+    BindPagerButton(*this, *button);
   };
   if (UIButton* buttons = uiButton.get()) wire(buttons->arrSpinButton[UIButton::kSpin].get(), [this] { OnClickSpinButton(); });
   for (int k = 0; k < 3; ++k) wire(arr_stop_btn[static_cast<size_t>(k)].get(), [this, k] { OnClickStopButton(k); });
