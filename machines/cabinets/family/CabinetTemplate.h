@@ -4,7 +4,8 @@
 // the classic light and one light strip per reel, the win display, the meters, the six
 // information buttons and the spin set in wiring order, the Join ticket and its slot, the
 // "profile_UI" badge, a topper with the pay list above (page 0) and a base below (page 2).
-// The machine's classes come in as `CabinetParts`, its values as `CabinetLayout`.
+// The machine's classes come in as `CabinetParts`, its values as `CabinetLayout`; a member
+// registers both with one call, RegisterCabinet<Kinds<...>, &TheLayout>.
 #include <string>
 #include <vector>
 
@@ -72,5 +73,38 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& layout);
 void RegisterCabinetTemplates(plat::Registries& registries, const CabinetLayout& layout,
                               plat::GameObject* (*build)(plat::Builder&), plat::GameObject* (*reel)(plat::Builder&),
                               plat::GameObject* (*symbol)(plat::Builder&));
+
+// A member's own classes of the family's parts, in CabinetParts order.
+template <class SlotT, class ReelMachineT, class InformationT, class LineEffectT, class ReelT, class SymbolT>
+struct Kinds {
+  static constexpr CabinetParts kParts{
+      &AddAs<SlotT, CabinetSlot>,
+      &AddAs<ReelMachineT, CabinetReelMachine>,
+      &AddAs<InformationT, CabinetUIInformation>,
+      &AddAs<LineEffectT, CabinetReelLineEffect>,
+      &AddAs<ReelT, CabinetReel>,
+      &AddAs<SymbolT, CabinetSymbol>,
+  };
+};
+
+// What a member adds to the family's machine template: nothing, for most.
+inline void NothingToAdd(plat::Builder&, plat::GameObject*) {}
+
+// RegisterCabinetTemplates for a member made of `MachineKinds` (a Kinds) with the layout
+// `TheLayout` returns (the same object on every call): the machine template is the family's
+// cabinet, to which `AddToMachine` adds what the member has beyond it.
+template <class MachineKinds, const CabinetLayout& (*TheLayout)(),
+          void (*AddToMachine)(plat::Builder&, plat::GameObject*) = &NothingToAdd>
+void RegisterCabinet(plat::Registries& registries) {
+  RegisterCabinetTemplates(
+      registries, TheLayout(),
+      [](plat::Builder& b) {
+        plat::GameObject* root = BuildCabinet(b, TheLayout(), MachineKinds::kParts);
+        AddToMachine(b, root);
+        return root;
+      },
+      [](plat::Builder& b) { return BuildCabinetReel(b, MachineKinds::kParts); },
+      [](plat::Builder& b) { return BuildCabinetSymbol(b, TheLayout(), MachineKinds::kParts); });
+}
 
 }  // namespace cabinet

@@ -50,25 +50,15 @@ S006ReelMachine::S006ReelMachine() {
 
 namespace {
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S006, CabinetSlot>,
-    &cabinet::AddAs<S006ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S006UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S006ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S006Reel, CabinetReel>,
-    &cabinet::AddAs<S006Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S006, S006ReelMachine, S006UIInformation, S006ReelLineEffect, S006Reel, S006Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "S006", "SEAHORSE SPRINT");
   return layout;
 }
-plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
 
 }  // namespace
 
 void RegisterS006(plat::Registries& registries) {
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
   cabinet::RegisterCabinetMaths(s006::kNumber, "S006", s006::kBets, &s006::Table);
 }

@@ -171,14 +171,7 @@ void BuildWheel(plat::Builder& b, plat::GameObject* root) {
   }
 }
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S007, CabinetSlot>,
-    &cabinet::AddAs<S007ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S007UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S007ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S007Reel, CabinetReel>,
-    &cabinet::AddAs<S007Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S007, S007ReelMachine, S007UIInformation, S007ReelLineEffect, S007Reel, S007Symbol>;
 
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
@@ -197,18 +190,10 @@ const cabinet::CabinetLayout& TheLayout() {
   return layout;
 }
 
-plat::GameObject* BuildMachine(plat::Builder& b) {
-  plat::GameObject* root = cabinet::BuildCabinet(b, TheLayout(), kParts);
-  BuildWheel(b, root);
-  return root;
-}
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
-
 }  // namespace
 
 void RegisterS007(plat::Registries& registries) {
   RegisterWheelAnims(registries.anims);
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout, &BuildWheel>(registries);
   cabinet::RegisterCabinetMaths(s007::kNumber, "S007", s007::kBets, &s007::Table, &s007::PlaySpin);
 }

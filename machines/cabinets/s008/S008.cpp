@@ -125,25 +125,15 @@ bool S008ReelMachine::Teaser(int first, int second) const {
 
 namespace {
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S008, CabinetSlot>,
-    &cabinet::AddAs<S008ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S008UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S008ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S008Reel, CabinetReel>,
-    &cabinet::AddAs<S008Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S008, S008ReelMachine, S008UIInformation, S008ReelLineEffect, S008Reel, S008Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = s008::Layout();
   return layout;
 }
-plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
 
 }  // namespace
 
 void RegisterS008(plat::Registries& registries) {
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
   cabinet::RegisterCabinetMaths(s008::kNumber, "S008", s008::kBets, &s008::Table);
 }

@@ -112,25 +112,15 @@ S009ReelMachine::S009ReelMachine() {
 
 namespace {
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S009, CabinetSlot>,
-    &cabinet::AddAs<S009ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S009UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S009ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S009Reel, CabinetReel>,
-    &cabinet::AddAs<S009Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S009, S009ReelMachine, S009UIInformation, S009ReelLineEffect, S009Reel, S009Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = s009::Layout();
   return layout;
 }
-plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
 
 }  // namespace
 
 void RegisterS009(plat::Registries& registries) {
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
   cabinet::RegisterCabinetMaths(s009::kNumber, "S009", s009::kBets, &s009::Table);
 }

@@ -465,25 +465,15 @@ void S010Reel::HandOver() {
 
 namespace {
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S010, CabinetSlot>,
-    &cabinet::AddAs<S010ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S010UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S010ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S010Reel, CabinetReel>,
-    &cabinet::AddAs<S010Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S010, S010ReelMachine, S010UIInformation, S010ReelLineEffect, S010Reel, S010Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = s010::Layout();
   return layout;
 }
-plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
 
 }  // namespace
 
 void RegisterS010(plat::Registries& registries) {
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
   cabinet::RegisterCabinetMaths(s010::kNumber, "S010", s010::kBets, &s010::Table, &s010::PlaySpin);
 }

@@ -84,14 +84,7 @@ void S020ReelMachine::ShowBigWin(WinType type) {
 
 namespace {
 
-const cabinet::CabinetParts kParts{
-    &cabinet::AddAs<S020, CabinetSlot>,
-    &cabinet::AddAs<S020ReelMachine, CabinetReelMachine>,
-    &cabinet::AddAs<S020UIInformation, CabinetUIInformation>,
-    &cabinet::AddAs<S020ReelLineEffect, CabinetReelLineEffect>,
-    &cabinet::AddAs<S020Reel, CabinetReel>,
-    &cabinet::AddAs<S020Symbol, CabinetSymbol>,
-};
+using Kinds = cabinet::Kinds<S020, S020ReelMachine, S020UIInformation, S020ReelLineEffect, S020Reel, S020Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
     cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "CROWN ROYALE");
@@ -101,13 +94,10 @@ const cabinet::CabinetLayout& TheLayout() {
   }();
   return layout;
 }
-plat::GameObject* BuildMachine(plat::Builder& b) { return cabinet::BuildCabinet(b, TheLayout(), kParts); }
-plat::GameObject* BuildReel(plat::Builder& b) { return cabinet::BuildCabinetReel(b, kParts); }
-plat::GameObject* BuildSymbol(plat::Builder& b) { return cabinet::BuildCabinetSymbol(b, TheLayout(), kParts); }
 
 }  // namespace
 
 void RegisterS020(plat::Registries& registries) {
-  cabinet::RegisterCabinetTemplates(registries, TheLayout(), &BuildMachine, &BuildReel, &BuildSymbol);
+  cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
   cabinet::RegisterCabinetMaths(s020::kNumber, "S020", s020::kBets, &s006::Table);
 }
