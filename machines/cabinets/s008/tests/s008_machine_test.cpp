@@ -83,24 +83,13 @@ TEST_F(S008Test, AWaitingLevelUpBonusAroundTheIntroIsPaidOnce) {
 TEST_F(S008Test, TheTeaserTakes23OrTwoOfWildAndSevenAndOnlyWhileReady) {
   ASSERT_TRUE(IntroStopped());
   ASSERT_TRUE(Until([&] { return info->IsReadyPlay; }, 3.0f));
-  struct Case {
-    int first, second;
-    bool ready;
-    bool teases;
-  };
-  const Case cases[] = {{23, 1, true, true},  {1, 23, true, true}, {20, 4, true, true},  {4, 4, true, true},
-                        {20, 3, true, false}, {0, 0, true, false}, {23, 23, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.first << " " << c.second << " ready " << c.ready);
-    reels->serverReelStrips = IntGrid(3, 3, cabinet::kBlank);
-    reels->serverReelStrips(1, 0) = c.first;
-    reels->serverReelStrips(1, 1) = c.second;
-    reels->isForcedStopReels = false;
-    info->IsReadyPlay = c.ready;
-    EXPECT_EQ(reels->CheckReelSpinDelay(reels->lastReelIndex - 1), c.teases);
-    reels->isForcedStopReels = true;
-    EXPECT_FALSE(reels->CheckReelSpinDelay(reels->lastReelIndex - 1));
-  }
+  ExpectTeasers({{23, 1, true, true},
+                 {1, 23, true, true},
+                 {20, 4, true, true},
+                 {4, 4, true, true},
+                 {20, 3, true, false},
+                 {0, 0, true, false},
+                 {23, 23, false, false}});
   info->IsReadyPlay = true;
   reels->isForcedStopReels = false;
   // A paid spin that levels up holds the cabinet before the reels stop: r = 0 lands 23 everywhere.

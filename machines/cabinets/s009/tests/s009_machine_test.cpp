@@ -86,24 +86,13 @@ TEST_F(S009Test, AWaitingLevelUpBonusAroundTheIntroIsPaidOnce) {
 
 TEST_F(S009Test, TheTeaserTakesTwoOfTheSetOnlyWhileReadyAndNeverAfterAForcedStop) {
   ASSERT_TRUE(IntroStopped());
-  struct Case {
-    int first, second;
-    bool ready;
-    bool teases;
-  };
-  const Case cases[] = {{41, 42, true, true}, {43, 3, true, true},  {3, 3, true, true},    {42, 42, true, true},
-                        {3, 2, true, false},  {0, 43, true, false}, {43, 43, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.first << " " << c.second << " ready " << c.ready);
-    reels->serverReelStrips = IntGrid(3, 3, cabinet::kBlank);
-    reels->serverReelStrips(1, 0) = c.first;
-    reels->serverReelStrips(1, 1) = c.second;
-    reels->isForcedStopReels = false;
-    info->IsReadyPlay = c.ready;
-    EXPECT_EQ(reels->CheckReelSpinDelay(reels->lastReelIndex - 1), c.teases);
-    reels->isForcedStopReels = true;
-    EXPECT_FALSE(reels->CheckReelSpinDelay(reels->lastReelIndex - 1));
-  }
+  ExpectTeasers({{41, 42, true, true},
+                 {43, 3, true, true},
+                 {3, 3, true, true},
+                 {42, 42, true, true},
+                 {3, 2, true, false},
+                 {0, 43, true, false},
+                 {43, 43, false, false}});
 }
 
 TEST_F(S009Test, TheInformationMoveGoes1010AndRefusesPlayMeanwhile) {

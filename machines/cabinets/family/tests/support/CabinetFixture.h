@@ -16,6 +16,7 @@
 #include "CabinetReelMachine.h"
 #include "CabinetSlot.h"
 #include "CabinetViews.h"
+#include "engine/IntGrid.h"
 #include "engine/UIButton.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINumber.h"
@@ -157,6 +158,27 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     EXPECT_EQ(me->Chip, chips - info->TotalBet);
     EXPECT_EQ(me->Exp, exp + info->TotalBet);
     EXPECT_EQ(data->spinLedger.Spin(0)->stake, info->TotalBet);
+  }
+  // Symbols on the middle line of reels 0 and 1, with the cabinet ready to play or not, and
+  // whether they hold the last reel for the teaser.
+  struct TeaserCase {
+    int first, second;
+    bool ready;
+    bool teases;
+  };
+  // Each case's teaser, and none for any of them once the reels are stopped by force.
+  void ExpectTeasers(const std::vector<TeaserCase>& cases) {
+    for (const TeaserCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.first << " " << c.second << " ready " << c.ready);
+      reels->serverReelStrips = IntGrid(3, 3, cabinet::kBlank);
+      reels->serverReelStrips(1, 0) = c.first;
+      reels->serverReelStrips(1, 1) = c.second;
+      reels->isForcedStopReels = false;
+      info->IsReadyPlay = c.ready;
+      EXPECT_EQ(reels->CheckReelSpinDelay(reels->lastReelIndex - 1), c.teases);
+      reels->isForcedStopReels = true;
+      EXPECT_FALSE(reels->CheckReelSpinDelay(reels->lastReelIndex - 1));
+    }
   }
   // A level-up bonus left waiting when the machine opens, around the intro: the record ends with
   // the bonus paid exactly once, the cabinet is ready only once seated, and a Cash Out during the
