@@ -123,7 +123,11 @@ void CabinetReelMachine::IntroOutcome(int symbol, float firstReelSeconds) {
 
 void CabinetReelMachine::ApplyTestOutcome() {
   CabinetSlot* owner = Controller();
-  if (!owner || !owner->is_win_cheat) return;
+  if (!owner) return;
+  if (!owner->is_win_cheat) {
+    ApplyFeatureTest(*owner);
+    return;
+  }
   cabinet::ApplyWinCheat(outcome, owner->win_cheat, arr_big_win);
   owner->is_win_cheat = false;
 }

@@ -103,9 +103,12 @@ class CabinetReelMachine : public ReelMachine {
   virtual void StepFreeWin() {}
   // A level-up bonus waits for its overlay.
   bool LevelUpWaiting() const;
-  // The test outcomes armed on the controller, applied to the draw before it is settled; the base
-  // plays the win test (the symbol-0 line of the armed tier).
-  virtual void ApplyTestOutcome();
+  // The test outcomes armed on the controller, applied to the draw before it is settled: the win
+  // test (the symbol-0 line of the armed tier) where it is armed, else the machine's feature test.
+  void ApplyTestOutcome();
+  // The test of the machine's own feature, with no win test armed: it clears the flag it reads on
+  // `owner`. The base has no feature.
+  virtual void ApplyFeatureTest(CabinetSlot& owner) { (void)owner; }
   // The result of a draw that starts the machine's own feature, after the buttons and
   // IsStartSpin are set; true when it has taken the result over. The base has none.
   virtual bool ShowFeatureResult() { return false; }

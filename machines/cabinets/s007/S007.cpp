@@ -180,15 +180,9 @@ S007ReelMachine::S007ReelMachine() {
   winSoundOnLoss = false;
 }
 
-void S007ReelMachine::ApplyTestOutcome() {
-  CabinetSlot* owner = Controller();
-  if (!owner) return;
-  if (owner->is_win_cheat) {
-    CabinetReelMachine::ApplyTestOutcome();
-    return;
-  }
-  if (!owner->is_bonus_cheat) return;
-  owner->is_bonus_cheat = false;
+void S007ReelMachine::ApplyFeatureTest(CabinetSlot& owner) {
+  if (!owner.is_bonus_cheat) return;
+  owner.is_bonus_cheat = false;
   cabinet::ApplyBonusCheat(outcome, s007::kBonus);
 }
 

@@ -71,8 +71,9 @@ class S007ReelMachine : public CabinetReelMachine {
   S007ReelMachine();
 
  protected:
-  // The win test replaces a drawn bonus; otherwise the bonus test writes the bonus line.
-  void ApplyTestOutcome() override;
+  // The bonus test writes the bonus line (the family's win test, armed, comes first and replaces
+  // a drawn bonus).
+  void ApplyFeatureTest(CabinetSlot& owner) override;
   // A bonus draw: the three 22 shown, the special lights, and the wheel opened.
   bool ShowFeatureResult() override;
   // Both 22 or both 4: a 22 beside a 4 does not tease.

@@ -333,15 +333,9 @@ void S010ReelMachine::StartSpin() {
     if (Reel* r = GetReel(reel)) r->StartSpin();
 }
 
-void S010ReelMachine::ApplyTestOutcome() {
-  CabinetSlot* owner = Controller();
-  if (!owner) return;
-  if (owner->is_win_cheat) {
-    CabinetReelMachine::ApplyTestOutcome();
-    return;
-  }
-  if (!owner->is_free_cheat) return;
-  owner->is_free_cheat = false;
+void S010ReelMachine::ApplyFeatureTest(CabinetSlot& owner) {
+  if (!owner.is_free_cheat) return;
+  owner.is_free_cheat = false;
   s010::ApplyFreeTest(outcome, plat::ResultRandom::Source());
 }
 

@@ -112,7 +112,8 @@ class S010ReelMachine : public CabinetReelMachine {
 
  protected:
   const cabinet::OutcomeTable& DrawTable() const override;
-  void ApplyTestOutcome() override;
+  // The free test (s010::ApplyFreeTest), where no win test is armed.
+  void ApplyFeatureTest(CabinetSlot& owner) override;
   bool BigWinShown(WinType type) const override;
   void RecordStatistics(WinType type) override;
   void ShowSpinLights() override;
