@@ -16,6 +16,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/InfoButtons.h"
 #include "engine/PagerButton.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
@@ -124,13 +125,9 @@ void CabinetSlot::WireButtons() {
       [this] { OnClickCashOutButton(); }, [this] { OnClickInfoButton(); },    [this] { OnClickMaxBetButton(); },
       [this] { OnClickBetUpButton(); },   [this] { OnClickBetDownButton(); }, [this] { OnClickCheatButton(); },
   };
-  if (buttons->arrInfoButton.size() < std::size(info))
-    plat::Log::Error(fmt::format("{}.WireButtons():: '{}' has {} information buttons, {} are wired",
-                                 plat::TypeNameOf(*this), gameObject().name, buttons->arrInfoButton.size(),
-                                 std::size(info)));
-  for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
-    if (plat::Button* button = buttons->arrInfoButton[k].get()) {
-      button->onClick.AddListener(info[k]);
+  const std::vector<plat::Button*> bound = WireInfoButtons(*buttons, *this, info);
+  for (size_t k = 0; k < bound.size(); ++k)
+    if (plat::Button* button = bound[k]) {
       BindPagerButton(*this, *button);
       if (k == std::size(info) - 1) ShowTestPanelButton(&button->gameObject());
     }

@@ -16,6 +16,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
@@ -104,11 +105,7 @@ void S003::WireButtons() {
       [this] { OnClickBetDownButton(); },      [this] { OnClickMaxPayLinesButton(); },
       [this] { OnClickPayLinesUpButton(); },   [this] { OnClickPayLinesDownButton(); },
   };
-  if (buttons->arrInfoButton.size() < std::size(info))
-    plat::Log::Error(fmt::format("S003.WireButtons():: '{}' has {} information buttons, {} are wired",
-                                 gameObject().name, buttons->arrInfoButton.size(), std::size(info)));
-  for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
-    if (plat::Button* button = buttons->arrInfoButton[k].get()) button->onClick.AddListener(info[k]);
+  WireInfoButtons(*buttons, *this, info);
   const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },
                                [this] { OnClickStopButton(); }};
   for (size_t k = 0; k < 3; ++k)

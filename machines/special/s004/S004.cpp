@@ -16,6 +16,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/SwipePager.h"
 #include "engine/UIButton.h"
@@ -113,11 +114,7 @@ void S004::WireButtons() {
       [this] { OnClickBetDownButton(); },     [this] { OnClickBetUpButton(); },      [this] { OnClickMaxBetButton(); },
       [this] { OnClickPayLinesDownButton(); }, [this] { OnClickPayLinesUpButton(); }, [this] { OnClickMaxPayLinesButton(); },
   };
-  if (buttons->arrInfoButton.size() < std::size(info))
-    plat::Log::Error(fmt::format("S004.WireButtons():: '{}' has {} information buttons, {} are wired", gameObject().name,
-                                 buttons->arrInfoButton.size(), std::size(info)));
-  for (size_t k = 0; k < std::size(info) && k < buttons->arrInfoButton.size(); ++k)
-    if (plat::Button* button = buttons->arrInfoButton[k].get()) button->onClick.AddListener(info[k]);
+  WireInfoButtons(*buttons, *this, info);
   if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) {
     spin->onClick.AddListener([this] { OnClickSpinButton(); });
     SpinButtonHold::Wire(spin, *this);
