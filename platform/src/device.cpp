@@ -16,6 +16,7 @@
 
 #include "plat/application.h"
 #include "plat/engine.h"
+#include "plat/input.h"
 #include "plat/log.h"
 #include "plat/time.h"
 
@@ -198,6 +199,22 @@ float Camera::unitsPerPixel() const {
   const float h = static_cast<float>(Screen::height());
   const float size = orthographicSize > 0 ? orthographicSize : 1e-4f;
   return h > 0 ? 2.0f * size / h : 1.0f;
+}
+
+void Camera::FollowScreen() {
+  if (!followsScreen) return;
+  const float w = static_cast<float>(Screen::width());
+  const float h = static_cast<float>(Screen::height());
+  Transform& t = transform();
+  const Vec3 at = t.position();
+  t.setPosition({w * 0.5f, h * 0.5f, at.z});
+  if (h > 0) orthographicSize = h * 0.5f;
+}
+
+void Camera::OnEnable() {
+  // Placed with the canvases from now on.
+  detail::EnsureInputHook(Engine::current());
+  FollowScreen();
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {

@@ -165,7 +165,7 @@ void Canvas::UpdatePlacement() {
   if (Camera* cam = worldCamera()) {
     const Quat rot = cam->transform().rotation();
     t.setPosition(cam->transform().position() + rot * Vec3{0, 0, planeDistance});
-    t.setRotation(rot);
+    t.setRotation(turnsWithCamera ? rot : Quat::identity());
     const float k = s * cam->unitsPerPixel();
     SetWorldScale(t, {k, k, k});
   } else {
@@ -190,14 +190,21 @@ void UpdateCanvases() {
   struct Gathered {
     uint64_t version = 0;
     std::vector<Canvas*> canvases;
+    std::vector<Camera*> cameras;
   };
   static Gathered gathered;
   if (gathered.version != detail::ComponentsVersion()) {
     gathered.version = detail::ComponentsVersion();
     gathered.canvases.clear();
-    for (Component* c : detail::AllComponents())
+    gathered.cameras.clear();
+    for (Component* c : detail::AllComponents()) {
       if (auto* canvas = dynamic_cast<Canvas*>(c)) gathered.canvases.push_back(canvas);
+      if (auto* camera = dynamic_cast<Camera*>(c)) gathered.cameras.push_back(camera);
+    }
   }
+  // The cameras that follow the screen first: camera canvases are placed in front of them.
+  for (Camera* c : gathered.cameras)
+    if (c->followsScreen && c->gameObject().activeInHierarchy() && c->enabled()) c->FollowScreen();
   for (Canvas* c : gathered.canvases)
     if (c->gameObject().activeInHierarchy() && c->enabled() && c->isRootCanvas()) c->UpdatePlacement();
 }
@@ -696,12 +703,12 @@ std::vector<DrawItem> DrawOrder() {
         if (!c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) {
           if (canvas) {
-            items.push_back({g, canvas, canvas->effectiveSortingOrder(), index++});
+            items.push_back({g, canvas, canvas->effectiveSortingOrder(), index++, canvas});
           } else if (auto* tm = dynamic_cast<TextMesh*>(g)) {
-            items.push_back({tm, nullptr, tm->sortingOrder, index++});
+            items.push_back({tm, nullptr, tm->sortingOrder, index++, nullptr});
           }
         } else if (auto* r = dynamic_cast<Renderer*>(c)) {
-          items.push_back({r, nullptr, r->sortingOrder, index++});
+          items.push_back({r, nullptr, r->sortingOrder, index++, canvas});
         }
       }
       const auto& kids = f.go->transform().children();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/builder.h"
 #include "plat/device.h"
 #include "plat/eventsystem.h"
 #include "plat/input.h"
@@ -205,6 +206,83 @@ TEST_F(EventSystemTest, CameraCanvasFollowsTheCameraSoItsButtonsStayWhereTheyAre
   up({1260, 740});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(pressHit(), "btn");
+}
+
+// A canvas seen through a camera that follows the screen but kept upright in the world (the
+// machines' layer): unturned it draws and takes clicks where an overlay canvas would, in either
+// orientation; turning the camera turns what it shows about the screen's centre, and the ray
+// follows. An overlay canvas beside it does not turn.
+TEST_F(EventSystemTest, AnUprightCameraCanvasTurnsWithTheCameraAndIsHitWhereItIsDrawn) {
+  struct Case {
+    const char* label;
+    bool portrait;
+    float turn;    // degrees the camera turns, clockwise seen from the front (a 2D rotate tween)
+    Vec2 drawn;    // where the canvas's button at (300, 200) shows
+    Vec2 overlay;  // where the overlay's button at (-400, -300) shows
+  };
+  const Case cases[] = {
+      {"unturned: where an overlay draws it", false, 0, {1260, 740}, {560, 240}},
+      {"unturned in portrait: the camera follows the screen", true, 0, {840, 1160}, {140, 660}},
+      {"turned a quarter: the view turns counter-clockwise", false, 90, {760, 840}, {560, 240}},
+      {"turned a quarter the other way", false, -90, {1160, 240}, {560, 240}},
+      {"turned a quarter in portrait", true, 90, {340, 1260}, {140, 660}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    restart();
+    records.clear();
+    PointerEvents().AddListener([this](const PointerRecord& r) { records.push_back(r); });
+    if (c.portrait) Screen::setOrientation(ScreenOrientation::Portrait);
+    int clicks = 0, overlayClicks = 0;
+    Camera* cam = nullptr;
+    GameObject* machines = nullptr;
+    Button* btn = nullptr;
+    {
+      Builder b;
+      GameObject* camGo = GameObject::Create("Main Camera");
+      camGo->tag = "MainCamera";
+      camGo->transform().localPosition = {-40, 70, -100};  // moved to the screen's centre
+      cam = camGo->AddComponent<Camera>();
+      cam->orthographicSize = 10;  // set to half the screen's height
+      cam->followsScreen = true;
+      machines = makeCanvas("Machines");
+      Canvas* mc = machines->GetComponent<Canvas>();
+      mc->renderMode = Canvas::RenderMode::Camera;
+      mc->turnsWithCamera = false;
+      btn = ui::button(b, machines, "btn", {300, 200, 100, 100}, "B");
+      btn->onClick.AddListener([&] { ++clicks; });
+      GameObject* overlay = makeCanvas("Overlay", 1);
+      ui::button(b, overlay, "popup_btn", {-400, -300, 100, 100}, "P")->onClick.AddListener([&] { ++overlayClicks; });
+      b.add<EventSystem>(GameObject::Create("EventSystem"));
+    }
+    cam->transform().Rotate(Vec3::back(), c.turn);
+    step();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    // World units stay screen pixels, and the canvas lies on the screen's plane, unturned.
+    EXPECT_NEAR(cam->unitsPerPixel(), 1, 1e-6f);
+    const Vec3 at = machines->transform().position();
+    EXPECT_NEAR(at.x, w / 2, 1e-3f);
+    EXPECT_NEAR(at.y, h / 2, 1e-3f);
+    EXPECT_NEAR(at.z, 0, 1e-3f);
+    EXPECT_NEAR(machines->transform().rotation().w, 1, 1e-6f);
+    const Vec2 shown = ScreenCenterOf(btn->gameObject());
+    EXPECT_NEAR(shown.x, c.drawn.x, 0.01f);
+    EXPECT_NEAR(shown.y, c.drawn.y, 0.01f);
+    down(c.drawn);
+    up(c.drawn);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pressHit(), "btn");
+    const Vec2 unturned = c.portrait ? Vec2{840, 1160} : Vec2{1260, 740};
+    if (c.turn != 0) {
+      down(unturned);
+      up(unturned);
+      EXPECT_EQ(clicks, 1) << "hit where the button stood unturned";
+    }
+    down(c.overlay);
+    up(c.overlay);
+    EXPECT_EQ(overlayClicks, 1);
+    EXPECT_EQ(pressHit(), "popup_btn");
+  }
 }
 
 // ---- click versus drag ----

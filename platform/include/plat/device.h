@@ -53,6 +53,11 @@ struct Physics {
 class Camera : public Component {
  public:
   float orthographicSize = 540;
+  // Keeps the camera on the screen: every frame, before the canvases are placed (and when it is
+  // enabled), its x and y go to the screen's centre and orthographicSize to half the screen's
+  // height, so that one world unit stays one screen pixel in either orientation. Its z and its
+  // rotation stay its own: turning it turns what it shows about the screen's centre.
+  bool followsScreen = false;
 
   // The first active, enabled camera tagged "MainCamera", else the first active, enabled camera
   // (creation order); nullptr when none.
@@ -65,6 +70,11 @@ class Camera : public Component {
   void ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
   // World units per screen pixel.
   float unitsPerPixel() const;
+  // Puts a followsScreen camera on the screen now (see above); others are left as they are.
+  void FollowScreen();
+
+ protected:
+  void OnEnable() override;
 };
 
 enum class DeviceEventKind { Vibrate, OpenURL, ScreenOrientation };

@@ -8,6 +8,9 @@
 //   divided by the scale factor. World coordinates under it are screen pixels.
 // - Camera: the same plane planeDistance in front of Camera::main(), turned with it and scaled so
 //   one canvas unit covers scaleFactor() pixels; without a main camera it behaves as Overlay.
+//   With turnsWithCamera false the canvas stays upright in the world (it does not take the
+//   camera's rotation), so turning the camera turns what the canvas shows on the screen; with an
+//   unturned camera it draws and takes clicks exactly where an overlay canvas would.
 // scaleFactor() blends the width and height ratios of the screen to the CanvasScaler's
 // reference resolution in log space (matchWidthOrHeight 0 = width, 1 = height); exactly 1 when
 // the screen equals the reference, and 1 without a scaler. Nested canvases share their root's.
@@ -38,6 +41,8 @@ class Canvas : public Component {
   // A nested canvas sorts by its own sortingOrder only with this set; otherwise by its root's.
   bool overrideSorting = false;
   float planeDistance = 100;
+  // Camera mode: false keeps the canvas upright in the world (see above).
+  bool turnsWithCamera = true;
 
   float scaleFactor() const;
   bool isRootCanvas() const;
@@ -375,6 +380,9 @@ struct DrawItem {
   Canvas* canvas = nullptr;        // the graphic's canvas; null for world drawables
   int sortingOrder = 0;
   int traversalIndex = 0;
+  // The canvas the drawable lies under, renderers too (null outside every canvas): where it is
+  // drawn on the screen goes by it, as for WorldToScreenPoint.
+  Canvas* within = nullptr;
 };
 
 // Every active, enabled drawable of every loaded scene: depth-first over the objects in sibling

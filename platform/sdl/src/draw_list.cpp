@@ -22,9 +22,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Where world points are drawn this frame: as they are under overlay canvases, through the
-// main camera under camera canvases and for world objects. The same sums as
-// Camera::WorldToScreenPoint, with the camera looked up once per frame.
+// Where world points are drawn this frame: as they are under overlay canvases (renderers there
+// too), through the main camera under camera canvases and for objects outside every canvas. The
+// same sums as Camera::WorldToScreenPoint, with the camera looked up once per frame.
 class Mapper {
  public:
   Mapper() : camera_(Camera::main()) {
@@ -525,7 +525,7 @@ DrawList BuildDrawList() {
   for (const DrawItem& d : order) {
     DrawListItem item;
     item.object = &d.component->gameObject();
-    const Space sp(mapper, mapper.ViaCamera(d.canvas), item.object->transform());
+    const Space sp(mapper, mapper.ViaCamera(d.within), item.object->transform());
     if (auto* img = dynamic_cast<const Image*>(d.component)) {
       if (HidesOwnGraphic(*item.object)) continue;
       if (!BuildImage(*img, sp, item, art)) continue;  // no area
@@ -544,7 +544,7 @@ DrawList BuildDrawList() {
     } else {
       continue;
     }
-    item.clipped = masks.For(*item.object, d.canvas, item.clip);
+    item.clipped = masks.For(*item.object, d.within, item.clip);
     FinishBounds(item);
     const Component* drawn = d.component;
     list.items.push_back(std::move(item));

@@ -116,6 +116,46 @@ TEST_F(DrawListTest, ARotatedCameraTurnsTheWorldButNotTheOverlay) {
   ExpectRect(Find(list, "Canvas/Background", ItemKind::Image)->bounds, {0, 0, 1920, 1080});
 }
 
+// A canvas seen through the camera but upright in the world draws as the overlay does while the
+// camera is unturned; turning the camera turns its images and renderers about the screen's
+// centre, while a renderer under the overlay canvas stays put as the overlay's images do.
+TEST_F(DrawListTest, ATurnedCameraTurnsAnUprightCameraCanvasAndNotTheOverlaysRenderers) {
+  GameObject* machines = GameObject::Create("Machines");
+  Canvas* canvas = machines->AddComponent<Canvas>();
+  canvas->renderMode = Canvas::RenderMode::Camera;
+  canvas->turnsWithCamera = false;
+  canvas->planeDistance = 10;
+  GameObject* reel = GameObject::Create("Reel", machines);
+  reel->transform().localPosition = {300, 200, 0};
+  reel->transform().sizeDelta = {100, 60};
+  reel->AddComponent<Image>();
+  GameObject* line = GameObject::Create("Line", machines);
+  auto* lr = line->AddComponent<LineRenderer>();
+  lr->setPositionCount(2);
+  lr->SetPositions({{100, -100, 0}, {300, -100, 0}});
+  lr->startWidth = lr->endWidth = 10;
+  GameObject* coin = GameObject::Create("OverlayCoin", d.find("Canvas"));
+  coin->transform().localPosition = {-500, 300, 0};
+  coin->AddComponent<SpriteRenderer>()->sprite = Find(BuildDrawList(), "Coin", ItemKind::Sprite)->sprite;
+  d.frames(1);
+
+  const DrawList upright = BuildDrawList();
+  ExpectRect(Find(upright, "Machines/Reel", ItemKind::Image)->bounds, {1210, 710, 100, 60});
+  ExpectRect(Find(upright, "Machines/Line", ItemKind::Line)->bounds, {1060, 435, 200, 10});
+  const Rect coinRect = Find(upright, "Canvas/OverlayCoin", ItemKind::Sprite)->bounds;
+  EXPECT_NEAR(coinRect.center().x, 460, 0.05f);
+  EXPECT_NEAR(coinRect.center().y, 840, 0.05f);
+
+  Camera::main()->transform().Rotate(Vec3::back(), 90);  // the view turns counter-clockwise
+  d.frames(1);
+  const DrawList turned = BuildDrawList();
+  // (300, 200) from the centre shows at (-200, 300); the reel's rect stands upright.
+  ExpectRect(Find(turned, "Machines/Reel", ItemKind::Image)->bounds, {730, 790, 60, 100});
+  ExpectRect(Find(turned, "Machines/Line", ItemKind::Line)->bounds, {1055, 640, 10, 200});
+  ExpectRect(Find(turned, "Canvas/OverlayCoin", ItemKind::Sprite)->bounds, coinRect);
+  ExpectRect(Find(turned, "Canvas/Background", ItemKind::Image)->bounds, {0, 0, 1920, 1080});
+}
+
 TEST_F(DrawListTest, AHiddenMaskGraphicStillClipsAndABrokenMeshIsToldOnce) {
   d.find("Canvas/Reels")->GetComponent<Mask>()->showMaskGraphic = false;
   auto* mf = d.find("Triangle")->GetComponent<MeshFilter>();
