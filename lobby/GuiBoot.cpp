@@ -25,6 +25,7 @@
 #include "lobby/UITitle.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
+#include "plat/device.h"
 #include "plat/eventsystem.h"
 #include "plat/resources.h"
 #include "plat/scene.h"
@@ -34,6 +35,9 @@
 namespace {
 
 constexpr plat::Vec2 kScreen{1920, 1080};
+// The main camera stands this far in front of the screen's plane (z = 0), where the machines'
+// canvas lies as the overlay canvas does.
+constexpr float kCameraDistance = 100;
 
 plat::GameObject* Layer(plat::Builder& b, plat::GameObject* parent, std::string name, bool active = true) {
   return b.child(parent, std::move(name), {}, kScreen, active);
@@ -59,6 +63,26 @@ void BuildLobbyScene(plat::Scene&) {
   for (const plat::Sprite* face : plat::Resources::LoadAll<plat::Sprite>(kTablePlayerFaces)) faces.push_back(face);
   SocialManager::Instance()->arr_face_sprites = std::move(faces);
   plat::Builder b;
+  // The main camera: at the screen's centre with half the screen's height in view, so that world
+  // units stay screen pixels. Turning it turns the machine's view (and only that).
+  plat::GameObject* cameraObj = plat::GameObject::Create("Main Camera");
+  cameraObj->tag = "MainCamera";
+  cameraObj->transform().localPosition = {kScreen.x / 2, kScreen.y / 2, -kCameraDistance};
+  auto* camera = b.add<plat::Camera>(cameraObj);
+  camera->orthographicSize = kScreen.y / 2;
+  camera->followsScreen = true;
+  // The machines' layer, a canvas of its own seen through the main camera and upright in the
+  // world, so that the camera's turn turns it. Made before "Canvas" at the same sorting order, it
+  // draws below all of that (the lobby is hidden while a machine shows).
+  plat::GameObject* slotPanel = plat::GameObject::Create("Panel_Slot");
+  slotPanel->transform().sizeDelta = kScreen;
+  auto* slotCanvas = b.add<plat::Canvas>(slotPanel);
+  slotCanvas->renderMode = plat::Canvas::RenderMode::Camera;
+  slotCanvas->turnsWithCamera = false;
+  slotCanvas->planeDistance = kCameraDistance;
+  // A machine that turns the screen to portrait changes this scaler's reference.
+  b.add<plat::CanvasScaler>(slotPanel);
+
   plat::GameObject* canvas = b.root("Canvas", kScreen);
   b.add<plat::Canvas>(canvas);
   b.add<plat::CanvasScaler>(canvas);
@@ -67,7 +91,6 @@ void BuildLobbyScene(plat::Scene&) {
   // The logo or the title hands over to the lobby; it is not shown under them.
   lobby->gameObject().SetActive(false);
 
-  plat::GameObject* slotPanel = Layer(b, canvas, "Panel_Slot");
   plat::GameObject* direction = Layer(b, canvas, "Panel_Direction");
   BuildCoinDirectionHolders(b, direction);
   // The flight a machine fires from its win to the lobby bar's chip count.

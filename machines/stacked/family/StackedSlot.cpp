@@ -125,8 +125,12 @@ void StackedSlot::Init() {
     numbers->Set(info, me);
   }
   if (UIButton* b = uiButton.get()) b->Set();
-  if (plat::GameObject* canvas = plat::GameObject::Find("Canvas"))
-    canvasScaler = canvas->GetComponent<plat::CanvasScaler>();
+  // The scaler of the canvas the machine lies in, whose reference the portrait view turns.
+  for (plat::Transform* t = &transform(); t; t = t->parent())
+    if (plat::Canvas* c = t->gameObject().GetComponent<plat::Canvas>(); c && c->enabled()) {
+      canvasScaler = c->rootCanvas()->GetComponent<plat::CanvasScaler>();
+      break;
+    }
   free_game_ending_func = [this] { OnWinPopupButton(); };
   if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
   WireButtons();

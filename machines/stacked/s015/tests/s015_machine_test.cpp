@@ -302,7 +302,7 @@ TEST_F(S015Test, LeavingDuringFreeGamesPutsTheLandscapeViewBack) {
   machine->OnClickCashOutButton();
   step(3);
   EXPECT_EQ(plat::Screen::orientation(), plat::ScreenOrientation::LandscapeLeft);
-  plat::CanvasScaler* scaler = plat::GameObject::Find("Canvas")->GetComponent<plat::CanvasScaler>();
+  plat::CanvasScaler* scaler = gui->panel_slot_obj->GetComponent<plat::CanvasScaler>();
   EXPECT_EQ(scaler->referenceResolution.x, 1920);
   EXPECT_EQ(scaler->referenceResolution.y, 1080);
   seconds(10);  // nothing runs into the machine that is gone
