@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <any>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/SoundManager.h"
+#include "core/tween/PropertyTweens.h"
+#include "core/tween/Tweener.h"
 #include "engine/DoubleUpJoin.h"
 #include "engine/DoubleUpJoinTemplates.h"
 #include "engine/PayTable.h"
@@ -55,11 +59,19 @@ S002::S002() {
 void S002::Init() {
   if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
     if (plat::GameObject* fence = gui->panel_fence_obj.get()) fenceAtSetUp_ = fence->activeSelf();
+  if (plat::GameObject* layer = PopupLayer()) popupLayerAtSetUp_ = layer->transform().localRotation;
+  camera = plat::Camera::main();
+  if (plat::Camera* c = camera.get()) cameraAtSetUp_ = c->transform().localRotation;
   StackedSlot::Init();
   if (plat::GameObject* normal = normal_game_obj.get())
     if (plat::Animation* a = normal->GetComponent<plat::Animation>()) a->Play(s002::kStartClip);
   // The window is laid once the machine's reels have their first strips.
   if (StackedReelMachine* base = reelMachine.get()) base->SetInitSymbol();
+}
+
+plat::GameObject* S002::PopupLayer() const {
+  GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr;
+  return gui ? gui->panel_popup_obj.get() : nullptr;
 }
 
 void S002::PlayFreeIntro() {
@@ -69,16 +81,30 @@ void S002::PlayFreeIntro() {
     if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Play(s002::kFadeClip);
   plat::Physics::gravity = {9.81f, 0, 0};
   // The delays are tweens on the machine: leaving drops them with it.
-  Delayed(s002::kFadeSeconds, [this] {
-    if (SoundManager* s = SoundManager::Instance()) s->Play("se_rotation", false);
-    plat::Handheld::Vibrate();
-    Delayed(s002::kTurnSeconds, [this] {
-      plat::Handheld::Vibrate();
-      if (SoundManager* s = SoundManager::Instance()) s->Stop("se_rotation");
-      ShowFence(true);
-      ShowFreegame();
-    });
-  });
+  Delayed(s002::kFadeSeconds, [this] { TurnView(); });
+}
+
+void S002::TurnView() {
+  if (SoundManager* s = SoundManager::Instance()) s->Play("se_rotation", false);
+  // The popup layer turns at once, the camera, and with it the machine's view, over two seconds:
+  // a point of the view and a popup's end up turned the same way.
+  if (plat::GameObject* layer = PopupLayer()) layer->transform().setLocalEulerAngles({0, 0, s002::kTurnDegrees});
+  plat::Handheld::Vibrate();
+  if (plat::Camera* c = camera.get()) {
+    auto turn = std::make_unique<Tween2DRotate>(s002::kTurnDegrees, s002::kTurnSeconds, &Tween::linear);
+    // The camera outlives the machine: its turn's end is bound to it.
+    turn->EndEvent(plat::Bind(this, &S002::OnViewTurned));
+    AddTween(&c->gameObject(), std::move(turn));
+  } else {
+    Delayed(s002::kTurnSeconds, [this] { OnViewTurned(); });
+  }
+  Delayed(s002::kTurnSeconds, [this] { ShowFreegame(); });
+}
+
+void S002::OnViewTurned() {
+  plat::Handheld::Vibrate();
+  ShowFence(true);
+  if (SoundManager* s = SoundManager::Instance()) s->Stop("se_rotation");
 }
 
 void S002::ShowFreeSpinCount(bool first) {
@@ -114,22 +140,60 @@ void S002::ShowFence(bool on) {
 }
 
 void S002::HideFreeView() {
-  StackedSlot::HideFreeView();
-  plat::Physics::gravity = {0, -9.81f, 0};
-  ShowFence(true);
   // The base view comes back unfaded, at once.
   if (plat::GameObject* normal = normal_game_obj.get()) {
     if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Stop();
     if (plat::Transform* bg = normal->transform().Find("bg"))
       if (plat::Image* image = bg->gameObject().GetComponent<plat::Image>()) image->color.a = 1;
   }
+  if (leaving_) return;  // the destruction hook puts the rest back at once
+  ShowFence(false);
+  plat::Physics::gravity = {0, -9.81f, 0};
+  // A hidden popup layer makes no tween passes: it is set upright at once.
+  if (plat::GameObject* layer = PopupLayer()) {
+    if (layer->activeInHierarchy())
+      AddTween(layer, std::make_unique<Tween2DRotate>(s002::kTurnDegrees, s002::kTurnSeconds, &Tween::linear));
+    else
+      layer->transform().localRotation = popupLayerAtSetUp_;
+  }
+  if (plat::Camera* c = camera.get()) {
+    auto turn = std::make_unique<Tween2DRotate>(-s002::kTurnDegrees, s002::kTurnSeconds, &Tween::linear);
+    turn->EndEvent(plat::Bind(this, &S002::OnViewTurnedBack));
+    AddTween(&c->gameObject(), std::move(turn));
+  } else {
+    Delayed(s002::kTurnSeconds, [this] { OnViewTurnedBack(); });
+  }
+  // The offer plays its side coin as the view turns back under it.
+  if (DoubleUpJoin* offer = doubleup_win_popup.get()) offer->Rotation();
 }
 
-void S002::OnDestroy() {
+void S002::OnViewTurnedBack() {
+  ShowFence(true);
+  // The layer is upright whatever became of its turn (a popup closed in the middle of it stops it).
+  if (plat::GameObject* layer = PopupLayer()) {
+    KillTween(layer);
+    layer->transform().localRotation = popupLayerAtSetUp_;
+  }
+}
+
+void S002::PutViewBack() {
+  if (plat::Camera* c = camera.get()) {
+    KillTween(&c->gameObject());
+    c->transform().localRotation = cameraAtSetUp_;
+  }
+  if (plat::GameObject* layer = PopupLayer()) {
+    KillTween(layer);
+    layer->transform().localRotation = popupLayerAtSetUp_;
+  }
   plat::Physics::gravity = {0, -9.81f, 0};
   // The fence, which the free games hide while the view turns, as it was at set-up.
   ShowFence(fenceAtSetUp_);
+}
+
+void S002::OnDestroy() {
+  leaving_ = true;
   StackedSlot::OnDestroy();
+  PutViewBack();
 }
 
 void S002::OnOpeningEnd() {
@@ -153,6 +217,7 @@ void S002::OpenOffer(uint64_t win, int flag) {
     return;
   }
   offer->Init(PopupParams{std::vector<std::any>{win, follow, flag}});
+  if (flag == 1) doubleup_win_popup = offer;
 }
 
 void S002::OnBasePress() {
@@ -174,13 +239,24 @@ void S002::OnOfferDone() {
   // The offer (or the card game after it) leaves the chips final: the credits show them as they
   // are, with no count-up of a win that is already in them.
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateDisplayCredits();
+  if (freeEndPending_) {
+    offerAnswered_ = true;  // the free games end once the view has turned back
+    return;
+  }
   OnWinPopupButton();
+}
+
+void S002::OnFreeGamesEndReady() {
+  const SlotInfo* info = slotInfo();
+  freeEndPending_ = true;
+  offerAnswered_ = false;
+  OpenOffer(info ? info->FreeGamesTotalPayout : 0, 1);
 }
 
 void S002::PresentFreeGamesEnd() {
   ChangeState(States::None);
-  const SlotInfo* info = slotInfo();
-  OpenOffer(info ? info->FreeGamesTotalPayout : 0, 1);
+  freeEndPending_ = false;
+  if (std::exchange(offerAnswered_, false)) OnWinPopupButton();
 }
 
 void S002::ShowBigWin() {

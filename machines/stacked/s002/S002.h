@@ -23,8 +23,10 @@
 #include "S001Views.h"
 
 namespace plat {
+class Camera;
 struct Registries;
-}
+}  // namespace plat
+class DoubleUpJoin;
 
 namespace s002 {
 inline constexpr int kMachine = 2;
@@ -42,6 +44,9 @@ inline constexpr const char* kFadeClip = "UI-fadeout";
 // The intro's steps: the fade, then the turn; the door opens this long after the free view shows.
 inline constexpr float kFadeSeconds = 2;
 inline constexpr float kTurnSeconds = 2;
+// The free games turn the camera and the popup layer by this much (the sense of a 2D rotate tween:
+// the view turns counter-clockwise on the screen).
+inline constexpr float kTurnDegrees = 90;
 inline constexpr float kDoorDelay = 0.2f;
 // The counter's first turn, after the first free spin's draw.
 inline constexpr float kFirstCountDelay = 6;
@@ -76,6 +81,10 @@ class S002 : public StackedSlot {
   int BigWinDivided = 90;
   // The windows' source (nullptr: the machine's probability generator).
   S002Windows* windows = nullptr;
+  // The main camera, taken at set-up: the free games turn it, and with it the machine's view.
+  plat::Ref<plat::Camera> camera;
+  // The offer the end of free games opened, while it is open.
+  plat::Ref<DoubleUpJoin> doubleup_win_popup;
 
   S002();
   void Init() override;
@@ -89,19 +98,38 @@ class S002 : public StackedSlot {
   // the view turns with its sound and two vibrations, then the free view opens behind the door.
   void PlayFreeIntro() override;
   void ShowFreeSpinCount(bool first) override;
+  // The free view is laid out upright for the turned camera: the screen stays landscape.
+  void ShowFreeView() override {}
+  // The turn back: gravity down, the popup layer and the camera turned back together.
   void HideFreeView() override;
-  // Leaving puts back what the free games turned outside the machine.
+  // Leaving puts back, at once, what the free games turned outside the machine: the camera, the
+  // popup layer, the fence and gravity.
   void OnDestroy() override;
   // Coins fly at every paid spin, one more for every bet step.
   void OnBasePress() override;
-  // Both end in the double-up offer, whose follow-up goes on with the game.
+  // After free games the offer opens on the turned view, before the turn back; after a base big
+  // win at once. Its follow-up goes on with the game, after free games once the view is back.
+  void OnFreeGamesEndReady() override;
   void PresentFreeGamesEnd() override;
   void ShowBigWin() override;
 
  private:
   void OpenOffer(uint64_t win, int flag);
   void ShowFence(bool on);
+  plat::GameObject* PopupLayer() const;
+  // The turn into the free view (the popup layer at once, the camera over kTurnSeconds), and the
+  // ends of the two turns.
+  void TurnView();
+  void OnViewTurned();
+  void OnViewTurnedBack();
+  void PutViewBack();
   bool fenceAtSetUp_ = true;
+  plat::Quat cameraAtSetUp_ = plat::Quat::identity();
+  plat::Quat popupLayerAtSetUp_ = plat::Quat::identity();
+  bool leaving_ = false;
+  // From the free games' offer until the view has turned back; an answer meanwhile waits for it.
+  bool freeEndPending_ = false;
+  bool offerAnswered_ = false;
 };
 
 class S002ReelMachine : public StackedReelMachine {
