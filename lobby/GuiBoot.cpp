@@ -104,7 +104,9 @@ void BuildLobbyScene(plat::Scene&) {
   plat::GameObject* doubleUp = Layer(b, canvas, "Panel_DoubleUp", false);
 
   plat::GameObject* popupPanel = Layer(b, canvas, "Panel_Popup", false);
-  plat::Image* backdrop = plat::ui::image(b, popupPanel, "BG", {0, 0, kScreen.x, kScreen.y},
+  // The backdrop dims and blocks the whole screen in either orientation, and with the layer turned
+  // a quarter (S002's free games turn it).
+  plat::Image* backdrop = plat::ui::image(b, popupPanel, "BG", {0, 0, kScreen.x, kScreen.x},
                                           b.sprite("popup/backdrop", kScreen, plat::Color::white(), ""),
                                           plat::Color{0, 0, 0, GUIManager::kBackdropAlpha});
 

@@ -85,6 +85,8 @@ void S002::PlayFreeIntro() {
 }
 
 void S002::TurnView() {
+  // The base reels are gone before the view turns; the rest of the base view turns away with it.
+  if (StackedReelMachine* base = reelMachine.get()) base->gameObject().SetActive(false);
   if (SoundManager* s = SoundManager::Instance()) s->Play("se_rotation", false);
   // The popup layer turns at once, the camera, and with it the machine's view, over two seconds:
   // a point of the view and a popup's end up turned the same way.
