@@ -185,10 +185,24 @@ const char* ToString(ScreenOrientation o) {
 
 // ---- Camera ----
 
+namespace {
+
+// The enabled cameras of the engine, in creation order: Camera::main() is asked for every camera
+// canvas, raycast and world object, so it looks through these rather than every component.
+struct CameraState {
+  std::vector<Ref<Camera>> cameras;
+};
+
+CameraState& Cameras() { return Engine::current().service<CameraState>(); }
+
+}  // namespace
+
 Camera* Camera::main() {
+  if (!Engine::currentOrNull()) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  for (const Ref<Camera>& ref : Cameras().cameras) {
+    Camera* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }
@@ -212,10 +226,29 @@ void Camera::FollowScreen() {
 }
 
 void Camera::OnEnable() {
+  auto& list = Cameras().cameras;
+  std::erase_if(list, [this](const Ref<Camera>& r) { return !r.get() || r.get() == this; });
+  const auto at = std::find_if(list.begin(), list.end(),
+                               [this](const Ref<Camera>& r) { return r->instanceId() > instanceId(); });
+  list.insert(at, this);
   // Placed with the canvases from now on.
   detail::EnsureInputHook(Engine::current());
   FollowScreen();
 }
+
+void Camera::OnDisable() {
+  std::erase_if(Cameras().cameras, [this](const Ref<Camera>& r) { return !r.get() || r.get() == this; });
+}
+
+namespace detail {
+
+void FollowScreenCameras() {
+  if (!Engine::currentOrNull()) return;
+  for (const Ref<Camera>& ref : Cameras().cameras)
+    if (Camera* c = ref.get(); c && c->followsScreen && c->isActiveAndEnabled()) c->FollowScreen();
+}
+
+}  // namespace detail
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const Vec3 local = Quat::Inverse(transform().rotation()) * (world - transform().position());

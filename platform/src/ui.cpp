@@ -190,21 +190,16 @@ void UpdateCanvases() {
   struct Gathered {
     uint64_t version = 0;
     std::vector<Canvas*> canvases;
-    std::vector<Camera*> cameras;
   };
   static Gathered gathered;
   if (gathered.version != detail::ComponentsVersion()) {
     gathered.version = detail::ComponentsVersion();
     gathered.canvases.clear();
-    gathered.cameras.clear();
-    for (Component* c : detail::AllComponents()) {
+    for (Component* c : detail::AllComponents())
       if (auto* canvas = dynamic_cast<Canvas*>(c)) gathered.canvases.push_back(canvas);
-      if (auto* camera = dynamic_cast<Camera*>(c)) gathered.cameras.push_back(camera);
-    }
   }
   // The cameras that follow the screen first: camera canvases are placed in front of them.
-  for (Camera* c : gathered.cameras)
-    if (c->followsScreen && c->gameObject().activeInHierarchy() && c->enabled()) c->FollowScreen();
+  detail::FollowScreenCameras();
   for (Canvas* c : gathered.canvases)
     if (c->gameObject().activeInHierarchy() && c->enabled() && c->isRootCanvas()) c->UpdatePlacement();
 }

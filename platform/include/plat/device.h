@@ -75,6 +75,7 @@ class Camera : public Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 };
 
 enum class DeviceEventKind { Vibrate, OpenURL, ScreenOrientation };
@@ -109,6 +110,8 @@ class DeviceLog {
 const char* ToString(ScreenOrientation o);
 
 namespace detail {
+// FollowScreen on every enabled camera (the canvases' placement calls it first).
+void FollowScreenCameras();
 // Whether `url` may be handed to the desktop opener: an absolute http or https URL with a host
 // name or address, an optional port, and only the characters URLs are made of (no spaces,
 // quotes, backticks, control or non-ASCII characters; '%' only as an escape). User names in the
