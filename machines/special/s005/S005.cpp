@@ -278,14 +278,17 @@ void S005::OnClickAddCoin() {
 
 void S005::OnClickJoinButton() {
   const SlotInfo* info = slotInfo();
-  if (!info || info->IsReadyPlay || joined_) return;
+  // Once a Cash Out has begun the machine is closing: no Join makes it ready again.
+  if (!info || info->IsReadyPlay || joined_ || cashingOut_) return;
   joined_ = true;
   if (plat::Animation* join = join_btn_ani.get()) {
     join->Stop();
     if (plat::Transform* lit = join->transform().Find("on")) lit->gameObject().SetActive(false);
   }
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
+  // A Cash Out pressed meanwhile calls off Join's steps still to come.
   Later(kJoinZoomDelay, [this] {
+    if (cashingOut_) return;
     if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(true);
@@ -293,6 +296,7 @@ void S005::OnClickJoinButton() {
       for (const auto& ref : buttons->arrInfoButton)
         if (plat::Button* b = ref.get()) b->interactable = true;
     Later(kJoinReadyDelay, [this] {
+      if (cashingOut_) return;
       if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
       check_cash_out = false;
     });
@@ -306,6 +310,7 @@ void S005::OnClickCashOutButton() {
   if (Busy()) return Wait();
   if (check_cash_out) return;
   check_cash_out = true;
+  cashingOut_ = true;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   info->IsReadyPlay = false;
   Later(kCashOutFirstDelay, [this] {

@@ -96,6 +96,7 @@ class S005 : public Slot, public SwipePager {
   std::string KitStopPress();
 
   bool joined_ = false;
+  bool cashingOut_ = false;  // from the press of Cash Out until the machine is gone
   bool cashedOut_ = false;
   int kitBet_ = -1;  // the bet index of the kit spin's first game
 };

@@ -215,6 +215,69 @@ TEST_F(S005Test, CashOutWithTwelveMedalsAddsTheirChipsSavesAndLeaves) {
   EXPECT_EQ(gui->CurrentSlot(), nullptr);
 }
 
+TEST_F(S005Test, ACashOutDuringJoinClosesTheMachineWithNoGameAndTheTrayFoldedOnce) {
+  // Join's ready step comes 2 s after its press; a Cash Out inside that time, or a Join pressed
+  // while a Cash Out closes the machine, must never make it ready again. The lever is pulled on
+  // every frame until the machine has gone.
+  const struct {
+    const char* name;
+    bool cashOutFirst;
+    float gap;  // seconds from the first press to the second
+  } cases[] = {
+      {"Cash Out in Join's frame", false, 0.0f},
+      {"Cash Out before the zoom", false, 0.25f},
+      {"Cash Out just after the zoom", false, 0.55f},
+      {"Cash Out during the count-up", false, 1.0f},
+      {"Cash Out a frame before ready", false, 2.0f - 2 * kFrame},
+      {"Join while a Cash Out closes", true, 0.1f},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (&k != &cases[0]) Open();
+    // Holdings new to the record in each case, so that its save is seen.
+    me->Chip += 38'000 + 1'000 * static_cast<uint64_t>(&k - cases);
+    me->BetCoin = 12;
+    const uint64_t held = me->Holdings();
+    const int saves = prefs->saveCount();
+    const int64_t spins = Spins();
+    if (k.cashOutFirst) machine->OnClickCashOutButton(); else machine->OnClickJoinButton();
+    Seconds(k.gap);
+    if (k.cashOutFirst) machine->OnClickJoinButton(); else machine->OnClickCashOutButton();
+    bool ready = false;
+    bool staked = false;
+    ASSERT_TRUE(Until(
+        [&] {
+          if (gui->CurrentSlot() != machine) return true;
+          ready = ready || info->IsReadyPlay;
+          machine->OnClickSpinButton();
+          staked = staked || !info->IsStartSpin;
+          return false;
+        },
+        4.0f));
+    machine = nullptr;
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(staked);
+    EXPECT_EQ(Spins(), spins);
+    EXPECT_EQ(me->BetCoin, 0u);
+    EXPECT_EQ(me->Chip, held);
+    EXPECT_EQ(me->Load().LocalChip, held);
+    EXPECT_EQ(prefs->saveCount(), saves + 1);
+  }
+  // The player comes back to the machine: the tray is filled from the folded chips, Join makes
+  // it ready and a game plays.
+  const uint64_t held = me->Chip;
+  gui->CreateSlot(5);
+  ASSERT_TRUE(Until([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
+  machine = dynamic_cast<S005*>(gui->CurrentSlot());
+  ASSERT_NE(machine, nullptr);
+  reels = machine->reelMachine.get();
+  ASSERT_TRUE(Join());
+  EXPECT_EQ(me->Holdings(), held);
+  ASSERT_TRUE(Game(kLose));
+  EXPECT_EQ(me->Holdings(), held - 1'000);
+  EXPECT_EQ(me->Load().LocalChip, held - 1'000);
+}
+
 TEST_F(S005Test, BetCyclesOneTwoThreeMedalsWithOneThreeFiveLinesAndMaxBetFitsTheTray) {
   ASSERT_TRUE(Join());
   const int lines[] = {3, 5, 1, 3};
