@@ -1,13 +1,177 @@
 #pragma once
-// Machine S022: 243 ways on reshuffled strips, and the hold-and-respin game.
+// Machine S022: five reels of three rows paying all 243 ways in thousandths of the total bet, the
+// window drawn from five long strips reshuffled before every spin, every win shown by the banner;
+// three or more free or bonus symbols start the hold-and-respin game on a second reel machine of
+// fifteen one-cell reels, which ends in a total or, with a full grid, in a pick of three buttons.
+// The controller, reels, symbols and views are the video family's with S022's values.
+#include <array>
+#include <optional>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "S022Draws.h"
+#include "VideoReel.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
+#include "plat/object.h"
+#include "plat/routine.h"
+#include "plat/ui.h"
+
 namespace plat {
 struct Registries;
 }  // namespace plat
 
 namespace s022 {
+inline constexpr std::string_view kPath = "Prefab/022";
 // The maths entry for the return report.
 void RegisterMaths();
+// The pick panel's or the total overlay's button a player presses now (empty: nothing waits).
+std::string AnswerPath(const Slot& machine);
 }  // namespace s022
 
+class S022FreeReelMachine;
+
+class S022 : public VideoSlot {
+ public:
+  plat::Ref<S022FreeReelMachine> freeReelMachine;
+
+  S022();
+  // The hold machine takes the press and the response while the hold game runs.
+  VideoReelMachine* SpinMachine() const override;
+};
+
+class S022ReelMachine : public VideoReelMachine {
+ public:
+  enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6, ReActive = 7 };
+  plat::Ref<S022FreeReelMachine> freeReelMachine;
+  // Each reel's blank_count (the cells at the end of its strip no draw reaches), given to the
+  // reels as they are made.
+  std::array<int, s022::kReels> blankCounts = s022::kBlankCounts;
+  // This spin's draw.
+  s022::BaseResult base;
+
+  S022ReelMachine();
+  std::optional<PayTableRules> PayRules() const override;
+  void OnSpinResponseSuccess() override;
+  void CreateReelAndSymbol() override;
+  // The hold game is over: back to the base game (auto play goes on 0.5 s later).
+  void ReActivate();
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+  // The ways as the lines, and the hold machine's set-up.
+  void SetUpLines() override;
+  // The strips are shuffled by the draw itself; the filler stays as it was made.
+  void SpinStrips() override {}
+  std::vector<int> StripSymbols(bool free) const override;
+
+ private:
+  void StepFreeStart();
+  void StepReActive();
+};
+
+// Passing cells wrap at the filler length less blank_count; the reel lands on the result window.
+class S022Reel : public VideoReel {};
+
+// A repeated request changes nothing unless it is Spin.
+class S022Symbol : public VideoSymbol {
+ public:
+  S022Symbol() { repeatBaseIgnored = true; }
+};
+
+class S022ReelLineEffect : public VideoReelLineEffect {};
+class S022UIInformation : public VideoUIInformation {};
+// The hold game's total: shown until its skip is pressed.
+class S022UIWin : public VideoUIWin {
+ public:
+  S022UIWin() {
+    wireSkip = false;
+    closeOnlyBySkip = true;
+  }
+};
+class S022PayTable : public VideoPayTable {};
+
+// The hold-and-respin game: fifteen one-cell reels laid five by three, the grid of coin values,
+// the pick panel, and the total at the end.
+class S022FreeReelMachine : public VideoReelMachine {
+ public:
+  enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6 };
+
+  plat::Ref<S022ReelMachine> reelMacine;
+  plat::Ref<plat::GameObject> select_obj;
+  std::vector<plat::Ref<plat::Button>> arr_bonus_btn;
+  std::vector<plat::Ref<plat::Text>> arr_bonus_text;
+  plat::Color pickedColour = plat::Color::white();
+  plat::Color otherColour{0.55f, 0.55f, 0.55f, 1};
+  int plus_free_count = 0;
+  std::array<int, 3> bonus_select_index{0, 1, 2};
+  uint64_t bonus_dividend = 0;
+  uint64_t bonus_multi = 1;
+  // The game: its grid (held coins), spins left and the pick drawn at its start.
+  s022::HoldGame game;
+  s022::Pick pick;
+
+  S022FreeReelMachine();
+  void Init(Slot* owner, int index, int payLines) override;
+  void SetStartPosition() override;
+  void CreateReelAndSymbol() override;
+  plat::Vec2 GetSymbolPosition(int col, int row) const override;
+  void RandomReelSymbols(int mode) override;
+  void Spin() override;
+  void StartSpin() override;
+  void OnSpinResponseSuccess() override;
+  const IntGrid& StopGrid() const override { return serverReelStrips; }
+  bool ScatterSoundOn(int) const override { return false; }
+  void SetForcedStopReels() override {}
+  bool CheckReelSpinDelay(int) override { return false; }
+  void CheckReelLineEffect(int) override {}
+  void ShowAllWinLineAndSymbol() override {}
+  void Intro() override {}
+
+  // A new game: an empty grid, no reel held, the pick drawn and the panel hidden.
+  void StartGame();
+  void SetBonusSelectIndex();
+  void OnClickBonusGameButton(int index);
+  std::string GetBonusDividend(int index) const;
+  bool CheckAllHold() const;
+  // The reel that spins first and the one that lands last this spin (-1: none spins).
+  int FirstSpinningReel() const;
+  int LastSpinningReel() const;
+  // The pick panel waits for a tap.
+  bool PickWaiting() const;
+
+ protected:
+  void Update() override;
+  void Enter(Step step) override;
+
+ private:
+  void StepResult();
+  void StepFreeWin();
+  void EndGame(uint64_t total);
+  void OnTotalClosed();
+};
+
+// One cell of the hold grid: it starts at once and stays still while held; it hands the stop to
+// the next reel still spinning.
+class S022FreeReel : public VideoReel {
+ public:
+  bool hold = false;
+
+  S022FreeReel() {
+    startStep = 0;
+    keepX = false;
+  }
+  void StartSpin() override;
+  plat::Routine Spin() override;
+  void Landed() override;
+
+ private:
+  S022FreeReelMachine* Hold() const;
+};
+
+// Registers "Prefab/022" with its reel, symbol and hold templates, its clips and its maths entry.
 void RegisterS022(plat::Registries& registries);

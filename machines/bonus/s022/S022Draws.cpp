@@ -1,5 +1,7 @@
 #include "S022Draws.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/PayTable.h"
@@ -24,6 +26,20 @@ video::StripSettings Strips(const std::array<int, kReels>& blankCounts) {
   s.skipSymbol = kFreeSymbol;
   s.skipReels = {true, false, true, false, true};
   return s;
+}
+
+PayTableRules PayRules() {
+  return PayTableRules{9, {}, 3, *std::max_element(kBets.begin(), kBets.end()) / 1000};
+}
+
+std::string WaysPayFault() {
+  const int maxPay = PayTable::MaxLinePay(kWays, PayRules().maxBetPerLine);
+  for (const auto& [key, pay] : PayTable::GetDicPayTable())
+    if (pay > maxPay)
+      return fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}: the pay {} of key {} is above {}, the most 243 ways can "
+                         "pay at once",
+                         kMachine, pay, key, maxPay);
+  return {};
 }
 
 void DrawBaseWindow(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
@@ -56,6 +72,15 @@ void BaseSpin(plat::RandomSource& random, const video::StripSettings& settings, 
   result.holdGame = StartsHoldGame(result.window, reelSetInfo);
   if (!result.holdGame) result.divided = WaysDividend(result.window, reelSetInfo);
   result.win = WaysWin(totalBet, result.divided);
+}
+
+void ForceHoldGame(ReelSetInfo& reelSetInfo, BaseResult& result) {
+  for (int reel = 0; reel < kReels; reel += 2) result.window(1, reel) = kFreeSymbol;
+  reelSetInfo.winLineList.clear();
+  StartsHoldGame(result.window, reelSetInfo);
+  result.holdGame = true;
+  result.divided = 0;
+  result.win = 0;
 }
 
 int CoinValue(int a) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/IntGrid.h"
+#include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
 #include "VideoStrips.h"
 #include "plat/random.h"
@@ -49,6 +50,14 @@ std::vector<int> StripSymbols();
 // reels 1, 3 and 5 a second free symbol in one window passed over.
 video::StripSettings Strips(const std::array<int, kReels>& blankCounts = kBlankCounts);
 
+// What the pay table is checked against: the pays of symbols 0 to 8 for runs of 3 to 5, each in
+// range at the top bet (pays are thousandths of the total bet, so a way pays at most the top bet
+// per thousandth).
+PayTableRules PayRules();
+// After the checked load: a pay above what all 243 ways may pay at once at the top bet, named by
+// resource and key; empty when every pay is in range.
+std::string WaysPayFault();
+
 // The base window ([row, reel]) from strips shuffled in place first, as every base spin does.
 void DrawBaseWindow(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
                     IntGrid& window);
@@ -70,6 +79,10 @@ struct BaseResult {
 // The whole base spin: shuffle, window, trigger (which pays nothing), else the ways pay.
 void BaseSpin(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips, uint64_t totalBet,
               ReelSetInfo& reelSetInfo, BaseResult& result);
+
+// The test panel's hold game on a drawn spin: the free symbol on the middle row of reels 1, 3 and
+// 5, the trigger marked without the count test, nothing paid.
+void ForceHoldGame(ReelSetInfo& reelSetInfo, BaseResult& result);
 
 // A coin band draw a (0 .. 999) as a cell value: 1 to 6, or 0 for an empty cell.
 int CoinValue(int a);

@@ -13,6 +13,7 @@
 #include "engine/ReelSetInfo.h"
 #include "S022.h"
 #include "VideoReelMachine.h"
+#include "VideoSlot.h"
 #include "plat/log.h"
 #include "plat/template.h"
 
@@ -34,15 +35,8 @@ class S022Maths : public MachineMaths {
     const uint64_t totalBet = kBets[static_cast<size_t>(betIndex)];
     outcome.stake = totalBet;
     BaseSpin(results, settings_, strips_, totalBet, info_, base_);
-    if (force_) {
-      // The test panel's hold game: the free symbol on the middle row of reels 1, 3 and 5.
-      for (int reel = 0; reel < kReels; reel += 2) base_.window(1, reel) = kFreeSymbol;
-      StartsHoldGame(base_.window, info_);
-      base_.holdGame = true;
-      base_.divided = 0;
-      base_.win = 0;
-      force_ = false;
-    }
+    if (force_) ForceHoldGame(info_, base_);
+    force_ = false;
     outcome.Credit(SpinLedger::kBase, base_.win);
     if (base_.holdGame) {
       outcome.Feature(VideoReelMachine::kFreeGames);
@@ -57,6 +51,9 @@ class S022Maths : public MachineMaths {
     force_ = forced == "free";
     return forced.empty() || force_;
   }
+  // The strips as the last spin's shuffle left them: the next shuffle starts from them.
+  std::string SavedState() const override { return video::StripsText(strips_); }
+  bool RestoreState(std::string_view text) override { return text.empty() || video::ReadStripsText(text, strips_); }
 
   static constexpr std::string_view kFullGrid = "full grid";
 
@@ -77,19 +74,9 @@ void RegisterMaths() {
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    // The table is loaded without shapes (no built-in table has 243 lines; the ways are set
-    // below). Pays are thousandths of the total bet, so a way pays at most the largest total bet
-    // per thousandth, and all 243 ways paying the top pay must stay in range.
-    const uint64_t maxBetPerWay = *std::max_element(kBets.begin(), kBets.end()) / 1000;
-    std::string fault = PayTable::LoadCheckedPayTable(kMachine, kRows, kReels, 0, PayTableRules{9, {}, 3, maxBetPerWay});
-    if (fault.empty()) {
-      const int maxPay = PayTable::MaxLinePay(kWays, maxBetPerWay);
-      for (const auto& [key, pay] : PayTable::GetDicPayTable())
-        if (pay > maxPay)
-          fault = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}: the pay {} of key {} is above {}, the most 243 "
-                              "ways can pay at once",
-                              kMachine, pay, key, maxPay);
-    }
+    // The table is loaded without shapes (no built-in table has 243 lines; the ways are set below).
+    std::string fault = PayTable::LoadCheckedPayTable(kMachine, kRows, kReels, 0, PayRules());
+    if (fault.empty()) fault = WaysPayFault();
     if (!fault.empty()) {
       plat::Log::Error(fmt::format("S022 maths:: {}", fault));
       return false;
@@ -109,12 +96,14 @@ void RegisterMaths() {
     return true;
   };
   entry.create = [] { return std::make_unique<S022Maths>(TableStrips() ? *TableStrips() : IntGrid(kReels, kStripLength, 0)); };
+  entry.answer = [](Slot& machine) { return AnswerPath(machine); };
+  // The presented machine's strips at the press, before its shuffle.
+  entry.carried = [](Slot& machine) {
+    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
+    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    return reels ? video::StripsText(reels->GetJsonReelStrips()) : std::string();
+  };
   MachineMathsRegistry::Register(std::move(entry));
 }
 
 }  // namespace s022
-
-void RegisterS022(plat::Registries& registries) {
-  (void)registries;
-  s022::RegisterMaths();
-}

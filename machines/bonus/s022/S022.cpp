@@ -1,0 +1,194 @@
+#include "S022.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "engine/PayTable.h"
+#include "engine/UIButton.h"
+#include "plat/log.h"
+#include "plat/random.h"
+#include "plat/script.h"
+
+namespace {
+
+void Music(std::string_view name) {
+  if (SoundManager* s = SoundManager::HasInstance() ? SoundManager::Instance() : nullptr) {
+    s->StopBGM();
+    s->PlayBGM(name, true);
+  }
+}
+
+}  // namespace
+
+// ---- controller ----
+
+S022::S022() {
+  normalSymbols = 9;
+  specialSymbols = {s022::kWild, s022::kFreeSymbol, s022::kBonusSymbol, 41, 42, 43, 44, 45, 47, 50};
+  bets = s022::kBets;
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  readiness = Readiness::DropIn;
+  startMusic = "bgm_normalgame";
+  autoWithClip = false;
+  lobbyLoading = false;
+}
+
+VideoReelMachine* S022::SpinMachine() const {
+  const SlotInfo* info = slotInfo();
+  if (info && info->IsRemainFreeGames)
+    if (S022FreeReelMachine* hold = freeReelMachine.get()) return hold;
+  return reelMachine.get();
+}
+
+// ---- base reel machine ----
+
+S022ReelMachine::S022ReelMachine() {
+  machineNumber = s022::kMachine;
+  draw.rows = s022::kRows;
+  draw.reels = s022::kReels;
+  draw.normalCount = 9;
+  draw.wild = s022::kWild;
+  draw.scatter = s022::kFreeSymbol;
+  draw.scatterReels = {true, false, true, false, true};
+  draw.triggerCount = s022::kTriggerCount;
+  stripTable = true;
+  strips = s022::Strips(blankCounts);
+  // The filler: normal symbols, and on reels 1, 3 and 5 symbol 50 in one cell at 20 %, drawn once.
+  fillerScatterReels = {true, false, true, false, true};
+  fillerScatterCreate = 20;
+  fillerSymbol = 50;
+  lineColour = plat::Color::white();
+  lineMargin = 80;
+  lineZ = 40;
+  lineHeight = 4;
+  // Free, bonus or jackpot symbols on two reels before the last make it wait, while the window
+  // holds a free symbol.
+  teasers = {Teaser{}};
+  teaserAlsoSymbols = {s022::kBonusSymbol, s022::kJackpotSymbol};
+  teaserWindowSymbol = s022::kFreeSymbol;
+  triggerOpensChoice = false;
+  freeGames = s022::kHoldSpins;
+  freeStartWait = 2;
+}
+
+std::optional<PayTableRules> S022ReelMachine::PayRules() const { return s022::PayRules(); }
+
+std::vector<int> S022ReelMachine::StripSymbols(bool) const { return s022::StripSymbols(); }
+
+void S022ReelMachine::CreateReelAndSymbol() {
+  VideoReelMachine::CreateReelAndSymbol();
+  for (size_t i = 0; i < reels.size() && i < blankCounts.size(); ++i)
+    if (auto* reel = dynamic_cast<VideoReel*>(reels[i].get())) reel->blank_count = blankCounts[i];
+  strips = s022::Strips(blankCounts);
+}
+
+void S022ReelMachine::SetUpLines() {
+  if (S022FreeReelMachine* hold = freeReelMachine.get()) hold->Init(slot.get(), 0, 0);
+  if (slotInfo) slotInfo->PayLines = s022::kWays;
+  PayTable::SetAllLinePayLines(reelRows, reelCols);
+  if (!payTableFault.empty()) return;
+  payTableFault = s022::WaysPayFault();
+  if (!payTableFault.empty())
+    plat::Log::Error(fmt::format("S022ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+}
+
+void S022ReelMachine::OnSpinResponseSuccess() {
+  SlotInfo* info = slotInfo;
+  MyInfo* me = myInfo;
+  Slot* owner = slot.get();
+  if (!info || !me || !reelSetInfo) return;
+  reelSetInfo->divided = 0;
+  s022::BaseSpin(plat::ResultRandom::Source(), strips, jsonReelStrips, info->TotalBet, *reelSetInfo, base);
+  if (owner && owner->is_win_cheat) {
+    // The test panel's win: a window of symbol 0 paying one total bet more than the tier's
+    // threshold, so that it is a win of that tier.
+    owner->is_win_cheat = false;
+    base.window = IntGrid(reelRows, reelCols, 0);
+    s022::WaysDividend(base.window, *reelSetInfo);
+    const int tier = static_cast<int>(owner->win_cheat) - static_cast<int>(WinType::BigWin);
+    const int threshold = arr_big_win[static_cast<size_t>(std::clamp(tier, 0, 2))];
+    base.holdGame = false;
+    base.divided = 1000 * (threshold + 1);
+  } else if (owner && owner->is_free_cheat) {
+    owner->is_free_cheat = false;
+    s022::ForceHoldGame(*reelSetInfo, base);
+  }
+  if (base.holdGame) {
+    info->IsWinFreeGames = true;
+    free_win_ReelStript = base.window;
+    reelSetInfo->winLineList.clear();
+    base.divided = 0;
+  }
+  ApplyWindow(base.window);
+  reelSetInfo->divided = base.divided;
+  base.win = s022::WaysWin(info->TotalBet, base.divided);
+  info->WinTotalPayout = base.win;
+  me->Chip = me->OldChip;
+  me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
+  // Every win is shown by the banner.
+  info->IsGreaterThanWin = false;
+  if (!info->IsAutoPlay)
+    if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
+  isReadyToStopReels = true;
+}
+
+void S022ReelMachine::Enter(Step step) { ChangeState(StateNamed<States>(step)); }
+
+void S022ReelMachine::ReActivate() { ChangeState(States::ReActive); }
+
+void S022ReelMachine::Update() {
+  if (!HasState()) return;
+  switch (GetState<States>()) {
+    case States::FreeStart:
+      StepFreeStart();
+      break;
+    case States::FreeWin:
+      // Reached only from a big-win popup, which this machine never opens.
+      break;
+    case States::ReActive:
+      StepReActive();
+      break;
+    default:
+      StepNamedState(GetState<States>());
+  }
+}
+
+void S022ReelMachine::StepFreeStart() {
+  if (!WaitForSeconds(freeStartWait)) return;
+  Enter(Step::None);
+  Music("bgm_freegame");
+  Later(0, [this] {
+    if (S022FreeReelMachine* hold = freeReelMachine.get()) {
+      hold->gameObject().SetActive(true);
+      hold->StartGame();
+    }
+    PressSpin();
+    gameObject().SetActive(false);
+  });
+}
+
+void S022ReelMachine::StepReActive() {
+  Enter(Step::None);
+  if (slotInfo && slotInfo->IsAutoPlay) Later(0.5f, [this] { AutoContinuation(); });
+}
+
+namespace s022 {
+
+std::string AnswerPath(const Slot& machine) {
+  const auto* slot = dynamic_cast<const S022*>(&machine);
+  if (!slot) return {};
+  if (const S022FreeReelMachine* hold = slot->freeReelMachine.get(); hold && hold->PickWaiting())
+    if (const plat::Button* first = hold->arr_bonus_btn.empty() ? nullptr : hold->arr_bonus_btn.front().get())
+      return plat::script::PathOf(first->gameObject());
+  const VideoReelMachine* reels = slot->reelMachine.get();
+  return reels ? reels->AnswerPath() : std::string();
+}
+
+}  // namespace s022

@@ -1,0 +1,342 @@
+// S022 entered from the lobby scene on a fixed frame with scripted result draws: the 243 ways on
+// the strips, the banner for every win, the test panel's win, and the hold-and-respin game from
+// its start 2 s after the trigger through its spins, holds, pick and total to the base game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/Util.h"
+#include "engine/PayTable.h"
+#include "engine/UILevelUp.h"
+#include "engine/UINormalWin.h"
+#include "engine/UIWin.h"
+#include "S022.h"
+#include "VideoFixture.h"
+#include "plat/script.h"
+#include "plat/time.h"
+
+namespace {
+
+using video_test::VideoFixture;
+
+constexpr char kStrips[] = "Json/Slot_Reel_Stript_Info/ReelStript_Info_22.json";
+constexpr int kEmpty = 999;  // a coin band draw that leaves the cell empty
+
+class S022Test : public VideoFixture {
+ protected:
+  S022Test() : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kCatalogue, s022::kMachine, 1.0f / 60.0f, [this] {
+                 Copy(kStrips);
+               }) {}
+
+  S022* Machine() const { return dynamic_cast<S022*>(machine); }
+  S022ReelMachine* Base() const { return dynamic_cast<S022ReelMachine*>(reels); }
+  S022FreeReelMachine* Hold() const { return Machine()->freeReelMachine.get(); }
+  S022FreeReel* HoldReel(int i) const { return dynamic_cast<S022FreeReel*>(Hold()->GetReel(i)); }
+  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
+  int Pos(int reel, int symbol) const {
+    for (int p = 0; p < Strips().cols(); ++p)
+      if (Strips()(reel, p) == symbol) return p;
+    return -1;
+  }
+  // The next base spin: a shuffle that moves nothing, then the window from these positions.
+  void ScriptStripWindow(const std::array<int, 5>& positions) {
+    for (int r = 0; r < 5; ++r)
+      for (int j = 0; j < s022::kStripLength; ++j) results.PushInt(j);
+    for (int p : positions) results.PushInt(p);
+  }
+  // The window the strips give from these positions (rows top down, one free symbol a window on
+  // reels 1, 3 and 5 aside).
+  IntGrid WindowAt(const std::array<int, 5>& positions) const {
+    IntGrid w(3, 5);
+    for (int r = 0; r < 5; ++r)
+      for (int row = 0; row < 3; ++row) w(row, r) = Strips()(r, positions[static_cast<size_t>(r)] + row);
+    return w;
+  }
+  // The test panel's hold game, the pick's draw and the first spin's draws (kEmpty for no coin).
+  void StartHoldGame(int pickDraw, const std::vector<int>& firstSpin) {
+    ScriptStripWindow({0, 0, 0, 0, 0});
+    results.PushInt(pickDraw);
+    for (int a : firstSpin) results.PushInt(a);
+    machine->is_free_cheat = true;
+    machine->OnClickSpinButton();
+  }
+  // A hold spin's draws: one for every empty cell.
+  void ScriptHoldSpin(const std::vector<int>& draws) {
+    for (int a : draws) results.PushInt(a);
+  }
+  bool Holding() const { return Hold()->gameObject().activeSelf(); }
+  // The hold machine has settled a spin (its reels stand and it waits for nothing but time).
+  bool HoldStands() const {
+    for (int i = 0; i < s022::kHoldCells; ++i)
+      if (HoldReel(i)->isSpinning) return false;
+    return true;
+  }
+  VideoUIWin* Total() const { return reels->free_ui_win.get(); }
+  bool TotalShown() const { return Total() && Total()->Showing(); }
+  // Skips the total once it may be skipped; true once the machine takes presses again.
+  bool SkipTotalToIdle() {
+    return engine().RunUntil(
+        [&] {
+          if (TotalShown() && Total()->btn_skip->interactable) Total()->Skip();
+          return Idle() && !info->IsRemainFreeGames && !Holding();
+        },
+        40.0f);
+  }
+  int HeldCount() const {
+    int n = 0;
+    for (int i = 0; i < s022::kHoldCells; ++i) n += HoldReel(i)->hold;
+    return n;
+  }
+};
+
+// ---- the base game ----
+
+TEST_F(S022Test, EnteredFirstItEvaluatesAllWaysAndAWinShowsOnlyTheBanner) {
+  ASSERT_TRUE(WaitReady());
+  EXPECT_EQ(info->PayLines, s022::kWays);
+  ASSERT_NE(PayTable::payLines, nullptr);
+  EXPECT_EQ(PayTable::payLines->rows(), s022::kWays);
+  EXPECT_EQ(info->TotalBet, s022::kBets[0]) << "one reel set and no line count: the total bet is the bet";
+  // Runs of symbol 0 on reels 1 to 3, something else after them.
+  const std::array<int, 5> at{Pos(0, 0), Pos(1, 0), Pos(2, 0), Pos(3, 8), Pos(4, 8)};
+  const IntGrid expected = WindowAt(at);
+  ReelSetInfo scratch;
+  const uint64_t win = s022::WaysWin(info->TotalBet, s022::WaysDividend(expected, scratch));
+  ASSERT_GT(win, 0u);
+  const uint64_t chips = me->Chip;
+  ScriptStripWindow(at);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(info->WinTotalPayout, win);
+  ASSERT_TRUE(engine().RunUntil([&] { return gui->ui_normal_win_popup->gameObject().activeSelf(); }, 15.0f));
+  EXPECT_EQ(Overlay(), nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 15.0f));
+  EXPECT_EQ(Shown(), expected);
+  EXPECT_EQ(me->Chip, chips - info->TotalBet + win);
+  // The fixture's scene lacks the table players' names and the title machine; nothing else is wrong.
+  EXPECT_EQ(log.count(plat::LogLevel::Error),
+            log.count(plat::LogLevel::Error, "Social_Name_List") + log.count(plat::LogLevel::Error, "Title_Slot"))
+      << log.dump();
+}
+
+TEST_F(S022Test, TheTestPanelsWinIsAWinOfItsTierShownByTheBanner) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  machine->is_win_cheat = true;
+  machine->win_cheat = WinType::SuperBigWin;
+  ScriptStripWindow({0, 0, 0, 0, 0});
+  machine->OnClickSpinButton();
+  EXPECT_EQ(info->WinTotalPayout, 21 * info->TotalBet) << "one total bet above the threshold of 20";
+  EXPECT_EQ(reels->GetWinType(static_cast<int64_t>(info->WinTotalPayout / info->TotalBet)), WinType::SuperBigWin);
+  ASSERT_TRUE(engine().RunUntil([&] { return gui->ui_normal_win_popup->gameObject().activeSelf(); }, 15.0f));
+  EXPECT_EQ(Overlay(), nullptr) << "no big-win overlay, whatever the size";
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 15.0f));
+  EXPECT_EQ(me->Chip, chips - info->TotalBet + 21 * info->TotalBet);
+}
+
+TEST_F(S022Test, ARepeatedBaseChangesNoFlagAndARepeatedSpinIsStoredAgain) {
+  ASSERT_TRUE(WaitReady());
+  Symbol* cell = reels->VisibleCell(0, 0);
+  ASSERT_NE(cell, nullptr);
+  plat::Animator* ani = cell->ShownPicture()->GetComponent<plat::Animator>();
+  cell->ChangeState(Symbol::States::Base);
+  ani->SetBool("IsWin", true);  // a flag set behind the symbol's back
+  cell->ChangeState(Symbol::States::Base);
+  EXPECT_TRUE(ani->GetBool("IsWin")) << "a repeated Base is ignored";
+  cell->ChangeState(Symbol::States::Win);
+  cell->ChangeState(Symbol::States::Base);
+  EXPECT_FALSE(ani->GetBool("IsWin"));
+}
+
+TEST_F(S022Test, PassingCellsWrapAtTheFillerLengthLessBlankCount) {
+  ASSERT_TRUE(WaitReady());
+  auto* reel = dynamic_cast<VideoReel*>(reels->GetReel(0));
+  ASSERT_NE(reel, nullptr);
+  const int len = reels->GetReelStrips().cols();
+  EXPECT_EQ(reel->WrapLength(), len - reel->blank_count);
+  reel->blank_count = 4;
+  EXPECT_EQ(reel->WrapLength(), len - 4);
+  reel->blank_count = 0;
+}
+
+// ---- the hold game ----
+
+TEST_F(S022Test, TheFirstHoldSpinStartsTwoSecondsAfterTheTriggerWithNoPress) {
+  ASSERT_TRUE(WaitReady());
+  StartHoldGame(0, std::vector<int>(15, kEmpty));
+  EXPECT_EQ(info->WinTotalPayout, 0u) << "the trigger pays nothing";
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->IsStoppedAllReels() && info->IsStartSpin; }, 15.0f));
+  const float stopped = plat::Time::time();
+  ASSERT_TRUE(engine().RunUntil([&] { return Holding() && !info->IsStartSpin; }, 5.0f));
+  EXPECT_NEAR(plat::Time::time() - stopped, 2.0f, 0.1f);
+  EXPECT_FALSE(reels->gameObject().activeSelf()) << "the base reels hide";
+  EXPECT_TRUE(info->IsRemainFreeGames);
+  EXPECT_EQ(info->FreeGamesCount, 6);
+}
+
+TEST_F(S022Test, SevenSpinsWithNoCoinEndWithNothingAndTheOverlayStillShows) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  const uint64_t stake = info->TotalBet;
+  StartHoldGame(0, std::vector<int>(15, kEmpty));
+  for (int spin = 1; spin < 7; ++spin) ScriptHoldSpin(std::vector<int>(15, kEmpty));
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 60.0f));
+  EXPECT_EQ(info->FreeGamesTotalPayout, 0u);
+  EXPECT_FALSE(info->IsRemainFreeGames);
+  seconds(10.0f);
+  EXPECT_TRUE(TotalShown()) << "the overlay waits for its skip, even with nothing";
+  ASSERT_TRUE(SkipTotalToIdle());
+  EXPECT_EQ(me->Chip, chips - stake);
+  EXPECT_TRUE(reels->gameObject().activeSelf());
+}
+
+TEST_F(S022Test, AGridOfOnesWithATotalBetAddedPaysSixteenTotalBetsOnceAndSaved) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t chips = me->Chip;
+  const uint64_t tb = info->TotalBet;
+  StartHoldGame(0, std::vector<int>(15, 0));  // outcome 0: one total bet added; every cell a 1
+  ASSERT_TRUE(engine().RunUntil([&] { return Hold()->PickWaiting(); }, 30.0f));
+  EXPECT_EQ(info->FreeGamesCount, 0) << "the full grid ends the spins";
+  EXPECT_EQ(s022::AnswerPath(*machine), plat::script::PathOf(Hold()->arr_bonus_btn[0]->gameObject()));
+  seconds(5.0f);
+  EXPECT_TRUE(Hold()->PickWaiting()) << "the pick has no time-out";
+  Hold()->OnClickBonusGameButton(2);
+  EXPECT_EQ(Hold()->arr_bonus_text[2]->text, Util::AddComma(tb)) << "the tapped button shows the outcome";
+  EXPECT_EQ(Hold()->arr_bonus_text[0]->text, "x2");
+  EXPECT_EQ(Hold()->arr_bonus_text[1]->text, "x3");
+  EXPECT_EQ(Hold()->arr_bonus_btn[0]->disabledColor, Hold()->otherColour);
+  EXPECT_EQ(Hold()->arr_bonus_btn[2]->disabledColor, Hold()->pickedColour);
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 10.0f));
+  EXPECT_EQ(info->FreeGamesTotalPayout, 16 * tb);
+  EXPECT_EQ(me->Chip, chips - tb + 16 * tb);
+  ASSERT_TRUE(SkipTotalToIdle());
+  seconds(2.0f);
+  EXPECT_EQ(me->Chip, chips - tb + 16 * tb) << "added once";
+  restartApp();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips - tb + 16 * tb) << "saved";
+}
+
+TEST_F(S022Test, AGridOfSixesTripledPaysFourHundredFiftyTotalBets) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t tb = info->TotalBet;
+  StartHoldGame(80, std::vector<int>(15, 195));
+  ASSERT_TRUE(engine().RunUntil([&] { return Hold()->PickWaiting(); }, 30.0f));
+  Hold()->OnClickBonusGameButton(0);
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 10.0f));
+  EXPECT_EQ(info->FreeGamesTotalPayout, 450 * tb);
+  ASSERT_TRUE(SkipTotalToIdle());
+}
+
+TEST_F(S022Test, HeldReelsStayStillAndACoinAtTheLastSpinKeepsTheGameGoing) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t tb = info->TotalBet;
+  // The first spin: a 5 (worth 7) in cell 0 and a 6 (worth 10) in cell 14.
+  std::vector<int> first(15, kEmpty);
+  first[0] = 170;
+  first[14] = 195;
+  StartHoldGame(0, first);
+  ASSERT_TRUE(engine().RunUntil([&] { return Holding() && HeldCount() == 2 && HoldStands(); }, 30.0f));
+  EXPECT_EQ(info->FreeGamesCount, 8) << "7 - 1 + 2";
+  const plat::Vec3 held = HoldReel(0)->GetStopSymbol(0)->transform().localPosition;
+  // Seven empty spins, then a coin at count 0, then nothing more.
+  for (int spin = 0; spin < 7; ++spin) ScriptHoldSpin(std::vector<int>(13, kEmpty));
+  std::vector<int> late(13, kEmpty);
+  late[0] = 0;  // cell 1 takes a 1
+  ScriptHoldSpin(late);
+  ScriptHoldSpin(std::vector<int>(12, kEmpty));
+  bool moved = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (HoldReel(0)->isSpinning || HoldReel(14)->isSpinning) moved = true;
+        if (HoldReel(0)->GetStopSymbol(0)->transform().localPosition.y != held.y) moved = true;
+        if (HoldReel(0)->GetStopSymbol(0)->Index != 5 || HoldReel(14)->GetStopSymbol(0)->Index != 6) moved = true;
+        if (info->IsRemainFreeGames && HoldStands()) machine->OnClickStopButton();
+        return TotalShown();
+      },
+      120.0f));
+  EXPECT_FALSE(moved) << "held reels never move or change";
+  EXPECT_EQ(info->FreeGamesTotalPayout, (7 + 10 + 1) * tb) << "5 counts 7, 6 counts 10";
+  ASSERT_TRUE(SkipTotalToIdle());
+}
+
+TEST_F(S022Test, TheSpinLoopRunsFromTheFirstSpinningReelToTheLastLandingWithAnEndReelHeld) {
+  ASSERT_TRUE(WaitReady());
+  std::vector<int> first(15, kEmpty);
+  first[0] = 0;
+  first[14] = 0;
+  StartHoldGame(0, first);
+  ASSERT_TRUE(engine().RunUntil([&] { return Holding() && HeldCount() == 2 && HoldStands(); }, 30.0f));
+  resetSounds();
+  ScriptHoldSpin(std::vector<int>(13, kEmpty));
+  bool looped = false;
+  bool stoppedWhileSpinning = false;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        const std::vector<std::string> p = playing();
+        const bool loop = std::find(p.begin(), p.end(), "se_reelspin") != p.end();
+        if (loop) looped = true;
+        // Reel 13 lands last (and then bounces): the loop plays until then.
+        int spinning = 0;
+        for (int i = 0; i < s022::kHoldCells; ++i) spinning += HoldReel(i)->isSpinning;
+        if (looped && !loop && spinning > 1) stoppedWhileSpinning = true;
+        return looped && HoldStands() && info->IsStartSpin;
+      },
+      20.0f));
+  EXPECT_TRUE(looped) << "reel 0 is held: the loop starts with reel 1";
+  EXPECT_FALSE(stoppedWhileSpinning);
+  const std::vector<std::string> p = playing();
+  EXPECT_EQ(std::count(p.begin(), p.end(), "se_reelspin"), 0) << "reel 14 is held: reel 13's landing stops it";
+}
+
+TEST_F(S022Test, ALevelUpOfTheTriggerSpinWaitsForTheOverlayAndASecondGameStartsEmpty) {
+  ASSERT_TRUE(WaitReady());
+  me->Exp = me->MaxExp - 1;  // the trigger's press reaches the next level
+  StartHoldGame(0, std::vector<int>(15, 0));
+  ASSERT_FALSE(me->LevelUpBonusList.empty());
+  UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+  ASSERT_NE(levelUp, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return Hold()->PickWaiting(); }, 30.0f));
+  EXPECT_FALSE(levelUp->gameObject().activeSelf()) << "no level-up overlay during the game";
+  Hold()->OnClickBonusGameButton(1);
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown() && Total()->btn_skip->interactable; }, 10.0f));
+  Total()->Skip();
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 10.0f)) << "offered after the overlay";
+  levelUp->OnClickCollect();
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 10.0f));
+  EXPECT_TRUE(me->LevelUpBonusList.empty());
+  // A second game: an empty grid, no reel held.
+  StartHoldGame(0, std::vector<int>(15, kEmpty));
+  ASSERT_TRUE(engine().RunUntil([&] { return Holding() && !info->IsStartSpin; }, 15.0f));
+  EXPECT_EQ(HeldCount(), 0);
+  for (int i = 0; i < s022::kHoldCells; ++i) EXPECT_EQ(Hold()->game.cells[static_cast<size_t>(i)], 0) << i;
+}
+
+TEST_F(S022Test, InAutoPlayTheBaseSpinsGoOnHalfASecondAfterTheHoldGamesCollect) {
+  ASSERT_TRUE(WaitReady());
+  me->Exp = me->MaxExp - 1;
+  info->IsAutoPlay = true;
+  StartHoldGame(0, std::vector<int>(15, 0));
+  ASSERT_TRUE(engine().RunUntil([&] { return Hold()->PickWaiting(); }, 30.0f));
+  seconds(3.0f);
+  EXPECT_TRUE(Hold()->PickWaiting()) << "the pick waits in auto play";
+  Hold()->OnClickBonusGameButton(0);
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown() && Total()->btn_skip->interactable; }, 10.0f));
+  seconds(5.0f);
+  EXPECT_TRUE(TotalShown()) << "the overlay waits for its skip in auto play too";
+  Total()->Skip();
+  UILevelUp* levelUp = gui->ui_levelUp_popup.get();
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 10.0f));
+  levelUp->OnClickCollect();
+  const float collected = plat::Time::time();
+  ASSERT_TRUE(engine().RunUntil([&] { return !info->IsStartSpin; }, 5.0f)) << "the next base spin";
+  EXPECT_NEAR(plat::Time::time() - collected, 0.5f, 0.1f);
+  EXPECT_FALSE(info->IsRemainFreeGames);
+}
+
+}  // namespace
