@@ -290,6 +290,24 @@ TEST(RtpPresented, S011MatchesTheFastRunPastTheFirstBlock) {
   EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
+// S022 reshuffles its strips in place at every base spin and plays its hold games in a machine of
+// their own: past the first block the presented machine, entered again, matches the fast run.
+TEST(RtpPresented, S022MatchesTheFastRunPastTheFirstBlock) {
+  if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
+  const std::vector<std::string> run{"--machine", "22", "--spins", "1100", "--seed", "5"};
+  std::vector<std::string> presentedRun = run;
+  presentedRun.push_back("--presented");
+  const Outcome presented = Rtp(presentedRun);
+  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
+  const nlohmann::json& j = presented.json;
+  EXPECT_EQ(j.at("matches_fast"), true) << j.at("first_difference");
+  EXPECT_EQ(j.at("conserved"), true);
+  ASSERT_TRUE(j.at("features").contains("free games")) << j;
+  const Outcome fast = Rtp(run);
+  ASSERT_EQ(fast.code, 0) << fast.err;
+  EXPECT_EQ(Sums(j), Sums(fast.json));
+}
+
 TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
   test_machine::PlantedFaults().differOnSpin = 37;
   const Outcome differs = Rtp({"--machine", "900", "--spins", "60", "--seed", "3", "--presented"});

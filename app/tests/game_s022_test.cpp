@@ -1,0 +1,84 @@
+// A player enters S022 from the lobby, spins the 243 ways, plays the hold-and-respin game to its
+// pick and total through the test panel, leaves, and comes back after a restart to the balance
+// saved; and the pay lines follow the machine entered, S021 and S022 one after the other.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "S021.h"
+#include "S022.h"
+#include "core/GUIManager.h"
+#include "engine/PayTable.h"
+#include "video_game_fixture.h"
+
+namespace {
+
+class S022GameTest : public VideoGameTest<S022, S022ReelMachine> {
+ protected:
+  S022GameTest() : VideoGameTest(s022::kCatalogue, 5'000'000) {}
+};
+
+TEST_F(S022GameTest, SpinsTheWaysPlaysTheHoldGameThroughItsPickAndKeepsTheBalance) {
+  std::string why;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(player.Spin(why)) << why;
+  EXPECT_EQ(PayTable::payLines->rows(), s022::kWays);
+
+  // The hold game, played to its end; a full grid's pick and the total's skip answered.
+  const uint64_t before = me().Chip;
+  const uint64_t stake = info().TotalBet;
+  machine->is_free_cheat = true;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  ASSERT_TRUE(player.driver().waitUntil([&] { return info().IsRemainFreeGames; }, 10.0f));
+  ASSERT_TRUE(player.driver().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return !info().IsRemainFreeGames && player.Idle();
+      },
+      400.0f))
+      << "the hold game did not end";
+  const SpinOutcome& hold = LastSpin();
+  EXPECT_EQ(hold.features.count(std::string(VideoReelMachine::kFreeGames)), 1u);
+  EXPECT_EQ(hold.won, info().FreeGamesTotalPayout);
+  EXPECT_EQ(me().Chip, before - stake + hold.won);
+  EXPECT_TRUE(reels->gameObject().activeSelf());
+  EXPECT_FALSE(machine->freeReelMachine->gameObject().activeSelf());
+  ASSERT_TRUE(player.Spin(why)) << why;
+
+  const uint64_t chips = me().Chip;
+  ASSERT_TRUE(player.Leave(why)) << why;
+  plat::ResultRandom::SetSource(previous);
+  player.Restart();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
+  const auto& log = player.driver().log();
+  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
+}
+
+// In one run: S021 entered after S022 plays its 25 lines, and S022 after S021 and after itself its
+// 243 ways, with nothing logged about pay lines.
+TEST_F(S022GameTest, ThePayLinesFollowTheMachineEntered) {
+  std::string why;
+  ASSERT_TRUE(player.Spin(why)) << why;
+  ASSERT_TRUE(player.Leave(why)) << why;
+  const std::pair<int, int> visits[] = {
+      {s021::kCatalogue, 25}, {s022::kCatalogue, s022::kWays}, {s022::kCatalogue, s022::kWays}, {s021::kCatalogue, 25}};
+  for (const auto& [number, lines] : visits) {
+    GUIManager* gui = GUIManager::Instance();
+    gui->CreateSlot(number);
+    ASSERT_TRUE(player.driver().waitUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
+    // Both drop their symbols in: not ready until the set-up has run and the intro ended.
+    ASSERT_TRUE(player.driver().waitUntil([&] { return !info().IsReadyPlay; }, 5.0f));
+    ASSERT_TRUE(player.driver().waitUntil([&] { return info().IsReadyPlay && info().IsStartSpin; }, 15.0f));
+    ASSERT_NE(PayTable::payLines, nullptr);
+    EXPECT_EQ(PayTable::payLines->rows(), lines) << "machine " << number;
+    EXPECT_EQ(info().PayLines, lines) << "machine " << number;
+    gui->CurrentSlot()->OnClickSpinButton();
+    ASSERT_TRUE(player.driver().waitUntil([&] { return player.Idle(); }, 30.0f)) << "machine " << number;
+    gui->DestroySlot();
+    ASSERT_TRUE(player.driver().waitUntil([&] { return gui->IsLobby(); }, 10.0f));
+  }
+  const auto& log = player.driver().log();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "pay-line"), 0) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "PayTable"), 0) << log.dump();
+}
+
+}  // namespace
