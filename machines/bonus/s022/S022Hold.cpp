@@ -263,6 +263,7 @@ void S022FreeReelMachine::EndGame(uint64_t total) {
 void S022FreeReelMachine::OnTotalClosed() {
   SlotInfo* info = slotInfo;
   if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(0);
+  if (plat::GameObject* panel = select_obj.get()) panel->SetActive(false);
   plat::Ref<S022ReelMachine> base = reelMacine;
   if (S022ReelMachine* b = base.get()) b->gameObject().SetActive(true);
   if (SoundManager* s = Sound()) {

@@ -29,6 +29,7 @@ struct Values {
   float holdWinWait = 2.0f;
   float pickButtonX = 340;
   plat::Vec2 pickButton{280, 220};
+  int payRowSize = 24;
 };
 
 video::VideoLayout Layout() {
@@ -44,8 +45,9 @@ video::VideoLayout Layout() {
   l.payLines = 0;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
-  l.symbolLabels = {"10",     "J",      "Q",    "K",    "A",    "ANCHOR", "COMPASS", "SHIP", "PARROT", "WILD",
-                    "FREE",   "BONUS",  "PEARL", "SHELL", "STAR", "KEY",    "BELL",    "MAP",  "CHEST"};
+  l.symbolLabels = {"SHELL", "STARFISH", "CORAL",    "PEARL",    "SEAHORSE", "FISH",  "ANCHOR",
+                    "COMPASS", "SHIP WHEEL", "WILD",   "FREE",     "BONUS",    "RUBY",  "SAPPHIRE",
+                    "EMERALD", "AMETHYST", "TOPAZ",  "TRIDENT",  "CROWN"};
   l.payRows = 9;
   l.paysInThousandths = true;
   l.payTableNotes = {
@@ -148,6 +150,10 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   if (!slot || !reels) return root;
   reels->blankCounts = kBlankCounts;
   if (!AddHoldGame(b, root, *slot, *reels)) return nullptr;
+  // The pays in multiples of the total bet are longer than line-bet multiples: one row each.
+  if (auto* table = root->GetComponentInChildren<S022PayTable>(true))
+    for (const auto& row : table->pay_rows)
+      if (plat::Text* text = row.get()) text->fontSize = Values{}.payRowSize;
   return root;
 }
 

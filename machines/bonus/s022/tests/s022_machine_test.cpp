@@ -216,6 +216,7 @@ TEST_F(S022Test, AGridOfOnesWithATotalBetAddedPaysSixteenTotalBetsOnceAndSaved) 
   EXPECT_EQ(info->FreeGamesTotalPayout, 16 * tb);
   EXPECT_EQ(me->Chip, chips - tb + 16 * tb);
   ASSERT_TRUE(SkipTotalToIdle());
+  EXPECT_FALSE(Hold()->select_obj->activeInHierarchy()) << "the pick leaves with the game";
   seconds(2.0f);
   EXPECT_EQ(me->Chip, chips - tb + 16 * tb) << "added once";
   restartApp();
