@@ -252,16 +252,22 @@ TEST_F(S022Test, HeldReelsStayStillAndACoinAtTheLastSpinKeepsTheGameGoing) {
   ScriptHoldSpin(late);
   ScriptHoldSpin(std::vector<int>(12, kEmpty));
   bool moved = false;
+  bool forced = false;
   ASSERT_TRUE(engine().RunUntil(
       [&] {
         if (HoldReel(0)->isSpinning || HoldReel(14)->isSpinning) moved = true;
         if (HoldReel(0)->GetStopSymbol(0)->transform().localPosition.y != held.y) moved = true;
         if (HoldReel(0)->GetStopSymbol(0)->Index != 5 || HoldReel(14)->GetStopSymbol(0)->Index != 6) moved = true;
-        if (info->IsRemainFreeGames && HoldStands()) machine->OnClickStopButton();
+        // The stop button, pressed while the hold reels spin, leaves them to their own stop.
+        if (info->IsRemainFreeGames && !HoldStands()) {
+          machine->OnClickStopButton();
+          if (Hold()->isForcedStopReels) forced = true;
+        }
         return TotalShown();
       },
       120.0f));
   EXPECT_FALSE(moved) << "held reels never move or change";
+  EXPECT_FALSE(forced) << "the stop button reaches the base reels only";
   EXPECT_EQ(info->FreeGamesTotalPayout, (7 + 10 + 1) * tb) << "5 counts 7, 6 counts 10";
   ASSERT_TRUE(SkipTotalToIdle());
 }
