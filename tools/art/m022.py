@@ -18,11 +18,14 @@ def cell(art, s):
 def coin(art, label, dim=False):
     s = art.Svg(220, 180)
     cell(art, s)
+    # A plain gold coin (the shared one carries a star where the worth goes).
     s.add(f'<g opacity="{0.45 if dim else 1}">')
-    art.embed(s, art.SEA_SET["gold_coin"], 30, 0, 160)
+    s.add(f'<circle cx="110" cy="90" r="68" fill="{s.grad(art.GOLD)}" {art.ol(6)}/>')
+    s.add(f'<circle cx="110" cy="90" r="52" fill="none" stroke="{art.GOLD[2]}" stroke-width="4"/>')
+    art.shine(s, 84, 50, 18, 8)
     s.add("</g>")
     if label:
-        s.text(110, 112, label, 64 if len(label) < 3 else 52, fill="#fff6d0", sw=6)
+        s.text(110, 112, label, 64 if len(label) < 2 else 56, fill="#fff6d0", sw=6)
     return s
 
 
