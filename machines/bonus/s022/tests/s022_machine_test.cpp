@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ constexpr int kEmpty = 999;  // a coin band draw that leaves the cell empty
 
 class S022Test : public VideoFixture {
  protected:
-  S022Test() : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kCatalogue, s022::kMachine, 1.0f / 60.0f, [this] {
-                 Copy(kStrips);
-               }) {}
+  explicit S022Test(const std::function<void()>& change = {})
+      : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kCatalogue, s022::kMachine, 1.0f / 60.0f,
+                     [this, change] {
+                       Copy(kStrips);
+                       if (change) change();
+                     }) {}
 
   S022* Machine() const { return dynamic_cast<S022*>(machine); }
   S022ReelMachine* Base() const { return dynamic_cast<S022ReelMachine*>(reels); }
@@ -344,6 +348,28 @@ TEST_F(S022Test, InAutoPlayTheBaseSpinsGoOnHalfASecondAfterTheHoldGamesCollect) 
   ASSERT_TRUE(engine().RunUntil([&] { return !info->IsStartSpin; }, 5.0f)) << "the next base spin";
   EXPECT_NEAR(plat::Time::time() - collected, 0.5f, 0.1f);
   EXPECT_FALSE(info->IsRemainFreeGames);
+}
+
+// ---- a strip table the machine cannot play ----
+
+// Reels 1 to 4 fill their 2000 cells; reel 5 as the case gives it.
+std::string Table(const std::string& fifth) {
+  const std::string plain = R"({"SI": [0, 1, 21, 22], "COUNT": [900, 900, 100, 100]})";
+  return "[" + plain + "," + plain + "," + plain + "," + plain + "," + fifth + "]";
+}
+
+class S022BadStripsTest : public S022Test {
+ protected:
+  S022BadStripsTest()
+      : S022Test([this] { writeResource(kStrips, Table(R"({"SI": [21], "COUNT": [2000]})")); }) {}
+};
+
+TEST_F(S022BadStripsTest, AFifthReelOfOnlyFreeSymbolsIsRefusedNamingTheReelAndTheLobbyIsShown) {
+  seconds(1.0f);
+  EXPECT_EQ(gui->slot_obj.get(), nullptr) << "back in the lobby";
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Slot_Reel_Stript_Info/ReelStript_Info_22"), 1) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "reel 5"), 1) << log.dump();
 }
 
 }  // namespace
