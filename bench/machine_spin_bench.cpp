@@ -38,6 +38,7 @@ BENCHMARK_CAPTURE(BM_SpinPressToIdle, S017, 17, 5)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S011, 11, 5)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S013, 13, 13)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S022, 22, 22)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_SpinPressToIdle, S016, 16, 16)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S012, 12, 12)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S007, 7, 7)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK_CAPTURE(BM_SpinPressToIdle, S008, 8, 8)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -1,9 +1,12 @@
 #include "S016.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
@@ -44,6 +47,7 @@ video::VideoLayout Layout() {
       "CROWN pay from two. The reels reshuffle before every spin."};
   l.boxes = static_cast<int>(kBoxPrizes.size());
   l.counterPictures = 10;
+  l.counterClips = {"freespin_count_appear_lion", "freespin_off_lion", "freespin_count_change"};
   l.lineEffectReels = {2, 3, 4};
   l.spinAutoClip = true;
   l.slide = 1100;
@@ -263,6 +267,35 @@ void S016ReelMachine::OnAllReelsStopped() {
   ChangeState(States::DoorOpen);
 }
 
+bool S016ReelMachine::UnderOverlay(int reel) const {
+  return slotInfo && slotInfo->IsRemainFreeGames &&
+         std::find(wild_index_list.begin(), wild_index_list.end(), reel - 1) != wild_index_list.end();
+}
+
+void S016ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state) {
+  const IntGrid* shapes = PayTable::payLines;
+  if (!shapes || winLine.Line < 0 || winLine.Line >= shapes->rows()) {
+    VideoReelMachine::ShowWinSymbol(winLine, state);
+    return;
+  }
+  for (int i = 0; i < reelCols && i < winLine.SameCount && i < shapes->cols(); ++i)
+    if (!UnderOverlay(i))
+      if (Symbol* cell = VisibleCell(i, (*shapes)(winLine.Line, i))) cell->ChangeState(state);
+}
+
+void S016ReelMachine::ShowAllWinLineAndSymbol() {
+  if (!reelSetInfo) return;
+  for (const WinLine& line : reelSetInfo->winLineList) {
+    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
+    ShowWinSymbol(line, Symbol::States::Win);
+  }
+  for (int i = 0; i < reelCols; ++i) {
+    if (UnderOverlay(i)) continue;
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r); cell && !cell->IsWinSymbol()) cell->ChangeState(Symbol::States::Off);
+  }
+}
+
 void S016ReelMachine::StepDoorOpen() {
   ChangeState(States::None);
   const bool free = slotInfo && slotInfo->IsRemainFreeGames;
@@ -303,6 +336,16 @@ void S016ReelMachine::Update() {
       StepNamedState(state);
       break;
   }
+}
+
+// ---- reel ----
+
+std::string S016Reel::LandingSound() const {
+  const VideoReelMachine* m = Machine();
+  if (!m) return {};
+  if (m->isForcedStopReels) return m->IsLastReel(index) ? "se_reelstop" : std::string();
+  if (PayTable::CheckReelSpecialSymbol(m->serverReelStrips, s016::kFreeSymbol, index)) return fmt::format("se_free{}", index);
+  return "se_reelstop";
 }
 
 void RegisterS016(plat::Registries& registries) {

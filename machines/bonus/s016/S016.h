@@ -66,6 +66,12 @@ class S016ReelMachine : public VideoReelMachine {
   void Intro() override {}
   // The doors open on the stopped reels.
   void OnAllReelsStopped() override;
+  // The win display leaves the reels under the overlay as they are in free games.
+  using VideoReelMachine::ShowWinSymbol;
+  void ShowWinSymbol(const WinLine& winLine, Symbol::States state) override;
+  void ShowAllWinLineAndSymbol() override;
+  // Reel `reel` (from 0) stands under the wild overlay this free spin.
+  bool UnderOverlay(int reel) const;
   // Plays `clip` on door `k`, or on every door from `first` on.
   void PlayDoor(size_t k, const std::string& clip) const;
   void PlayDoors(size_t first, const std::string& clip) const;
@@ -90,7 +96,11 @@ class S016ReelMachine : public VideoReelMachine {
   void StepDoorOpen();
 };
 
-class S016Reel : public VideoReel {};
+// A reel lands with "se_free{i}" when its result column holds a free-game symbol.
+class S016Reel : public VideoReel {
+ public:
+  std::string LandingSound() const override;
+};
 class S016Symbol : public VideoSymbol {};
 class S016ReelLineEffect : public VideoReelLineEffect {};
 class S016UIInformation : public VideoUIInformation {};
@@ -109,7 +119,13 @@ class S016WildMachine : public VideoWildMachine {
     wildSound.clear();
   }
 };
-class S016Animator : public VideoFreeCounter {};
+class S016Animator : public VideoFreeCounter {
+ public:
+  S016Animator() {
+    appearClip = "freespin_count_appear_lion";
+    offClip = "freespin_off_lion";
+  }
+};
 
 // Registers "Prefab/016" with its reel, symbol and wild templates and its maths entry.
 void RegisterS016(plat::Registries& registries);

@@ -6,6 +6,7 @@
 // lets that read end, and the box bonus's prizes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/IntGrid.h"
@@ -63,5 +64,11 @@ void FreeSpin(plat::RandomSource& random, const IntGrid& strips, uint64_t bet, R
 
 // The box bonus's prizes in chips, shuffled so that the first two boxes opened pay.
 std::vector<double> BoxPrizes(plat::RandomSource& random, uint64_t totalBet);
+
+// Both strip tables in their shuffled order as text (one character a cell, the base table's reels
+// then the free table's), for the spin journal, and back: false, changing nothing, for text that
+// is not two tables of `strips`' shape.
+std::string StripsText(const IntGrid& base, const IntGrid& free);
+bool ReadStripsText(std::string_view text, IntGrid& base, IntGrid& free);
 
 }  // namespace s016

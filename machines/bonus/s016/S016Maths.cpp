@@ -69,6 +69,16 @@ class S016Maths : public MachineMaths {
     return outcome;
   }
 
+  // Both tables as they stand at the press: a spin replayed from the journal reads the same
+  // strips, and finds the set-up's shuffle of the free strips done.
+  std::string SavedState() const override { return freeShuffled_ ? StripsText(base_, free_) : std::string(); }
+  bool RestoreState(std::string_view text) override {
+    if (text.empty()) return true;
+    if (!ReadStripsText(text, base_, free_)) return false;
+    freeShuffled_ = true;
+    return true;
+  }
+
   bool Force(std::string_view forced) override {
     force_ = forced == "free" || forced == "bonus" ? std::string(forced) : std::string();
     return forced.empty() || !force_.empty();
@@ -123,6 +133,18 @@ void RegisterMaths() {
   entry.create = [] {
     return std::make_unique<S016Maths>(TableStrips() ? *TableStrips()
                                                      : Tables{IntGrid(5, kStripLength, 0), IntGrid(5, kStripLength, 0)});
+  };
+  // The presented machine's tables at the press, before the base shuffle.
+  entry.carried = [](Slot& machine) {
+    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
+    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    return reels ? StripsText(reels->GetJsonReelStrips(), reels->GetJsonFreeReelStrips()) : std::string();
+  };
+  // The total panel's skip and the boxes (which box is opened does not change its prize).
+  entry.answer = [](Slot& machine) -> std::string {
+    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
+    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    return reels ? reels->AnswerPath() : std::string();
   };
   MachineMathsRegistry::Register(std::move(entry));
 }
