@@ -173,8 +173,6 @@ S016ReelMachine::S016ReelMachine() {
   lineHeight = 4;
   teasers.clear();
   triggerOpensChoice = false;
-  freeStartWait = 2;
-  freeSpinDelay = 3;
   freeSmallWinWait = 0;
   freeGames = s016::kFreeGames;
   freeEndBeforePanel = true;
@@ -193,7 +191,11 @@ void S016ReelMachine::Init(Slot* owner, int index, int payLines) {
     return;
   }
   video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonFreeReelStrips);
-  if (VideoBonusGame* bonus = bonusGame.get()) bonus->arr_dividend = s016::kBoxPrizes;
+  if (VideoBonusGame* bonus = bonusGame.get()) {
+    bonus->arr_dividend = s016::kBoxPrizes;
+    bonus->introWait = s016::kBoxIntroWait;
+    bonus->endWait = s016::kBoxEndWait;
+  }
 }
 
 std::vector<int> S016ReelMachine::StripSymbols(bool free) const {
@@ -308,6 +310,26 @@ void S016ReelMachine::StepDoorOpen() {
   Later(kResultAfterDoors, [this] { Enter(Step::Result); });
 }
 
+void S016ReelMachine::StepFreeStart() {
+  if (!WaitForSeconds(kFreeStartWait)) return;
+  if (SoundManager::HasInstance()) {
+    SoundManager::Instance()->StopBGM();
+    SoundManager::Instance()->PlayBGM(freeMusic, true);
+  }
+  if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
+  ChangeState(States::FreeDoorAction);
+}
+
+void S016ReelMachine::StepFreeDoorAction() {
+  if (!WaitForSeconds(kFreeDoorsAfter)) return;
+  ChangeState(States::None);
+  PlayDoors(1, "Reel_door_appear 1");
+  Later(kFirstFreeSpinAfter, [this] {
+    if (VideoFreeCounter* counter = animator.get()) counter->ChangeFreeCountSprite();
+    PressSpin();
+  });
+}
+
 void S016ReelMachine::StepWinBonus() {
   if (!WaitForSeconds(2)) return;
   ChangeState(States::None);
@@ -328,6 +350,12 @@ void S016ReelMachine::Update() {
   switch (state) {
     case States::DoorOpen:
       StepDoorOpen();
+      break;
+    case States::FreeStart:
+      StepFreeStart();
+      break;
+    case States::FreeDoorAction:
+      StepFreeDoorAction();
       break;
     case States::WinBonus:
       StepWinBonus();

@@ -46,7 +46,8 @@ class S016ReelMachine : public VideoReelMachine {
     LevelUP = 4,
     Win = 5,
     FreeStart = 6,
-    FreeWin = 7,
+    FreeDoorAction = 7,
+    FreeWin = 8,
     WinBonus = 9,
     WinBonusEnd = 10
   };
@@ -57,6 +58,11 @@ class S016ReelMachine : public VideoReelMachine {
   // The reels start this long after the doors close; the result follows this long after they open.
   static constexpr float kReelsAfterDoors = 0.5f;
   static constexpr float kResultAfterDoors = 0.45f;
+  // Free games won: the music and the counter this long after the result, the free games' doors
+  // kFreeDoorsAfter later, and the first free spin kFirstFreeSpinAfter after them.
+  static constexpr float kFreeStartWait = 2.0f;
+  static constexpr float kFreeDoorsAfter = 3.0f;
+  static constexpr float kFirstFreeSpinAfter = 1.5f;
 
   S016ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
@@ -86,14 +92,14 @@ class S016ReelMachine : public VideoReelMachine {
   std::vector<int> StripSymbols(bool free) const override;
   // The doors close (all of them in free games, the overlay hidden) and the reels start 0.5 s later.
   void StartReels() override;
-  // At the trigger the free games' doors appear.
-  void OnFreeGamesWon() override { PlayDoors(1, "Reel_door_appear 1"); }
   // After the free games' total panel: doors 1 and up leave.
   void OnFreeGamesPanelClosed() override { PlayDoors(1, "Reel_door_off"); }
 
  private:
   void StepWinBonus();
   void StepDoorOpen();
+  void StepFreeStart();
+  void StepFreeDoorAction();
 };
 
 // A reel lands with "se_free{i}" when its result column holds a free-game symbol.

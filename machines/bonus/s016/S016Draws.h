@@ -30,6 +30,9 @@ inline const std::vector<uint64_t> kBets{100,     200,     300,       400,      
                                          750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The box bonus's prizes in total bets, one per box: twelve prizes and three empty boxes.
 inline const std::vector<double> kBoxPrizes{2, 2, 2, 5, 5, 5, 10, 10, 10, 15, 15, 20, 0, 0, 0};
+// The box bonus: from its intro to the first pick, and from the end's reveal to the total panel.
+inline constexpr float kBoxIntroWait = 4.5f;
+inline constexpr float kBoxEndWait = 3.0f;
 
 video::DrawSettings Draw();
 video::StripSettings Strips();

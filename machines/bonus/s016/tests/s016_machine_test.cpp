@@ -12,6 +12,9 @@
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
+#include "core/SoundManager.h"
+#include "core/Util.h"
+#include "engine/Symbol.h"
 #include "engine/UIWin.h"
 #include "VideoFixture.h"
 #include "VideoViews.h"
@@ -63,6 +66,58 @@ class S016Test : public VideoFixture {
       }
   }
   S016ReelMachine* Reels() const { return dynamic_cast<S016ReelMachine*>(reels); }
+  const IntGrid& FreeStrips() const { return reels->GetJsonFreeReelStrips(); }
+  void ScriptTrigger() { ScriptStripWindow({Pos(0, 21), Pos(1, 3), Pos(2, 21), Pos(3, 5), Pos(4, 21)}); }
+  void ScriptBonus() { ScriptStripWindow({Pos(0, 22), Pos(1, 3), Pos(2, 22), Pos(3, 5), Pos(4, 22)}); }
+  // The next free spin: each reel's start on the free strips, reels 2 to 4 wild where told.
+  static void PushFreeSpin(plat::ScriptedSource& to, const std::array<int, 5>& positions, const std::array<bool, 3>& wild) {
+    for (int r = 0; r < 5; ++r) {
+      to.PushInt(positions[static_cast<size_t>(r)]);
+      if (r >= 1 && r <= 3) to.PushInt(wild[static_cast<size_t>(r - 1)] ? 0 : 9);
+    }
+  }
+  void ScriptFreeSpin(const std::array<int, 5>& positions, const std::array<bool, 3>& wild) {
+    PushFreeSpin(results, positions, wild);
+  }
+  // The free-strip starts of reels 1 and 5 that pay most with reels 2 to 4 wild.
+  std::array<int, 5> RichestFreeSpin() const {
+    auto pay = [&](const std::array<int, 5>& at) {
+      plat::ScriptedSource draws(plat::ScriptedSource::Fallback::Seeded, 1);
+      PushFreeSpin(draws, at, {true, true, true});
+      ReelSetInfo info;
+      video::SpinRecord spin;
+      std::vector<int> wilds;
+      s016::FreeSpin(draws, FreeStrips(), 1, info, spin, wilds);
+      return spin.divided;
+    };
+    std::array<int, 5> best{0, 0, 0, 0, 0};
+    for (int reel : {0, 4}) {
+      int most = -1;
+      std::array<int, 5> at = best;
+      for (int p = 0; p < s016::kStripLength; ++p) {
+        at[static_cast<size_t>(reel)] = p;
+        if (const int d = pay(at); d > most) {
+          most = d;
+          best = at;
+        }
+      }
+    }
+    return best;
+  }
+  // Plays until the stopped reels have shown their result.
+  bool Land() {
+    return engine().RunUntil([&] { return reels->GetReel(0)->isSpinning; }, 3.0f) &&
+           engine().RunUntil([&] { return reels->IsStoppedAllReels(); }, 15.0f);
+  }
+  // Frames until `done` holds (at most `seconds` of game time), in seconds.
+  float Until(const std::function<bool()>& done, float seconds = 20.0f) {
+    int frames = 0;
+    while (!done() && frames < static_cast<int>(seconds * 60)) {
+      step(1);
+      ++frames;
+    }
+    return static_cast<float>(frames) / 60.0f;
+  }
   std::string Door(size_t k) const {
     const plat::Animator* a = k < Reels()->doors.size() ? Reels()->doors[k].get() : nullptr;
     return a ? std::string(a->CurrentState()) : std::string("no door");
@@ -186,6 +241,240 @@ TEST_F(S016Test, TheBoxBonusPaysItsPrizesOnceAndSavesThem) {
   EXPECT_EQ(me->Chip, before - info->TotalBet + total);
   EXPECT_EQ(data->spinLedger.SpinCount(), 1);
 }
+
+// Free games on a controlled clock: the trigger, the counter and the doors of free games, each free
+// spin behind every door with the overlay hidden until they open, then the total panel waiting for
+// its skip, the trigger window again, the free doors leaving and, 0.5 s later, music and buttons.
+TEST_F(S016Test, FreeGamesRunOnTheDoorTimeline) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  const IntGrid trigger = reels->record.window;
+  ASSERT_TRUE(Land());
+  Until([&] { return Door(0) == "Reel_door_open"; });
+  // From the last stop (the doors open): the free doors 0.45 + 2 + 3 s later, the first free spin
+  // 1.5 s after them. Each per-frame wait and state change ends on a frame, a frame or two late.
+  const float doors = Until([&] { return Door(1) == "Reel_door_appear 1"; });
+  EXPECT_NEAR(doors, S016ReelMachine::kResultAfterDoors + S016ReelMachine::kFreeStartWait + S016ReelMachine::kFreeDoorsAfter,
+              6.0f / 60.0f);
+  EXPECT_EQ(info->FreeGamesCount, 10);
+  ScriptFreeSpin({0, 0, 0, 0, 0}, {false, true, false});
+  const float first = Until([&] { return info->FreeGamesCount == 9; });
+  EXPECT_NEAR(first, S016ReelMachine::kFirstFreeSpinAfter, 3.0f / 60.0f);
+  step(1);
+  EXPECT_EQ(Door(0), "Reel_door_close");
+  EXPECT_EQ(Door(1), "Reel_door_close") << "every door closes in free games";
+  EXPECT_EQ(reels->wild_machine->ActiveWildCount(), 0) << "the overlay hidden behind the doors";
+  EXPECT_EQ(reels->wild_index_list, std::vector<int>{1});
+  ASSERT_TRUE(Land());
+  step(2);
+  EXPECT_EQ(Door(1), "Reel_door_open");
+  EXPECT_EQ(reels->wild_machine->ShownCells(), std::vector<int>{1}) << "reel 3's overlay as the doors open";
+
+  // The other free spins, then the panel, which waits for its skip.
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        return reels->free_ui_win->Showing();
+      },
+      200.0f));
+  seconds(10.0f);
+  ASSERT_TRUE(reels->free_ui_win->Showing()) << "the panel closes only by its skip";
+  reels->free_ui_win->btn_skip->onClick.Invoke();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->free_ui_win->Showing(); }, 5.0f));
+  EXPECT_EQ(Shown(), trigger) << "the window that won the free games";
+  EXPECT_EQ(Door(1), "Reel_door_off");
+  EXPECT_EQ(reels->wild_machine->ActiveWildCount(), 0);
+  EXPECT_FALSE(Idle()) << "music and buttons wait 0.5 s";
+  seconds(0.45f);
+  EXPECT_FALSE(SpinButton()->interactable);
+  seconds(0.1f);
+  EXPECT_TRUE(SpinButton()->interactable);
+  EXPECT_EQ(sound->BgmSoundName(), "bgm_normalgame");
+}
+
+// The win display in free games: the reels under the overlay neither dim nor animate as winners,
+// the others do.
+TEST_F(S016Test, TheReelsUnderTheOverlayNeverDimNorWin) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Land());
+  const std::array<int, 5> rich = RichestFreeSpin();
+  ScriptFreeSpin(rich, {true, true, true});
+  ASSERT_TRUE(engine().RunUntil([&] { return info->FreeGamesCount == 9; }, 20.0f));
+  ASSERT_GT(reels->reelSetInfo->divided, 0);
+  ASSERT_TRUE(engine().RunUntil([&] { return reels->VisibleCell(0, 0)->IsWinSymbol() || Overlay(); }, 15.0f));
+  step(1);
+  for (int reel = 1; reel <= 3; ++reel)
+    for (int row = 0; row < 3; ++row) {
+      const Symbol::States s = reels->VisibleCell(reel, row)->GetState();
+      EXPECT_NE(s, Symbol::States::Off) << "reel " << reel + 1 << " row " << row;
+      EXPECT_NE(s, Symbol::States::Win) << "reel " << reel + 1 << " row " << row;
+    }
+  bool lit = false;
+  for (int row = 0; row < 3; ++row) lit = lit || reels->VisibleCell(0, row)->IsWinSymbol();
+  EXPECT_TRUE(lit) << "reel 1 shows its winners";
+}
+
+// A free big win collected and the next free spin pressed at once: the chips keep the big win.
+TEST_F(S016Test, AFreeBigWinIsKeptWhenTheNextFreeSpinIsPressedAtOnce) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Land());
+  const uint64_t before = me->Chip;
+  ScriptFreeSpin(RichestFreeSpin(), {true, true, true});
+  ASSERT_TRUE(engine().RunUntil([&] { return Overlay() != nullptr; }, 30.0f)) << "no big-win overlay";
+  ASSERT_TRUE(info->IsGreaterThanWin);
+  const uint64_t bigWin = info->WinTotalPayout;
+  EXPECT_EQ(me->Chip, before + bigWin);
+  const int left = info->FreeGamesCount;
+  Overlay()->OnClickCollect();
+  machine->OnClickSpinButton();
+  EXPECT_EQ(info->FreeGamesCount, left - 1) << "the next free spin ran";
+  EXPECT_EQ(me->Chip, before + bigWin + info->WinTotalPayout);
+  ASSERT_TRUE(Land());
+  EXPECT_EQ(me->Chip, before + bigWin + info->WinTotalPayout);
+}
+
+// Free spins take no stake: with fewer chips than the total bet they run all the same.
+TEST_F(S016Test, FreeSpinsRunWithChipsBelowTheTotalBet) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnClickSpinButton();
+  me->Chip = me->OldChip = info->TotalBet / 2;
+  const uint64_t left = me->Chip;
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        if (reels->free_ui_win->Showing()) reels->free_ui_win->Skip();
+        return !info->IsRemainFreeGames && Idle();
+      },
+      300.0f));
+  EXPECT_EQ(info->FreeGamesCount, 0) << "all ten played";
+  EXPECT_EQ(me->Chip, left + info->FreeGamesTotalPayout);
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1);
+}
+
+// Auto play with fewer chips than the total bet after a spin ends instead of spinning.
+TEST_F(S016Test, AutoPlayEndsWhenTheChipsFallBelowTheTotalBet) {
+  ASSERT_TRUE(WaitReady());
+  me->Chip = info->TotalBet;
+  ScriptStripWindow({Pos(0, 0), Pos(1, 1), Pos(2, 2), Pos(3, 3), Pos(4, 4)});
+  machine->OnSpinButtonDown();
+  seconds(1.3f);
+  ASSERT_TRUE(info->IsAutoPlay);
+  machine->OnSpinButtonUp();
+  ASSERT_EQ(data->spinLedger.SpinCount(), 1);
+  ASSERT_EQ(info->WinTotalPayout, 0u) << "a spin that pays nothing";
+  ASSERT_TRUE(engine().RunUntil([&] { return !info->IsAutoPlay; }, 15.0f)) << "auto play ended";
+  seconds(3.0f);
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1) << "no second spin";
+}
+
+// The total panel wires its skip itself and waits for it in auto play too.
+TEST_F(S016Test, InAutoPlayTheTotalPanelWaitsForItsSkip) {
+  ASSERT_TRUE(WaitReady());
+  ScriptTrigger();
+  machine->OnSpinButtonDown();
+  seconds(1.02f);
+  machine->OnSpinButtonUp();
+  ASSERT_TRUE(info->IsAutoPlay);
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (UIWin* o = Overlay()) o->OnClickCollect();
+        return reels->free_ui_win->Showing();
+      },
+      200.0f));
+  seconds(12.0f);
+  EXPECT_TRUE(reels->free_ui_win->Showing()) << "auto play does not close it";
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1);
+  reels->free_ui_win->btn_skip->onClick.Invoke();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->free_ui_win->Showing(); }, 5.0f));
+  EXPECT_TRUE(engine().RunUntil([&] { return data->spinLedger.SpinCount() == 2; }, 10.0f)) << "auto play goes on";
+}
+
+// The box bonus's taps: none counts during the intro, while a pick is shown or after the end; the
+// end reveals the rest of the prizes in order, dimmed; the running total is shown.
+TEST_F(S016Test, BoxTapsCountOnlyWhileAPickIsAwaitedAndTheEndRevealsTheRestDimmed) {
+  ASSERT_TRUE(WaitReady());
+  ScriptBonus();
+  machine->OnClickSpinButton();
+  VideoBonusGame* bonus = reels->bonusGame.get();
+  ASSERT_TRUE(engine().RunUntil([&] { return bonus->gameObject().activeInHierarchy(); }, 15.0f));
+  seconds(1.0f);
+  bonus->OnClickSelect(0);
+  EXPECT_EQ(bonus->click_count, 0) << "a tap during the intro";
+  ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 10.0f));
+  const std::vector<double> prizes = bonus->arr_win_dividend;
+  ASSERT_EQ(prizes.size(), 15u);
+  EXPECT_GT(prizes[0], 0);
+  EXPECT_GT(prizes[1], 0);
+  uint64_t running = 0;
+  int picks = 0;
+  for (int box = 0; box < 15 && bonus->WaitingForPick(); ++box) {
+    bonus->OnClickSelect(box);
+    running += static_cast<uint64_t>(prizes[static_cast<size_t>(picks)]);
+    ++picks;
+    EXPECT_EQ(bonus->total_text->text, Util::AddComma(running));
+    bonus->OnClickSelect(box);  // the same box again
+    const bool ended = prizes[static_cast<size_t>(picks - 1)] == 0;
+    EXPECT_EQ(bonus->click_count, ended ? 15 : picks) << "a tap on an opened box";
+  }
+  EXPECT_GE(picks, 3);
+  EXPECT_EQ(prizes[static_cast<size_t>(picks - 1)], 0.0) << "an empty box ends it";
+  // The rest revealed in order, dimmed.
+  int k = picks;
+  for (int box = picks; box < 15; ++box, ++k) {
+    const VideoBonusButton* b = bonus->arr_select_btn[static_cast<size_t>(box)].get();
+    EXPECT_TRUE(b->check_show);
+    const double prize = prizes[static_cast<size_t>(k)];
+    const std::string expected = prize > 0 ? "bonus_button_click_box_dim" : "bonus_button_click_collect_dim";
+    EXPECT_EQ(b->ani->CurrentState(), expected) << "box " << box;
+    if (prize > 0) {
+      EXPECT_EQ(b->dis_multi_text->text, Util::AddComma(static_cast<uint64_t>(prize))) << "box " << box;
+    }
+  }
+  bonus->OnClickSelect(14);
+  EXPECT_EQ(bonus->click_count, 15) << "a tap after the end";
+  EXPECT_EQ(info->FreeGamesTotalPayout, running);
+}
+
+// ---- landing sounds ----
+
+struct Landing {
+  const char* name;
+  int reel;
+  bool freeSymbolInColumn;
+  bool forced;
+  std::string sound;
+};
+void PrintTo(const Landing& l, std::ostream* out) { *out << l.name; }
+
+class S016LandingTest : public S016Test, public ::testing::WithParamInterface<Landing> {};
+
+TEST_P(S016LandingTest, SoundsAsTheColumnSays) {
+  const Landing& c = GetParam();
+  ASSERT_TRUE(WaitReady());
+  IntGrid window(3, 5, 0);
+  if (c.freeSymbolInColumn) window(1, c.reel) = s016::kFreeSymbol;
+  reels->serverReelStrips = window;
+  reels->isForcedStopReels = c.forced;
+  const auto* reel = dynamic_cast<const S016Reel*>(reels->GetReel(c.reel));
+  ASSERT_NE(reel, nullptr);
+  EXPECT_EQ(reel->LandingSound(), c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reels, S016LandingTest,
+    ::testing::Values(Landing{"FreeSymbolOnReel1", 0, true, false, "se_free0"},
+                      Landing{"FreeSymbolOnReel2", 1, true, false, "se_free1"},
+                      Landing{"FreeSymbolOnReel5", 4, true, false, "se_free4"},
+                      Landing{"PlainReel3", 2, false, false, "se_reelstop"},
+                      Landing{"ForcedStopNotTheLast", 2, true, true, ""},
+                      Landing{"ForcedStopTheLast", 4, true, true, "se_reelstop"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- a base strip table it cannot play ----
 
