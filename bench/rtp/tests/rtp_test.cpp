@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -271,13 +272,23 @@ TEST(RtpPresented, S015CarriesItsFreeStripsAndItsPoolAcrossTwoBlocks) {
   EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
-// S011's strips keep their shuffled order from spin to spin: past the first block the presented
-// machine, entered again, starts from the table's order as the fast run's fresh state does.
-TEST(RtpPresented, S011MatchesTheFastRunPastTheFirstBlock) {
+// Machines whose strips keep their shuffled order from spin to spin (S011; S016 with its free
+// strips shuffled once as it is entered; S022, reshuffling in place at every base spin and playing
+// its hold games in a reel machine of their own): past the first block the presented machine,
+// entered again, starts from the tables' order as the fast run's fresh state does.
+struct StripMachineRun {
+  int machine;
+  int seed;
+  const char* feature;  // a feature the run must reach ("" for none)
+};
+class RtpStripMachines : public ::testing::TestWithParam<StripMachineRun> {};
+
+TEST_P(RtpStripMachines, MatchTheFastRunPastTheFirstBlock) {
   // Two whole blocks of presented spins take minutes under the sanitizers; their memory is checked
-  // there by the every-machine test's shorter run of S011.
+  // there by the every-machine test's shorter run of each machine.
   if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
-  const std::vector<std::string> run{"--machine", "11", "--spins", "1100", "--seed", "5"};
+  const auto [machine, seed, feature] = GetParam();
+  const std::vector<std::string> run{"--machine", std::to_string(machine), "--spins", "1100", "--seed", std::to_string(seed)};
   std::vector<std::string> presentedRun = run;
   presentedRun.push_back("--presented");
   const Outcome presented = Rtp(presentedRun);
@@ -285,28 +296,18 @@ TEST(RtpPresented, S011MatchesTheFastRunPastTheFirstBlock) {
   const nlohmann::json& j = presented.json;
   EXPECT_EQ(j.at("matches_fast"), true) << j.at("first_difference");
   EXPECT_EQ(j.at("conserved"), true);
+  if (*feature) {
+    ASSERT_TRUE(j.at("features").contains(feature)) << j;
+  }
   const Outcome fast = Rtp(run);
   ASSERT_EQ(fast.code, 0) << fast.err;
   EXPECT_EQ(Sums(j), Sums(fast.json));
 }
 
-// S022 reshuffles its strips in place at every base spin and plays its hold games in a machine of
-// their own: past the first block the presented machine, entered again, matches the fast run.
-TEST(RtpPresented, S022MatchesTheFastRunPastTheFirstBlock) {
-  if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
-  const std::vector<std::string> run{"--machine", "22", "--spins", "1100", "--seed", "5"};
-  std::vector<std::string> presentedRun = run;
-  presentedRun.push_back("--presented");
-  const Outcome presented = Rtp(presentedRun);
-  ASSERT_EQ(presented.code, 0) << presented.err << presented.out;
-  const nlohmann::json& j = presented.json;
-  EXPECT_EQ(j.at("matches_fast"), true) << j.at("first_difference");
-  EXPECT_EQ(j.at("conserved"), true);
-  ASSERT_TRUE(j.at("features").contains("free games")) << j;
-  const Outcome fast = Rtp(run);
-  ASSERT_EQ(fast.code, 0) << fast.err;
-  EXPECT_EQ(Sums(j), Sums(fast.json));
-}
+INSTANTIATE_TEST_SUITE_P(Machines, RtpStripMachines,
+                         ::testing::Values(StripMachineRun{11, 5, ""}, StripMachineRun{16, 5, ""},
+                                           StripMachineRun{22, 5, "free games"}),
+                         [](const auto& p) { return "S0" + std::to_string(p.param.machine); });
 
 TEST_F(PlantedFaults, ADifferenceOrALostChipIsReportedWithItsSpin) {
   test_machine::PlantedFaults().differOnSpin = 37;
