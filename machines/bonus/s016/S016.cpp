@@ -77,6 +77,9 @@ void RegisterClips(plat::AnimLibrary& lib) {
                            "Reel_door_on"})
     ctrl.state(name, std::string("016/Door/") + name);
   ctrl.defaultState("idle");
+  // The overlay of a wild reel stands still at its full size.
+  lib.clip("016/ReelWild/idle", 0.1f).scale("", {{0, 1}});
+  lib.controller("016/ReelWild").state("idle", "016/ReelWild/idle").defaultState("idle");
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
@@ -98,8 +101,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
                         static_cast<float>(l.rows) * (l.symbolSize.y + l.spacing.y) + 40};
   auto* machine = root->GetComponentInChildren<S016ReelMachine>(true);
   plat::Transform* effects = root->transform().Find("LineEffect");
+  // Door 0 stands closed over the reels until the intro opens it.
   for (int k = 0; k <= kFreeDoors; ++k) {
-    plat::GameObject* door = b.child(root, fmt::format("Door_{}", k), {0, l.reelsY, 0}, size, false);
+    plat::GameObject* door = b.child(root, fmt::format("Door_{}", k), {0, l.reelsY, 0}, size, k == 0);
     if (effects) door->transform().SetSiblingIndex(effects->GetSiblingIndex());
     plat::ui::quietImage(b, door, "art", {0, 0, size.x, size.y},
                          b.sprite(fmt::format("016/door_{}", k), size, plat::Color{0.45f, 0.3f, 0.15f, 1}));
@@ -113,8 +117,16 @@ plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
   return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S016Symbol, VideoSymbol>);
 }
+// The overlay of a whole reel: as tall as the reel's three rows.
 plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S016WildSymbol, VideoWildSymbol>);
+  const video::VideoLayout& l = TheLayout();
+  const plat::Vec2 size{l.symbolSize.x, static_cast<float>(l.rows) * (l.symbolSize.y + l.spacing.y)};
+  plat::GameObject* root = b.root("Wild", size);
+  plat::ui::quietImage(b, root, "picture", {0, 0, size.x, size.y},
+                       b.sprite(fmt::format("{}/wild_overlay", l.art), size, plat::Color{1, 0.8f, 0.1f, 1}, "WILD"));
+  plat::ui::animator(b, root, "016/ReelWild");
+  b.add<S016WildSymbol>(root);
+  return root;
 }
 
 }  // namespace

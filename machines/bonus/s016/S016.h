@@ -122,6 +122,7 @@ class S016WildMachine : public VideoWildMachine {
   S016WildMachine() {
     reelOverlays = 3;
     firstReel = 1;
+    scale = 1;
     wildSound.clear();
   }
 };

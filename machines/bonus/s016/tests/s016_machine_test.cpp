@@ -14,6 +14,7 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
+#include "engine/Reel.h"
 #include "engine/Symbol.h"
 #include "engine/UIWin.h"
 #include "VideoFixture.h"
