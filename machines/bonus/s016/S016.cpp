@@ -77,9 +77,9 @@ void RegisterClips(plat::AnimLibrary& lib) {
                            "Reel_door_on"})
     ctrl.state(name, std::string("016/Door/") + name);
   ctrl.defaultState("idle");
-  // The overlay of a wild reel stands still at its full size.
+  // The overlay of a wild reel stands still at its full size, whatever flags the overlay sets.
   lib.clip("016/ReelWild/idle", 0.1f).scale("", {{0, 1}});
-  lib.controller("016/ReelWild").state("idle", "016/ReelWild/idle").defaultState("idle");
+  lib.controller("016/ReelWild").boolean("IsWin").boolean("IsOff").state("idle", "016/ReelWild/idle").defaultState("idle");
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
