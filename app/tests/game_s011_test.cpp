@@ -50,11 +50,7 @@ TEST_F(S011GameTest, SpinsAndTenFreeGamesWithStickyWildsArePaidAndSaved) {
   const uint64_t chips = me().Chip;
   machine->OnClickLobbyButton();
   player.driver().seconds(3.0f);
-  plat::ResultRandom::SetSource(previous);
-  player.Restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
-  const auto& log = player.driver().log();
-  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
+  ExpectSavedAfterRestart(chips);
 }
 
 }  // namespace

@@ -17,22 +17,6 @@ namespace {
 class S013GameTest : public VideoGameTest<S013, S013ReelMachine> {
  protected:
   S013GameTest() : VideoGameTest(s013::kCatalogue, 5'000'000) {}
-
-  // Presses spin with the test panel's feature switched on and plays until the machine is idle
-  // again, the fish and the panel's skip answered by the player; the spin booked.
-  const SpinOutcome& PlayCheat(bool Slot::*cheat) {
-    machine->*cheat = true;
-    std::string why;
-    EXPECT_TRUE(player.PressSpin(why)) << why;
-    EXPECT_TRUE(player.driver().waitUntil(
-        [&] {
-          player.AnswerOnce();
-          return !info().IsRemainFreeGames && !info().IsRemainBonusGames && player.Idle();
-        },
-        400.0f))
-        << "the feature did not end";
-    return LastSpin();
-  }
 };
 
 TEST_F(S013GameTest, RevealsFreeGamesAFishBonusAndACashOutArePlayedAndSaved) {
@@ -78,11 +62,7 @@ TEST_F(S013GameTest, RevealsFreeGamesAFishBonusAndACashOutArePlayedAndSaved) {
   EXPECT_EQ(machine->uiNumber->textCredits->text, "0") << "the credits counted down";
   ASSERT_TRUE(player.driver().waitUntil([&] { return GUIManager::Existing()->IsLobby(); }, 3.0f));
   EXPECT_EQ(me().Chip, chips);
-  plat::ResultRandom::SetSource(previous);
-  player.Restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
-  const auto& log = player.driver().log();
-  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
+  ExpectSavedAfterRestart(chips);
 }
 
 }  // namespace

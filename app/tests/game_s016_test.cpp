@@ -6,8 +6,6 @@
 #include <string>
 
 #include "S016.h"
-#include "core/GUIManager.h"
-#include "lobby/UILoading.h"
 #include "video_game_fixture.h"
 
 namespace {
@@ -19,22 +17,6 @@ class S016GameTest : public VideoGameTest<S016, S016ReelMachine> {
   std::string Door(size_t k) const {
     const plat::Animator* a = k < reels->doors.size() ? reels->doors[k].get() : nullptr;
     return a ? std::string(a->CurrentState()) : std::string("no door");
-  }
-
-  // Presses spin with the test panel's feature switched on and plays until the machine is idle
-  // again, the boxes and the panel's skip answered by the player; the spin booked.
-  const SpinOutcome& PlayCheat(bool Slot::*cheat) {
-    machine->*cheat = true;
-    std::string why;
-    EXPECT_TRUE(player.PressSpin(why)) << why;
-    EXPECT_TRUE(player.driver().waitUntil(
-        [&] {
-          player.AnswerOnce();
-          return !info().IsRemainFreeGames && !info().IsRemainBonusGames && player.Idle();
-        },
-        400.0f))
-        << "the feature did not end";
-    return LastSpin();
   }
 };
 
@@ -72,22 +54,9 @@ TEST_F(S016GameTest, DoorsFreeGamesTheBoxBonusAndTheWayOutKeepEveryChip) {
   EXPECT_EQ(me().Chip, before - stake + box.won);
 
   const uint64_t chips = me().Chip;
-  machine->OnClickLobbyButton();
-  player.driver().seconds(0.5f);
-  GUIManager* gui = GUIManager::Existing();
-  ASSERT_NE(gui, nullptr);
-  EXPECT_EQ(gui->slot_obj.get(), nullptr);
-  const plat::GameObject* loading = gui->ui_loading ? gui->ui_loading->etc_obj.get() : nullptr;
-  ASSERT_NE(loading, nullptr);
-  EXPECT_TRUE(loading->activeInHierarchy()) << "the loading screen over the lobby";
-  player.driver().seconds(2.0f);
-  EXPECT_FALSE(loading->activeInHierarchy());
+  LeaveThroughTheLoadingScreen();
   EXPECT_EQ(me().Chip, chips);
-  plat::ResultRandom::SetSource(previous);
-  player.Restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
-  const auto& log = player.driver().log();
-  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
+  ExpectSavedAfterRestart(chips);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "core/GUIManager.h"
-#include "lobby/UILoading.h"
 #include "S017.h"
 #include "video_game_fixture.h"
 
@@ -58,21 +56,8 @@ TEST_F(S017GameTest, FeaturesAutoPlayAndTheWayOutThroughTheLoadingScreenKeepEver
   ASSERT_TRUE(player.driver().waitUntil([&] { return player.Idle(); }, 60.0f));
 
   const uint64_t chips = me().Chip;
-  machine->OnClickLobbyButton();
-  player.driver().seconds(0.5f);
-  GUIManager* gui = GUIManager::Existing();
-  ASSERT_NE(gui, nullptr);
-  EXPECT_EQ(gui->slot_obj.get(), nullptr);
-  const plat::GameObject* loading = gui->ui_loading ? gui->ui_loading->etc_obj.get() : nullptr;
-  ASSERT_NE(loading, nullptr);
-  EXPECT_TRUE(loading->activeInHierarchy()) << "the loading screen over the lobby";
-  player.driver().seconds(2.0f);
-  EXPECT_FALSE(loading->activeInHierarchy());
-  plat::ResultRandom::SetSource(previous);
-  player.Restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
-  const auto& log = player.driver().log();
-  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
+  LeaveThroughTheLoadingScreen();
+  ExpectSavedAfterRestart(chips);
 }
 
 }  // namespace

@@ -52,12 +52,8 @@ TEST_F(S021GameTest, SpinsFreeGamesBoxBonusAndALevelUpAreAllPaidAndSaved) {
 
   const uint64_t chips = me().Chip;
   ASSERT_TRUE(player.Leave(why)) << why;
-  plat::ResultRandom::SetSource(previous);
-  player.Restart();
-  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
+  ExpectSavedAfterRestart(chips);
   EXPECT_EQ(DataManager::Instance()->myInfo->Level, me().Level);
-  const auto& log = player.driver().log();
-  EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
 }
 
 }  // namespace

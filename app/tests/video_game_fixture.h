@@ -7,9 +7,11 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "game_registry.h"
+#include "lobby/UILoading.h"
 #include "game_driver.h"
 #include "machine_player.h"
 #include "plat/random.h"
@@ -55,6 +57,46 @@ class VideoGameTest : public ::testing::Test {
         },
         400.0f))
         << "the feature did not end";
+  }
+
+  // Presses spin with the test panel's `cheat` on and plays until the machine is idle with no
+  // feature left, the player answering its choices, picks and panels; the spin booked.
+  const SpinOutcome& PlayCheat(bool Slot::*cheat) {
+    machine->*cheat = true;
+    std::string why;
+    EXPECT_TRUE(player.PressSpin(why)) << why;
+    EXPECT_TRUE(player.driver().waitUntil(
+        [&] {
+          player.AnswerOnce();
+          return !info().IsRemainFreeGames && !info().IsRemainBonusGames && player.Idle();
+        },
+        400.0f))
+        << "the feature did not end";
+    return LastSpin();
+  }
+
+  // The lobby button: the lobby at once under the loading screen, which goes 2 s later.
+  void LeaveThroughTheLoadingScreen() {
+    machine->OnClickLobbyButton();
+    player.driver().seconds(0.5f);
+    GUIManager* gui = GUIManager::Existing();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->slot_obj.get(), nullptr);
+    const plat::GameObject* loading = gui->ui_loading ? gui->ui_loading->etc_obj.get() : nullptr;
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->activeInHierarchy()) << "the loading screen over the lobby";
+    player.driver().seconds(2.0f);
+    EXPECT_FALSE(loading->activeInHierarchy());
+  }
+
+  // Starts the game again: the player's `chips` were saved, and nothing went wrong on the way (the
+  // lobby's popup not built yet aside).
+  void ExpectSavedAfterRestart(uint64_t chips) {
+    plat::ResultRandom::SetSource(previous);
+    player.Restart();
+    EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips) << "saved";
+    const auto& log = player.driver().log();
+    EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
   }
 
   machine_play::MachinePlayer player;
