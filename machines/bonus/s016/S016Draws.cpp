@@ -126,45 +126,17 @@ std::vector<double> BoxPrizes(plat::RandomSource& random, uint64_t totalBet) {
   return video::BoxPrizes(random, kBoxPrizes, totalBet);
 }
 
-namespace {
-char Code(int symbol) {
-  if (symbol >= 0 && symbol <= 9) return static_cast<char>('0' + symbol);
-  return symbol == 20 ? 'W' : symbol == kFreeSymbol ? 'F' : symbol == kBonusSymbol ? 'B' : '?';
-}
-int SymbolOf(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return c == 'W' ? 20 : c == 'F' ? kFreeSymbol : c == 'B' ? kBonusSymbol : -1;
-}
-void Append(const IntGrid& strips, std::string& text) {
-  for (int r = 0; r < strips.rows(); ++r)
-    for (int p = 0; p < strips.cols(); ++p) text.push_back(Code(strips(r, p)));
-}
-bool Read(std::string_view text, IntGrid& into) {
-  size_t k = 0;
-  for (int r = 0; r < into.rows(); ++r)
-    for (int p = 0; p < into.cols(); ++p) {
-      const int s = SymbolOf(text[k++]);
-      if (s < 0) return false;
-      into(r, p) = s;
-    }
-  return true;
-}
-}  // namespace
-
 std::string StripsText(const IntGrid& base, const IntGrid& free) {
-  std::string text;
-  text.reserve(static_cast<size_t>(base.rows() * base.cols() + free.rows() * free.cols()));
-  Append(base, text);
-  Append(free, text);
-  return text;
+  return video::StripsText(base) + video::StripsText(free);
 }
 
 bool ReadStripsText(std::string_view text, IntGrid& base, IntGrid& free) {
   const size_t baseCells = static_cast<size_t>(base.rows() * base.cols());
-  if (text.size() != baseCells + static_cast<size_t>(free.rows() * free.cols())) return false;
-  IntGrid readBase(base.rows(), base.cols());
-  IntGrid readFree(free.rows(), free.cols());
-  if (!Read(text.substr(0, baseCells), readBase) || !Read(text.substr(baseCells), readFree)) return false;
+  if (text.size() < baseCells) return false;
+  IntGrid readBase = base;
+  IntGrid readFree = free;
+  if (!video::ReadStripsText(text.substr(0, baseCells), readBase) || !video::ReadStripsText(text.substr(baseCells), readFree))
+    return false;
   base = std::move(readBase);
   free = std::move(readFree);
   return true;

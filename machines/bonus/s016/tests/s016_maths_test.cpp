@@ -76,3 +76,35 @@ TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spin replayed from the journal: a fresh state given the text the machine carried into it
+// plays it as the state that went on playing, with the strips as they stood, shuffled free strips
+// included; text that is not two tables is refused.
+TEST_F(S016MathsTest, ASpinReplayedFromItsCarriedStateSeesTheSameStrips) {
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kCatalogue);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  std::unique_ptr<MachineMaths> played = entry->create();
+  EXPECT_EQ(played->SavedState(), "") << "a machine just entered carries nothing yet";
+  plat::Mt19937Source random(5);
+  for (int i = 0; i < 50; ++i) played->Spin(random, 0);
+  const std::string carried = played->SavedState();
+  ASSERT_EQ(carried.size(), 2u * 5 * s016::kStripLength);
+  for (int k = 0; k < 200; ++k) {
+    std::unique_ptr<MachineMaths> replayed = entry->create();
+    ASSERT_TRUE(replayed->RestoreState(played->SavedState()));
+    plat::Mt19937Source a(100 + k);
+    plat::Mt19937Source b(100 + k);
+    ASSERT_TRUE(played->Force(k % 3 == 0 ? "free" : ""));
+    ASSERT_TRUE(replayed->Force(k % 3 == 0 ? "free" : ""));
+    EXPECT_EQ(played->Spin(a, 0), replayed->Spin(b, 0)) << "spin " << k;
+    EXPECT_EQ(played->SavedState(), replayed->SavedState());
+  }
+  std::unique_ptr<MachineMaths> fresh = entry->create();
+  EXPECT_FALSE(fresh->RestoreState(carried.substr(1)));
+  EXPECT_FALSE(fresh->RestoreState(std::string(carried.size(), 'x')));
+}
+
+}  // namespace
