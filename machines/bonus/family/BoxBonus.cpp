@@ -161,7 +161,8 @@ void VideoBonusGame::OnClickSelect(int index) {
   // A box already opened, or a tap while no pick is awaited, does nothing.
   if (!tapped || tapped->check_show || !tapped->interactable()) return;
   if (click_count >= static_cast<int>(arr_win_dividend.size())) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play("se_button", false);
+  if (!tapSound.empty())
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(tapSound, false);
   for (const auto& ref : arr_select_btn)
     if (VideoBonusButton* box = ref.get()) box->set_interactable(false);
   const double v = arr_win_dividend[static_cast<size_t>(click_count)];
@@ -198,15 +199,21 @@ void VideoBonusGame::End() {
 }
 
 void VideoBonusGame::OnTotalShown() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
   VideoReelMachine* machine = reelMachine.get();
+  if (machine) machine->BeforeBoxBonusPanel();
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
   if (!machine) return;
   const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
   // The panel shows what the spin pays once the boxes are credited: the win that dealt the bonus
   // and the boxes.
-  machine->ShowTotalPanel(WinType::BonusWin, Slot::SpinWon() + total, true, [this, total] {
+  machine->ShowTotalPanel(WinType::BonusWin, Slot::SpinWon() + total, !inPlace, [this, total] {
     VideoReelMachine* m = reelMachine.get();
     if (!m) return;
+    if (inPlace) {
+      m->BoxBonusCreditedInPlace(total);
+      if (plat::Animator* a = ani.get()) a->Play(doneClip);
+      return;
+    }
     m->CreditFeature(VideoReelMachine::kBoxBonus, total);
     if (plat::Animator* a = ani.get()) a->Play(doneClip);
     m->BoxBonusEnded();

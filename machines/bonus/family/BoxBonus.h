@@ -2,7 +2,8 @@
 // The pick-a-box bonus of the video machines: a prize list (multiples of the total bet) shuffled so
 // that the first two picks always pay; the k-th pick reveals entry k whatever box is tapped; a zero
 // ends the game, the unopened boxes then reveal the rest of the list dimmed, the total panel shows
-// the sum, which is credited and saved when it closes, and the machine slides back.
+// the sum, which is credited and saved when it closes, and the machine slides back (or, played in
+// place over the reels, carries on there).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ class VideoBonusGame : public plat::Component {
   std::string introClip = "bonus_game_intro";
   std::string doneClip = "bonus_game_Done";
   std::string music = "bgm_bonusgame";
+  // Played at each pick (none: silent).
+  std::string tapSound = "se_button";
+  // Played over the reels: the total panel there, and at its close the machine carries on in place
+  // (VideoReelMachine::BoxBonusCreditedInPlace) before the done clip; false: above the reels, with
+  // the slide back.
+  bool inPlace = false;
   // ---- state ----
   std::vector<double> arr_win_dividend;  // this game's prizes in chips, in reveal order
   uint64_t dividend = 0;

@@ -179,7 +179,7 @@ void VideoReelMachine::Intro() {
     }
   });
   Later(0.7f + count * 0.15f + 0.5f, [this] {
-    if (slotInfo && payTableFault.empty() && stripFault.empty()) slotInfo->IsReadyPlay = true;
+    if (slotInfo && payTableFault.empty() && stripFault.empty() && setupFault.empty()) slotInfo->IsReadyPlay = true;
   });
 }
 
@@ -685,6 +685,14 @@ void VideoReelMachine::BoxBonusEnded() {
       Enter(Step::WinBonusEnd);
     });
   });
+}
+
+void VideoReelMachine::BoxBonusCreditedInPlace(uint64_t total) {
+  NormalMusic();
+  CreditFeature(kBoxBonus, total);
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+  ResetTimer();
+  Enter(Step::WinBonusEnd);
 }
 
 // ---- level-up and continuations ----

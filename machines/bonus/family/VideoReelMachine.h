@@ -124,6 +124,9 @@ class VideoReelMachine : public ReelMachine {
   bool freeStripTable = false;
   video::StripSettings strips;
   std::string stripFault;
+  // A fault of the machine's template found at set-up (logged naming the template and the field):
+  // the machine stays shut.
+  std::string setupFault;
   // The spin statistics this machine records itself (none: the spin ledger counts them).
   video::SpinStatistics statistics;
   float introRise = 1000;
@@ -178,6 +181,11 @@ class VideoReelMachine : public ReelMachine {
   void CreditFeature(std::string_view source, uint64_t amount);
   // The box bonus is over: 1 s later the machine slides back, then WinBonusEnd.
   void BoxBonusEnded();
+  // The box bonus played over the reels is over: the base game's music, the total credited and
+  // counted up in the credits, then WinBonusEnd.
+  void BoxBonusCreditedInPlace(uint64_t total);
+  // Runs as the box bonus's total panel is about to show (after the end's wait).
+  virtual void BeforeBoxBonusPanel() {}
   // The level-up overlay's collect.
   void LevelUp();
   // The free-game window stopped with the trigger window again, all cells Base.

@@ -62,9 +62,10 @@ void VideoSlot::Init() {
   WireButtons();
   info->IsInteractable = true;
   info->IsStartSpin = true;
-  // A pay table the reel machine refused keeps the machine closed (the reel machine logged why).
+  // A pay table or a template the reel machine refused keeps the machine closed (the reel machine
+  // logged why).
   const VideoReelMachine* reels = reelMachine.get();
-  if (reels && !reels->payTableFault.empty()) {
+  if (reels && (!reels->payTableFault.empty() || !reels->setupFault.empty())) {
     info->IsReadyPlay = false;
     return;
   }

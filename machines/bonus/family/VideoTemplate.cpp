@@ -96,10 +96,13 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   lib.clip(Clip(l, "Bonus", "idle"), 0.1f).alpha("title", {{0, 1}});
   lib.clip(Clip(l, "Bonus", "bonus_game_intro"), 1.0f).alpha("title", {{0, 0}, {1, 1}});
   lib.clip(Clip(l, "Bonus", "bonus_game_Done"), 1.0f).alpha("title", {{0, 1}, {1, 0}});
+  // The screen over the reels leaves with its clip.
+  lib.clip(Clip(l, "Bonus", "bonus_game_off"), 0.5f).alpha("bg", {{0, 1}, {0.5f, 0}}).active("", {{0, 1}, {0.5f, 0}});
   lib.controller(Ctrl(l, "Bonus"))
       .state("idle", Clip(l, "Bonus", "idle"))
       .state("bonus_game_intro", Clip(l, "Bonus", "bonus_game_intro"))
       .state("bonus_game_Done", Clip(l, "Bonus", "bonus_game_Done"))
+      .state("bonus_game_off", Clip(l, "Bonus", "bonus_game_off"))
       .defaultState("idle");
   // An empty box shows its zero prize, picked bold or revealed muted like the others.
   auto box = [&](const char* clip, bool open, bool text, bool dim, bool zero, bool zeroDim) {
@@ -339,8 +342,9 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     reels->arr_bonus_select_btn.emplace_back(face);
   }
 
-  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.slide, 0}, {1600, 900}, false);
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.bonusInPlace ? 0 : l.slide, 0}, {1600, 900}, false);
   VideoBonusGame* bonus = parts.bonus(b, bonusObj);
+  bonus->inPlace = l.bonusInPlace;
   bonus->ani = plat::ui::animator(b, bonusObj, Ctrl(l, "Bonus"));
   bonus->reelMachine = reels;
   plat::ui::quietImage(b, bonusObj, "bg", {0, 0, 1600, 900},

@@ -66,6 +66,8 @@ struct VideoLayout {
   // The pay lines' dot ("<art>/pay_dot") for a machine with dotted lines.
   bool payLineDot = false;
   float slide = 1100;
+  // The box bonus's screen stands over the reels and the bonus plays there, with no slide.
+  bool bonusInPlace = false;
 };
 
 // The member's classes, each added by a function the member gives (AddAs<S021, VideoSlot>).

@@ -50,7 +50,7 @@ video::VideoLayout Layout() {
   l.counterClips = {"freespin_count_appear_lion", "freespin_off_lion", "freespin_count_change"};
   l.lineEffectReels = {2, 3, 4};
   l.spinAutoClip = true;
-  l.slide = 1100;
+  l.bonusInPlace = true;
   return l;
 }
 
@@ -82,7 +82,11 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.controller("016/ReelWild").boolean("IsWin").boolean("IsOff").state("idle", "016/ReelWild/idle").defaultState("idle");
 }
 
-plat::GameObject* BuildMachine(plat::Builder& b) {
+}  // namespace
+
+plat::GameObject* BuildMachine(plat::Builder& b, int boxes) {
+  video::VideoLayout layout = TheLayout();
+  layout.boxes = boxes;
   video::VideoParts parts;
   parts.slot = &video::AddAs<S016, VideoSlot>;
   parts.reelMachine = &video::AddAs<S016ReelMachine, VideoReelMachine>;
@@ -94,9 +98,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.lineEffect = &video::AddAs<S016ReelLineEffect, VideoReelLineEffect>;
   parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
   parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
-  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  plat::GameObject* root = video::BuildVideoMachine(b, layout, parts);
   // The doors over the reels, under the line effects and the screens drawn after them.
-  const video::VideoLayout& l = TheLayout();
+  const video::VideoLayout& l = layout;
   const plat::Vec2 size{static_cast<float>(l.reels) * (l.symbolSize.x + l.spacing.x) + 40,
                         static_cast<float>(l.rows) * (l.symbolSize.y + l.spacing.y) + 40};
   auto* machine = root->GetComponentInChildren<S016ReelMachine>(true);
@@ -112,6 +116,10 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   }
   return root;
 }
+
+namespace {
+
+plat::GameObject* BuildGameMachine(plat::Builder& b) { return BuildMachine(b, static_cast<int>(kBoxPrizes.size())); }
 
 plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S016Reel, VideoReel>); }
 plat::GameObject* BuildSymbol(plat::Builder& b) {
@@ -204,9 +212,18 @@ void S016ReelMachine::Init(Slot* owner, int index, int payLines) {
   }
   video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonFreeReelStrips);
   if (VideoBonusGame* bonus = bonusGame.get()) {
+    // One box a prize: the k-th pick shows the k-th of the 15.
+    if (bonus->arr_select_btn.size() != s016::kBoxPrizes.size()) {
+      setupFault = fmt::format("{}: BonusGame holds {} boxes (\"box_<k>\"), the prize list needs {}", s016::kPath,
+                               bonus->arr_select_btn.size(), s016::kBoxPrizes.size());
+      plat::Log::Error(fmt::format("S016ReelMachine.Init():: {}; the machine takes no spin", setupFault));
+      return;
+    }
     bonus->arr_dividend = s016::kBoxPrizes;
     bonus->introWait = s016::kBoxIntroWait;
     bonus->endWait = s016::kBoxEndWait;
+    bonus->doneClip = "bonus_game_off";
+    bonus->tapSound.clear();
   }
 }
 
@@ -345,11 +362,9 @@ void S016ReelMachine::StepFreeDoorAction() {
 void S016ReelMachine::StepWinBonus() {
   if (!WaitForSeconds(2)) return;
   ChangeState(States::None);
-  // For now the box bonus plays on the family's screen above the reels.
-  Slide(-slideDistance, [this] {
-    if (slotInfo) slotInfo->IsRemainBonusGames = true;
-    if (VideoBonusGame* bonus = bonusGame.get()) bonus->StartBonusGame();
-  });
+  // The box bonus plays over the reels, door 0 gone from them.
+  PlayDoor(0, "Reel_door_off");
+  if (VideoBonusGame* bonus = bonusGame.get()) bonus->StartBonusGame();
 }
 
 void S016ReelMachine::Enter(Step step) {
@@ -388,12 +403,14 @@ std::string S016Reel::LandingSound() const {
   return "se_reelstop";
 }
 
-void RegisterS016(plat::Registries& registries) {
+void RegisterS016(plat::Registries& registries) { RegisterS016(registries, &s016::BuildGameMachine); }
+
+void RegisterS016(plat::Registries& registries, plat::BuildFn machine) {
   video::RegisterVideoAnims(registries.anims, s016::TheLayout());
   s016::RegisterClips(registries.anims);
   registries.templates.add(s016::kReelPath, &s016::BuildReel);
   registries.templates.add(s016::kSymbolPath, &s016::BuildSymbol);
   registries.templates.add(s016::kWildPath, &s016::BuildWild);
-  registries.templates.add(std::string(s016::kPath), &s016::BuildMachine);
+  registries.templates.add(std::string(s016::kPath), machine);
   s016::RegisterMaths();
 }

@@ -13,6 +13,7 @@
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "VideoViews.h"
+#include "plat/template.h"
 
 namespace plat {
 struct Registries;
@@ -22,6 +23,8 @@ namespace s016 {
 inline constexpr std::string_view kPath = "Prefab/016";
 // Registers the maths entry (the same draws the reel machine calls).
 void RegisterMaths();
+// "Prefab/016" with `boxes` boxes on its bonus screen (the game's holds one a prize).
+plat::GameObject* BuildMachine(plat::Builder& b, int boxes);
 }  // namespace s016
 
 class S016 : public VideoSlot {
@@ -94,6 +97,8 @@ class S016ReelMachine : public VideoReelMachine {
   void StartReels() override;
   // After the free games' total panel: doors 1 and up leave.
   void OnFreeGamesPanelClosed() override { PlayDoors(1, "Reel_door_off"); }
+  // Door 0 comes back as the box bonus's total panel shows.
+  void BeforeBoxBonusPanel() override { PlayDoor(0, "Reel_door_on"); }
 
  private:
   void StepWinBonus();
@@ -136,3 +141,5 @@ class S016Animator : public VideoFreeCounter {
 
 // Registers "Prefab/016" with its reel, symbol and wild templates and its maths entry.
 void RegisterS016(plat::Registries& registries);
+// The same with `machine` building "Prefab/016".
+void RegisterS016(plat::Registries& registries, plat::BuildFn machine);

@@ -442,6 +442,57 @@ TEST_F(S016Test, BoxTapsCountOnlyWhileAPickIsAwaitedAndTheEndRevealsTheRestDimme
   EXPECT_EQ(info->FreeGamesTotalPayout, running);
 }
 
+// The box bonus over the reels: door 0 leaves at its start, the boxes wait 4.5 s, no tap sound,
+// the panel 3 s after the end with door 0 back, at the screen's centre; at its close the music,
+// the total credited once and saved, then the done clip; the machine never slides.
+TEST_F(S016Test, TheBoxBonusPlaysOverTheReelsWithoutASlide) {
+  ASSERT_TRUE(WaitReady());
+  ScriptBonus();
+  const float y = machine->transform().localPosition.y;
+  machine->OnClickSpinButton();
+  const uint64_t afterPress = me->Chip;
+  VideoBonusGame* bonus = reels->bonusGame.get();
+  ASSERT_TRUE(engine().RunUntil([&] { return bonus->gameObject().activeInHierarchy(); }, 15.0f));
+  EXPECT_EQ(Door(0), "Reel_door_off");
+  const float intro = Until([&] { return bonus->WaitingForPick(); });
+  EXPECT_NEAR(intro, s016::kBoxIntroWait, 2.0f / 60.0f);
+  resetSounds();
+  int picks = 0;
+  while (bonus->WaitingForPick()) {
+    for (size_t k = 0; k < bonus->arr_select_btn.size(); ++k)
+      if (!bonus->arr_select_btn[k]->check_show) {
+        bonus->OnClickSelect(static_cast<int>(k));
+        break;
+      }
+    ++picks;
+    const std::vector<std::string> p = playing();
+    EXPECT_EQ(std::count(p.begin(), p.end(), "se_button"), 0) << "no tap sound";
+  }
+  EXPECT_GE(picks, 3);
+  const float end = Until([&] { return reels->free_ui_win->Showing(); });
+  EXPECT_NEAR(end, s016::kBoxEndWait, 2.0f / 60.0f);
+  EXPECT_EQ(Door(0), "Reel_door_on");
+  EXPECT_EQ(reels->free_ui_win->transform().localPosition, (plat::Vec3{0, 0, 0}));
+  EXPECT_EQ(machine->transform().localPosition.y, y) << "no slide";
+  const uint64_t total = info->FreeGamesTotalPayout;
+  EXPECT_EQ(me->Chip, afterPress) << "credited at the close";
+  seconds(6.0f);
+  ASSERT_TRUE(reels->free_ui_win->Showing()) << "the panel waits for its skip";
+  reels->free_ui_win->Skip();
+  ASSERT_TRUE(engine().RunUntil([&] { return !reels->free_ui_win->Showing(); }, 5.0f));
+  EXPECT_EQ(sound->BgmSoundName(), "bgm_normalgame");
+  EXPECT_EQ(me->Chip, afterPress + total);
+  EXPECT_EQ(bonus->ani->CurrentState(), "bonus_game_off");
+  EXPECT_EQ(Reels()->GetState<S016ReelMachine::States>(), S016ReelMachine::States::WinBonusEnd);
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 5.0f));
+  EXPECT_FALSE(bonus->gameObject().activeInHierarchy()) << "the screen left with its clip";
+  EXPECT_EQ(machine->transform().localPosition.y, y);
+  EXPECT_EQ(me->Chip, afterPress + total) << "credited once";
+  EXPECT_EQ(data->spinLedger.SpinCount(), 1);
+  restartApp();
+  EXPECT_EQ(DataManager::Instance()->myInfo->Chip, afterPress + total) << "saved";
+}
+
 // ---- landing sounds ----
 
 struct Landing {
@@ -476,6 +527,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Landing{"ForcedStopNotTheLast", 2, true, true, ""},
                       Landing{"ForcedStopTheLast", 4, true, true, "se_reelstop"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- a template with a box too few ----
+
+plat::GameObject* BuildWith14Boxes(plat::Builder& b) { return s016::BuildMachine(b, 14); }
+void RegisterWith14Boxes(plat::Registries& r) {
+  slot_test::RegisterLobbyScene(r);
+  RegisterS016(r, &BuildWith14Boxes);
+}
+
+class S016FourteenBoxesTest : public VideoFixture {
+ protected:
+  S016FourteenBoxesTest()
+      : VideoFixture(&RegisterWith14Boxes, s016::kCatalogue, s016::kMachine, 1.0f / 60.0f, [this] {
+          Copy(kStrips);
+          Copy(kFreeStrips);
+        }) {}
+};
+
+TEST_F(S016FourteenBoxesTest, KeepsTheMachineFromSpinningAndSaysWhy) {
+  ASSERT_NE(machine, nullptr);
+  seconds(4.0f);
+  EXPECT_FALSE(info->IsReadyPlay);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(data->spinLedger.SpinCount(), 0);
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Prefab/016: BonusGame holds 14 boxes"), 1) << log.dump();
+}
 
 // ---- a base strip table it cannot play ----
 
