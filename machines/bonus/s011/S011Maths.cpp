@@ -15,6 +15,7 @@
 #include "engine/ReelSetInfo.h"
 #include "S011.h"
 #include "plat/log.h"
+#include "VideoMaths.h"
 
 namespace s011 {
 namespace {
@@ -89,29 +90,20 @@ void RegisterMaths() {
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    const std::string fault = PayTable::LoadCheckedPayTable(
-        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
-    if (!fault.empty()) {
-      plat::Log::Error(fmt::format("S011 maths:: {}", fault));
+    if (!video::PrepareLineMaths("S011", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
       return false;
-    }
-    if (PayTable::payLines == nullptr) return false;
     std::string stripFault;
     TableStrips() = video::LoadRunStrips(StripResource(), 5, Strips(), Symbols(), stripFault);
     if (!TableStrips()) {
       plat::Log::Error(fmt::format("S011 maths:: {}", stripFault));
       return false;
     }
-    // One evaluation before the threads start, so that the evaluator's line plan is in place.
-    ReelSetInfo info;
-    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
     return true;
   };
   entry.create = [] { return std::make_unique<S011Maths>(TableStrips() ? *TableStrips() : IntGrid(5, 1000, 0)); };
   // The presented machine's strips at the press, before its shuffle.
   entry.carried = [](Slot& machine) {
-    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    const VideoReelMachine* reels = video::ReelsOf(machine);
     return reels ? video::StripsText(reels->GetJsonReelStrips()) : std::string();
   };
   MachineMathsRegistry::Register(std::move(entry));

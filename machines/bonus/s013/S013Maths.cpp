@@ -12,6 +12,7 @@
 #include "engine/ReelSetInfo.h"
 #include "S013.h"
 #include "plat/log.h"
+#include "VideoMaths.h"
 
 namespace s013 {
 namespace {
@@ -65,26 +66,14 @@ void RegisterMaths() {
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    const std::string fault = PayTable::LoadCheckedPayTable(
-        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
-    if (!fault.empty()) {
-      plat::Log::Error(fmt::format("S013 maths:: {}", fault));
-      return false;
-    }
-    if (PayTable::payLines == nullptr) return false;
-    // One evaluation before the threads start, so that the evaluator's line plan is in place.
-    ReelSetInfo info;
-    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
-    return true;
+    return video::PrepareLineMaths("S013", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end()));
   };
   entry.create = [] { return std::make_unique<S013Maths>(); };
   entry.answer = [](Slot& machine) -> std::string {
-    const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
-    if (const auto* own = dynamic_cast<const S013ReelMachine*>(reels))
+    if (const auto* own = dynamic_cast<const S013ReelMachine*>(video::ReelsOf(machine)))
       if (const S013BonusGame* bonus = own->fishBonus.get())
         if (std::string fish = bonus->AnswerPath(); !fish.empty()) return fish;
-    return reels ? reels->AnswerPath() : std::string();
+    return video::AnswerOf(machine);
   };
   MachineMathsRegistry::Register(std::move(entry));
 }

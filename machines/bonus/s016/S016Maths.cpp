@@ -15,6 +15,7 @@
 #include "S016.h"
 #include "VideoReelMachine.h"
 #include "plat/log.h"
+#include "VideoMaths.h"
 
 namespace s016 {
 namespace {
@@ -105,13 +106,8 @@ void RegisterMaths() {
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    const std::string fault = PayTable::LoadCheckedPayTable(
-        kMachine, 3, 5, kLines, video::PayRules(Draw(), *std::max_element(kBets.begin(), kBets.end())));
-    if (!fault.empty()) {
-      plat::Log::Error(fmt::format("S016 maths:: {}", fault));
+    if (!video::PrepareLineMaths("S016", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
       return false;
-    }
-    if (PayTable::payLines == nullptr) return false;
     std::string stripFault;
     std::optional<IntGrid> base = video::LoadRunStrips(BaseStripResource(), 5, Strips(), StripSymbols(), stripFault);
     if (base) {
@@ -125,9 +121,6 @@ void RegisterMaths() {
       return false;
     }
     TableStrips() = Tables{std::move(*base), std::move(*free)};
-    // One evaluation before the threads start, so that the evaluator's line plan is in place.
-    ReelSetInfo info;
-    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
     return true;
   };
   entry.create = [] {
@@ -136,16 +129,11 @@ void RegisterMaths() {
   };
   // The presented machine's tables at the press, before the base shuffle.
   entry.carried = [](Slot& machine) {
-    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    const VideoReelMachine* reels = video::ReelsOf(machine);
     return reels ? StripsText(reels->GetJsonReelStrips(), reels->GetJsonFreeReelStrips()) : std::string();
   };
   // The total panel's skip and the boxes (which box is opened does not change its prize).
-  entry.answer = [](Slot& machine) -> std::string {
-    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
-    return reels ? reels->AnswerPath() : std::string();
-  };
+  entry.answer = &video::AnswerOf;
   MachineMathsRegistry::Register(std::move(entry));
 }
 

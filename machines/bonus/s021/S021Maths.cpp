@@ -14,6 +14,7 @@
 #include "engine/ReelSetInfo.h"
 #include "plat/log.h"
 #include "S021.h"
+#include "VideoMaths.h"
 
 namespace s021 {
 namespace {
@@ -70,23 +71,10 @@ void RegisterMaths(int catalogue, const std::string& name, const std::vector<uin
   entry.betCount = static_cast<int>(bets.size());
   entry.defaultBet = 0;
   entry.prepare = [name, top = *std::max_element(bets.begin(), bets.end())] {
-    const std::string fault = PayTable::LoadCheckedPayTable(kMachine, 3, 5, kLines, video::PayRules(Draw(), top));
-    if (!fault.empty()) {
-      plat::Log::Error(fmt::format("{} maths:: {}", name, fault));
-      return false;
-    }
-    if (PayTable::payLines == nullptr) return false;
-    // One evaluation before the threads start, so that the evaluator's line plan is in place.
-    ReelSetInfo info;
-    video::LineDividend(Draw(), IntGrid(3, 5, 0), info);
-    return true;
+    return video::PrepareLineMaths(name, kMachine, kLines, Draw(), top);
   };
   entry.create = [bets] { return std::make_unique<S021Maths>(bets); };
-  entry.answer = [](Slot& machine) -> std::string {
-    const VideoSlot* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
-    return reels ? reels->AnswerPath() : std::string();
-  };
+  entry.answer = &video::AnswerOf;
   MachineMathsRegistry::Register(std::move(entry));
 }
 

@@ -46,19 +46,6 @@ class S011Test : public VideoFixture {
         }) {}
 
   S011ReelMachine* Reels() const { return dynamic_cast<S011ReelMachine*>(reels); }
-  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
-  // The first strip position of `symbol` on `reel`.
-  int Pos(int reel, int symbol) const {
-    for (int p = 0; p < Strips().cols(); ++p)
-      if (Strips()(reel, p) == symbol) return p;
-    return -1;
-  }
-  // The next base spin: a shuffle that moves nothing, then the window from these positions.
-  void ScriptStripWindow(const std::array<int, 5>& positions) {
-    for (int r = 0; r < 5; ++r)
-      for (int j = 0; j < 1000; ++j) results.PushInt(j);
-    for (int p : positions) results.PushInt(p);
-  }
   // Three free-game symbols on reels 1, 3 and 5 (the run of 21 read top down: 21, then, as a
   // second one passes over, the strip's first cells), plain symbols on reels 2 and 4.
   void ScriptTrigger() { ScriptStripWindow({Pos(0, 21), Pos(1, 3), Pos(2, 21), Pos(3, 5), Pos(4, 21)}); }

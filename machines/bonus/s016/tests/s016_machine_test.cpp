@@ -38,19 +38,6 @@ class S016Test : public VideoFixture {
                        if (change) change();
                      }) {}
 
-  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
-  // The first base strip position of `symbol` on `reel`.
-  int Pos(int reel, int symbol) const {
-    for (int p = 0; p < Strips().cols(); ++p)
-      if (Strips()(reel, p) == symbol) return p;
-    return -1;
-  }
-  // The next base spin: a shuffle that moves nothing, then the window from these positions.
-  void ScriptStripWindow(const std::array<int, 5>& positions) {
-    for (int r = 0; r < 5; ++r)
-      for (int j = 0; j < s016::kStripLength; ++j) results.PushInt(j);
-    for (int p : positions) results.PushInt(p);
-  }
   // Skips the total panel when it waits and opens a box when the bonus waits for a pick.
   void Answer() {
     if (reels->AnswerPath().empty()) return;

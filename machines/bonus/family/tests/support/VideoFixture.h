@@ -8,6 +8,7 @@
 //   };
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,22 @@ class VideoFixture : public slot_test::LobbyMachineFixture<VideoSlot, VideoReelM
     }
   }
   bool Idle() { return reels->IsStoppedAllReels() && info->IsStartSpin && SpinButton()->interactable; }
+
+  // The base strips of a member stopping on a strip table, as its reel machine holds them.
+  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
+  // The first base strip position of `symbol` on `reel` (-1: none).
+  int Pos(int reel, int symbol) const {
+    for (int p = 0; p < Strips().cols(); ++p)
+      if (Strips()(reel, p) == symbol) return p;
+    return -1;
+  }
+  // The next base spin of such a member: a shuffle that moves nothing, then the window read from
+  // these positions.
+  void ScriptStripWindow(const std::array<int, 5>& positions) {
+    for (int r = 0; r < Strips().rows(); ++r)
+      for (int j = 0; j < Strips().cols(); ++j) results.PushInt(j);
+    for (int p : positions) results.PushInt(p);
+  }
 
   // The test panel's free games with the box face dealt: the bonus once it waits for the first
   // pick (nullptr when it does not), and the chips just after the press.
