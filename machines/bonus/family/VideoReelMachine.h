@@ -309,3 +309,19 @@ class VideoReelMachine : public ReelMachine {
   bool ReadStripTable(std::string_view table, const std::string& assetName, bool free, IntGrid& into);
   void ApplyWindow(const IntGrid& window);
 };
+
+// A member's reel machine over its own States enumeration (Machine::States): a step enters the
+// member's state of its name, and each frame runs the member's own step of its state
+// (Machine::StepOwn, true when it has one for that state) or else the family's step of that name.
+template <class Machine>
+class VideoStateMachine : public VideoReelMachine {
+ protected:
+  void Enter(Step step) override { ChangeState(StateNamed<typename Machine::States>(step)); }
+  void Update() override {
+    if (!HasState()) return;
+    const auto state = GetState<typename Machine::States>();
+    if constexpr (requires(Machine& m) { m.StepOwn(state); })
+      if (static_cast<Machine*>(this)->StepOwn(state)) return;
+    StepNamedState(state);
+  }
+};

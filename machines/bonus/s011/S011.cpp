@@ -182,14 +182,6 @@ void S011ReelMachine::OnFreeGamesWon() {
     if (Reel* reel = ref.get()) reel->stopIndexCount = 0;
 }
 
-void S011ReelMachine::Enter(Step step) {
-  ChangeState(StateNamed<States>(step));
-}
-
-void S011ReelMachine::Update() {
-  if (HasState()) StepNamedState(GetState<States>());
-}
-
 // ---- reel ----
 
 void S011Reel::Landed() {

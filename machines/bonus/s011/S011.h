@@ -27,7 +27,7 @@ class S011 : public VideoSlot {
   S011();
 };
 
-class S011ReelMachine : public VideoReelMachine {
+class S011ReelMachine : public VideoStateMachine<S011ReelMachine> {
  public:
   enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6 };
   // Wilds placed since the free games began.
@@ -39,8 +39,6 @@ class S011ReelMachine : public VideoReelMachine {
   void Intro() override {}
 
  protected:
-  void Update() override;
-  void Enter(Step step) override;
   // Base spins reshuffle the strips (result stream); free spins refill the filler.
   void SpinStrips() override;
   void DrawBase(plat::RandomSource& results) override;

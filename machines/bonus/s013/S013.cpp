@@ -364,23 +364,16 @@ std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
   return VideoReelMachine::GetBigWinSoundFor(type);
 }
 
-void S013ReelMachine::Enter(Step step) {
-  ChangeState(StateNamed<States>(step));
-}
-
-void S013ReelMachine::Update() {
-  if (!HasState()) return;
-  const States state = GetState<States>();
+bool S013ReelMachine::StepOwn(States state) {
   switch (state) {
     case States::ShowWildSymbol:
       StepShowWildSymbol();
-      break;
+      return true;
     case States::WinBonus:
       StepWinBonus();
-      break;
+      return true;
     default:
-      StepNamedState(state);
-      break;
+      return false;
   }
 }
 

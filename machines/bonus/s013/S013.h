@@ -48,7 +48,7 @@ class S013 : public VideoSlot {
   bool joining_ = false;
 };
 
-class S013ReelMachine : public VideoReelMachine {
+class S013ReelMachine : public VideoStateMachine<S013ReelMachine> {
  public:
   enum class States {
     None = 0,
@@ -84,8 +84,9 @@ class S013ReelMachine : public VideoReelMachine {
   void Intro() override {}
 
  protected:
-  void Update() override;
-  void Enter(Step step) override;
+  // The machine's own states' steps (the others are the family's).
+  friend class VideoStateMachine<S013ReelMachine>;
+  bool StepOwn(States state);
   std::string GetBigWinSoundFor(WinType type) const override;
   // Every spin hides the overlay and redraws the filler.
   void SpinStrips() override;

@@ -367,29 +367,22 @@ void S016ReelMachine::StepWinBonus() {
   if (VideoBonusGame* bonus = bonusGame.get()) bonus->StartBonusGame();
 }
 
-void S016ReelMachine::Enter(Step step) {
-  ChangeState(StateNamed<States>(step));
-}
-
-void S016ReelMachine::Update() {
-  if (!HasState()) return;
-  const States state = GetState<States>();
+bool S016ReelMachine::StepOwn(States state) {
   switch (state) {
     case States::DoorOpen:
       StepDoorOpen();
-      break;
+      return true;
     case States::FreeStart:
       StepFreeStart();
-      break;
+      return true;
     case States::FreeDoorAction:
       StepFreeDoorAction();
-      break;
+      return true;
     case States::WinBonus:
       StepWinBonus();
-      break;
+      return true;
     default:
-      StepNamedState(state);
-      break;
+      return false;
   }
 }
 

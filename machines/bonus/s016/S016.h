@@ -39,7 +39,7 @@ class S016 : public VideoSlot {
   void OnReady() override;
 };
 
-class S016ReelMachine : public VideoReelMachine {
+class S016ReelMachine : public VideoStateMachine<S016ReelMachine> {
  public:
   enum class States {
     None = 0,
@@ -86,8 +86,9 @@ class S016ReelMachine : public VideoReelMachine {
   void PlayDoors(size_t first, const std::string& clip) const;
 
  protected:
-  void Update() override;
-  void Enter(Step step) override;
+  // The machine's own states' steps (the others are the family's).
+  friend class VideoStateMachine<S016ReelMachine>;
+  bool StepOwn(States state);
   // Base spins reshuffle the base strips; free spins hide the overlay.
   void SpinStrips() override;
   void DrawBase(plat::RandomSource& results) override;

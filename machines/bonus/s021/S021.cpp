@@ -126,14 +126,6 @@ S021ReelMachine::S021ReelMachine() {
 
 void S021ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
 
-void S021ReelMachine::Enter(Step step) {
-  ChangeState(StateNamed<States>(step));
-}
-
-void S021ReelMachine::Update() {
-  if (HasState()) StepNamedState(GetState<States>());
-}
-
 void RegisterS021(plat::Registries& registries) {
   video::RegisterVideoAnims(registries.anims, s021::TheLayout());
   registries.templates.add(s021::kReelPath, &s021::BuildReel);

@@ -47,7 +47,7 @@ class S021 : public VideoSlot {
   void testSpin();
 };
 
-class S021ReelMachine : public VideoReelMachine {
+class S021ReelMachine : public VideoStateMachine<S021ReelMachine> {
  public:
   enum class States {
     None = 0,
@@ -64,9 +64,6 @@ class S021ReelMachine : public VideoReelMachine {
   S021ReelMachine();
   void OnSpinResponseSuccess() override;
 
- protected:
-  void Update() override;
-  void Enter(Step step) override;
 };
 
 class S021Reel : public VideoReel {};
