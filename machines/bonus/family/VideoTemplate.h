@@ -89,6 +89,25 @@ Base* AddAs(plat::Builder& b, plat::GameObject* go) {
   return b.add<T>(go);
 }
 
+// A member's parts: each of its classes added in the family role it derives from, in the order
+// of VideoParts' fields (the box bonus's classes the family's unless given).
+template <class SlotT, class ReelsT, class InformationT, class WinT, class PayTableT, class WildsT, class CounterT,
+          class LineEffectT, class BonusT = VideoBonusGame, class BoxT = VideoBonusButton>
+VideoParts PartsOf() {
+  VideoParts parts;
+  parts.slot = &AddAs<SlotT, VideoSlot>;
+  parts.reelMachine = &AddAs<ReelsT, VideoReelMachine>;
+  parts.information = &AddAs<InformationT, VideoUIInformation>;
+  parts.win = &AddAs<WinT, VideoUIWin>;
+  parts.payTable = &AddAs<PayTableT, VideoPayTable>;
+  parts.wildMachine = &AddAs<WildsT, VideoWildMachine>;
+  parts.counter = &AddAs<CounterT, VideoFreeCounter>;
+  parts.lineEffect = &AddAs<LineEffectT, VideoReelLineEffect>;
+  parts.bonus = &AddAs<BonusT, VideoBonusGame>;
+  parts.box = &AddAs<BoxT, VideoBonusButton>;
+  return parts;
+}
+
 // The machine template.
 plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& layout, const VideoParts& parts);
 // The reel template: one reel component.

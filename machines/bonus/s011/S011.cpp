@@ -76,17 +76,9 @@ void AddSticks(plat::Builder& b, plat::GameObject* root, S011Animator& counter) 
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S011, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S011ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S011UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S011UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S011PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<S011FreeWildlMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<S011Animator, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S011ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S011, S011ReelMachine, S011UIInformation, S011UIWin, S011PayTable, S011FreeWildlMachine,
+                     S011Animator, S011ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
   if (plat::Transform* counter = root->transform().Find("FreeCounter"))
     if (auto* animator = counter->gameObject().GetComponent<S011Animator>()) AddSticks(b, root, *animator);

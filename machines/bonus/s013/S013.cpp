@@ -109,17 +109,9 @@ void RegisterClips(plat::AnimLibrary& lib) {
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S013, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S013ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S013UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S013UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S013PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<S013FreeWildlMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<S013Animator, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S013ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S013, S013ReelMachine, S013UIInformation, S013UIWin, S013PayTable, S013FreeWildlMachine,
+                     S013Animator, S013ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
   // The fish bonus, a slide above the reels.
   const video::VideoLayout& l = TheLayout();

@@ -87,17 +87,9 @@ void RegisterClips(plat::AnimLibrary& lib) {
 plat::GameObject* BuildMachine(plat::Builder& b, int boxes) {
   video::VideoLayout layout = TheLayout();
   layout.boxes = boxes;
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S016, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S016ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S016UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S016UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S016PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<S016WildMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<S016Animator, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S016ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S016, S016ReelMachine, S016UIInformation, S016UIWin, S016PayTable, S016WildMachine, S016Animator,
+                     S016ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, layout, parts);
   // The doors over the reels, under the line effects and the screens drawn after them.
   const video::VideoLayout& l = layout;

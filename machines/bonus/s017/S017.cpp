@@ -32,17 +32,9 @@ const video::VideoLayout& TheLayout() {
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S017, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S017ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S017UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S017UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S017PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<S017FreeWildlMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<S017Animator, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S017ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<S017BonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<S017BonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S017, S017ReelMachine, S017UIInformation, S017UIWin, S017PayTable, S017FreeWildlMachine,
+                     S017Animator, S017ReelLineEffect, S017BonusGame, S017BonusButton>();
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 

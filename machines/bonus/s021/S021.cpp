@@ -48,17 +48,9 @@ const video::VideoLayout& TheLayout() {
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S021, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S021ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S021UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S021UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S021PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<S021WildlMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<S021Animator, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S021ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<S021BonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<S021BonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S021, S021ReelMachine, S021UIInformation, S021UIWin, S021PayTable, S021WildlMachine, S021Animator,
+                     S021ReelLineEffect, S021BonusGame, S021BonusButton>();
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 
