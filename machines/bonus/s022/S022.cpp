@@ -139,24 +139,21 @@ void S022ReelMachine::OnSpinResponseSuccess() {
   isReadyToStopReels = true;
 }
 
-void S022ReelMachine::Enter(Step step) { ChangeState(StateNamed<States>(step)); }
-
 void S022ReelMachine::ReActivate() { ChangeState(States::ReActive); }
 
-void S022ReelMachine::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
+bool S022ReelMachine::StepOwn(States state) {
+  switch (state) {
     case States::FreeStart:
       StepFreeStart();
-      break;
+      return true;
     case States::FreeWin:
       // Reached only from a big-win popup, which this machine never opens.
-      break;
+      return true;
     case States::ReActive:
       StepReActive();
-      break;
+      return true;
     default:
-      StepNamedState(GetState<States>());
+      return false;
   }
 }
 

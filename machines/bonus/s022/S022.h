@@ -43,7 +43,7 @@ class S022 : public VideoSlot {
   VideoReelMachine* SpinMachine() const override;
 };
 
-class S022ReelMachine : public VideoReelMachine {
+class S022ReelMachine : public VideoStateMachine<S022ReelMachine> {
  public:
   enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6, ReActive = 7 };
   plat::Ref<S022FreeReelMachine> freeReelMachine;
@@ -61,8 +61,9 @@ class S022ReelMachine : public VideoReelMachine {
   void ReActivate();
 
  protected:
-  void Update() override;
-  void Enter(Step step) override;
+  // The machine's own states' steps (the others are the family's).
+  friend class VideoStateMachine<S022ReelMachine>;
+  bool StepOwn(States state);
   // The ways as the lines, and the hold machine's set-up.
   void SetUpLines() override;
   // The strips are shuffled by the draw itself; the filler stays as it was made.
@@ -97,7 +98,7 @@ class S022PayTable : public VideoPayTable {};
 
 // The hold-and-respin game: fifteen one-cell reels laid five by three, the grid of coin values,
 // the pick panel, and the total at the end.
-class S022FreeReelMachine : public VideoReelMachine {
+class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
  public:
   enum class States { None = 0, Start = 1, Result = 2, LevelUP = 3, Win = 4, FreeStart = 5, FreeWin = 6 };
 
@@ -145,8 +146,9 @@ class S022FreeReelMachine : public VideoReelMachine {
   bool PickWaiting() const;
 
  protected:
-  void Update() override;
-  void Enter(Step step) override;
+  // Every state's step is the machine's own: the family's steps never run here.
+  friend class VideoStateMachine<S022FreeReelMachine>;
+  bool StepOwn(States state);
 
  private:
   void StepResult();

@@ -157,11 +157,8 @@ bool S022FreeReelMachine::CheckAllHold() const {
   return true;
 }
 
-void S022FreeReelMachine::Enter(Step step) { ChangeState(StateNamed<States>(step)); }
-
-void S022FreeReelMachine::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
+bool S022FreeReelMachine::StepOwn(States state) {
+  switch (state) {
     case States::Start:
       StartSpin();
       ChangeState(States::None);
@@ -175,6 +172,7 @@ void S022FreeReelMachine::Update() {
     default:
       break;
   }
+  return true;
 }
 
 void S022FreeReelMachine::StepResult() {
