@@ -133,17 +133,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
                                    i + 1, kBlankCounts[i], kStripLength - 1, l.stripLength));
       return nullptr;
     }
-  video::VideoParts parts;
-  parts.slot = &video::AddAs<S022, VideoSlot>;
-  parts.reelMachine = &video::AddAs<S022ReelMachine, VideoReelMachine>;
-  parts.information = &video::AddAs<S022UIInformation, VideoUIInformation>;
-  parts.win = &video::AddAs<S022UIWin, VideoUIWin>;
-  parts.payTable = &video::AddAs<S022PayTable, VideoPayTable>;
-  parts.wildMachine = &video::AddAs<VideoWildMachine, VideoWildMachine>;
-  parts.counter = &video::AddAs<VideoFreeCounter, VideoFreeCounter>;
-  parts.lineEffect = &video::AddAs<S022ReelLineEffect, VideoReelLineEffect>;
-  parts.bonus = &video::AddAs<VideoBonusGame, VideoBonusGame>;
-  parts.box = &video::AddAs<VideoBonusButton, VideoBonusButton>;
+  const video::VideoParts parts =
+      video::PartsOf<S022, S022ReelMachine, S022UIInformation, S022UIWin, S022PayTable, VideoWildMachine,
+                     VideoFreeCounter, S022ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, l, parts);
   auto* slot = root->GetComponent<S022>();
   auto* reels = root->GetComponentInChildren<S022ReelMachine>(true);
