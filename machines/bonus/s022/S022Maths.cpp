@@ -12,8 +12,8 @@
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
 #include "S022.h"
+#include "VideoMaths.h"
 #include "VideoReelMachine.h"
-#include "VideoSlot.h"
 #include "plat/log.h"
 #include "plat/template.h"
 
@@ -99,8 +99,7 @@ void RegisterMaths() {
   entry.answer = [](Slot& machine) { return AnswerPath(machine); };
   // The presented machine's strips at the press, before its shuffle.
   entry.carried = [](Slot& machine) {
-    const auto* slot = dynamic_cast<const VideoSlot*>(&machine);
-    const VideoReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;
+    const VideoReelMachine* reels = video::ReelsOf(machine);
     return reels ? video::StripsText(reels->GetJsonReelStrips()) : std::string();
   };
   MachineMathsRegistry::Register(std::move(entry));
