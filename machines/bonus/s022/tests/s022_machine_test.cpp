@@ -43,18 +43,6 @@ class S022Test : public VideoFixture {
   S022ReelMachine* Base() const { return dynamic_cast<S022ReelMachine*>(reels); }
   S022FreeReelMachine* Hold() const { return Machine()->freeReelMachine.get(); }
   S022FreeReel* HoldReel(int i) const { return dynamic_cast<S022FreeReel*>(Hold()->GetReel(i)); }
-  const IntGrid& Strips() const { return reels->GetJsonReelStrips(); }
-  int Pos(int reel, int symbol) const {
-    for (int p = 0; p < Strips().cols(); ++p)
-      if (Strips()(reel, p) == symbol) return p;
-    return -1;
-  }
-  // The next base spin: a shuffle that moves nothing, then the window from these positions.
-  void ScriptStripWindow(const std::array<int, 5>& positions) {
-    for (int r = 0; r < 5; ++r)
-      for (int j = 0; j < s022::kStripLength; ++j) results.PushInt(j);
-    for (int p : positions) results.PushInt(p);
-  }
   // The window the strips give from these positions (rows top down, one free symbol a window on
   // reels 1, 3 and 5 aside).
   IntGrid WindowAt(const std::array<int, 5>& positions) const {
