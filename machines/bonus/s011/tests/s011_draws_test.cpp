@@ -14,7 +14,7 @@
 #include "VideoReelMachine.h"
 #include "S011.h"
 #include "plat/random.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -81,15 +81,8 @@ struct Figures {
   int series = 0;
 };
 
-class S011MathsTest : public plat::testing::SceneFixture {
+class S011MathsTest : public video_test::VideoScene<&RegisterS011> {
  protected:
-  S011MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS011;
-    restart(std::move(cfg));
-    entry = MachineMathsRegistry::Find(s011::kCatalogue);
-  }
 
   // The entry's spins on one seed, its free games played out.
   Figures Run(int spins, uint32_t seed) const {
@@ -124,7 +117,7 @@ class S011MathsTest : public plat::testing::SceneFixture {
     return f;
   }
 
-  const MachineMathsEntry* entry = nullptr;
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s011::kCatalogue);
 };
 
 TEST_F(S011MathsTest, TheBaseWindowNeverShowsTwoFreeSymbolsOnReelsOneThreeAndFive) {

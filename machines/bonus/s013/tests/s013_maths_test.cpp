@@ -9,20 +9,12 @@
 #include "engine/MachineMaths.h"
 #include "S013.h"
 #include "plat/random.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 
 namespace {
 
-class S013MathsTest : public plat::testing::SceneFixture {
- protected:
-  S013MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS013;
-    restart(std::move(cfg));
-  }
-};
+class S013MathsTest : public video_test::VideoScene<&RegisterS013> {};
 
 // Half-width of the 99 % interval of a frequency p over n trials.
 double Interval99(double p, double n) { return 2.576 * std::sqrt(p * (1 - p) / n); }

@@ -10,20 +10,12 @@
 #include "S016.h"
 #include "VideoReelMachine.h"
 #include "plat/random.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 
 namespace {
 
-class S016MathsTest : public plat::testing::SceneFixture {
- protected:
-  S016MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS016;
-    restart(std::move(cfg));
-  }
-};
+class S016MathsTest : public video_test::VideoScene<&RegisterS016> {};
 
 TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   SLOT_STATISTICS_TEST();

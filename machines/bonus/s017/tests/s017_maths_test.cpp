@@ -10,7 +10,7 @@
 #include "S017.h"
 #include "S021.h"
 #include "plat/random.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -20,15 +20,7 @@ void RegisterBoth(plat::Registries& r) {
   RegisterS017(r);
 }
 
-class S017MathsTest : public plat::testing::SceneFixture {
- protected:
-  S017MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterBoth;
-    restart(std::move(cfg));
-  }
-};
+class S017MathsTest : public video_test::VideoScene<&RegisterBoth> {};
 
 TEST_F(S017MathsTest, DrawsS021sOutcomesSpinBySpinAtItsOwnBets) {
   SLOT_STATISTICS_TEST();

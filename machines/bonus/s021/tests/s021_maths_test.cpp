@@ -18,7 +18,7 @@
 #include "plat/random.h"
 #include "plat/engine.h"
 #include "plat/log.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 #include "temp_dir.h"
 
@@ -30,15 +30,8 @@ struct Figures {
   double seconds = 0;
 };
 
-class S021MathsTest : public plat::testing::SceneFixture {
+class S021MathsTest : public video_test::VideoScene<&RegisterS021> {
  protected:
-  S021MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS021;
-    restart(std::move(cfg));
-    entry = MachineMathsRegistry::Find(s021::kCatalogue);
-  }
 
   Figures Run(int spins, uint32_t seed) const {
     Figures f;
@@ -84,7 +77,7 @@ class S021MathsTest : public plat::testing::SceneFixture {
         f.boxMean);
   }
 
-  const MachineMathsEntry* entry = nullptr;
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kCatalogue);
 };
 
 TEST_F(S021MathsTest, TheReturnLiesInItsBandAndTheBoxMeanWhereTheShuffleFixesIt) {

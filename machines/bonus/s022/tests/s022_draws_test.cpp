@@ -14,7 +14,7 @@
 #include "plat/json.h"
 #include "plat/random.h"
 #include "plat/resources.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 
 namespace {
 
@@ -79,15 +79,7 @@ TEST(S022Strips, TablesThatCouldNotBeDrawnAreRefusedNamingResourceAndReel) {
   }
 }
 
-class S022Table : public plat::testing::SceneFixture {
- protected:
-  S022Table() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS022;
-    restart(std::move(cfg));
-  }
-};
+class S022Table : public video_test::VideoScene<&RegisterS022> {};
 
 // The machine's table fills every reel's usable cells exactly, so no symbol 0 comes in unplanned.
 TEST_F(S022Table, TheMachinesTableFillsEachReelsUsableCellsWithRuns) {

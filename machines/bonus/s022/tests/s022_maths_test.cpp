@@ -11,20 +11,12 @@
 #include "S022.h"
 #include "VideoReelMachine.h"
 #include "plat/random.h"
-#include "scene_fixture.h"
+#include "VideoScene.h"
 #include "support/TestBudget.h"
 
 namespace {
 
-class S022MathsTest : public plat::testing::SceneFixture {
- protected:
-  S022MathsTest() {
-    plat::EngineConfig cfg = DefaultConfig();
-    cfg.resourcesDir = SLOT_RESOURCES_DIR;
-    cfg.registerGame = &RegisterS022;
-    restart(std::move(cfg));
-  }
-};
+class S022MathsTest : public video_test::VideoScene<&RegisterS022> {};
 
 TEST_F(S022MathsTest, ReturnAndHoldGameFrequencyHoldOverAHundredThousandSpins) {
   SLOT_STATISTICS_TEST();
