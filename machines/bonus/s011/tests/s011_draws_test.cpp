@@ -83,7 +83,6 @@ struct Figures {
 
 class S011MathsTest : public video_test::VideoScene<&RegisterS011> {
  protected:
-
   // The entry's spins on one seed, its free games played out.
   Figures Run(int spins, uint32_t seed) const {
     Figures f;

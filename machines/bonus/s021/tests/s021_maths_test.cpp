@@ -32,7 +32,6 @@ struct Figures {
 
 class S021MathsTest : public video_test::VideoScene<&RegisterS021> {
  protected:
-
   Figures Run(int spins, uint32_t seed) const {
     Figures f;
     f.spins = spins;
