@@ -1,5 +1,5 @@
 #pragma once
-// An engine over the game's own resources with one member registered, and no scene entered: the
+// An engine over the game's own resources with `Register`'s games registered, and no scene entered: the
 // home of the members' maths and strip-table tests, which need the registries and the resources
 // but not the lobby.
 //
