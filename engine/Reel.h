@@ -128,8 +128,8 @@ class Reel : public MonoState {
   const IntGrid* window() const;
   int StripValue(int position) const;
   // The right neighbour may stop: after spinDelay when the machine asks for suspense, else
-  // stopDuration, at once after a forced stop.
-  void HandOverStop();
+  // stopDuration, at once after a forced stop. A reel that hands its stop to another overrides it.
+  virtual void HandOverStop();
   // Makes `next` the reel that may stop, after `seconds`, keeping the same-frame rule of
   // CountDownSpin (reels that hand the stop to another than their right neighbour use it).
   void HandOverStopTo(Reel& next, float seconds, bool suspense);

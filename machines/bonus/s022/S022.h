@@ -169,6 +169,7 @@ class S022FreeReel : public VideoReel {
   }
   void StartSpin() override;
   plat::Routine Spin() override;
+  void HandOverStop() override;
   void Landed() override;
 
  private:

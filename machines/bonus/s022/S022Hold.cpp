@@ -299,26 +299,18 @@ plat::Routine S022FreeReel::Spin() {
   if (S022FreeReelMachine* m = Hold(); m && m->FirstSpinningReel() == index)
     if (SoundManager* s = Sound()) s->Play("se_reelspin", true);
   speed = 0;
-  isSpinning = true;
-  looping = true;
-  while (looping) {
-    const ReelMachine* m = reelMachine.get();
-    if (!m) co_return;
-    CountDownSpin();
-    Spinning();
-    if (m->isReadyToStopReels && isStopReady && spinDuration <= 0)
-      looping = false;
-    else
-      co_await plat::NextFrame{};
-  }
-  // The stop goes to the next reel still spinning, passing over the held ones.
-  if (S022FreeReelMachine* m = Hold())
-    for (int i = index + 1; i < static_cast<int>(m->GetReels().size()); ++i)
-      if (auto* next = dynamic_cast<S022FreeReel*>(m->GetReel(i)); next && !next->hold) {
-        HandOverStopTo(*next, m->stopDuration, false);
-        break;
-      }
-  co_await Stop();
+  co_await Reel::Spin();
+}
+
+// The stop goes to the next reel still spinning, passing over the held ones.
+void S022FreeReel::HandOverStop() {
+  S022FreeReelMachine* m = Hold();
+  if (!m) return;
+  for (int i = index + 1; i < static_cast<int>(m->GetReels().size()); ++i)
+    if (auto* next = dynamic_cast<S022FreeReel*>(m->GetReel(i)); next && !next->hold) {
+      HandOverStopTo(*next, m->stopDuration, false);
+      return;
+    }
 }
 
 void S022FreeReel::Landed() {
