@@ -2,7 +2,29 @@
 
 #include <charconv>
 
+#include "plat/script.h"
+
 namespace {
+
+// The play script's commands, wrapped under the --script line of the help.
+std::string ScriptCommandsText() {
+  constexpr size_t kIndent = 20;
+  constexpr size_t kWidth = 96;
+  std::string text;
+  std::string line(kIndent, ' ');
+  const std::vector<std::string_view> names = plat::script::CommandNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string word(names[i]);
+    if (i + 1 < names.size()) word += ',';
+    if (line.size() > kIndent && line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line.assign(kIndent, ' ');
+    }
+    if (line.size() > kIndent) line += ' ';
+    line += word;
+  }
+  return text + line + "\n";
+}
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -73,11 +95,10 @@ std::string UsageText() {
          "  --sim-time        window: step 1/60 s per frame as fast as possible (replays);\n"
          "                    a script draws only the frames it photographs\n"
          "  --seed N          seed of the game's random source (default 1)\n"
-         "  --script FILE     run a play script (click, hold, wait, frames, expect-text,\n"
-         "                    expect-active, back, seed, clock, shot, allow-error, player,\n"
-         "                    turn) and exit: 0 passed, 1 failed (also when the game logs an error\n"
-         "                    the script does not allow); without --data-dir it plays on a fresh\n"
-         "                    temporary profile\n"
+         "  --script FILE     run a play script and exit: 0 passed, 1 failed (also when the\n"
+         "                    game logs an error the script does not allow); without --data-dir it\n"
+         "                    plays on a fresh temporary profile. Its commands:\n" +
+         ScriptCommandsText() +
          "  --shots DIR       where screenshots go (default: ./shots for scripts,\n"
          "                    DATA/screenshots for F12)\n"
          "  --data-dir DIR    where saves live (default $XDG_DATA_HOME/tidecrown or\n"

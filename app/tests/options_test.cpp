@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "options.h"
+#include "plat/script.h"
 
 TEST(Options, ParsesFlagsAndRejectsBadValues) {
   struct Case {
@@ -48,6 +51,13 @@ TEST(Options, ParsesFlagsAndRejectsBadValues) {
   EXPECT_EQ(w.script, "a.play");
   EXPECT_EQ(w.shotsDir, "out");
   EXPECT_TRUE(ParseOptions({"--headless", "--developer"}).options->developer);
+}
+
+TEST(Options, HelpNamesEveryScriptCommand) {
+  const std::string help = UsageText();
+  for (const std::string_view command : plat::script::CommandNames())
+    EXPECT_NE(help.find(fmt::format(" {}", command)), std::string::npos) << command;
+  EXPECT_NE(help.find("drag,"), std::string::npos) << help;
 }
 
 TEST(Options, HelpNamesTheDeveloperSetting) {

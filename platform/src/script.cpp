@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "plat/application.h"
+#include "plat/device.h"
 #include "plat/engine.h"
 #include "plat/eventsystem.h"
 #include "plat/input.h"
@@ -430,6 +431,16 @@ struct Runner {
                        SdkPaths::kSkip);
   }
 
+  // Why a player could not press the object's centre `at`, or empty: it lies off the screen (a
+  // press there would still reach the object through the event system, but no finger can).
+  static std::string OffScreen(const Command& c, Vec2 at) {
+    const int w = Screen::width();
+    const int h = Screen::height();
+    if (at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(w) && at.y < static_cast<float>(h)) return {};
+    return fmt::format("'{}' cannot be pressed: its centre ({:.0f}, {:.0f}) lies outside the {}x{} screen", c.path,
+                       at.x, at.y, w, h);
+  }
+
   // Presses at `at` for one frame; empty when the press reached the target, else why not.
   std::string Press(const GameObject& target, Vec2 at) {
     log->records.clear();
@@ -451,6 +462,7 @@ struct Runner {
     if (!go) return why;
     if (std::string covered = CoveredBySdkDialog(c); !covered.empty()) return covered;
     const Vec2 at = ScreenCenterOf(*go);
+    if (std::string off = OffScreen(c, at); !off.empty()) return off;
     const std::string blocked = Press(*go, at);
     if (!isClick) Seconds(holdSeconds);
     InputQueue::Of(host.engine()).PointerUp(at);
@@ -466,6 +478,7 @@ struct Runner {
     if (!go) return why;
     if (std::string covered = CoveredBySdkDialog(c); !covered.empty()) return covered;
     const Vec2 from = ScreenCenterOf(*go);
+    if (std::string off = OffScreen(c, from); !off.empty()) return off;
     const Vec2 to = from + Vec2{c.dx, c.dy};
     const std::string blocked = Press(*go, from);
     const double frame = host.engine().config().fixedDelta > 0 ? host.engine().config().fixedDelta : 1.0 / 60;
@@ -574,6 +587,12 @@ struct Runner {
 };
 
 }  // namespace
+
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> names;
+  for (const Syntax& s : kSyntax) names.push_back(s.name);
+  return names;
+}
 
 ParseResult Parse(std::string_view text, std::string_view sourceName) {
   ParseResult result;

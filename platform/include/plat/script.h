@@ -97,6 +97,8 @@ struct ParseResult {
 };
 
 ParseResult Parse(std::string_view text, std::string_view sourceName);
+// The commands a script may use, in the order the help lists them ("click", "hold", "drag", ...).
+std::vector<std::string_view> CommandNames();
 // A script may hold this many bytes at most.
 inline constexpr uintmax_t kMaxScriptBytes = 1 << 20;
 // Reads and parses a file; a missing or unreadable file, one that is not a regular file (a FIFO,

@@ -9,6 +9,7 @@
 
 #include "game_driver.h"
 #include "plat/builder.h"
+#include "plat/device.h"
 #include "plat/log.h"
 #include "plat/script.h"
 #include "plat/sdk.h"
@@ -429,6 +430,26 @@ TEST(ScriptRun, ADragMovesAScrollAreaOverItsFramesAndIsBlockedLikeAClick) {
   EXPECT_FALSE(blocked.ok);
   EXPECT_EQ(blocked.failedLine, 2);
   EXPECT_NE(blocked.message.find("hit 'Canvas/Popup' instead"), std::string::npos) << blocked.message;
+}
+
+// A player's finger cannot reach what lies off the screen, though the event system would still
+// deliver a press there: every pointer command refuses it, naming the object and where it lies.
+TEST(ScriptRun, APressOnAnObjectWhoseCentreLiesOffTheScreenFails) {
+  for (const char* press : {"click Canvas/btn_spin", "hold Canvas/btn_spin 0.5", "drag Canvas/btn_spin 0 50"}) {
+    SCOPED_TRACE(press);
+    testing::GameDriver d(&sdltest::RegisterTestScreen);
+    d.frames(1);
+    d.find("Canvas/btn_spin")->transform().localPosition.y -= 2000;
+    d.frames(1);
+    DriverHost host(d);
+    const script::Outcome out = RunText(d, host, press);
+    EXPECT_FALSE(out.ok);
+    EXPECT_NE(out.message.find("'Canvas/btn_spin' cannot be pressed: its centre ("), std::string::npos) << out.message;
+    EXPECT_NE(out.message.find(fmt::format("lies outside the {}x{} screen", Screen::width(), Screen::height())),
+              std::string::npos)
+        << out.message;
+    EXPECT_EQ(d.text("Canvas/Spins"), "Spins: 0");
+  }
 }
 
 TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeantAndAnyPlaceholderFailsIt) {
