@@ -167,8 +167,12 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
   };
   float x = 160;
   for (const Entry& e : entries) {
-    plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label)
-        ->onClick.AddListener(plat::Bind(lobby, e.handler));
+    plat::Button* button = plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label);
+    button->onClick.AddListener(plat::Bind(lobby, e.handler));
+    // FREE answers a press with the button sound and nothing else, so it is drawn in the look of a
+    // button that does not act; it stays pressable for its sound.
+    if (e.handler == &UILobby::OnClickAds)
+      if (plat::Image* look = button->image()) look->color = button->disabledColor;
     x += 180;
   }
   plat::ui::button(b, parent, "btn_event", {-740, 90, 200, 80}, "EVENT")

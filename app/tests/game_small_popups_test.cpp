@@ -219,5 +219,21 @@ TEST_F(SmallPopupTest, PlaceholderPopupsShowTheirTemplateAndClose) {
   EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
 }
 
+// FREE does nothing but sound: it is drawn in the look of a button that does not act, and a press
+// opens nothing.
+TEST_F(SmallPopupTest, TheFreeButtonLooksInertAndOpensNothing) {
+  BootIntoLobby();
+  const plat::Button* free = d().find(Lobby("btn_ads"))->GetComponent<plat::Button>();
+  ASSERT_NE(free, nullptr);
+  ASSERT_NE(free->image(), nullptr);
+  EXPECT_EQ(free->image()->color, free->disabledColor);
+  const uint64_t chips = me().Chip;
+  ASSERT_TRUE(d().click(Lobby("btn_ads")).invoked);
+  d().frames(30);
+  EXPECT_FALSE(gui()->IsPopup());
+  EXPECT_EQ(me().Chip, chips);
+  EXPECT_EQ(d().log().errors(), 0) << d().log().dump();
+}
+
 }  // namespace
 }  // namespace game_test
