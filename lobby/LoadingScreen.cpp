@@ -142,8 +142,8 @@ UILoading* BuildLoadingScreen(plat::Builder& b, plat::GameObject* canvas) {
     BuildFrame(b, slot);
     plat::Image* lock = plat::ui::image(b, slot, "lock", {0, 0, kPage.x, kPage.y},
                                         b.sprite("loading/lock_overlay", kPage, plat::Color{0, 0, 0, 0.6f}, ""));
-    // Below the page's name, which shows through the overlay.
-    plat::ui::text(b, &lock->gameObject(), "txt_locked", {0, -200, 900, 140}, "LOCKED", 110)->raycastTarget = false;
+    // Between the page's name, which shows through the overlay, and the play button.
+    plat::ui::text(b, &lock->gameObject(), "txt_locked", {0, -292, 1400, 80}, "LOCKED", 64)->raycastTarget = false;
     lock->gameObject().SetActive(false);
     loading->arr_swap_parent_tf[static_cast<size_t>(i)] = &slot->transform();
   }

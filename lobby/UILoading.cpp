@@ -69,7 +69,15 @@ void UILoading::FillSlot(int slot, int position, bool current) {
     Show(parent->GetChild(0), true);
   }
   const int n = parent->childCount();
-  if (n >= 1) Show(parent->GetChild(n - 1), locked);  // the slot's lock overlay
+  if (n < 1) return;
+  plat::Transform* overlay = parent->GetChild(n - 1);  // the slot's lock overlay
+  Show(overlay, locked);
+  // A machine locked by level says which level opens it.
+  const SlotListInfo* info = slot_list->GetInfo(position);
+  plat::Transform* caption = overlay ? overlay->Find("txt_locked") : nullptr;
+  plat::Text* text = caption ? caption->gameObject().GetComponent<plat::Text>() : nullptr;
+  if (locked && info && text)
+    text->text = info->is_lock ? std::string("LOCKED") : fmt::format("OPENS AT LEVEL {}", info->lock_level);
 }
 
 void UILoading::SetPage(int position) {

@@ -28,6 +28,9 @@ PAPER = "#fffdf7"
 CARD_RED = "#d62839"
 CARD_BLACK = "#1b1530"
 FONT = "Lato, DejaVu Sans, sans-serif"
+# The pager's slide: as wide as UILoading::kPageDistance, with the screen's 1920 centred in it.
+PAGE_W = 2436
+PAGE_X = (PAGE_W - 1920) // 2
 
 
 class Svg:
@@ -774,21 +777,22 @@ def write_lobby():
         for i, line in enumerate(lines):
             s.text(200, 346 + i * 48, line.upper(), 40 if len(line) <= 14 else 34, fill=s.grad(GOLD), sw=6)
         s.write(f"lobby/tile_{m:03}")
-        # The machine's page in the pager and its loading screen.
-        p = Svg(1920, 1080, ' preserveAspectRatio="none"')
-        p.add(f'<rect width="1920" height="1080" fill="{p.lin(colours[0], colours[2], colours[1])}"/>')
-        glow_rays(p, 960, 470, 520, 0.35, colours[1], 18, 1400, 0.09, 0.06)
-        embed(p, ALL_SYMBOLS[sym], 760, 180, 400)
+        # The machine's page in the pager and its loading screen, drawn at the pager's slide width
+        # (wider than the screen, so pages side by side abut): stretched from a narrower drawing, its
+        # centred title would be set off centre. The pager's arrows cover the screen's sides: long
+        # names are set smaller so they stay between the arrows.
+        p = Svg(PAGE_W, 1080)
+        p.add(f'<rect width="{PAGE_W}" height="1080" fill="{p.lin(colours[0], colours[2], colours[1])}"/>')
+        glow_rays(p, PAGE_X + 960, 470, 520, 0.35, colours[1], 18, 1400, 0.09, 0.06)
+        embed(p, ALL_SYMBOLS[sym], PAGE_X + 760, 180, 400)
         for k, (x, other) in enumerate(((260, "gold_coin"), (1460, "gem_sapphire"))):
-            embed(p, ALL_SYMBOLS[other], x, 300 + 60 * k, 200)
-        # The page is stretched to the pager's slide width and the pager's arrows cover its sides:
-        # long names are set smaller so they stay between the arrows.
-        p.text(960, 720, name.upper(), min(120, 1500 // len(name)), fill=p.grad(GOLD), sw=14)
+            embed(p, ALL_SYMBOLS[other], PAGE_X + x, 300 + 60 * k, 200)
+        p.text(PAGE_X + 960, 720, name.upper(), min(120, 1500 // len(name)), fill=p.grad(GOLD), sw=14)
         p.write(f"loading/page_{m:03}")
-    p = Svg(1920, 1080, ' preserveAspectRatio="none"')
-    sea_background(p, 1920, 1080)
-    embed(p, sym_crown, 810, 260, 300)
-    wordmark(p, 960, 680, 140)
+    p = Svg(PAGE_W, 1080)
+    sea_background(p, PAGE_W, 1080)
+    embed(p, sym_crown, PAGE_X + 810, 260, 300)
+    wordmark(p, PAGE_X + 960, 680, 140)
     p.write("loading/page_loading")
 
     s = Svg(360, 70)

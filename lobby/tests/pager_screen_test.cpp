@@ -222,6 +222,27 @@ TEST_F(PagerScreenTest, PlayLooksUsableOnlyWhereTheMachineCanBeStarted) {
   EXPECT_FALSE(play->interactable);
 }
 
+// A locked page's overlay says why it is locked: the level that opens it, or that it stays locked.
+TEST_F(PagerScreenTest, ALockedPageSaysTheLevelThatOpensIt) {
+  Boot(R"([{"SI":3,"J":0,"L":0,"LL":1},{"SI":12,"J":0,"L":0,"LL":50},{"SI":7,"J":0,"L":1,"LL":1}])");
+  const struct {
+    int position;
+    const char* caption;  // nullptr: no overlay
+  } cases[] = {{0, nullptr}, {1, "OPENS AT LEVEL 50"}, {2, "LOCKED"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    gui->ShowDeepLobby(c.position);
+    plat::Transform* overlay = Slot(1)->GetChild(Slot(1)->childCount() - 1);
+    ASSERT_EQ(overlay->gameObject().name, "lock");
+    EXPECT_EQ(overlay->gameObject().activeSelf(), c.caption != nullptr);
+    if (!c.caption) continue;
+    const plat::Text* text = overlay->Find("txt_locked")->gameObject().GetComponent<plat::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.caption);
+  }
+  EXPECT_EQ(NewErrors(), 0);
+}
+
 TEST_F(PagerScreenTest, CloseButtonHidesThePager) {
   Boot(R"([{"SI":3,"J":0,"L":0,"LL":1},{"SI":12,"J":0,"L":0,"LL":1}])");
   gui->ShowDeepLobby(1);
