@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
@@ -27,12 +31,46 @@ plat::Animator* AddAnimator(plat::Builder& b, plat::GameObject* go, std::string_
 }
 
 // One tile per catalogue entry, each opening the pager at its own catalogue position.
+// The row fills the screen right of the left column (banner, event and developer buttons).
+constexpr float kLeftColumn = 440;
+
+plat::Vec2 RowSize() {
+  const SlotList* list = DataManager::Instance()->slotList.get();
+  const int count = list ? list->Count() : 0;
+  return {static_cast<float>(count) * UILobby::kTileWidth + UILobby::kTileMargin, UILobby::kRowHeight};
+}
+
+// How far the row can be dragged from its start to its end, and past either end by half the
+// viewport (the elastic pull).
+float RowTravel() {
+  const float viewport = kScreenWidth - kLeftColumn;
+  return std::max(0.0f, RowSize().x - viewport) + viewport * 0.5f;
+}
+
+constexpr float kLayerWidth = 2600;
+
+// A parallax layer: its picture, and mirrored copies of it to its right so that the layer still
+// covers the screen after it has drifted `travel` to the left (every drag of the row moves the
+// layers left, whichever way it goes). Mirrored, neighbouring copies meet without a seam.
+plat::Image* ParallaxLayer(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Rect r,
+                           const plat::Sprite* sprite, float travel) {
+  plat::Image* layer = plat::ui::image(b, parent, name, r, sprite);
+  layer->raycastTarget = false;
+  const float uncovered = travel - (r.width - kScreenWidth) * 0.5f;
+  const int copies = uncovered > 0 ? static_cast<int>(std::ceil(uncovered / r.width)) : 0;
+  for (int i = 1; i <= copies; ++i) {
+    const plat::Rect at{r.width * static_cast<float>(i), 0, r.width, r.height};
+    plat::Image* copy = plat::ui::image(b, &layer->gameObject(), fmt::format("{}_{}", name, i), at, sprite);
+    copy->raycastTarget = false;
+    if (i % 2 == 1) copy->transform().localScale = {-1, 1, 1};
+  }
+  return layer;
+}
+
 void BuildTiles(plat::Builder& b, UILobby* lobby, plat::GameObject* parent) {
   const SlotList* list = DataManager::Instance()->slotList.get();
   const int count = list ? list->Count() : 0;
-  const plat::Vec2 rowSize{static_cast<float>(count) * UILobby::kTileWidth + UILobby::kTileMargin, UILobby::kRowHeight};
-  // The row fills the screen right of the left column (banner, event and developer buttons).
-  constexpr float kLeftColumn = 440;
+  const plat::Vec2 rowSize = RowSize();
   plat::ScrollRect* scroll =
       plat::ui::scroll(b, parent, "SlotScroll", {kLeftColumn / 2, -40, kScreenWidth - kLeftColumn, UILobby::kRowHeight},
                        rowSize, true, false);
@@ -194,17 +232,18 @@ UILobby* BuildLobbyScreen(plat::Builder& b, plat::GameObject* canvas) {
   UILobby* lobby = b.add<UILobby>(lobbyObj);
 
   // Parallax layers, wider than the screen so they can drift with the row.
-  plat::Image* bg = plat::ui::image(b, lobbyObj, "bg", {0, 0, 2600, 1080},
-                                    b.sprite("lobby/bg", {2600, 1080}, Color{0.08f, 0.1f, 0.2f, 1}, ""));
-  bg->raycastTarget = false;
+  const float rowTravel = RowTravel();
+  plat::Image* bg = ParallaxLayer(b, lobbyObj, "bg", {0, 0, kLayerWidth, 1080},
+                                  b.sprite("lobby/bg", {kLayerWidth, 1080}, Color{0.08f, 0.1f, 0.2f, 1}, ""),
+                                  -UILobby::kParallaxBg * rowTravel);
   lobby->tf_move_bg = &bg->transform();
   const Color buildingColours[3] = {{0.12f, 0.15f, 0.3f, 1}, {0.16f, 0.2f, 0.36f, 1}, {0.2f, 0.25f, 0.42f, 1}};
   for (int k = 0; k < 3; ++k) {
     const float height = 360 - static_cast<float>(k) * 80;
-    plat::Image* layer =
-        plat::ui::image(b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, 2600, height},
-                        b.sprite(fmt::format("lobby/building_{}", k), {2600, height}, buildingColours[k], ""));
-    layer->raycastTarget = false;
+    plat::Image* layer = ParallaxLayer(
+        b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, kLayerWidth, height},
+        b.sprite(fmt::format("lobby/building_{}", k), {kLayerWidth, height}, buildingColours[k], ""),
+        -UILobby::kParallaxBuildings[static_cast<size_t>(k)] * rowTravel);
     lobby->arr_tf_move_building.emplace_back(&layer->transform());
   }
 

@@ -29,8 +29,6 @@ constexpr const char* kReady = "button_None_newUi";
 constexpr const char* kWaiting = "button_disable_newUi";
 constexpr const char* kWheelIdle = "bonus_wheel_idle";
 constexpr const char* kWheelClaimed = "bonus_wheel_disabled";
-constexpr float kParallaxBg = -0.25f;
-constexpr float kParallaxBuildings[3] = {-0.15f, -0.18f, -0.25f};
 
 void LobbyButtonSound() { SoundManager::Instance()->PlayLocal("se_lobbybutton", false); }
 

@@ -3,6 +3,7 @@
 // with their countdowns, and the buttons that open the popups. Each time it is shown it refreshes
 // the top bar, the music, both bonus states (from the UTC clock) and the tiles; the countdowns
 // advance only while it is shown.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class UILobby : public plat::Component {
   static constexpr float kTileWidth = 430;
   static constexpr float kTileMargin = 60;
   static constexpr float kRowHeight = 800;
+  // How far each parallax layer moves for a pixel the row moves: the background, then the three
+  // foreground layers.
+  static constexpr float kParallaxBg = -0.25f;
+  static constexpr std::array<float, 3> kParallaxBuildings = {-0.15f, -0.18f, -0.25f};
 
   // Set when the lobby is created (the scene may build it hidden); null once it is gone.
   static UILobby* Instance() { return instance_.get(); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/tests/gui_fixture.h"
 #include "engine/DoubleUpPanel.h"
@@ -36,9 +37,10 @@ inline void RegisterLobbyForTests(plat::Registries& r) {
 
 class LobbyFixture : public core_test::CoreFixture {
  protected:
-  // `developer`: the developer setting (the developer buttons show and work).
-  explicit LobbyFixture(bool developer = false) {
-    writeResource("Json/SlotList.json", kCatalogue);
+  // `developer`: the developer setting (the developer buttons show and work); `catalogue`: the
+  // machine catalogue's text.
+  explicit LobbyFixture(bool developer = false, const std::string& catalogue = kCatalogue) {
+    writeResource("Json/SlotList.json", catalogue);
     writeResource("Json/Cheat_Info.json", "[]");
     writeResource("Sounds/local/clips.json", R"([{"name":"se_lobbybutton","length":0.3,"kind":"blip"},)"
                                              R"({"name":"bgm_lobby","length":12,"kind":"loop"}])");

@@ -2,12 +2,16 @@
 // click and the parallax.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/Util.h"
 #include "core/SoundManager.h"
 #include "plat/audio.h"
+#include "lobby/LobbyScreens.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobbyIntro.h"
 #include "lobby/tests/lobby_fixture.h"
@@ -280,6 +284,44 @@ TEST_F(LobbyFixture, ScrollMovesTheLayersByTheirParallax) {
   lobby->ChangeScroll({});
   EXPECT_FLOAT_EQ(lobby->tf_move_bg->localPosition.x, 0);
   EXPECT_FLOAT_EQ(lobby->arr_tf_move_building[2]->localPosition.x, 0);
+}
+
+// The lobby with a catalogue as long as the game's: a row of 21 tiles.
+std::string LongCatalogue() {
+  std::string text = "[";
+  for (int m = 0; m < 21; ++m) text += fmt::format("{}{{\"SI\":{},\"J\":0,\"L\":0,\"LL\":1}}", m ? "," : "", m);
+  return text + "]";
+}
+class LongRowLobbyFixture : public LobbyFixture {
+ protected:
+  LongRowLobbyFixture() : LobbyFixture(false, LongCatalogue()) {}
+};
+
+// Dragged to the row's far end and pulled past it, every parallax layer (its picture and the copies
+// beside it) still covers the screen from edge to edge: no empty sky behind the last tiles.
+TEST_F(LongRowLobbyFixture, ParallaxLayersCoverTheScreenAtTheRowsFarEnd) {
+  plat::Transform* content = lobby->tfContent.get();
+  const float viewport = content->parent()->sizeDelta.x;
+  const float rowEnd = -(content->sizeDelta.x - viewport) - viewport * 0.5f;
+  for (int step = 1; step <= 20; ++step) {
+    content->localPosition.x = rowEnd * static_cast<float>(step) / 20;
+    lobby->ChangeScroll({});
+  }
+  std::vector<plat::Transform*> layers = {lobby->tf_move_bg.get()};
+  for (const auto& layer : lobby->arr_tf_move_building) layers.push_back(layer.get());
+  for (plat::Transform* layer : layers) {
+    SCOPED_TRACE(layer->gameObject().name);
+    const float half = layer->sizeDelta.x * 0.5f;
+    float left = layer->localPosition.x - half;
+    float right = layer->localPosition.x + half;
+    for (int i = 0; i < layer->childCount(); ++i) {
+      const plat::Transform* copy = layer->GetChild(i);
+      left = std::min(left, layer->localPosition.x + copy->localPosition.x - half);
+      right = std::max(right, layer->localPosition.x + copy->localPosition.x + half);
+    }
+    EXPECT_LE(left, -kScreenWidth * 0.5f);
+    EXPECT_GE(right, kScreenWidth * 0.5f);
+  }
 }
 
 }  // namespace
