@@ -15,6 +15,8 @@
 namespace gui {
 namespace {
 
+constexpr plat::Color kTitleGold{1.0f, 0.84f, 0.32f, 1};
+
 plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title, std::string_view plate) {
   plat::GameObject* root = b.root(name, {1920, 1080});
   UIWin* win = b.add<UIWin>(root);
@@ -24,9 +26,10 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
   plat::ui::image(b, root, "plate", {0, 120, 1600, 640},
                   b.sprite(fmt::format("overlay/{}", plate), {1600, 640}, plat::Color{0.1f, 0.1f, 0.2f, 0.85f}, ""))
       ->raycastTarget = false;
-  // The title sits between the plate's two star medallions (their inner edges at x = +-594).
-  plat::ui::text(b, root, "title", {0, 300, 1100, 160}, std::move(title), 110);
-  win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 60, 1600, 180}, "0", 120);
+  // The title stands in the plate's blue field above the count, in gold, clear of the frame's
+  // crest and star medallions, where white over gold could not be read.
+  plat::ui::text(b, root, "title", {0, 200, 1100, 110}, std::move(title), 88)->color = kTitleGold;
+  win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 50, 1600, 180}, "0", 120);
   // COLLECT shows while SKIP still does, and DOUBLE UP beside them: one row, apart, narrow enough
   // for a portrait screen.
   plat::Button* skip = plat::ui::button(b, root, "btn_skip", {0, -300, 300, 120}, "SKIP");
@@ -68,9 +71,10 @@ plat::GameObject* BuildLevelUp(plat::Builder& b) {
   plat::ui::image(b, root, "plate", {0, 0, 1200, 800},
                   b.sprite("overlay/plate_level_up", {1200, 800}, plat::Color{0.1f, 0.15f, 0.3f, 0.9f}, ""))
       ->raycastTarget = false;
-  plat::ui::text(b, root, "title", {0, 280, 1000, 140}, "LEVEL UP", 100);
-  levelUp->level_text = plat::ui::text(b, root, "txt_level", {0, 100, 600, 160}, "1", 120);
-  levelUp->bonus_chip_text = plat::ui::text(b, root, "txt_bonus", {0, -80, 1000, 140}, "0", 90);
+  // In the plate's blue field, below the star crest (see the big-win title).
+  plat::ui::text(b, root, "title", {0, 100, 1000, 110}, "LEVEL UP", 84)->color = kTitleGold;
+  levelUp->level_text = plat::ui::text(b, root, "txt_level", {0, -15, 600, 140}, "1", 110);
+  levelUp->bonus_chip_text = plat::ui::text(b, root, "txt_bonus", {0, -140, 1000, 120}, "0", 84);
   plat::Button* collect = plat::ui::button(b, root, "btn_collect", {0, -280, 360, 130}, "COLLECT");
   collect->onClick.AddListener(plat::Bind(levelUp, &UILevelUp::OnClickCollect));
   return root;
