@@ -47,12 +47,13 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
         .loop()
         .scale("", {{0, 1}, {0.3f, 1.15f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
         .alpha("", {{0, 1}});
-  // The light strip over each reel and the classic light round the window: each state a pulse of
-  // its own strength and speed on the lit child, or that child hidden.
-  auto pulse = [&](const char* role, const char* lit, const char* state, float on, float period) {
+  // The light strip over each reel and the classic light round the window: each state shows the
+  // lit child and pulses its picture at the state's own strength and speed, or hides the child.
+  auto pulse = [&](const char* role, const char* lit, const char* picture, const char* state, float on,
+                   float period) {
     plat::ClipBuilder c = lib.clip(Clip(l, role, state), period);
     c.active(lit, {{0, on > 0 ? 1.0f : 0.0f}});
-    if (on > 0) c.loop().alpha(lit, {{0, on * 0.4f}, {period / 2, on}, {period, on * 0.4f}});
+    if (on > 0) c.loop().alpha(picture, {{0, on * 0.4f}, {period / 2, on}, {period, on * 0.4f}});
   };
   const struct {
     const char* state;
@@ -65,13 +66,13 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
                 {"reel_bigwin", 0.8f, 0.5f},   {"reel_superwin", 0.9f, 0.35f},  {"reel_megawin", 1, 0.2f}};
   plat::ControllerBuilder line = lib.controller(Ctrl(l, "LineEffect"));
   for (const auto& s : strips) {
-    pulse("LineEffect", "glow", s.state, s.on, s.period);
+    pulse("LineEffect", "glow", "glow/art", s.state, s.on, s.period);
     line.state(s.state, Clip(l, "LineEffect", s.state));
   }
   line.defaultState("reel_Win_default");
   plat::ControllerBuilder light = lib.controller(Ctrl(l, "ClassicLight"));
   for (const auto& s : lights) {
-    pulse("ClassicLight", "lamp", s.state, s.on, s.period);
+    pulse("ClassicLight", "lamp", "lamp/glow", s.state, s.on, s.period);
     light.state(s.state, Clip(l, "ClassicLight", s.state));
   }
   light.defaultState("reel_win_default");
