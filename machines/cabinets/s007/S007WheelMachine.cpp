@@ -167,6 +167,7 @@ void S007WheelMachine::Result() {
     PlayCabinet("wheel_zoom_In");
     if (prize == 0) {
       Later(kZoomInDelay, [this] { ReturnToReels(); });
+      WinCallback();
     } else {
       // Without its popup the prize is counted in at once.
       Later(kZoomInDelay, [this] { Credit(); });
@@ -196,13 +197,22 @@ void S007WheelMachine::ReturnToReels() {
   slotInfo->IsRemainBonusGames = false;
   // The reels are playable again, and so the back key leaves again.
   slotInfo->IsInteractable = true;
-  UIButton* buttons = uiButton.get();
-  if (!slotInfo->IsAutoPlay) {
-    if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
-    return;
-  }
-  if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
-  if (reelMachine) reelMachine->AutoContinue();
+}
+
+void S007WheelMachine::WinCallback() {
+  const uint64_t total = slotInfo ? slotInfo->FreeGamesTotalPayout : 0;
+  if (CabinetUIInformation* panel = uiInformation.get()) panel->SpinWin(total, true, kWinCallbackCount, std::string());
+  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string("se_credit"));
+  Later(kWinCallbackDelay, [this] {
+    if (!slotInfo) return;
+    UIButton* buttons = uiButton.get();
+    if (!slotInfo->IsAutoPlay) {
+      if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
+      return;
+    }
+    if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
+    if (reelMachine) reelMachine->AutoContinue();
+  });
 }
 
 void S007WheelMachine::Credit() {

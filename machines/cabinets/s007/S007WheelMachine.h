@@ -56,6 +56,8 @@ class S007WheelMachine : public plat::Component {
   static constexpr float kZoomInDelay = 1.5f;
   static constexpr float kCountSeconds = 8.0f;
   static constexpr float kAutoDelay = 0.5f;
+  static constexpr float kWinCallbackCount = 1.0f;
+  static constexpr float kWinCallbackDelay = 1.5f;
   static constexpr int kResultLength = 30;
   static constexpr std::array<int32_t, kPieces> kWeights{1, 2, 3, 4, 10, 5, 10, 25, 30, 10};
   static constexpr std::array<int, kPieces> kSlotPiece{1, 5, 7, 9, 3, 4, 2, 6, 0, 8};
@@ -99,6 +101,11 @@ class S007WheelMachine : public plat::Component {
   // press's response saves it.
   void OnSpinResponseSuccess();
   void Result();
+  // The end step of the bonus's win: the win display counts to the bonus's total over 1 s
+  // silently, the credit meter counts up with "se_credit", and 1.5 s later the spin or auto button
+  // comes back (auto play going on). It credits nothing (the prize is credited at its draw) and
+  // leaves the bonus flags alone. A prize that pays nothing returns to the reels through it.
+  void WinCallback();
   // The named clip of the shared sound folder, once (a handler for the wheel's clips).
   void SoundPlay(std::string str);
   plat::Routine IntroSpin();
