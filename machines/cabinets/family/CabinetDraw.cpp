@@ -119,13 +119,40 @@ Outcome Draw(const OutcomeTable& table, plat::RandomSource& source) {
   return outcome;
 }
 
-void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds) {
-  outcome.bonus = false;
-  outcome.grid = IntGrid(kRows, kReels, kBlank);
-  for (int reel = 0; reel < kReels; ++reel) outcome.grid(kLineRow, reel) = 0;
-  outcome.marked = {true, true, true};
-  const int k = std::clamp(static_cast<int>(tier) - static_cast<int>(WinType::BigWin), 0, 2);
-  outcome.multiplier = bigWinThresholds[static_cast<size_t>(k)] + 1;
+WinType TierOf(int multiplier, const std::array<int, 3>& bigWinThresholds) {
+  int above = 0;
+  for (int threshold : bigWinThresholds) above += multiplier > threshold ? 1 : 0;
+  return above == 0 ? WinType::Win : static_cast<WinType>(static_cast<int>(WinType::BigWin) + above - 1);
+}
+
+void ApplyWinCheat(const OutcomeTable& table, Outcome& outcome, WinType tier,
+                   const std::array<int, 3>& bigWinThresholds, plat::RandomSource& source) {
+  const WinType wanted = std::clamp(tier, WinType::BigWin, WinType::SuperBigWin);
+  // The rows that reach the tier, lowest pay first, then the others, highest pay first (table
+  // order among equal pays).
+  std::vector<size_t> rows;
+  for (size_t k = 0; k < table.rows.size(); ++k)
+    if (!table.rows[k].bonus && table.rows[k].multiplier > 0) rows.push_back(k);
+  auto reaches = [&](size_t k) { return TierOf(table.rows[k].multiplier, bigWinThresholds) >= wanted; };
+  std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) {
+    if (reaches(a) != reaches(b)) return reaches(a);
+    const int pa = table.rows[a].multiplier;
+    const int pb = table.rows[b].multiplier;
+    return reaches(a) ? pa < pb : pa > pb;
+  });
+  const FillFn fill = table.fill ? table.fill : &FillGrid;
+  for (size_t k : rows) {
+    const OutcomeRow& row = table.rows[k];
+    Outcome shown = outcome;
+    shown.freeGames = 0;
+    fill(table, &row, shown, source);
+    if (shown.freeGames > 0) continue;  // a row whose window starts free games
+    shown.category = static_cast<int>(k) + 1;
+    shown.multiplier = row.multiplier;
+    shown.bonus = false;
+    outcome = shown;
+    return;
+  }
 }
 
 void ApplyBonusCheat(Outcome& outcome, int symbol) {
@@ -134,6 +161,14 @@ void ApplyBonusCheat(Outcome& outcome, int symbol) {
   outcome.marked = {true, true, true};
   outcome.multiplier = 0;
   outcome.bonus = true;
+}
+
+std::vector<int> CountRows(const OutcomeTable& table, int draws, plat::RandomSource& source) {
+  std::vector<int> counts(table.rows.size(), 0);
+  for (int i = 0; i < draws; ++i)
+    if (const int category = CategoryOf(table, source.RangeInt(0, table.range)); category > 0)
+      ++counts[static_cast<size_t>(category - 1)];
+  return counts;
 }
 
 bool TeaserPair(const OutcomeTable& table, int first, int second) {

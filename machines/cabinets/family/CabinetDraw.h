@@ -82,12 +82,20 @@ void FillGrid(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome
 void NonMatchingReel(const OutcomeTable& table, IntGrid& grid, int reel, int draw, plat::RandomSource& source);
 // The whole draw: r, the category, the machine's fill; a bonus row's draw carries the bonus.
 Outcome Draw(const OutcomeTable& table, plat::RandomSource& source);
-// The test outcome: the symbol-0 line on every reel, paying one more than the tier's threshold.
-// A drawn bonus is replaced with it.
-void ApplyWinCheat(Outcome& outcome, WinType tier, const std::array<int, 3>& bigWinThresholds);
+// The win tier a multiplier shows with the reel machine's three big-win thresholds.
+WinType TierOf(int multiplier, const std::array<int, 3>& bigWinThresholds);
+// The test outcome of a win of `tier` (BigWin or above): the fill of the table's lowest-paying row
+// that shows at least that tier and starts no feature (the top row where none reaches it), paying
+// that row's multiplier, so that the window shown is one the table pays. A drawn bonus or feature
+// is replaced with it. The fill's draws come from `source`, as a draw's would.
+void ApplyWinCheat(const OutcomeTable& table, Outcome& outcome, WinType tier,
+                   const std::array<int, 3>& bigWinThresholds, plat::RandomSource& source);
 // The bonus test outcome: `symbol` on the line of every reel between blanks, every reel marked,
 // nothing paid, the bonus drawn.
 void ApplyBonusCheat(Outcome& outcome, int symbol);
+// The developer loops' tally: `draws` values of r over the table's range from `source`, counted by
+// the row each falls in (entry k for row k + 1); the draws past the last row are not counted.
+std::vector<int> CountRows(const OutcomeTable& table, int draws, plat::RandomSource& source);
 // Row-1 symbols of reels 0 and 1 both in the machine's teaser set.
 bool TeaserPair(const OutcomeTable& table, int first, int second);
 

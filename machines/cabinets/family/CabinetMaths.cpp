@@ -63,9 +63,9 @@ int BonusSymbol(const OutcomeTable& table) {
 }
 
 void ApplyForced(const OutcomeTable& table, Outcome& outcome, const Forced& forced,
-                 const std::array<int, 3>& bigWinThresholds) {
+                 const std::array<int, 3>& bigWinThresholds, plat::RandomSource& source) {
   if (forced.win)
-    ApplyWinCheat(outcome, forced.tier, bigWinThresholds);
+    ApplyWinCheat(table, outcome, forced.tier, bigWinThresholds, source);
   else if (forced.bonus && table.HasBonus())
     ApplyBonusCheat(outcome, BonusSymbol(table));
 }
@@ -80,7 +80,7 @@ SpinOutcome PlayReels(const OutcomeTable& table, uint64_t bet, plat::RandomSourc
   SpinOutcome outcome;
   outcome.stake = bet;  // one line: the total bet is the bet
   drawn = Draw(table, results);
-  ApplyForced(table, drawn, forced, kBigWinThresholds);
+  ApplyForced(table, drawn, forced, kBigWinThresholds, results);
   outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(drawn.multiplier));
   outcome.Feature(RowName(table, drawn.category));
   return outcome;

@@ -28,9 +28,10 @@ struct Forced {
 };
 
 // The test outcome applied to a draw as the reel machine applies it: a win tier replaces the
-// draw (a drawn bonus with it); otherwise a forced bonus writes the bonus line.
+// draw (a drawn bonus with it), its fill drawing from `source`; otherwise a forced bonus writes
+// the bonus line.
 void ApplyForced(const OutcomeTable& table, Outcome& outcome, const Forced& forced,
-                 const std::array<int, 3>& bigWinThresholds);
+                 const std::array<int, 3>& bigWinThresholds, plat::RandomSource& source);
 // The symbol the table's bonus row puts on the line (-1 for a table without one).
 int BonusSymbol(const OutcomeTable& table);
 

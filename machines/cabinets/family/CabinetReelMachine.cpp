@@ -128,7 +128,7 @@ void CabinetReelMachine::ApplyTestOutcome() {
     ApplyFeatureTest(*owner);
     return;
   }
-  cabinet::ApplyWinCheat(outcome, owner->win_cheat, arr_big_win);
+  cabinet::ApplyWinCheat(DrawTable(), outcome, owner->win_cheat, arr_big_win, plat::ResultRandom::Source());
   owner->is_win_cheat = false;
 }
 
@@ -248,9 +248,13 @@ void CabinetReelMachine::StepResult() {
     info->IsInteractable = true;
   }
   info->IsStartSpin = true;
+  CabinetSlot* owner = Controller();
+  // Those are a seated player's buttons: a player still to Join (after an intro) keeps only
+  // Cash Out.
+  if (owner && !owner->IsSeated() && !owner->IsJoining()) owner->ShowUnseatedButtons();
   // The intro's reels stand: the automatic Join where the machine has one, and the next frame
   // goes on as a losing result.
-  if (CabinetSlot* owner = Controller(); owner && owner->introSpin) {
+  if (owner && owner->introSpin) {
     owner->introSpin = false;
     if (owner->config.intro.autoJoin) owner->OnClickJoinButton();
     return;

@@ -85,6 +85,7 @@ void CabinetSlot::Init() {
   WireButtons();
   if (!config.introBeforeWiring) Intro();
   if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
+  ShowUnseatedButtons();
   if (config.intro.enabled) IntroSpin();
 }
 
@@ -153,6 +154,19 @@ void CabinetSlot::SetInfoButtons(bool on) {
   if (UIButton* buttons = uiButton.get())
     for (const auto& ref : buttons->arrInfoButton)
       if (plat::Button* b = ref.get()) b->interactable = on;
+}
+
+void CabinetSlot::SetSpinButtons(bool on) {
+  if (UIButton* buttons = uiButton.get())
+    for (int k : {UIButton::kSpin, UIButton::kAuto})
+      if (plat::Button* b = buttons->arrSpinButton[static_cast<size_t>(k)].get()) b->interactable = on;
+}
+
+void CabinetSlot::ShowUnseatedButtons() {
+  SetInfoButtons(false);
+  SetSpinButtons(false);
+  if (UIButton* buttons = uiButton.get(); buttons && !buttons->arrInfoButton.empty())
+    if (plat::Button* cashOut = buttons->arrInfoButton.front().get()) cashOut->interactable = true;
 }
 
 void CabinetSlot::ShowProfile(bool on) {
@@ -305,6 +319,7 @@ void CabinetSlot::Seat() {
   seated_ = true;
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
   check_cash_out = false;
+  SetSpinButtons(true);
 }
 
 bool CabinetSlot::CashOutBlocked() const {
@@ -326,6 +341,7 @@ void CabinetSlot::OnClickCashOutButton() {
   seated_ = false;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
+  SetSpinButtons(false);
   Later(kCashOutFirstDelay, [this] {
     PlayAnimation("zoom_out");
     PlayTicket("ticket_out_animation");

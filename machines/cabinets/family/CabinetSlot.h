@@ -115,6 +115,9 @@ class CabinetSlot : public Slot, public SwipePager {
   bool IsCashingOut() const { return cashing_out_; }
   // A Join has been pressed and has not yet seated the player.
   bool IsJoining() const { return joining_; }
+  // Not seated: only Cash Out takes a press; the spin, auto and other information buttons are
+  // drawn greyed, as they cannot act.
+  void ShowUnseatedButtons();
   // What a player presses now to get the machine going: the Join ticket before Join, spin to skip
   // a big-win count-up; empty otherwise.
   virtual std::string AnswerPath() const;
@@ -141,6 +144,8 @@ class CabinetSlot : public Slot, public SwipePager {
   void Seat();
   // Every information button interactable or not.
   void SetInfoButtons(bool on);
+  // The spin and the auto button interactable or not.
+  void SetSpinButtons(bool on);
   void ShowProfile(bool on);
   void PlayAnimation(const char* clip);
   void PlayTicket(const char* state);

@@ -10,6 +10,7 @@
 #include "core/SpinData.h"
 #include "core/Util.h"
 #include "engine/UIClassicLight.h"
+#include "plat/random.h"
 #include "plat/script.h"
 
 namespace s007 {
@@ -138,6 +139,23 @@ S007::S007() {
 void S007::Init() {
   CabinetSlot::Init();
   if (S007WheelMachine* wheel = wheelMachine.get()) wheel->Init(this);
+}
+
+uint64_t S007::testSpin(int draws) {
+  const cabinet::OutcomeTable table = s007::Table();
+  plat::RandomSource& source = plat::Random::Source();
+  const SlotInfo* info = slotInfo();
+  const uint64_t bet = info ? info->Bet : 0;
+  uint64_t paid = 0;
+  for (int i = 0; i < draws; ++i) {
+    const int category = cabinet::CategoryOf(table, source.RangeInt(0, table.range));
+    if (category == 0) continue;
+    const cabinet::OutcomeRow& row = table.rows[static_cast<size_t>(category - 1)];
+    uint64_t multiplier = static_cast<uint64_t>(row.multiplier);
+    if (row.bonus) multiplier += S007WheelMachine::PrizeOf(source.RangeInt(0, 100)).dividend;
+    paid = Util::SaturatingAdd(paid, Util::SaturatingMul(bet, multiplier));
+  }
+  return paid;
 }
 
 void S007::JoinSteps() {

@@ -39,8 +39,15 @@ class S007 : public CabinetSlot {
  public:
   plat::Ref<S007WheelMachine> wheelMachine;
 
+  static constexpr int kTestSpinDraws = 1'000'000;
+
   S007();
   void Init() override;
+  // Developer routine, reached by no control: `draws` draws of the outcome table from the game's
+  // shared random source (never the result stream), each bonus draw followed by a draw of the
+  // wheel's prize; returns what they would pay at the bet in play. It keeps, shows and logs
+  // nothing.
+  static uint64_t testSpin(int draws = kTestSpinDraws);
   // Every light strip and the classic light at the super-win lights (a handler for the template;
   // this one binds none).
   void IntroNeonEffect();

@@ -182,9 +182,15 @@ const cabinet::CabinetLayout& TheLayout() {
     l.title = "SUNKEN CHEST";
     l.body = plat::Color{0.42f, 0.22f, 0.08f, 1};
     l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "BONUS"};
-    l.payList = {"7 7 7  x3000",  "3BAR x3  x50", "2BAR x3  x25",  "BAR x3  x15",
-                 "CHERRY x3  x6", "ANY BARS  x6", "CHERRY x2  x3", "CHERRY  x3",
-                 "BONUS x3  THE WHEEL, UP TO x30"};
+    l.payList = {"7 7 7  PAYS 3000",
+                 "3BAR 3BAR 3BAR  PAYS 50",
+                 "2BAR 2BAR 2BAR  PAYS 25",
+                 "BAR BAR BAR  PAYS 15",
+                 "CHERRY CHERRY CHERRY  PAYS 6",
+                 "ANY THREE BARS  PAYS 6",
+                 "TWO CHERRIES  PAYS 3",
+                 "ONE CHERRY  PAYS 3",
+                 "BONUS BONUS BONUS  THE WHEEL, UP TO 30"};
     return l;
   }();
   return layout;

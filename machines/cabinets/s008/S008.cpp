@@ -1,6 +1,7 @@
 #include "S008.h"
 
 #include "CabinetMaths.h"
+#include "plat/random.h"
 #include "plat/template.h"
 
 namespace s008 {
@@ -84,14 +85,21 @@ cabinet::CabinetLayout Layout() {
   l.number = kNumber;
   l.name = "S008";
   l.art = "008";
-  l.title = "CROWN OF TIDES";
+  l.title = "LUCKY SEVENS";
   l.body = {0.08f, 0.22f, 0.45f, 1};
   // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
   l.topperY = 1078;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "CROWN"};
-  l.payList = {"CROWN FILLS ALL  x250", "WILD x3  x100", "7 7 7  x20",    "3BAR x3  x10",
-               "2BAR x3  x6",           "BAR x3  x4",    "CHERRY x3  x3", "ANY BARS  x2",
-               "CHERRY x2  x2   CHERRY  x1", "EACH WILD DOUBLES THE PAY"};
+  l.payList = {"CROWN FILLS ALL  PAYS 250",
+               "WILD WILD WILD  PAYS 100",
+               "7 7 7  PAYS 20",
+               "3BAR 3BAR 3BAR  PAYS 10",
+               "2BAR 2BAR 2BAR  PAYS 6",
+               "BAR BAR BAR  PAYS 4",
+               "CHERRY CHERRY CHERRY  PAYS 3",
+               "ANY THREE BARS  PAYS 2",
+               "TWO CHERRIES  PAYS 2   ONE CHERRY  PAYS 1",
+               "EACH WILD DOUBLES THE PAY"};
   return l;
 }
 
@@ -108,6 +116,10 @@ S008::S008() {
   config.engineBetSteps = true;
   config.joinSecondDelay = 1.5f;
   config.intro = {true, cabinet::kWild, 3.5f, true};
+}
+
+std::vector<int> S008::testSpin(int draws) {
+  return cabinet::CountRows(s008::Table(), draws, plat::Random::Source());
 }
 
 std::string S008::AnswerPath() const { return IsSeated() ? CabinetSlot::AnswerPath() : std::string(); }

@@ -52,7 +52,13 @@ cabinet::CabinetLayout Layout();
 
 class S008 : public CabinetSlot {
  public:
+  static constexpr int kTestSpinDraws = 1'000'000;
+
   S008();
+  // Developer routine, reached by no control: `draws` draws of the outcome table from the game's
+  // shared random source (never the result stream), counted per row. It keeps, shows and logs
+  // nothing.
+  static std::vector<int> testSpin(int draws = kTestSpinDraws);
   // Nothing to press before the cabinet has seated itself; then the family's.
   std::string AnswerPath() const override;
 };

@@ -1,6 +1,7 @@
 #include "S009.h"
 
 #include "CabinetMaths.h"
+#include "plat/random.h"
 #include "plat/template.h"
 
 namespace s009 {
@@ -83,11 +84,18 @@ cabinet::CabinetLayout Layout() {
   l.number = kNumber;
   l.name = "S009";
   l.art = "009";
-  l.title = "GEM REEF";
+  l.title = "TRIPLE BAR BLITZ";
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "EMERALD", "SAPPHIRE", "RUBY"};
-  l.payList = {"RUBY x3  x1000",   "SAPPHIRE x3  x600",  "EMERALD x3  x400", "RUBY SAPPHIRE EMERALD  x400",
-               "3BAR x3  x10",     "2BAR x3  x7",        "BAR x3  x5",       "CHERRY x3  x3",
-               "EACH RUBY x5  SAPPHIRE x3  EMERALD x2", "CHERRY OR BAR x2 AND 2BAR  x2"};
+  l.payList = {"RUBY RUBY RUBY  PAYS 1000",
+               "SAPPHIRE SAPPHIRE SAPPHIRE  PAYS 600",
+               "EMERALD EMERALD EMERALD  PAYS 400",
+               "RUBY SAPPHIRE EMERALD  PAYS 400",
+               "3BAR 3BAR 3BAR  PAYS 10",
+               "2BAR 2BAR 2BAR  PAYS 7",
+               "BAR BAR BAR  PAYS 5   CHERRY CHERRY CHERRY  PAYS 3",
+               "EACH RUBY TIMES 5, SAPPHIRE 3, EMERALD 2",
+               "CHERRY OR BAR, CHERRY OR BAR, 2BAR  PAYS 2",
+               "PAYS ARE TIMES THE BET"};
   return l;
 }
 
@@ -101,6 +109,10 @@ S009::S009() {
   config.infoMoveHoldsPlay = true;
   config.buttonSoundOnNoChips = false;
   config.intro = {true, s009::kGem3, 1.2f, false};
+}
+
+std::vector<int> S009::testSpin(int draws) {
+  return cabinet::CountRows(s009::Table(), draws, plat::Random::Source());
 }
 
 S009ReelMachine::S009ReelMachine() {

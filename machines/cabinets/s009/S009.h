@@ -48,7 +48,13 @@ cabinet::CabinetLayout Layout();
 
 class S009 : public CabinetSlot {
  public:
+  static constexpr int kTestSpinDraws = 1'000'000;
+
   S009();
+  // Developer routine, reached by no control: `draws` draws of the outcome table from the game's
+  // shared random source (never the result stream), counted per row. It keeps, shows and logs
+  // nothing.
+  static std::vector<int> testSpin(int draws = kTestSpinDraws);
 };
 
 class S009ReelMachine : public CabinetReelMachine {

@@ -239,14 +239,20 @@ cabinet::CabinetLayout Layout() {
   l.number = kNumber;
   l.name = "S010";
   l.art = "010";
-  l.title = "CROWN RESPIN";
+  l.title = "CHERRY TIDE";
   l.body = {0.06f, 0.28f, 0.34f, 1};
   l.topperY = 1010;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "BELL", "SEVEN", "SAPPHIRE", "RUBY", "CROWN"};
-  l.payList = {"RUBY CROWN RUBY  x1000",       "SAPPHIRE CROWN RUBY  x250",   "7 7 7 x25  BELL x18  3BAR x12",
-               "2BAR x8  BAR x4  CHERRY x2",    "ANY CROWN RUBY  x9 THE THREE", "RUBY SAPPHIRE ANY  x6 THE THREE",
-               "PAIR BESIDE A CROWN  x3",       "PAIR BY RUBY x3  SAPPHIRE x2",  "CENTRE CROWN: 1 TO 3 RESPINS",
-               "EVERY RESPIN PAYS x3 OR MORE"};
+  l.payList = {"RUBY CROWN RUBY  PAYS 1000",
+               "SAPPHIRE CROWN RUBY  PAYS 250",
+               "THREE 7s PAYS 25, BELLS 18, 3BARS 12",
+               "THREE 2BARS PAYS 8, BARS 4, CHERRIES 2",
+               "ANY, CROWN, RUBY  9 TIMES THE THREE",
+               "RUBY, SAPPHIRE, ANY  6 TIMES THE THREE",
+               "A PAIR BESIDE A CROWN  PAYS 3",
+               "A PAIR BY A RUBY PAYS 3, BY A SAPPHIRE 2",
+               "CENTRE CROWN: 1 TO 3 RESPINS",
+               "EVERY RESPIN PAYS 3 OR MORE"};
   return l;
 }
 

@@ -167,17 +167,25 @@ TEST(S006Fills, TheTeaserPairIsAnyTwoOfWildAndSeven) {
   }
 }
 
-TEST(S006Fills, TheWinTestReplacesALossWithTheSymbolZeroLine) {
+// The test panel's tiers over a loss: the lowest row that shows the tier (no row pays from 9 to
+// 14, so a big win shows the mega row), its three alike on the line, the wild one time in five.
+TEST(S006Fills, TheWinTestReplacesALossWithTheLowestRowOfTheTier) {
   const cabinet::OutcomeTable t = s006::Table();
   struct Case {
     WinType tier;
-    int multiplier;
+    int category, multiplier, symbol;
   };
-  for (const Case& c : {Case{WinType::BigWin, 9}, Case{WinType::MegaBigWin, 15}, Case{WinType::SuperBigWin, 21}}) {
+  for (const Case& c : {Case{WinType::BigWin, 4, 15, 2}, Case{WinType::MegaBigWin, 4, 15, 2},
+                        Case{WinType::SuperBigWin, 3, 25, 3}}) {
+    SCOPED_TRACE(static_cast<int>(c.tier));
     cabinet::Outcome o = DrawAt(t, 9999);
-    cabinet::ApplyWinCheat(o, c.tier, {8, 14, 20});
+    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
+    for (int v : {5, 1, 9}) source.PushInt(v);  // the second reel's wild
+    cabinet::ApplyWinCheat(t, o, c.tier, {8, 14, 20}, source);
+    EXPECT_EQ(o.category, c.category);
     EXPECT_EQ(o.multiplier, c.multiplier);
-    EXPECT_EQ(Line(o), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Line(o), (std::vector<int>{c.symbol, kWild, c.symbol}));
+    EXPECT_EQ(o.marked, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(o.grid(0, 1), kBlank);
     EXPECT_EQ(o.grid(2, 1), kBlank);
   }

@@ -419,4 +419,8 @@ TEST_F(S006Test, ACellsWinClipCarriesThePictureIndexAndTheBlankKeepsNoState) {
   EXPECT_EQ(cell->GetState(), Symbol::States::Base);
 }
 
+TEST_F(S006Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
+}
+
 }  // namespace

@@ -163,12 +163,13 @@ TEST(S007TestOutcomes, TheWinTestReplacesABonusAndTheBonusTestReplacesAnyCategor
   for (int r : {0, 300, 1300, 5000}) {
     SCOPED_TRACE(r);
     cabinet::Outcome win = DrawAt(r);
-    cabinet::ApplyForced(t, win, {.win = true, .tier = WinType::MegaBigWin, .bonus = true}, tiers);
+    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);
+    cabinet::ApplyForced(t, win, {.win = true, .tier = WinType::MegaBigWin, .bonus = true}, tiers, source);
     EXPECT_FALSE(win.bonus);
-    EXPECT_EQ(win.multiplier, 15);
-    EXPECT_EQ(Line(win), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(win.multiplier, 15);  // the lowest mega row: three BAR, whose fill draws nothing
+    EXPECT_EQ(Line(win), (std::vector<int>{1, 1, 1}));
     cabinet::Outcome bonus = DrawAt(r);
-    cabinet::ApplyForced(t, bonus, {.bonus = true}, tiers);
+    cabinet::ApplyForced(t, bonus, {.bonus = true}, tiers, source);
     EXPECT_TRUE(bonus.bonus);
     EXPECT_EQ(bonus.multiplier, 0);
     EXPECT_EQ(Line(bonus), (std::vector<int>{kBonus, kBonus, kBonus}));

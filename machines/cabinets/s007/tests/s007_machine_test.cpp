@@ -463,7 +463,7 @@ TEST_F(S007Test, TheWinTestReplacesADrawnBonusAndTheBonusTestStaysArmedForTheNex
   machine->is_bonus_cheat = true;
   ASSERT_TRUE(SpinToResult(kBonusDraw));
   EXPECT_FALSE(info->IsRemainBonusGames);
-  EXPECT_EQ(reels->outcome.multiplier, 9);
+  EXPECT_EQ(reels->outcome.multiplier, 15);  // the lowest row past the big-win threshold
   EXPECT_TRUE(machine->is_bonus_cheat);
   ASSERT_TRUE(Until([&] {
     if (info->IsGreaterThanWin) machine->OnClickSpinButton();
@@ -473,6 +473,66 @@ TEST_F(S007Test, TheWinTestReplacesADrawnBonusAndTheBonusTestStaysArmedForTheNex
   EXPECT_FALSE(machine->is_bonus_cheat);
   EXPECT_TRUE(info->IsRemainBonusGames);
   EXPECT_EQ(reels->outcome.multiplier, 0);
+}
+
+// The end step the zero prize returns through, run on a bonus total: the win display counts to it
+// in 1 s, the meter counts the lagging chips in with "se_credit", the spin button is back 1.5 s
+// later, and neither the chips nor the bonus flags change.
+TEST_F(S007Test, TheWinCallbackShowsTheTotalCountsTheMeterAndGivesTheButtonBackWithoutCrediting) {
+  ASSERT_TRUE(Join());
+  info->FreeGamesTotalPayout = 45'000;
+  me->Chip += 45'000;  // credited at its draw; the meter lags
+  const uint64_t chips = me->Chip;
+  const std::string meter = Credits();
+  machine->uiButton->ChangeState(UIButton::State::FreeBonusStop, false);
+  ASSERT_FALSE(Spin(UIButton::kSpin)->interactable);
+  resetSounds();
+  std::vector<std::string> heard;
+  Wheel()->WinCallback();
+  const CabinetUIInformation* panel = reels->uiInformation.get();
+  ASSERT_TRUE(Until([&] {
+    Heard("se_credit", heard);
+    return !panel->isSpinWin;
+  }, 1.2f));
+  EXPECT_TRUE(Heard("se_credit", heard));
+  EXPECT_EQ(panel->win_text->text, "45,000");
+  EXPECT_FALSE(Spin(UIButton::kSpin)->interactable);
+  Seconds(0.6f);
+  EXPECT_TRUE(Spin(UIButton::kSpin)->interactable);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_NE(Credits(), meter);
+  EXPECT_FALSE(info->IsRemainBonusGames);
+}
+
+// The developer loop over every r of the table once, each of the 200 bonus draws followed by the
+// wheel's r (0 to 99, twice over): the reels' 9,665 and the wheel's 2 x 330 bets, at the bet in
+// play, from the game's shared random source alone.
+TEST_F(S007Test, TheDeveloperLoopPaysTheTablesReturnAtTheBetInPlayAndDrawsNoResult) {
+  ASSERT_TRUE(Join());
+  machine->OnClickBetUpButton();
+  const uint64_t bet = info->Bet;
+  const cabinet::OutcomeTable table = s007::Table();
+  plat::ScriptedSource shared(plat::ScriptedSource::Fallback::Fail);
+  int bonuses = 0;
+  for (int r = 0; r < table.range; ++r) {
+    shared.PushInt(r);
+    if (const int category = cabinet::CategoryOf(table, r); category > 0 && table.rows[static_cast<size_t>(category - 1)].bonus)
+      shared.PushInt(bonuses++ % 100);
+  }
+  ASSERT_EQ(bonuses, 200);
+  const size_t resultDraws = results.tape().size();
+  const uint64_t chips = me->Chip;
+  plat::Random::SetSource(&shared);
+  const uint64_t paid = S007::testSpin(table.range);
+  plat::Random::SetSource(nullptr);
+  EXPECT_EQ(shared.remaining(), 0u);
+  EXPECT_EQ(paid, (9'665 + 2 * 330) * bet);
+  EXPECT_EQ(results.tape().size(), resultDraws);
+  EXPECT_EQ(me->Chip, chips);
+}
+
+TEST_F(S007Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
 }
 
 }  // namespace

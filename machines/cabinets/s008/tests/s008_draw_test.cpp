@@ -148,3 +148,13 @@ TEST(S008Fills, TapesPinTheOrderDrawsAndEveryReelsZeroToNine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(S008DeveloperLoop, EveryROnceCountsEachRowItsWeightAndNoLoss) {
+  const std::vector<int> counts = cabinet_test::EveryROnce(10000, [](int draws) { return S008::testSpin(draws); });
+  ASSERT_EQ(counts.size(), s008::kRows.size());
+  for (size_t k = 0; k < counts.size(); ++k) EXPECT_EQ(counts[k], s008::kRows[k].weight) << "row " << k;
+}
+
+}  // namespace

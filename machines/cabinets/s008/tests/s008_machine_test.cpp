@@ -177,4 +177,8 @@ TEST_F(S008Test, APressWhileTheIntroStillTurnsStakesNothingAndAutoPlayWaitsForIt
   ExpectIntroPressesWaitForTheStop([&] { Tap(machine->btn_join.get()); }, 9999);
 }
 
+TEST_F(S008Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Until([&] { return info->IsReadyPlay; }, 10.0f); });
+}
+
 }  // namespace

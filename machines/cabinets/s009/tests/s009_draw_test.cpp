@@ -108,4 +108,10 @@ TEST(S009Fills, TapesPinTheOrderTheDrawnEntriesAndTheLosingFill) {
   cabinet_test::ExpectTapes(s009::Table(), tapes);
 }
 
+TEST(S009DeveloperLoop, EveryROnceCountsEachRowItsWeightAndNoLoss) {
+  const std::vector<int> counts = cabinet_test::EveryROnce(100000, [](int draws) { return S009::testSpin(draws); });
+  ASSERT_EQ(counts.size(), s009::kRows.size());
+  for (size_t k = 0; k < counts.size(); ++k) EXPECT_EQ(counts[k], s009::kRows[k].weight) << "row " << k;
+}
+
 }  // namespace

@@ -149,4 +149,8 @@ TEST_F(S009Test, APressWhileTheIntroStillTurnsStakesNothingAndAutoPlayWaitsForIt
   ExpectIntroPressesWaitForTheStop([&] { machine->OnClickJoinButton(); }, 99999);
 }
 
+TEST_F(S009Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
+}
+
 }  // namespace

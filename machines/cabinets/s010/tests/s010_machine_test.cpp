@@ -323,4 +323,8 @@ TEST_F(S010Test, DragsAreRefusedInAutoPlayAndACashOutDuringTheInformationMoveLea
   EXPECT_FALSE(info->IsReadyPlay);
 }
 
+TEST_F(S010Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
+}
+
 }  // namespace

@@ -169,4 +169,8 @@ TEST_F(S020Test, ALevelUpIsShownAndPaidAsInTheReferenceCabinet) {
   EXPECT_TRUE(info->IsReadyPlay);
 }
 
+TEST_F(S020Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
+  ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
+}
+
 }  // namespace

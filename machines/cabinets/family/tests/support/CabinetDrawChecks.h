@@ -140,4 +140,21 @@ void ExpectLosses(const cabinet::OutcomeTable& t, uint32_t seeds, LossOf lossOf,
   }
 }
 
+// A developer routine run over every r of the range once, from a script installed on the game's
+// shared random source; a result stream that fails any draw shows that it takes none from it.
+template <class Routine>
+auto EveryROnce(int range, Routine routine) {
+  plat::ScriptedSource shared(plat::ScriptedSource::Fallback::Fail);
+  for (int r = 0; r < range; ++r) shared.PushInt(r);
+  plat::ScriptedSource results(plat::ScriptedSource::Fallback::Fail);
+  plat::Random::SetSource(&shared);
+  plat::ResultRandom::SetSource(&results);
+  const auto counted = routine(range);
+  plat::Random::SetSource(nullptr);
+  plat::ResultRandom::SetSource(nullptr);
+  EXPECT_EQ(shared.remaining(), 0u);
+  EXPECT_TRUE(results.tape().empty());
+  return counted;
+}
+
 }  // namespace cabinet_test

@@ -231,6 +231,28 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
       EXPECT_TRUE(me->LevelUpBonusList.empty());
     }
   }
+  // Before the seat only Cash Out is drawn live: the spin, auto and other information buttons are
+  // greyed, on entry and again once an intro waiting for Join has stood. `seat` seats the player
+  // (true once seated); from then on those buttons are live.
+  void ExpectOnlyCashOutLiveUntilSeated(const std::function<bool()>& seat) {
+    auto unseated = [&](const char* when) {
+      SCOPED_TRACE(when);
+      EXPECT_TRUE(Info(0)->interactable);
+      for (int k = 1; k < 6; ++k) EXPECT_FALSE(Info(k)->interactable) << "information button " << k;
+      EXPECT_FALSE(Spin(UIButton::kSpin)->interactable);
+      EXPECT_FALSE(Spin(UIButton::kAuto)->interactable);
+    };
+    unseated("entered");
+    if (machine->introSpin && !machine->config.intro.autoJoin) {
+      ASSERT_TRUE(IntroStopped());
+      step(3);
+      unseated("the intro stood");
+    }
+    ASSERT_TRUE(seat());
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(Info(k)->interactable) << "information button " << k;
+    EXPECT_TRUE(Spin(UIButton::kSpin)->interactable);
+    EXPECT_TRUE(Spin(UIButton::kAuto)->interactable);
+  }
   // Until the intro spin's reels stand and its result step has run.
   bool IntroStopped() {
     return Until([&] { return !machine->introSpin; }, 10.0f);
