@@ -2,10 +2,20 @@
 // and big, levels up, collects and cashes out, and finds the balance saved after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <initializer_list>
+#include <regex>
+#include <functional>
 #include <string>
 
+#include "CabinetDraw.h"
+#include "CabinetMaths.h"
 #include "CabinetReelMachine.h"
 #include "CabinetSlot.h"
+#include "CabinetViews.h"
+#include "engine/UIClassicLight.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -24,6 +34,8 @@
 #include "S020.h"
 #include "core/CheatManager.h"
 #include "plat/device.h"
+#include "plat/files.h"
+#include "plat/ui.h"
 #include "plat/random.h"
 
 namespace {
@@ -133,10 +145,102 @@ TEST_P(CabinetGameTest, SpinsWinsLevelsUpCashesOutAndKeepsTheBalance) {
   SpinWith(150);
 }
 
+// The machine's name as a picture of the lobby writes it: the texts of `svg` at the heights where
+// the tile and the loading page put the name, in order, one space between.
+std::string NameIn(const std::string& svg, std::initializer_list<std::string_view> heights) {
+  const std::string text = plat::ReadFile(std::filesystem::path(SLOT_RESOURCES_DIR) / svg).value_or("");
+  static const std::regex kText(R"re(<text[^>]* y="([0-9.]+)"[^>]*>([^<]*)</text>)re");
+  std::string name;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kText); it != std::sregex_iterator(); ++it)
+    if (std::find(heights.begin(), heights.end(), (*it)[1].str()) != heights.end())
+      name += (name.empty() ? "" : " ") + (*it)[2].str();
+  return name;
+}
+
+// One name per cabinet: the lobby's tile, the pager's and loading page's picture, and the title
+// plates on the cabinet's topper and base.
+TEST_P(CabinetGameTest, TheTileTheLoadingPageAndTheTitlePlatesGiveOneName) {
+  const std::string tile = NameIn(fmt::format("Art/lobby/tile_{:03}.svg", GetParam()), {"346", "394"});
+  EXPECT_FALSE(tile.empty());
+  EXPECT_EQ(NameIn(fmt::format("Art/loading/page_{:03}.svg", GetParam()), {"720"}), tile);
+  for (const char* plate : {"Cabinet/topper/title", "Cabinet/base/title"}) {
+    const plat::Transform* t = machine->transform().Find(plate);
+    ASSERT_NE(t, nullptr) << plate;
+    EXPECT_EQ(t->gameObject().GetComponent<plat::Text>()->text, tile) << plate;
+  }
+}
+
+// Entered from the lobby, a cabinet finds what it loads, and every state of its light strips and
+// classic light animates something of the template: no warning.
+TEST_P(CabinetGameTest, EveryLightStateAnimatesTheTemplateAndTheEntryWarnsOfNothing) {
+  EXPECT_EQ(d().log().count(plat::LogLevel::Warning, "Not loaded or Not found"), 0) << d().log().dump();
+  UIClassicLight* light = reels->classicLight.get();
+  ASSERT_NE(light, nullptr);
+  ASSERT_EQ(reels->arr_reelLineEffect.size(), 3u);
+  const std::function<void(CabinetReelLineEffect&)> strips[] = {
+      [](CabinetReelLineEffect& e) { e.Show(); },
+      [](CabinetReelLineEffect& e) { e.Show(WinType::Win); },
+      [](CabinetReelLineEffect& e) { e.Show(WinType::BigWin); },
+      [](CabinetReelLineEffect& e) { e.Show(WinType::MegaBigWin); },
+      [](CabinetReelLineEffect& e) { e.Show(WinType::SuperBigWin); },
+      [](CabinetReelLineEffect& e) { e.ShowFree(); },
+      [](CabinetReelLineEffect& e) { e.SpecialShow(); },
+      [](CabinetReelLineEffect& e) { e.Hide(); },
+  };
+  const std::function<void(UIClassicLight&)> lights[] = {
+      [](UIClassicLight& l) { l.Show(); },
+      [](UIClassicLight& l) { l.Show(WinType::Win); },
+      [](UIClassicLight& l) { l.Show(WinType::BigWin); },
+      [](UIClassicLight& l) { l.Show(WinType::MegaBigWin); },
+      [](UIClassicLight& l) { l.Show(WinType::SuperBigWin); },
+      [](UIClassicLight& l) { l.Hide(); },
+  };
+  for (size_t k = 0; k < std::size(strips); ++k) {
+    for (const auto& ref : reels->arr_reelLineEffect) strips[k](*ref);
+    if (k < std::size(lights)) lights[k](*light);
+    d().frames(20);
+  }
+  EXPECT_EQ(d().log().count(plat::LogLevel::Warning, "Sample()"), 0) << d().log().dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest,
                          ::testing::Values(s006::kNumber, s007::kNumber, s008::kNumber, s009::kNumber, s010::kNumber,
                                            s020::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
+
+// The test panel's tiers on every cabinet, over a losing draw: the window forced is the fill of a
+// row of the machine's own table, credited at that row's multiplier, showing at least the tier and
+// starting no feature.
+TEST(CabinetTestPanel, EachForcedTierIsARowOfTheMachinesOwnTableCreditedAsItPays) {
+  struct Machine {
+    int number;
+    cabinet::OutcomeTable (*table)();
+  };
+  const Machine machines[] = {{s006::kNumber, &s006::Table}, {s007::kNumber, &s007::Table},
+                              {s008::kNumber, &s008::Table}, {s009::kNumber, &s009::Table},
+                              {s010::kNumber, &s010::Table}, {s020::kNumber, &s006::Table}};
+  constexpr std::array<int, 3> kTiers{8, 14, 20};
+  constexpr uint64_t kBet = 1'000;
+  for (const Machine& m : machines) {
+    const cabinet::OutcomeTable t = m.table();
+    for (WinType tier : {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin}) {
+      SCOPED_TRACE(fmt::format("S{:03} tier {}", m.number, static_cast<int>(tier)));
+      plat::ScriptedSource results(plat::ScriptedSource::Fallback::Seeded, 3);
+      results.PushInt(t.range - 1);
+      cabinet::Outcome drawn;
+      const SpinOutcome spin = cabinet::PlayReels(t, kBet, results, {.win = true, .tier = tier}, drawn);
+      ASSERT_GT(drawn.category, 0);
+      const cabinet::OutcomeRow& row = t.rows[static_cast<size_t>(drawn.category - 1)];
+      EXPECT_FALSE(row.bonus);
+      EXPECT_FALSE(drawn.bonus);
+      EXPECT_EQ(drawn.freeGames, 0);
+      EXPECT_EQ(drawn.multiplier, row.multiplier);
+      EXPECT_EQ(spin.won, kBet * static_cast<uint64_t>(row.multiplier));
+      EXPECT_GE(cabinet::TierOf(row.multiplier, kTiers), tier);
+      EXPECT_EQ(drawn.marked, (std::array<bool, 3>{true, true, true}));
+    }
+  }
+}
 
 // S007's bonus played as a player plays it: the wheel's button, the prize popup's collect and the
 // count-up's skip pressed as the machine asks for them.
