@@ -86,7 +86,7 @@ TEST_P(MetersGameTest, TheProfileCountsEverySpinWinAndFeature) {
 INSTANTIATE_TEST_SUITE_P(
     Machines, MetersGameTest,
     ::testing::Values(StatsCase{0, 12, nullptr},
-                      StatsCase{6, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
+                      StatsCase{9, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
                       StatsCase{12, 8, [](Slot& s) { s.BonusCheat(); }, 0, 1},
                       StatsCase{15, 8, [](Slot& s) { s.FreeCheat(); }, 1, 0},
                       StatsCase{21, 8, [](Slot& s) { s.FreeCheat(); }, 0, 0, false, true}),
