@@ -516,8 +516,8 @@ TEST_F(S007Test, TheDeveloperLoopPaysTheTablesReturnAtTheBetInPlayAndDrawsNoResu
   int bonuses = 0;
   for (int r = 0; r < table.range; ++r) {
     shared.PushInt(r);
-    if (const int category = cabinet::CategoryOf(table, r); category > 0 && table.rows[static_cast<size_t>(category - 1)].bonus)
-      shared.PushInt(bonuses++ % 100);
+    const int category = cabinet::CategoryOf(table, r);
+    if (category > 0 && table.rows[static_cast<size_t>(category - 1)].bonus) shared.PushInt(bonuses++ % 100);
   }
   ASSERT_EQ(bonuses, 200);
   const size_t resultDraws = results.tape().size();
