@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -166,6 +167,137 @@ TEST(Random, BoundedDrawsAreTheFirstAcceptedWordModuloTheSpan) {
     const uint64_t span = static_cast<uint64_t>(hi - INT_MIN);
     for (int k = 0; k < 500; ++k)
       ASSERT_EQ(src.RangeInt(INT_MIN, static_cast<int>(hi)), INT_MIN + static_cast<int64_t>(reference(span)));
+  }
+}
+
+// The values a seed gives are part of its meaning: a maths run's totals are pinned by seed and a
+// saved spin journal replays its draws. These fingerprints were taken from the generator as the
+// game first shipped; any change to the words, the bounded mapping or the float mapping shows here.
+uint64_t Fold(uint64_t hash, uint32_t value) { return (hash ^ value) * 0x100000001b3ull; }
+constexpr uint64_t kFoldStart = 0xcbf29ce484222325ull;
+constexpr int kStreamLength = 100000;
+
+TEST(Random, EachSeedGivesTheSameStreamOfBoundedDraws) {
+  struct Case {
+    uint32_t seed;
+    int lo, hi;
+    uint64_t hash;  // of the first kStreamLength draws
+    int first[3];
+    int last;
+  };
+  const std::vector<Case> cases = {
+      {1u, 0, 1, 0x61b94018df3e37a5ull, {0, 0, 0}, 0},
+      {1u, 0, 2, 0x8e2334187b6656f2ull, {1, 1, 0}, 0},
+      {1u, 0, 3, 0xecad5e9fbc147ec9ull, {1, 2, 0}, 0},
+      {1u, 0, 1000, 0x3c8ffb60399c151aull, {845, 139, 124}, 578},
+      {1u, 0, 2000, 0x3392465ba9e556a2ull, {1845, 139, 124}, 578},
+      {1u, 0, 1024, 0xad4dda30c7c85ce2ull, {37, 235, 908}, 34},
+      {1u, 0, 1000000007, 0x0ac15d1d93061ebdull, {791095838, 93770103, 491263}, 679172041},
+      {1u, INT_MIN, 1 << 30, 0x0e5656c6066c6aa1ull, {-356387803, 946286476, -2146992385}, -1350743942},
+      {1u, INT_MIN, INT_MAX, 0xe05d3c729a0d2ce2ull, {-356387803, 2135392491, 946286476}, 12880930},
+      {1u, -5, 995, 0xedfc0cf35423f254ull, {840, 134, 119}, 573},
+      {7u, 0, 1, 0x61b94018df3e37a5ull, {0, 0, 0}, 0},
+      {7u, 0, 2, 0xc70a563e39f89ad2ull, {1, 0, 1}, 1},
+      {7u, 0, 3, 0x32ba768e06e94344ull, {0, 1, 1}, 1},
+      {7u, 0, 1000, 0x9adff276f1535fbcull, {615, 892, 721}, 401},
+      {7u, 0, 2000, 0xf2a58331c6a5b644ull, {1615, 1892, 1721}, 1401},
+      {7u, 0, 1024, 0xa761826f773b7144ull, {175, 196, 537}, 89},
+      {7u, 0, 1000000007, 0x24fdb82234db8b17ull, {327741615, 976413892, 349725700}, 916102362},
+      {7u, INT_MIN, 1 << 30, 0x7c86a1a652fbc878ull, {-1819742033, -1171069756, -777508362}, -667764854},
+      {7u, INT_MIN, INT_MAX, 0xbb67a77e57e37944ull, {-1819742033, -1171069756, 1202242073}, 457073753},
+      {7u, -5, 995, 0x5c4127324ac76a5eull, {610, 887, 716}, 396},
+      {20261218u, 0, 1, 0x61b94018df3e37a5ull, {0, 0, 0}, 0},
+      {20261218u, 0, 2, 0x3254052e5dbf993dull, {1, 0, 0}, 0},
+      {20261218u, 0, 3, 0xaac050ca58c45417ull, {0, 1, 0}, 0},
+      {20261218u, 0, 1000, 0x6180c9722fdd5cb7ull, {921, 400, 276}, 410},
+      {20261218u, 0, 2000, 0xedd618ab78137597ull, {1921, 1400, 276}, 1410},
+      {20261218u, 0, 1024, 0x9900794e5646b007ull, {337, 1016, 916}, 242},
+      {20261218u, 0, 1000000007, 0x9697b7b93abbd64dull, {272451921, 626961400, 801744255}, 248377437},
+      {20261218u, INT_MIN, 1 << 30, 0x0450181c274f6e93ull, {-1875031727, -1520522248, 1022431221}, -508284236},
+      {20261218u, INT_MIN, INT_MAX, 0xab5fb6f5303c8807ull, {-1875031727, -1520522248, 1654260628}, -1344148238},
+      {20261218u, -5, 995, 0x59f9195a1373434full, {916, 395, 271}, 405},
+      {0xffffffffu, 0, 1, 0x61b94018df3e37a5ull, {0, 0, 0}, 0},
+      {0xffffffffu, 0, 2, 0xccf119b1bbfe5fb1ull, {1, 0, 0}, 0},
+      {0xffffffffu, 0, 3, 0xb6d5d6e51828a3f3ull, {0, 0, 2}, 0},
+      {0xffffffffu, 0, 1000, 0x96478072e0ad8ea9ull, {371, 978, 476}, 74},
+      {0xffffffffu, 0, 2000, 0x945b1ea7ef5fe6d9ull, {371, 978, 476}, 74},
+      {0xffffffffu, 0, 1024, 0x120d6b93bd5df849ull, {419, 290, 12}, 218},
+      {0xffffffffu, 0, 1000000007, 0x8241e6af1e0f16d2ull, {419326371, 479346978, 918654455}, 911852633},
+      {0xffffffffu, INT_MIN, 1 << 30, 0x18c96a6f2d1efbfdull, {-1728157277, -1668136670, 269265991}, 445667587},
+      {0xffffffffu, INT_MIN, INT_MAX, 0x0690b6d8d4feac49ull, {-1728157277, -1668136670, 1771170828}, 1731550426},
+      {0xffffffffu, -5, 995, 0x6fd7327de9b9d0bdull, {366, 973, 471}, 69},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed << " range " << c.lo << ".." << c.hi);
+    Mt19937Source src(c.seed);
+    uint64_t hash = kFoldStart;
+    std::vector<int> values;
+    for (int i = 0; i < kStreamLength; ++i) values.push_back(src.RangeInt(c.lo, c.hi));
+    for (int v : values) hash = Fold(hash, static_cast<uint32_t>(v));
+    EXPECT_EQ(hash, c.hash);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), std::vector<int>(c.first, c.first + 3));
+    EXPECT_EQ(values.back(), c.last);
+  }
+}
+
+// Draws over changing spans (a deck's falling spans, two spans in turn) and float draws.
+TEST(Random, EachSeedGivesTheSameStreamOfMixedAndFloatDraws) {
+  struct Case {
+    uint32_t seed;
+    uint64_t mixedHash, floatHash;
+  };
+  const std::vector<Case> cases = {
+      {1u, 0x3c50a86eff3072f2ull, 0x8a926be6f6429e9eull},
+      {7u, 0x80b682698c5d551cull, 0x192294e3eaf1f62full},
+      {20261218u, 0x89b1baf6f902d2b9ull, 0xe2c4801cc2d1e159ull},
+      {0xffffffffu, 0xbda9bb1072d5efc0ull, 0xdac729098ae4876aull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    Mt19937Source src(c.seed);
+    uint64_t hash = kFoldStart;
+    for (int i = 0; i < kStreamLength; ++i) {
+      const int k = i % 60;
+      const int v = k < 52 ? src.RangeInt(k, 52) : k % 2 ? src.RangeInt(0, 100) : src.RangeInt(1, 8);
+      hash = Fold(hash, static_cast<uint32_t>(v));
+    }
+    EXPECT_EQ(hash, c.mixedHash);
+    hash = kFoldStart;
+    for (int i = 0; i < kStreamLength; ++i) {
+      const float f = i % 2 ? src.RangeFloat(0.f, 1.f) : src.RangeFloat(-2.5f, 7.f);
+      uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      hash = Fold(hash, bits);
+    }
+    EXPECT_EQ(hash, c.floatHash);
+  }
+}
+
+// Spin journals store the state text, so its bytes stay what they were.
+TEST(Random, TheStateTextKeepsItsBytes) {
+  struct Case {
+    int drawn;
+    size_t size;
+    uint64_t hash;
+    const char* start;
+  };
+  const std::vector<Case> cases = {
+      {0, 5619, 0x5113f137274a46ffull, "624:01352962:66ccc5ab:44"},
+      {1, 5617, 0x97d36797b37e5fc9ull, "1:3b983859:6c1d3789:e202"},
+      {623, 5619, 0x407a12da6e366fdbull, "623:3b983859:6c1d3789:e2"},
+      {624, 5619, 0x4cacf93bd5303772ull, "624:3b983859:6c1d3789:e2"},
+      {100000, 5619, 0x9dcd89799c61f443ull, "160:21002ceb:a427216e:12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawn);
+    Mt19937Source src(20261218u);
+    for (int i = 0; i < c.drawn; ++i) src.RangeInt(0, 1000);
+    const std::string text = src.State();
+    uint64_t hash = kFoldStart;
+    for (const unsigned char ch : text) hash = Fold(hash, ch);
+    EXPECT_EQ(text.size(), c.size);
+    EXPECT_EQ(hash, c.hash);
+    EXPECT_EQ(text.substr(0, 24), c.start);
   }
 }
 
