@@ -52,4 +52,25 @@ void BM_S011ShuffleAndStripDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_S011ShuffleAndStripDraw)->Unit(benchmark::kMicrosecond);
 
+// One bounded draw from the generator through the source interface, as a machine's draw takes it,
+// over a span the strip shuffles use (1,000 cells), a deck's and the widest: draw_ns per draw, from
+// the fastest pass.
+void BM_Mt19937Below(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  plat::Mt19937Source generator(7);
+  plat::RandomSource& source = generator;
+  const int span = static_cast<int>(state.range(0));
+  constexpr int kDraws = 4096;
+  auto best = Clock::duration::max();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    int sum = 0;
+    for (int k = 0; k < kDraws; ++k) sum += source.RangeInt(0, span);
+    benchmark::DoNotOptimize(sum);
+    best = std::min(best, Clock::now() - t0);
+  }
+  state.counters["draw_ns"] = std::chrono::duration<double, std::nano>(best).count() / kDraws;
+}
+BENCHMARK(BM_Mt19937Below)->Arg(1000)->Arg(52)->Arg(2147483647)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

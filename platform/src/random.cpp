@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -75,21 +76,71 @@ bool Mt19937::SetState(std::string_view text) {
   }
   if (!text.empty()) return false;
   std::copy(std::begin(words), std::end(words), state_);
+  Temper();
   index_ = index;
   return true;
 }
 
+namespace {
+
+// Four state words side by side (SSE2 on x86-64, NEON on ARM).
+__extension__ typedef uint32_t Words4 __attribute__((vector_size(16)));
+
+Words4 Load4(const uint32_t* p) {
+  Words4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store4(uint32_t* p, Words4 v) { std::memcpy(p, &v, sizeof v); }
+
+template <class W>
+W Twist(W upper, W lower, W far) {
+  const W y = (upper & 0x80000000u) | (lower & 0x7fffffffu);
+  return far ^ (y >> 1) ^ ((W{} - (lower & 1u)) & 0x9908b0dfu);
+}
+
+template <class W>
+W Tempered(W y) {
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9d2c5680u;
+  y ^= (y << 15) & 0xefc60000u;
+  return y ^ (y >> 18);
+}
+
+}  // namespace
+
 void Mt19937::Refill() {
   constexpr int kM = 397;
-  auto twist = [](uint32_t upper, uint32_t lower, uint32_t far) {
-    const uint32_t y = (upper & 0x80000000u) | (lower & 0x7fffffffu);
-    return far ^ (y >> 1) ^ ((0u - (lower & 1u)) & 0x9908b0dfu);
-  };
-  int i = 0;
-  for (; i < kN - kM; ++i) state_[i] = twist(state_[i], state_[i + 1], state_[i + kM]);
-  for (; i < kN - 1; ++i) state_[i] = twist(state_[i], state_[i + 1], state_[i + kM - kN]);
-  state_[kN - 1] = twist(state_[kN - 1], state_[0], state_[kM - 1]);
+  // Word i takes words i and i + 1 as they were and word i + kM (mod kN) as it is now: four at a
+  // time read the next four before writing, and in the second run the far words were written at
+  // least kN - kM > 4 steps earlier.
+  constexpr int kFirst = kN - kM;  // words whose far word is still to be written
+  constexpr int kFirstWide = kFirst / 4 * 4;
+  static_assert((kN - 1 - kFirst) % 4 == 0);
+  for (int i = 0; i < kFirstWide; i += 4)
+    Store4(state_ + i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i + kM)));
+  for (int i = kFirstWide; i < kFirst; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kM]);
+  for (int i = kFirst; i < kN - 1; i += 4)
+    Store4(state_ + i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i - kFirst)));
+  state_[kN - 1] = Twist(state_[kN - 1], state_[0], state_[kM - 1]);
+  Temper();
   index_ = 0;
+}
+
+void Mt19937::Temper() {
+  static_assert(kN % 4 == 0);
+  for (int i = 0; i < kN; i += 4) Store4(words_ + i, Tempered(Load4(state_ + i)));
+}
+
+Mt19937Source::SpanInfo Mt19937Source::InfoOf(uint32_t span) {
+  SpanInfo info;
+  info.span = span;
+  info.inverse = ~uint64_t{0} / span + 1;
+  // 2^32 mod span, from (2^32 - 1) mod span without a second division.
+  const uint64_t top = Residue(info, 0xffffffffu) + 1;
+  info.limit = kTwo32 - (top == span ? 0 : top);
+  return info;
 }
 
 const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
@@ -97,26 +148,35 @@ const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
   if (spans_[1].span == span) return spans_[1];
   SpanInfo& info = spans_[nextSpan_];
   nextSpan_ ^= 1;
-  info.span = span;
-  info.limit = kTwo32 - kTwo32 % span;
-  info.inverse = ~uint64_t{0} / span + 1;
+  info = InfoOf(span);
   return info;
 }
 
 uint32_t Mt19937Source::Below(uint64_t span) {
   if (span >= kTwo32) return static_cast<uint32_t>(engine_());
   // Accept only words below the largest multiple of span, so every residue is equally likely.
-  // The residue of a 32-bit word is taken by one multiplication with the span's inverse (exact
-  // for every 32-bit word and span), the same value as x % span without a division per draw.
-  const uint32_t span32 = static_cast<uint32_t>(span);
-  const SpanInfo& info = InfoFor(span32);
-  __extension__ using U128 = unsigned __int128;
+  const SpanInfo& info = InfoFor(static_cast<uint32_t>(span));
   for (;;) {
-    const uint64_t x = engine_();
-    if (x < info.limit) {
-      const uint64_t low = info.inverse * x;
-      return static_cast<uint32_t>((static_cast<U128>(low) * span32) >> 64);
+    const uint32_t x = engine_();
+    if (x < info.limit) return Residue(info, x);
+  }
+}
+
+void Mt19937Source::FillBelow(int span, std::span<int> out) {
+  if (span <= 0) {
+    std::fill(out.begin(), out.end(), 0);
+    return;
+  }
+  const SpanInfo info = InfoOf(static_cast<uint32_t>(span));
+  size_t k = 0;
+  while (k < out.size()) {
+    const std::span<const uint32_t> words = engine_.Pending();
+    size_t used = 0;
+    while (used < words.size() && k < out.size()) {
+      const uint32_t x = words[used++];
+      if (x < info.limit) out[k++] = static_cast<int>(Residue(info, x));
     }
+    engine_.Skip(used);
   }
 }
 
@@ -183,6 +243,17 @@ float ScriptedSource::RangeFloat(float lo, float hiIncl) {
   const float r = fallback_ == Fallback::Seeded ? seeded_.RangeFloat(lo, hiIncl) : lo;
   tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(r), false});
   return r;
+}
+
+void SwapEachWithDrawn(RandomSource& random, std::span<int> cells) {
+  const int n = static_cast<int>(cells.size());
+  int drawn[256];
+  for (int from = 0; from < n; from += static_cast<int>(std::size(drawn))) {
+    const std::span<int> batch(drawn, static_cast<size_t>(std::min(n - from, static_cast<int>(std::size(drawn)))));
+    random.FillBelow(n, batch);
+    for (size_t j = 0; j < batch.size(); ++j)
+      std::swap(cells[static_cast<size_t>(from) + j], cells[static_cast<size_t>(batch[j])]);
+  }
 }
 
 int Random::Range(int lo, int hiExcl) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -237,6 +239,39 @@ TEST(Random, EachSeedGivesTheSameStreamOfBoundedDraws) {
     EXPECT_EQ(hash, c.hash);
     EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 3), std::vector<int>(c.first, c.first + 3));
     EXPECT_EQ(values.back(), c.last);
+    if (c.lo != 0) continue;
+    // The batch draw gives the same stream, in batches that end inside and across state refills.
+    Mt19937Source batched(c.seed);
+    std::vector<int> filled(values.size());
+    const size_t sizes[] = {1, 7, 623, 1000, 2};
+    for (size_t at = 0, k = 0; at < filled.size(); ++k) {
+      const size_t n = std::min(sizes[k % std::size(sizes)], filled.size() - at);
+      batched.FillBelow(c.hi, std::span<int>(filled).subspan(at, n));
+      at += n;
+    }
+    EXPECT_EQ(filled, values);
+    EXPECT_EQ(batched.RangeInt(0, 1000), src.RangeInt(0, 1000));
+  }
+}
+
+// Swapping each cell with a drawn one matches the plain loop of single draws, for any length
+// around the batch size, from the generator and from a source that only draws one at a time.
+TEST(Random, SwappingEachCellWithADrawnOneIsTheLoopOfSingleDraws) {
+  for (const int n : {0, 1, 2, 255, 256, 257, 1000, 2000}) {
+    SCOPED_TRACE(n);
+    std::vector<int> cells(static_cast<size_t>(n)), expected(cells.size());
+    for (int i = 0; i < n; ++i) cells[static_cast<size_t>(i)] = expected[static_cast<size_t>(i)] = i % 10;
+    Mt19937Source reference(5), source(5);
+    for (int j = 0; j < n; ++j)
+      std::swap(expected[static_cast<size_t>(j)], expected[static_cast<size_t>(reference.RangeInt(0, n))]);
+    std::vector<int> scriptedCells = cells;
+    SwapEachWithDrawn(source, cells);
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(source.State(), reference.State());
+    ScriptedSource scripted(ScriptedSource::Fallback::Seeded, 5);
+    SwapEachWithDrawn(scripted, scriptedCells);
+    EXPECT_EQ(scriptedCells, expected);
+    EXPECT_EQ(scripted.tape().size(), cells.size());
   }
 }
 

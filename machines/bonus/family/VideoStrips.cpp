@@ -1,6 +1,7 @@
 #include "VideoStrips.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include <fmt/format.h>
@@ -103,7 +104,7 @@ std::optional<IntGrid> LoadRunStrips(const std::string& resource, int reels, con
 void ShuffleStrips(plat::RandomSource& random, const StripSettings& settings, IntGrid& strips) {
   for (int r = 0; r < strips.rows(); ++r) {
     const int usable = std::min(settings.Usable(r), strips.cols());
-    for (int j = 0; j < usable; ++j) std::swap(strips(r, j), strips(r, random.RangeInt(0, usable)));
+    if (usable > 0) plat::SwapEachWithDrawn(random, std::span<int>(&strips(r, 0), static_cast<size_t>(usable)));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,7 +338,7 @@ bool ReadStrips(std::string_view resource, std::string_view text, int reels, int
 void ShuffleStrips(plat::RandomSource& random, IntGrid& strips) {
   const int n = strips.cols();
   for (int r = 0; r < strips.rows(); ++r)
-    for (int j = 0; j < n; ++j) std::swap(strips(r, j), strips(r, random.RangeInt(0, n)));
+    plat::SwapEachWithDrawn(random, std::span<int>(&strips(r, 0), static_cast<size_t>(n)));
 }
 
 void DrawStripFreeWindow(plat::RandomSource& random, const IntGrid& strips, IntGrid& window) {

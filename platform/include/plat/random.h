@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,14 +23,18 @@ class RandomSource {
   virtual int RangeInt(int lo, int hiExcl) = 0;
   // lo <= result <= hiIncl; lo when hiIncl <= lo.
   virtual float RangeFloat(float lo, float hiIncl) = 0;
+  // The values out.size() calls of RangeInt(0, span) give, in order (all 0 when span <= 0).
+  virtual void FillBelow(int span, std::span<int> out) {
+    for (int& v : out) v = RangeInt(0, span);
+  }
   // The state the following draws come from, as the text of an Mt19937Source whose draws are the
   // same (see Mt19937::State); empty when the source cannot be resumed so.
   virtual std::string State() const { return {}; }
 };
 
 // The 32-bit Mersenne Twister: for a seed, the very words std::mt19937 gives, with its state
-// held in 32-bit words (the standard engine keeps 64-bit ones here), which makes the refill of
-// the state several times cheaper.
+// held in 32-bit words (the standard engine keeps 64-bit ones here). The state is refilled four
+// words at a time and the whole block tempered at once, so a word costs a load.
 class Mt19937 {
  public:
   explicit Mt19937(uint32_t seed) { Seed(seed); }
@@ -41,17 +46,21 @@ class Mt19937 {
   bool SetState(std::string_view text);
   uint32_t operator()() {
     if (index_ >= kN) Refill();
-    uint32_t y = state_[index_++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680u;
-    y ^= (y << 15) & 0xefc60000u;
-    return y ^ (y >> 18);
+    return words_[index_++];
   }
+  // The words that follow, without taking them (at least one); Skip(n) takes the first n of them.
+  std::span<const uint32_t> Pending() {
+    if (index_ >= kN) Refill();
+    return {words_ + index_, static_cast<size_t>(kN - index_)};
+  }
+  void Skip(size_t n) { index_ += static_cast<int>(n); }
 
  private:
   static constexpr int kN = 624;
   void Refill();
+  void Temper();
   uint32_t state_[kN];
+  uint32_t words_[kN];  // state_ tempered: the words handed out
   int index_ = kN;
 };
 
@@ -61,6 +70,7 @@ class Mt19937Source : public RandomSource {
   explicit Mt19937Source(uint32_t seed) : engine_(seed) {}
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
+  void FillBelow(int span, std::span<int> out) override;
   void Reseed(uint32_t seed) { engine_.Seed(seed); }
   // The draws that follow, as text (see Mt19937::State).
   std::string State() const override { return engine_.State(); }
@@ -77,6 +87,12 @@ class Mt19937Source : public RandomSource {
     uint64_t limit = 0;
     uint64_t inverse = 0;
   };
+  static SpanInfo InfoOf(uint32_t span);
+  // x mod span: one multiplication by the span's inverse, exact for every 32-bit word and span.
+  static uint32_t Residue(const SpanInfo& info, uint32_t x) {
+    __extension__ using U128 = unsigned __int128;
+    return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * info.span) >> 64);
+  }
   const SpanInfo& InfoFor(uint32_t span);
   Mt19937 engine_;
   SpanInfo spans_[2];
@@ -125,6 +141,10 @@ class ScriptedSource : public RandomSource {
   std::deque<std::variant<int, float>> queue_;
   std::vector<Draw> tape_;
 };
+
+// Swaps each cell in turn, first to last, with one drawn from all of them: the draws of
+// cells.size() calls of RangeInt(0, cells.size()), taken in batches.
+void SwapEachWithDrawn(RandomSource& random, std::span<int> cells);
 
 // The game's shared source.
 struct Random {
