@@ -256,9 +256,10 @@ void AnimPlayer::Sample(const ClipCursor& c) {
   const AnimClip& clip = *c.clip;
   for (const AnimTrack& tr : clip.tracks) {
     Transform* target = transform().Find(tr.path);
-    const std::string key = fmt::format("{}|{}|{}", clip.name, tr.path, ToString(tr.prop));
+    // Formatted only on the way to a warning: this runs for every track of every frame.
+    auto key = [&] { return fmt::format("{}|{}|{}", clip.name, tr.path, ToString(tr.prop)); };
     if (!target) {
-      WarnOnce(key, fmt::format("{}.Sample():: clip '{}': no object '{}' under '{}'", TypeNameOf(*this), clip.name,
+      WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': no object '{}' under '{}'", TypeNameOf(*this), clip.name,
                                 tr.path, gameObject().name));
       continue;
     }
@@ -302,7 +303,7 @@ void AnimPlayer::Sample(const ClipCursor& c) {
             break;
           }
         if (!found) {
-          WarnOnce(key, fmt::format("{}.Sample():: clip '{}': no {} on '{}' to enable", TypeNameOf(*this), clip.name,
+          WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': no {} on '{}' to enable", TypeNameOf(*this), clip.name,
                                     tr.component, go.name));
           break;
         }
@@ -313,19 +314,19 @@ void AnimPlayer::Sample(const ClipCursor& c) {
       case AnimProp::SpriteIndex: {
         const int idx = Mathf::RoundToInt(v);
         if (idx < 0 || idx >= static_cast<int>(clip.sprites.size())) {
-          WarnOnce(key, fmt::format("{}.Sample():: clip '{}': sprite index {} on '{}' is outside its {} sprites",
+          WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': sprite index {} on '{}' is outside its {} sprites",
                                     TypeNameOf(*this), clip.name, idx, go.name, clip.sprites.size()));
           break;
         }
         if (!AnimPropertyWriters::Write(tr.prop, go, v, clip.sprites[static_cast<size_t>(idx)]))
-          WarnOnce(key, fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
+          WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
                                     go.name, ToString(tr.prop)));
         break;
       }
       case AnimProp::Alpha:
       case AnimProp::FillAmount:
         if (!AnimPropertyWriters::Write(tr.prop, go, v, nullptr))
-          WarnOnce(key, fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
+          WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
                                     go.name, ToString(tr.prop)));
         break;
     }
