@@ -91,7 +91,7 @@ class Mt19937Source : public RandomSource {
   // x mod span: one multiplication by the span's inverse, exact for every 32-bit word and span.
   static uint32_t Residue(const SpanInfo& info, uint32_t x) {
     __extension__ using U128 = unsigned __int128;
-    return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * info.span) >> 64);
+    return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * static_cast<uint32_t>(info.span)) >> 64);
   }
   const SpanInfo& InfoFor(uint32_t span);
   Mt19937 engine_;
