@@ -109,6 +109,17 @@ struct BaseSpinFacts {
 };
 void CountBaseSpin(SpinData& stats, const SpinStatistics& counted, const BaseSpinFacts& facts);
 
+// What a developer loop of simulated spins counts, for its caller only (no record keeps it): the
+// spins and their stakes, the chips they won in all, and the features they started.
+struct SimulatedSpins {
+  int64_t spins = 0;
+  uint64_t stake = 0;
+  uint64_t won = 0;
+  int64_t freeGames = 0;
+  int64_t bonuses = 0;
+  bool operator==(const SimulatedSpins&) const = default;
+};
+
 // The box bonus shuffle: for i from 0 to n - 1 entry i swaps with R(0, n - 3) while i < n - 3,
 // with R(2, n) for the last three, so the three entries that start at the end (the game's zeros)
 // never land on the first two places.

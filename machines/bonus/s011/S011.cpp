@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
+#include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "VideoTemplate.h"
 #include "plat/template.h"
@@ -120,6 +121,31 @@ S011::S011() {
   Rule(Handler::Info).sound.clear();
   Rule(Handler::Lobby).sound.clear();
   Rule(Handler::Shop) = {"", Guard::NotHeld};
+}
+
+video::SimulatedSpins S011::testSpin(int passes, plat::RandomSource& random) const {
+  video::SimulatedSpins tally;
+  const auto* reels = dynamic_cast<const S011ReelMachine*>(reelMachine.get());
+  const SlotInfo* info = slotInfo();
+  if (!reels || !info) return tally;
+  IntGrid strips = reels->GetJsonReelStrips();
+  ReelSetInfo lines;
+  video::SpinRecord spin;
+  for (int pass = 0; pass < passes; ++pass) {
+    ++tally.spins;
+    tally.stake += info->Bet * s011::kLines;
+    video::ShuffleStrips(random, reels->strips, strips);
+    s011::BaseSpin(random, reels->draw, reels->strips, strips, info->Bet, lines, spin);
+    tally.won += spin.win;
+    if (!spin.freeGamesWon) continue;
+    ++tally.freeGames;
+    int placed = 0;
+    for (int k = 0; k < s011::kFreeGames; ++k) {
+      s011::FreeSpin(random, reels->draw, info->Bet, placed, lines, spin);
+      tally.won += spin.win;
+    }
+  }
+  return tally;
 }
 
 // ---- reel machine ----

@@ -24,7 +24,14 @@ inline constexpr std::string_view kPath = "Prefab/011";
 
 class S011 : public VideoSlot {
  public:
+  static constexpr int kTestSpinPasses = 100'000;
+
   S011();
+  // Developer loop, reached by no control: `passes` spins at the current bet over a copy of the
+  // live strips, reshuffled before each, with ten free games and their wild table per trigger,
+  // through the reel machine's own draws. It draws from `random` (the shared source, never the
+  // result stream) and changes no strip, chip or record.
+  video::SimulatedSpins testSpin(int passes = kTestSpinPasses, plat::RandomSource& random = plat::Random::Source()) const;
 };
 
 class S011ReelMachine : public VideoStateMachine<S011ReelMachine> {

@@ -38,7 +38,7 @@ video::VideoLayout Layout() {
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
   l.symbolLabels = {"TEN",  "JACK", "QUEEN", "KING", "ACE",  "SHIELD", "HELMET", "SWORD",
-                    "HORN", "CROWN", "WILD", "FREE", "BONUS"};
+                    "HORN", "CROWN", "WILD", "FREE", "BONUS", "BOX"};
   l.payTableNotes = {
       "Three or more FREE symbols start TEN FREE GAMES, in which each of reels 2, 3 and 4 may turn wholly "
       "WILD. A BONUS symbol on each of reels 1, 3 and 5 starts the BOX BONUS: open boxes for prizes until an "
@@ -154,6 +154,52 @@ S016::S016() {
   Rule(Handler::Shop) = {"", Guard::NotHeld};
 }
 
+video::SimulatedSpins S016::testSpin(int passes, plat::RandomSource& random) const {
+  video::SimulatedSpins tally;
+  const auto* reels = dynamic_cast<const S016ReelMachine*>(reelMachine.get());
+  const SlotInfo* info = slotInfo();
+  if (!reels || !info) return tally;
+  IntGrid base = reels->GetJsonReelStrips();
+  const IntGrid& free = reels->GetJsonFreeReelStrips();
+  const video::DrawSettings draw = s016::Draw();
+  const uint64_t totalBet = info->Bet * s016::kLines;
+  ReelSetInfo lines;
+  video::SpinRecord spin;
+  std::vector<int> wildReels;
+  for (int pass = 0; pass < passes; ++pass) {
+    ++tally.spins;
+    tally.stake += totalBet;
+    video::ShuffleStrips(random, s016::Strips(), base);
+    s016::DrawBaseWindow(random, base, spin.window);
+    if (CheckAllSpecialSymbol(spin.window, s016::kFreeSymbol) >= draw.triggerCount) {
+      ++tally.freeGames;
+      for (int k = 0; k < s016::kFreeGames; ++k) {
+        s016::FreeSpin(random, free, info->Bet, lines, spin, wildReels);
+        tally.won += spin.win;
+      }
+    } else if (CheckAllSpecialSymbol(spin.window, s016::kBonusSymbol) >= draw.triggerCount) {
+      ++tally.bonuses;
+      std::vector<double> prizes;
+      for (double m : s016::kBoxPrizes) prizes.push_back(m * static_cast<double>(totalBet));
+      tally.won += video::BoxTotal(SetRandomIndex(prizes, random));
+    } else {
+      lines.winLineList.clear();
+      tally.won += info->Bet * static_cast<uint64_t>(video::LineDividend(draw, spin.window, lines));
+    }
+  }
+  return tally;
+}
+
+int S016::CheckAllSpecialSymbol(const IntGrid& slots, int freeGamesSymbol) {
+  const std::vector<int>& cells = slots.cells();
+  return static_cast<int>(std::count(cells.begin(), cells.end(), freeGamesSymbol));
+}
+
+std::vector<double>& S016::SetRandomIndex(std::vector<double>& arr, plat::RandomSource& random) {
+  video::SetRandomIndex(random, arr);
+  return arr;
+}
+
 void S016::OnReady() {
   auto later = [this](float seconds, plat::Action action) {
     auto delay = std::make_unique<TweenDelay>(seconds);
@@ -167,6 +213,26 @@ void S016::OnReady() {
     plat::Handheld::Vibrate();
     if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
   });
+}
+
+// ---- symbol ----
+
+void S016Symbol::SetSymbol(int index, int stopIndexValue) {
+  if (Index == kBoxPicture) ShowBox(false);
+  VideoSymbol::SetSymbol(index, stopIndexValue);
+}
+
+void S016Symbol::SetBoxSymbol(int stopIndexValue) {
+  stopIndex = stopIndexValue;
+  if (Index == kBoxPicture) return;
+  if (plat::GameObject* shown = ShownPicture()) shown->SetActive(false);
+  Index = kBoxPicture;
+  ShowBox(true);
+}
+
+void S016Symbol::ShowBox(bool on) {
+  if (kBoxPicture < static_cast<int>(arrGoSymbols.size()))
+    if (plat::GameObject* box = arrGoSymbols[kBoxPicture].get()) box->SetActive(on);
 }
 
 // ---- reel machine ----

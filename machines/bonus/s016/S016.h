@@ -33,7 +33,18 @@ class S016 : public VideoSlot {
   // readiness at kReadyAt.
   static constexpr float kDoorInitAt = 1.0f;
   static constexpr float kReadyAt = 3.0f;
+  static constexpr int kTestSpinPasses = 100'000;
   S016();
+
+  // Developer loop, reached by no control: `passes` base spins at the current bet on a scratch
+  // window over copies of the live strips (the base ones reshuffled before each), ten free spins
+  // per trigger and the box prizes per bonus, through the reel machine's own draws. It draws from
+  // `random` (the shared source, never the result stream) and changes no strip, chip or record.
+  video::SimulatedSpins testSpin(int passes = kTestSpinPasses, plat::RandomSource& random = plat::Random::Source()) const;
+  // The cells of `slots` that hold `freeGamesSymbol`.
+  static int CheckAllSpecialSymbol(const IntGrid& slots, int freeGamesSymbol);
+  // The box prizes shuffled in place so that the first two opened pay (the box bonus's shuffle).
+  static std::vector<double>& SetRandomIndex(std::vector<double>& arr, plat::RandomSource& random);
 
  protected:
   void OnReady() override;
@@ -113,7 +124,20 @@ class S016Reel : public VideoReel {
  public:
   std::string LandingSound() const override;
 };
-class S016Symbol : public VideoSymbol {};
+// A reel cell with a box picture after the symbols' pictures, which the template may show.
+class S016Symbol : public VideoSymbol {
+ public:
+  // The box picture's place among the cell's pictures, and the index a cell showing it holds.
+  static constexpr int kBoxPicture = 13;
+
+  void SetSymbol(int index, int stopIndexValue) override;
+  // Stores the stop index and, unless the cell already shows the box, shows the box picture in
+  // place of its symbol. No flow of the machine calls it.
+  void SetBoxSymbol(int stopIndexValue);
+
+ private:
+  void ShowBox(bool on);
+};
 class S016ReelLineEffect : public VideoReelLineEffect {};
 class S016UIInformation : public VideoUIInformation {};
 class S016UIWin : public VideoUIWin {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "VideoTemplate.h"
+#include "engine/DeveloperLoop.h"
 #include "plat/template.h"
 
 namespace s017 {
@@ -50,6 +51,8 @@ plat::GameObject* BuildWild(plat::Builder& b) {
 }  // namespace s017
 
 // ---- controller ----
+
+int S017::testSpin() const { return CountHitDraws(kTestSpinDraws, 10'000, kTestSpinHits); }
 
 S017::S017() {
   normalSymbols = 10;

@@ -30,7 +30,13 @@ inline const std::vector<uint64_t> kBets{1'000,      2'000,      3'000,     5'00
 
 class S017 : public VideoSlot {
  public:
+  static constexpr int kTestSpinDraws = 1'000'000;
+  static constexpr int kTestSpinHits = 2155;
+
   S017();
+  // Developer loop, reached by no control: the hits of a million draws over 10,000 against
+  // kTestSpinHits. It keeps nothing (see CountHitDraws).
+  int testSpin() const;
 };
 
 // S021's reel machine, states and steps, with its plain base spins counted.

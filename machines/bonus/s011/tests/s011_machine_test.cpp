@@ -326,6 +326,28 @@ TEST_F(S011Test, FreeGamesRunOnTheirTimelineAndKeepEveryWild) {
   EXPECT_EQ(me->GetSpinData().SpinCount, 0) << "free spins change no statistic";
 }
 
+// The developer loop plays the maths entry's very spins from the live strips on the source it is
+// given, and leaves the live strips, the chips and the result stream as they were.
+TEST_F(S011Test, TheDeveloperLoopPlaysTheMathsSpinsAndChangesNothing) {
+  ASSERT_TRUE(WaitReady());
+  log.clear();
+  const IntGrid strips = Strips();
+  const uint64_t chips = me->Chip;
+  const size_t draws = results.tape().size();
+  constexpr int kSpins = 4000;
+  plat::Mt19937Source source(7);
+  const video::SimulatedSpins tally = static_cast<const S011*>(machine)->testSpin(kSpins, source);
+  EXPECT_TRUE(tally == video_test::MathsSpins(s011::kCatalogue, video::StripsText(strips), info->BetIndex, kSpins, 7));
+  EXPECT_EQ(tally.spins, kSpins);
+  EXPECT_EQ(tally.stake, kSpins * info->TotalBet);
+  EXPECT_GT(tally.freeGames, 0);
+  EXPECT_GT(tally.won, 0u);
+  EXPECT_EQ(Strips(), strips) << "the live strips keep their order";
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_EQ(results.tape().size(), draws) << "no result drawn";
+  EXPECT_EQ(log.count(plat::LogLevel::Error), 0) << log.dump();
+}
+
 // ---- a strip table it cannot play ----
 
 struct BadStrips {

@@ -130,6 +130,75 @@ TEST_F(S016Test, TheDoorIntroMakesTheMachineReadyAtThreeSeconds) {
   EXPECT_EQ(data->spinLedger.SpinCount(), 1);
 }
 
+// A cell's box picture: shown in place of its symbol once, kept by a second call (which still
+// takes the stop index), and hidden again by the next symbol.
+TEST_F(S016Test, ACellShowsItsBoxPictureUntilItsNextSymbol) {
+  ASSERT_TRUE(WaitReady());
+  log.clear();
+  auto* cell = dynamic_cast<S016Symbol*>(reels->VisibleCell(0, 1));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_GT(cell->arrGoSymbols.size(), static_cast<size_t>(S016Symbol::kBoxPicture));
+  auto shown = [&] {
+    std::vector<int> on;
+    for (size_t k = 0; k < cell->arrGoSymbols.size(); ++k)
+      if (cell->arrGoSymbols[k]->activeSelf()) on.push_back(static_cast<int>(k));
+    return on;
+  };
+  cell->SetSymbol(3, 2);
+  ASSERT_EQ(shown(), std::vector<int>{3});
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int index, stopIndex;
+    std::vector<int> pictures;
+  };
+  const Step steps[] = {
+      {"the box over symbol 3", [&] { cell->SetBoxSymbol(5); }, S016Symbol::kBoxPicture, 5, {S016Symbol::kBoxPicture}},
+      {"the box again", [&] { cell->SetBoxSymbol(7); }, S016Symbol::kBoxPicture, 7, {S016Symbol::kBoxPicture}},
+      {"the next symbol", [&] { cell->SetSymbol(21, 1); }, 21, 1, {11}},
+      {"the box over the free symbol", [&] { cell->SetBoxSymbol(0); }, S016Symbol::kBoxPicture, 0, {S016Symbol::kBoxPicture}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(cell->Index, s.index);
+    EXPECT_EQ(cell->stopIndex, s.stopIndex);
+    EXPECT_EQ(shown(), s.pictures);
+  }
+  EXPECT_EQ(log.count(plat::LogLevel::Error, ""), 0) << log.dump();
+}
+
+// The developer loop plays the maths entry's very spins from the live strips on the source it is
+// given, counting the specials with the controller's own count and shuffling the box prizes with
+// its own shuffle, and leaves the live strips, the chips and the result stream as they were.
+TEST_F(S016Test, TheDeveloperLoopPlaysTheMathsSpinsAndChangesNothing) {
+  ASSERT_TRUE(WaitReady());
+  log.clear();
+  const IntGrid base = Strips();
+  const IntGrid free = FreeStrips();
+  const uint64_t chips = me->Chip;
+  const size_t draws = results.tape().size();
+  constexpr int kSpins = 4000;
+  plat::Mt19937Source source(11);
+  const video::SimulatedSpins tally = static_cast<const S016*>(machine)->testSpin(kSpins, source);
+  EXPECT_TRUE(tally == video_test::MathsSpins(s016::kCatalogue, s016::StripsText(base, free), info->BetIndex, kSpins, 11));
+  EXPECT_EQ(tally.spins, kSpins);
+  EXPECT_GT(tally.freeGames, 0);
+  EXPECT_GT(tally.bonuses, 0);
+  EXPECT_EQ(Strips(), base) << "the live strips keep their order";
+  EXPECT_EQ(FreeStrips(), free);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_EQ(results.tape().size(), draws) << "no result drawn";
+
+  IntGrid window(3, 5, 0);
+  window(0, 0) = window(2, 4) = window(1, 2) = s016::kFreeSymbol;
+  window(1, 1) = s016::kBonusSymbol;
+  EXPECT_EQ(S016::CheckAllSpecialSymbol(window, s016::kFreeSymbol), 3);
+  EXPECT_EQ(S016::CheckAllSpecialSymbol(window, s016::kBonusSymbol), 1);
+  EXPECT_EQ(S016::CheckAllSpecialSymbol(window, 20), 0);
+  EXPECT_EQ(log.count(plat::LogLevel::Error), 0) << log.dump();
+}
+
 // Press: door 0 closes, the reels start 0.5 s later; the last stop opens it and the result
 // follows 0.45 s later.
 TEST_F(S016Test, TheReelsSpinBehindTheDoors) {

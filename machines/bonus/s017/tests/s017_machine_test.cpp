@@ -196,4 +196,17 @@ TEST_F(S017Test, ThePayTableGivesEachPayInLineBets) {
   EXPECT_EQ(table->pay_rows[0]->text.find("2 = "), std::string::npos) << "symbol 0 pays no two";
 }
 
+TEST_F(S017Test, TheDeveloperLoopDrawsNoResultAndChangesNothing) {
+  ASSERT_TRUE(WaitReady());
+  const size_t resultDraws = results.tape().size();
+  const uint64_t chips = me->Chip;
+  log.clear();
+  const int hits = static_cast<const S017*>(machine)->testSpin();
+  EXPECT_NEAR(hits, 215'500, 2'060);  // a million draws at 2155 in 10,000: five sigma
+  EXPECT_EQ(results.tape().size(), resultDraws);
+  EXPECT_EQ(me->Chip, chips);
+  EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_EQ(log.entries().size(), 0u) << log.dump();
+}
+
 }  // namespace

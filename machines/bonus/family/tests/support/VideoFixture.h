@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "core/GUIManager.h"
+#include "core/SpinLedger.h"
+#include "engine/MachineMaths.h"
 #include "engine/UIButton.h"
 #include "engine/UIWin.h"
 #include "lobby/UILoading.h"
@@ -146,5 +150,24 @@ class VideoFixture : public slot_test::LobbyMachineFixture<VideoSlot, VideoReelM
     return out;
   }
 };
+
+// `spins` spins of machine `catalogue`'s maths entry at `betIndex`, from its carried `state`,
+// drawn from an Mt19937Source of `seed` and summed as a developer loop sums its own.
+inline video::SimulatedSpins MathsSpins(int catalogue, std::string_view state, int betIndex, int spins, uint32_t seed) {
+  video::SimulatedSpins sum;
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(catalogue);
+  if (!entry || !entry->prepare || !entry->prepare()) return sum;
+  std::unique_ptr<MachineMaths> maths = entry->create();
+  if (!maths || !maths->RestoreState(state)) return sum;
+  plat::Mt19937Source source(seed);
+  for (int k = 0; k < spins; ++k) {
+    const SpinOutcome o = maths->Spin(source, betIndex);
+    ++sum.spins;
+    sum.stake += o.stake;
+    sum.won += o.won;
+    for (const auto& [name, count] : o.features) (name == VideoReelMachine::kFreeGames ? sum.freeGames : sum.bonuses) += count;
+  }
+  return sum;
+}
 
 }  // namespace video_test
