@@ -135,6 +135,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   if (auto* machine = root->GetComponent<S013>()) {
     plat::Button* join = plat::ui::button(b, root, "btn_join", {560, -470, 200, 80}, "JOIN");
     join->onClick.AddListener([machine] { machine->OnClickJoinButton(); });
+    join->interactable = false;
+    machine->btn_join = join;
   }
   // The reveal: a wave of light sweeps the reels before the wilds show, over the line effects.
   const plat::Vec2 reels = RevealSize();
@@ -181,6 +183,10 @@ void RegisterMaths();
 
 // ---- controller ----
 
+void S013::testSpin() const {
+  for (int pass = 0; pass < 1'000'000; ++pass) plat::Random::Range(0, 10'000);
+}
+
 S013::S013() {
   normalSymbols = 10;
   specialSymbols = {20, 21, 22};
@@ -214,6 +220,7 @@ void S013::OnClickCashOutButton() {
   if (!info || !info->IsReadyPlay || check_cash_out || !Allowed(Handler::CashOut)) return;
   PlayFor(Handler::CashOut);
   check_cash_out = true;
+  ShowJoin();
   const int serial = ++cash_out_serial_;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   info->IsReadyPlay = false;
@@ -223,11 +230,16 @@ void S013::OnClickCashOutButton() {
   });
 }
 
+void S013::ShowJoin() {
+  if (plat::Button* join = btn_join.get()) join->interactable = check_cash_out && !joining_;
+}
+
 void S013::OnClickJoinButton() {
   SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
   if (!info || !me || !check_cash_out || joining_) return;
   joining_ = true;
+  ShowJoin();
   ++cash_out_serial_;
   if (UINumber* numbers = uiNumber.get()) {
     numbers->StopRoutine("UpdateZeroCredites");
@@ -322,6 +334,9 @@ void S013ReelMachine::OnSpinResponseSuccess() {
   });
   is_show_wild_symbol = !wild_index_list.empty();
   tempServerReelStript = s013::HideWilds(plat::Random::Source(), draw, serverReelStrips);
+  // The free games end on the trigger window as the reels showed it: its wilds are shown only by
+  // the overlay, which the end hides.
+  if (slotInfo && slotInfo->IsWinFreeGames) free_win_ReelStript = tempServerReelStript;
   if (slotInfo && spin.bonusWon && !(slotInfo->IsRemainFreeGames)) slotInfo->IsWinBonusGames = true;
 }
 

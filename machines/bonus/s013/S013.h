@@ -32,6 +32,8 @@ class S013 : public VideoSlot {
   static constexpr float kJoinReady = 1.1f;
   // A cash-out is under way (until the machine leaves, or a join brings the credits back).
   bool check_cash_out = false;
+  // The join control: live only while a cash-out it can call off is under way.
+  plat::Ref<plat::Button> btn_join;
 
   S013();
   // Needs the machine ready: the credits count down to 0 over 1 s (the saved chips unchanged) and
@@ -41,9 +43,13 @@ class S013 : public VideoSlot {
   // count back up with "zoom_in" and the information buttons on; 1.1 s after that the machine is
   // ready again.
   void OnClickJoinButton();
+  // Developer loop, reached by no control: a million draws of R(0, 10,000) from the shared source
+  // that keep nothing.
+  void testSpin() const;
 
  private:
   void After(float seconds, plat::Action action);
+  void ShowJoin();
   int cash_out_serial_ = 0;
   bool joining_ = false;
 };

@@ -40,6 +40,8 @@ class S013FishPool : public ObjectPool {
   plat::Prefab<S013Fish> fish_template;
   std::vector<const plat::Sprite*> arr_fish_sprites;
   S013BonusGame* bonusgame = nullptr;
+  // Declared for the pool's template; nothing reads it.
+  bool IsPlay = false;
   // The fish handed out and not yet back.
   std::vector<plat::Ref<S013Fish>> out;
 

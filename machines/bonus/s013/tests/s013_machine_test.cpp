@@ -278,14 +278,19 @@ TEST_F(S013Test, TeasersAsATable) {
 
 // Ten free games from the trigger, each free spin running with chips below the total bet and
 // taking no stake; the trigger pays nothing and plays no sound.
+// Free games won on a window with a wild: no stake in them, and at their end the reels show the
+// trigger window as it landed, the wild under a plain symbol as the overlay is gone.
 TEST_F(S013Test, FreeGamesTakeNoStake) {
   ASSERT_TRUE(WaitReady());
   resetSounds();
-  ScriptWindow({{F, 0, 1, 2, 3}, {4, F, 5, 6, 0}, {1, 2, F, 3, 4}});
+  ScriptWindow({{F, 0, 1, 2, 3}, {4, F, 5, W, 0}, {1, 2, F, 3, 4}});
   machine->OnClickSpinButton();
   EXPECT_EQ(info->WinTotalPayout, 0u);
   ASSERT_TRUE(Land());
-  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 2.0f));
+  const IntGrid landed = Shown();
+  EXPECT_NE(landed(1, 3), W) << "the wild lands as a plain symbol";
+  // The wild's reveal (3.5 s) comes before the result.
+  ASSERT_TRUE(engine().RunUntil([&] { return info->IsRemainFreeGames; }, 6.0f));
   EXPECT_EQ(info->FreeGamesCount, 10);
   EXPECT_FALSE(Played("se_specialstop"));
   me->Chip = 1;
@@ -300,6 +305,14 @@ TEST_F(S013Test, FreeGamesTakeNoStake) {
       300.0f));
   EXPECT_EQ(lowest, 0);
   EXPECT_EQ(me->Chip, 1 + info->FreeGamesTotalPayout);
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        if (VideoUIWin* panel = reels->free_ui_win.get(); panel && panel->Showing() && !reels->AnswerPath().empty())
+          panel->Skip();
+        return Idle();
+      },
+      30.0f));
+  EXPECT_EQ(Shown(), landed);
 }
 
 // Scripts the next free draw onto `window` (rows top first): reels 2 to 5 roll for a wild, then
@@ -544,17 +557,23 @@ TEST_F(S013CashOutTest, CashOutCountsTheCreditsDownThenLeaves) {
 
 TEST_F(S013CashOutTest, AJoinBringsTheCreditsBackAndKeepsTheMachine) {
   ASSERT_TRUE(WaitReady());
+  const plat::Button* join = Machine()->btn_join.get();
+  ASSERT_NE(join, nullptr);
+  EXPECT_FALSE(join->interactable) << "JOIN greyed while there is no cash-out to call off";
   const std::string shown = Credits();
   Machine()->OnClickJoinButton();  // without a cash-out: nothing
   EXPECT_TRUE(info->IsReadyPlay);
   machine->OnClickCashOutButton();
+  EXPECT_TRUE(join->interactable) << "JOIN live during the cash-out";
   seconds(0.5f);
   Machine()->OnClickJoinButton();
+  EXPECT_FALSE(join->interactable) << "greyed once pressed";
   seconds(1.55f);
   EXPECT_FALSE(info->IsReadyPlay);
   seconds(0.1f);
   EXPECT_TRUE(info->IsReadyPlay) << "ready at 2.1 s";
   EXPECT_EQ(Credits(), shown) << "the credits back";
+  EXPECT_FALSE(join->interactable);
   seconds(1.0f);
   EXPECT_TRUE(gui->IsInGame()) << "still open at 3 s";
   EXPECT_FALSE(Machine()->check_cash_out);
