@@ -50,7 +50,10 @@ void UINumber::SetLenght(int bet, int total, int chip) {
 
 void UINumber::ShowLine() {
   if (!slotInfo) return;
-  SetLabel(textLine, fmt::format("{}", slotInfo->RealPaylines * slotInfo->ReelSets));
+  // A machine that pays all ways plays no line count: it shows its ways instead of 0.
+  const int lines =
+      slotInfo->IsAllLineSlot && slotInfo->PayLines > 0 ? slotInfo->PayLines : slotInfo->RealPaylines;
+  SetLabel(textLine, fmt::format("{}", lines * slotInfo->ReelSets));
 }
 
 void UINumber::Set(SlotInfo* info, MyInfo* me) {

@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "engine/PayTable.h"
 #include "engine/UIButton.h"
+#include "plat/clock.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/script.h"
@@ -28,6 +29,10 @@ void Music(std::string_view name) {
 
 // ---- controller ----
 
+// The set-up is the family's with S022's symbols, bets and buttons. The developer's set-up
+// simulator that would follow the music (100,000 reshuffles of the live strips, results thrown
+// away) is left out: it would hold every entry for seconds, and the maths report could not start
+// its blocks from the strips' state it leaves.
 S022::S022() {
   normalSymbols = 9;
   specialSymbols = {s022::kWild, s022::kFreeSymbol, s022::kBonusSymbol, 41, 42, 43, 44, 45, 47, 50};
@@ -38,6 +43,15 @@ S022::S022() {
   startMusic = "bgm_normalgame";
   autoWithClip = false;
   lobbyLoading = false;
+  startseed = plat::Clock::Now().ticks;
+}
+
+int S022::customRandom() {
+  ++call_count;
+  const uint64_t x = static_cast<uint64_t>(plat::Clock::Now().ticks) + static_cast<uint64_t>(call_count) -
+                     static_cast<uint64_t>(startseed);
+  const auto v = static_cast<int64_t>(x * 82537u + 3276895u);
+  return static_cast<int>(v % 34 < 0 ? -(v % 34) : v % 34);
 }
 
 VideoReelMachine* S022::SpinMachine() const {

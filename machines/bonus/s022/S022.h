@@ -37,8 +37,15 @@ class S022FreeReelMachine;
 class S022 : public VideoSlot {
  public:
   plat::Ref<S022FreeReelMachine> freeReelMachine;
+  // The clock's ticks when the controller was made, and the calls of customRandom so far.
+  int64_t startseed = 0;
+  int64_t call_count = 0;
 
   S022();
+  // A number from 0 to 33 from the clock: |((ticks now + call_count - startseed) x 82537 + 3276895)
+  // mod 34|, after counting the call. The arithmetic wraps as 64-bit two's complement, so a clock
+  // far from startseed cannot overflow it. Nothing in the game calls it.
+  int customRandom();
   // The hold machine takes the press and the response while the hold game runs.
   VideoReelMachine* SpinMachine() const override;
 };

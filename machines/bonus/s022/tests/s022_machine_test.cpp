@@ -16,10 +16,12 @@
 #include "core/Util.h"
 #include "engine/PayTable.h"
 #include "engine/UILevelUp.h"
+#include "engine/UINumber.h"
 #include "engine/UINormalWin.h"
 #include "engine/UIWin.h"
 #include "S022.h"
 #include "VideoFixture.h"
+#include "plat/clock.h"
 #include "plat/script.h"
 #include "plat/time.h"
 
@@ -115,6 +117,51 @@ TEST_F(S022Test, EnteredFirstItEvaluatesAllWaysAndAWinShowsOnlyTheBanner) {
   EXPECT_EQ(log.count(plat::LogLevel::Error),
             log.count(plat::LogLevel::Error, "Social_Name_List") + log.count(plat::LogLevel::Error, "Title_Slot"))
       << log.dump();
+}
+
+// The LINE meter shows the 243 ways the machine plays, also after the bet changes.
+TEST_F(S022Test, TheLineMeterShowsTheWays) {
+  ASSERT_TRUE(WaitReady());
+  const plat::Text* line = machine->uiNumber->textLine.get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text, std::to_string(s022::kWays));
+  machine->OnClickBetUpButton();
+  EXPECT_EQ(info->BetIndex, 1);
+  EXPECT_EQ(line->text, std::to_string(s022::kWays));
+  EXPECT_EQ(info->TotalBet, s022::kBets[1]) << "the ways do not multiply the stake";
+}
+
+// The developer's clock number: the formula over the ticks since the controller was made and the
+// calls so far, wrapping rather than overflowing for a clock far from its start.
+TEST_F(S022Test, TheClockNumberFollowsTheTicksAndTheCallCount) {
+  auto* controller = dynamic_cast<S022*>(machine);
+  ASSERT_NE(controller, nullptr);
+  plat::Clock* previous = plat::Clock::Current();
+  plat::ManualClock clock(plat::DateTimeUtc{1'000'000});
+  plat::Clock::SetCurrent(&clock);
+  controller->startseed = 1'000'000;
+  controller->call_count = 0;
+  struct Case {
+    int64_t now;
+    int expected;  // |((now + calls - startseed) x 82537 + 3276895) mod 34|
+  };
+  const Case cases[] = {
+      {1'000'000, static_cast<int>((1 * 82537 + 3276895) % 34)},
+      {1'000'000, static_cast<int>((2 * 82537 + 3276895) % 34)},
+      {1'000'010, static_cast<int>((13 * 82537 + 3276895) % 34)},
+      // Before startseed: (-97 x 82537 + 3276895) is negative, its remainder's magnitude.
+      {999'900, static_cast<int>(-((-96 * 82537 + 3276895) % 34))},
+  };
+  for (const Case& c : cases) {
+    clock.Set(plat::DateTimeUtc{c.now});
+    EXPECT_EQ(controller->customRandom(), c.expected) << c.now;
+  }
+  EXPECT_EQ(controller->call_count, 4);
+  clock.Set(plat::DateTimeUtc::MaxValue());
+  const int far = controller->customRandom();
+  EXPECT_GE(far, 0);
+  EXPECT_LT(far, 34);
+  plat::Clock::SetCurrent(previous);
 }
 
 TEST_F(S022Test, TheTestPanelsWinIsAWinOfItsTierShownByTheBanner) {
