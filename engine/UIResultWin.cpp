@@ -59,9 +59,16 @@ void UIResultWin::Process() {
   isStartNumberEffect = isEndNumberEffect = false;
   if (textWinChip) textWinChip->text = Util::Long_ShortFormatNumber(winChip, length, false, true, true);
   timer = 0;
-  // Without a skip the closing clip follows the count.
-  if (!closeOnlyBySkip)
+  // Without a skip the closing clip follows the count, once the total has stood its hold.
+  if (closeOnlyBySkip) return;
+  if (holdAfterCount <= 0) {
     if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", true);
+    return;
+  }
+  if (plat::Button* skip = btn_skip.get()) skip->interactable = false;
+  After(gameObject(), holdAfterCount, [this] {
+    if (plat::Animator* a = ani.get()) a->SetBool("IsSkip", true);
+  });
 }
 
 void UIResultWin::Skip() {

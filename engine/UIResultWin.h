@@ -16,6 +16,9 @@ class UIResultWin : public UIWin {
   bool closeOnlyBySkip = false;
   // The skip button is wired here at creation (false: the template wires it).
   bool wireSkip = true;
+  // After a count that ends by itself, the total stands this long (SKIP greyed) before the
+  // closing clip.
+  float holdAfterCount = 0;
 
   void ShowWin(WinType type, uint64_t chip, std::string sound, plat::Action cb, int len) override;
   void Show();

@@ -11,6 +11,7 @@
 #include "engine/UIWin.h"
 #include "S011.h"
 #include "S017.h"
+#include "VideoViews.h"
 #include "video_game_fixture.h"
 
 namespace {
@@ -81,12 +82,22 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
       15.0f));
   ASSERT_TRUE(player.driver().waitUntil([&] { return info().FreeGamesCount < 9; }, 3.0f))
       << "the next free spin while the credit counts up";
+  // While the total panel shows, no count picture says free spins are left.
+  int countsOverTheTotal = 0;
+  int panelFrames = 0;
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
+        const VideoUIWin* panel = reels->free_ui_win.get();
+        if (const VideoFreeCounter* counter = reels->animator.get(); panel && panel->Showing() && counter && ++panelFrames)
+          for (const auto& img : counter->arr_free_count_img)
+            if (img && img->gameObject().activeInHierarchy() && img->sprite != counter->arr_free_count_sprites.back())
+              ++countsOverTheTotal;
         player.AnswerOnce();
         return !info().IsRemainFreeGames && player.Idle();
       },
       300.0f));
+  EXPECT_GT(panelFrames, 0) << "the total panel was seen";
+  EXPECT_EQ(countsOverTheTotal, 0) << "a count of free spins left over the total panel";
   const uint64_t total = info().FreeGamesTotalPayout;
   EXPECT_EQ(me().Chip, chips + total) << "the chips rise by exactly the free games' total";
   const uint64_t inMemory = me().Chip;

@@ -604,6 +604,8 @@ void VideoReelMachine::StepWinBonusEnd() {
 // ---- free games end ----
 
 void VideoReelMachine::FreeGamesEnd() {
+  // The last free spin's "1 LEFT" does not stay up over the total.
+  if (VideoFreeCounter* counter = animator.get()) counter->ShowNoneLeft();
   if (freeEndBeforePanel)
     if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   if (slotInfo) slotInfo->IsRemainFreeGames = false;

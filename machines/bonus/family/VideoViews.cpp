@@ -208,7 +208,15 @@ void VideoFreeCounter::Awake() {
 void VideoFreeCounter::ShowPicture(int index) {
   if (index < 0 || index >= static_cast<int>(arr_free_count_sprites.size())) return;
   for (const auto& ref : arr_free_count_img)
-    if (plat::Image* img = ref.get()) img->sprite = arr_free_count_sprites[static_cast<size_t>(index)];
+    if (plat::Image* img = ref.get()) {
+      img->sprite = arr_free_count_sprites[static_cast<size_t>(index)];
+      img->gameObject().SetActive(true);
+    }
+}
+
+void VideoFreeCounter::ShowNoneLeft() {
+  for (const auto& ref : arr_free_count_img)
+    if (plat::Image* img = ref.get()) img->gameObject().SetActive(false);
 }
 
 void VideoFreeCounter::FreeStart() {

@@ -55,8 +55,12 @@ class VideoUIInformation : public UIInformation {
   void InitFreeGames() override;
 };
 
-// The total-win panel shown when free games or a bonus end (the engine's result popup).
-class VideoUIWin : public UIResultWin {};
+// The total-win panel shown when free games or a bonus end (the engine's result popup); a total
+// counted up by itself stands 1.5 s before the panel closes.
+class VideoUIWin : public UIResultWin {
+ public:
+  VideoUIWin() { holdAfterCount = kSkipFlagDelay; }
+};
 
 // The pay-table pages: the engine's table, except that a drag moves the title and the dots only
 // (the arrows change only on their clicks and when the pages are shown).
@@ -133,6 +137,9 @@ class VideoFreeCounter : public plat::Component {
   virtual void FreeStart();
   virtual void ChangeFreeCountSprite();
   virtual void FreeEnd();
+  // The free games are over: the count pictures hide (no picture says none are left) until the
+  // next picture is shown.
+  void ShowNoneLeft();
   void ChangeFreeSpin();
   void LastFreeSpin();
 

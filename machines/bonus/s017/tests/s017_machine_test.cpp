@@ -14,6 +14,8 @@
 #include "BoxBonus.h"
 #include "VideoFixture.h"
 #include "VideoViews.h"
+#include "engine/UIResultWin.h"
+#include "VideoViews.h"
 #include "plat/anim.h"
 #include "S017.h"
 
@@ -37,6 +39,22 @@ class S017Test : public VideoFixture {
     return true;
   }
 };
+
+// Through the drop-in SPIN is drawn greyed, and a press does nothing; once the symbols have landed
+// it is live and a press spins.
+TEST_F(S017Test, SpinIsGreyedUntilTheDropInHasLanded) {
+  ASSERT_NE(machine, nullptr);
+  int liveEarly = 0;
+  for (int frame = 0; !info->IsReadyPlay && frame < 600; ++frame) {
+    step(1);
+    if (!info->IsReadyPlay && SpinButton()->interactable) ++liveEarly;
+  }
+  EXPECT_EQ(liveEarly, 0) << "frames with SPIN live before a press could spin";
+  step(1);
+  EXPECT_TRUE(SpinButton()->interactable);
+  machine->OnClickSpinButton();
+  EXPECT_EQ(Spins(), 1);
+}
 
 TEST_F(S017Test, AOneSecondHoldPlaysAutoAndSpinsAQuarterSecondLater) {
   ASSERT_TRUE(WaitReady());
@@ -207,6 +225,23 @@ TEST_F(S017Test, TheDeveloperLoopDrawsNoResultAndChangesNothing) {
   EXPECT_EQ(me->Chip, chips);
   EXPECT_TRUE(info->IsReadyPlay);
   EXPECT_EQ(log.entries().size(), 0u) << log.dump();
+}
+
+// The total panel counted up by itself keeps its final figure up, SKIP greyed, for 1.5 s before
+// it closes.
+TEST_F(S017Test, TheTotalPanelKeepsItsTotalUpAfterItsCount) {
+  ASSERT_TRUE(WaitReady());
+  VideoUIWin* panel = reels->free_ui_win.get();
+  ASSERT_NE(panel, nullptr);
+  bool closed = false;
+  panel->ShowWin(WinType::Win, 123'456, std::string(), [&] { closed = true; }, 30);
+  seconds(UIResultWin::kCount + 0.05f);
+  EXPECT_EQ(panel->textWinChip->text, "123,456");
+  EXPECT_FALSE(panel->btn_skip->interactable);
+  seconds(UIResultWin::kSkipFlagDelay - 0.1f);
+  EXPECT_TRUE(panel->Showing()) << "the total still up";
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(engine().RunUntil([&] { return closed; }, 5.0f)) << "then it closes";
 }
 
 }  // namespace
