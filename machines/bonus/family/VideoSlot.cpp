@@ -97,6 +97,12 @@ void VideoSlot::Init() {
       OnReady();
       break;
   }
+  // Until the machine takes its first press, SPIN is drawn greyed rather than live.
+  if (!info->IsReadyPlay) {
+    awaitingFirstReady_ = true;
+    if (UIButton* buttons = uiButton.get())
+      if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = false;
+  }
   if (!startMusic.empty())
     if (SoundManager* s = Sound()) s->PlayBGM(startMusic, true);
 }
@@ -260,6 +266,11 @@ void VideoSlot::OnSpinButtonUp() {
 
 void VideoSlot::Update() {
   const SlotInfo* info = slotInfo();
+  if (awaitingFirstReady_ && info && info->IsReadyPlay) {
+    awaitingFirstReady_ = false;
+    if (UIButton* buttons = uiButton.get())
+      if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
+  }
   if (info && info->IsReadyPlay && info->IsCheckAutoPlay) CheckAutoPlay();
 }
 

@@ -108,4 +108,8 @@ class VideoSlot : public Slot, public SwipePager {
   void PlayFor(Handler h) const;
   HandlerRule& Rule(Handler h) { return handlers[static_cast<size_t>(h)]; }
   const HandlerRule& Rule(Handler h) const { return handlers[static_cast<size_t>(h)]; }
+
+ private:
+  // SPIN waits greyed for the machine's first readiness.
+  bool awaitingFirstReady_ = false;
 };

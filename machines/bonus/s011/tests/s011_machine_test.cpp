@@ -129,15 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](S011Test& t) { return t.gui->popup_obj.get() == nullptr && t.log.count(plat::LogLevel::Error, "Shop_popup") == 0; }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ... and SPIN is drawn greyed until then.
 TEST_F(S011Test, APressInTheFirstTwoSecondsIsIgnored) {
   ASSERT_NE(machine, nullptr);
+  step(1);
+  EXPECT_FALSE(SpinButton()->interactable);
   machine->OnClickSpinButton();
   EXPECT_EQ(data->spinLedger.SpinCount(), 0);
   seconds(1.8f);
+  EXPECT_FALSE(SpinButton()->interactable);
   machine->OnClickSpinButton();
   EXPECT_EQ(data->spinLedger.SpinCount(), 0);
   seconds(0.3f);
   EXPECT_TRUE(info->IsReadyPlay);
+  EXPECT_TRUE(SpinButton()->interactable) << "live once a press spins";
   machine->OnClickSpinButton();
   EXPECT_EQ(data->spinLedger.SpinCount(), 1);
 }
