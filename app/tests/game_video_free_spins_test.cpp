@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/GUIManager.h"
+#include "engine/PayLinesPool.h"
 #include "engine/UIWin.h"
+#include "plat/render.h"
 #include "S011.h"
 #include "S017.h"
 #include "VideoViews.h"
@@ -84,6 +86,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
       << "the next free spin while the credit counts up";
   // While the total panel shows, no count picture says free spins are left.
   int countsOverTheTotal = 0;
+  int linesOverTheTotal = 0;
   int panelFrames = 0;
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
@@ -92,12 +95,16 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
           for (const auto& img : counter->arr_free_count_img)
             if (img && img->gameObject().activeInHierarchy() && img->sprite != counter->arr_free_count_sprites.back())
               ++countsOverTheTotal;
+        if (const PayLinesPool* pool = reels->GetPayLinesPool(); pool && panel && panel->Showing())
+          for (const plat::Renderer* line : pool->gameObject().GetComponentsInChildren<plat::Renderer>())
+            if (line->gameObject().activeInHierarchy()) ++linesOverTheTotal;
         player.AnswerOnce();
         return !info().IsRemainFreeGames && player.Idle();
       },
       300.0f));
   EXPECT_GT(panelFrames, 0) << "the total panel was seen";
   EXPECT_EQ(countsOverTheTotal, 0) << "a count of free spins left over the total panel";
+  EXPECT_EQ(linesOverTheTotal, 0) << "win lines drawn through the total panel";
   const uint64_t total = info().FreeGamesTotalPayout;
   EXPECT_EQ(me().Chip, chips + total) << "the chips rise by exactly the free games' total";
   const uint64_t inMemory = me().Chip;

@@ -610,6 +610,8 @@ void VideoReelMachine::FreeGamesEnd() {
     if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   if (slotInfo) slotInfo->IsRemainFreeGames = false;
   if (SoundManager* s = Sound()) s->StopBGM();
+  // The last free spin's win lines do not run through the total panel.
+  PaylineReset();
   // The total is the whole spin's: the win that started the free games and every free game's.
   ShowTotalPanel(WinType::Win, Slot::SpinWon(), false, [this] { OnFreeGamesTotalClosed(); });
 }
