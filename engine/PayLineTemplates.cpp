@@ -38,7 +38,8 @@ plat::Color LineColour(int i) {
 
 plat::GameObject* BuildRibbon(plat::Builder& b) {
   plat::GameObject* root = b.root("DrawMeshLine");
-  b.add<plat::MeshRenderer>(root)->sortingOrder = 1;
+  // Drawn in the pool's place among the screens (the pool lies over its machine's reels).
+  b.add<plat::MeshRenderer>(root);
   b.add<plat::MeshFilter>(root);
   b.add<DrawMeshLine>(root);
   return root;
@@ -46,8 +47,7 @@ plat::GameObject* BuildRibbon(plat::Builder& b) {
 
 plat::GameObject* BuildRendererLine(plat::Builder& b) {
   plat::GameObject* root = b.root("DrawMeshLine");
-  plat::LineRenderer* line = b.add<plat::LineRenderer>(root);
-  line->sortingOrder = 1;
+  b.add<plat::LineRenderer>(root);
   b.add<DrawMeshLine>(root);
   return root;
 }

@@ -149,9 +149,10 @@ bool PayLinesPool::KeyPoints(const char* operation, const std::vector<plat::Ref<
                       operation, line, symbol ? nextRow : row, symbol ? i + 1 : i, reel->rows()));
       return false;
     }
-    // Lines sit in the pool's space, which is the world's up to its depth.
-    points.push_back(symbol->transform().position());
-    nexts.push_back(next ? next->transform().position() : Vec3{});
+    // Lines are drawn in the pool's own space, so that a pool moved or scaled before drawing still
+    // runs its lines through the symbols.
+    points.push_back(transform().InverseTransformPoint(symbol->transform().position()));
+    nexts.push_back(next ? transform().InverseTransformPoint(next->transform().position()) : Vec3{});
   }
   return true;
 }

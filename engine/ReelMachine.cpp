@@ -424,6 +424,9 @@ PayLinesPool* ReelMachine::NewPayLinesPool(const char* operation, float z) {
   if (!pool) return nullptr;  // logged by Instantiate
   pool->transform().localPosition = {0, 0, z};
   pool->transform().localScale = {1, 1, 1};
+  // The lines draw in the machine's place among the screens, over its reels and under every popup,
+  // rather than after every screen: the pool joins the reel machine's parent, where it stands.
+  if (plat::Transform* holder = transform().parent()) pool->transform().SetParent(holder, true);
   payLinesPool = pool;
   return pool;
 }
