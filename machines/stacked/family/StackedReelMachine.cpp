@@ -143,6 +143,10 @@ void StackedReelMachine::CreatePayLines() {
   if (isFreeGamesPaylines) return;
   CreateFreePayLinesPool();
   isFreeGamesPaylines = payLinesPool.get() != nullptr;
+  if (isFreeGamesPaylines) PlaceFreePayLines();
+}
+
+void StackedReelMachine::PlaceFreePayLines() {
   StackedSlot* c = Controller();
   plat::Transform* parent = c ? c->paylines_parent.get() : nullptr;
   PayLinesPool* pool = payLinesPool.get();
@@ -551,6 +555,8 @@ void StackedReelMachine::StepResult() {
       }
     }
   } else if (!freeGames) {
+    // A level-up bonus paid while the reels spun shows now they have stopped.
+    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
     if (c && c->LevelUpHeld())
       ChangeState(States::LevelUP);
     else

@@ -11,6 +11,7 @@
 
 #include "engine/ReelMachine.h"
 #include "StackedDraws.h"
+#include "plat/anim.h"
 #include "plat/object.h"
 
 class StackedBonusGame;
@@ -61,6 +62,8 @@ class StackedReelMachine : public ReelMachine {
   plat::Ref<UINumber> uiNumber;
   plat::Ref<UIButton> uiButton;
   int FreeGameReelMachineIndex = 0;
+  // The machine's animator (S012 and S015 leave it unused; S002's: "IsSpin" and "IsWin").
+  plat::Ref<plat::Animator> ani;
 
   // ---- the machine's values ----
   int machineNumber = 12;  // MyInfo.SlotIndex: pay table, sounds, cheats
@@ -76,6 +79,9 @@ class StackedReelMachine : public ReelMachine {
   float freePayLineZ = 2;
   // The base machine makes its pay-line pool at set-up (false: the controller asks for it).
   bool basePayLinesAtInit = true;
+  // A free machine keeps its pay-line pool from free games to free games (false: it is made as
+  // they start and destroyed as they end).
+  bool freePayLinesKept = false;
   // The result display's sounds (empty: none): the three features' stop and a line win.
   std::string freeStopSound = "se_freespin_collect";
   std::string bonusStopSound;
@@ -186,6 +192,9 @@ class StackedReelMachine : public ReelMachine {
   virtual void ShuffleStrips(bool freeGames);
   // A free machine's pay-line pool, before it moves under its parent (the family's: dots).
   virtual void CreateFreePayLinesPool();
+  // Where a free machine's new pool goes (the family's: under its child of the controller's
+  // paylines_parent).
+  virtual void PlaceFreePayLines();
 
   // Pays the draw's line dividend (base or free spin) and makes the big-win check.
   void PayLines();

@@ -286,8 +286,14 @@ void StackedSlot::OnSpinResponseSuccess() {
         info->IsReadyPlay = false;
     } else {
       Delayed(1.0f, [this] {
+        const MyInfo* player = myInfo();
+        const bool bonus = player && !player->LevelUpBonusList.empty();
         if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
-        if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+        // The credits wait for the reels: a bonus paid after they stopped shows at once, one paid
+        // while they spin (and the spin's own win) shows at the result.
+        const SlotInfo* s = slotInfo();
+        if (bonus && s && s->IsStartSpin && !s->IsWinJackpot && !s->IsWinFreeGames && !s->IsRemainFreeGames)
+          if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
       });
     }
   }
@@ -555,7 +561,7 @@ void StackedSlot::StepSpin() {
     if (StackedReelMachine* m = ref.get()) {
       m->ChangeState(StackedReelMachine::States::Ready);
       m->ResetFreeSpin();
-      m->PaylineDestroy();
+      if (!m->freePayLinesKept) m->PaylineDestroy();
     }
   if (StackedReelMachineBig* big = reelMachineBig.get()) big->ResetFreeSpin();
   if (SoundManager* s = Sound()) s->StopBGM();

@@ -15,6 +15,7 @@
 #include "core/tween/Tweener.h"
 #include "engine/DoubleUpJoin.h"
 #include "engine/DoubleUpJoinTemplates.h"
+#include "engine/PayLinesPool.h"
 #include "engine/PayTable.h"
 #include "engine/UICoinDirection.h"
 #include "engine/UINumber.h"
@@ -22,6 +23,8 @@
 #include "plat/anim.h"
 #include "plat/device.h"
 #include "plat/log.h"
+#include "plat/ui.h"
+#include "plat/video.h"
 
 namespace s002 {
 
@@ -30,6 +33,19 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
   if (info.HasFreeGameSymbol && specials >= 3) return stacked::Feature::FreeGames;
   if (info.HasJackpotSymbol && specials >= 5) return stacked::Feature::Jackpot;
   return stacked::Feature::None;
+}
+
+PayLinePool BasePayLinePool(float scaleFactor) {
+  if (scaleFactor == 1) return {230, 6, 0.5f, std::nullopt};
+  if (scaleFactor > 1) return {130, 8, 0.5f, plat::Vec2{-240, -120}};
+  if (scaleFactor >= 0.8f) return {110, 4, 0.6f, plat::Vec2{-77, -55}};
+  return {130, 4, 0.6f, std::nullopt};
+}
+
+PayLinePool FreePayLinePool(float scaleFactor) {
+  if (scaleFactor == 1) return {200, 6, 0.5f, std::nullopt};
+  if (scaleFactor > 1) return {200, 6, 0.5f, plat::Vec2{-240, -120}};
+  return {200, 6, 0.6f, std::nullopt};
 }
 
 stacked::DrawSettings LineSettings() {
@@ -142,6 +158,7 @@ void S002::ShowFence(bool on) {
 }
 
 void S002::HideFreeView() {
+  if (plat::VideoPlayer* video = free_ending_videoPlayer.get()) video->gameObject().SetActive(false);
   // The base view comes back unfaded, at once.
   if (plat::GameObject* normal = normal_game_obj.get()) {
     if (plat::Animation* clip = normal->GetComponent<plat::Animation>()) clip->Stop();
@@ -201,6 +218,8 @@ void S002::OnDestroy() {
 void S002::OnOpeningEnd() {
   StackedReelMachine* base = reelMachine.get();
   if (base) base->CreateMainGamePayLines();
+  for (const auto& ref : arrReelMachines)
+    if (StackedReelMachine* m = ref.get()) m->CreatePayLines();
   if (plat::GameObject* normal = normal_game_obj.get())
     if (plat::Transform* blind = normal->transform().Find("bottom/blind")) blind->gameObject().SetActive(false);
   // The idle animation runs until the first spin.
@@ -274,10 +293,50 @@ S002ReelMachine::S002ReelMachine() {
   logName = "S002";
   freeGames = s002::kMaxFreeGames;
   basePayLinesAtInit = false;
+  // Every pool is made once, as the opening block ends.
+  freePayLinesKept = true;
   // Runs of three or more pay; no symbol pays a shorter run.
   draw = s002::LineSettings();
   // The machine shows its own win: the animator's trigger, no banner.
   normalWinBanner = false;
+}
+
+namespace {
+float CanvasScaleFactor() {
+  const plat::GameObject* canvas = plat::GameObject::Find("Canvas");
+  const plat::Canvas* c = canvas ? canvas->GetComponent<plat::Canvas>() : nullptr;
+  return c ? c->scaleFactor() : 1.0f;
+}
+}  // namespace
+
+void S002ReelMachine::CreateScaledPayLinesPool(float margin, float lineHeight, float scale,
+                                               std::optional<plat::Vec2> at) {
+  constexpr float kDepth = 1;
+  CreatePayLinesPool(margin, kDepth, lineHeight);
+  PayLinesPool* pool = payLinesPool.get();
+  if (!pool || !PayTable::payLines) return;
+  plat::Transform& t = pool->transform();
+  t.localScale = {scale, scale, 1};
+  if (at) t.localPosition = {at->x, at->y, kDepth};
+  // Drawn again, now in the scaled pool's space: scaled after drawing, the lines would shrink
+  // towards the pool's origin, off the reels.
+  pool->Init(slotInfo ? slotInfo->PayLines : 0, lineHeight);
+  pool->DrawPayLines(reels, *PayTable::payLines, margin);
+}
+
+void S002ReelMachine::CreatePayLine() {
+  const s002::PayLinePool p = s002::BasePayLinePool(CanvasScaleFactor());
+  CreateScaledPayLinesPool(p.margin, p.lineHeight, p.scale, p.at);
+}
+
+void S002ReelMachine::CreateFreePayLinesPool() {
+  const s002::PayLinePool p = s002::FreePayLinePool(CanvasScaleFactor());
+  CreateScaledPayLinesPool(p.margin, p.lineHeight, p.scale, p.at);
+}
+
+void S002ReelMachine::PlaceFreePayLines() {
+  for (int i = 1; i + 1 < static_cast<int>(reels.size()); ++i)
+    if (Reel* reel = reels[static_cast<size_t>(i)].get()) reel->gameObject().SetActive(false);
 }
 
 void S002ReelMachine::Spin() {

@@ -6,6 +6,7 @@
 // plays with whatever bet table the slot record holds. The rest is the family's.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/MyInfo.h"
@@ -24,9 +25,11 @@
 
 namespace plat {
 class Camera;
+class VideoPlayer;
 struct Registries;
 }  // namespace plat
 class DoubleUpJoin;
+class ScreenRotation;
 
 namespace s002 {
 inline constexpr int kMachine = 2;
@@ -61,6 +64,16 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
 stacked::DrawSettings LineSettings();
 // The free games a window with `specials` free and jackpot symbols gives.
 inline int FreeGames(int specials) { return specials < kMaxFreeGames ? specials : kMaxFreeGames; }
+// A pay-line pool by the scale factor of the canvas "Canvas": its margin and line height (in the
+// pool's units), its scale and, for some factors, its place.
+struct PayLinePool {
+  float margin = 0;
+  float lineHeight = 0;
+  float scale = 1;
+  std::optional<plat::Vec2> at;
+};
+PayLinePool BasePayLinePool(float scaleFactor);
+PayLinePool FreePayLinePool(float scaleFactor);
 }  // namespace s002
 
 // Where the reel machines' windows come from: the probability generator, or a script.
@@ -85,6 +98,12 @@ class S002 : public StackedSlot {
   plat::Ref<plat::Camera> camera;
   // The offer the end of free games opened, while it is open.
   plat::Ref<DoubleUpJoin> doubleup_win_popup;
+  // The free games' ending video: hidden whenever the base view returns; nothing plays it.
+  plat::Ref<plat::VideoPlayer> free_ending_videoPlayer;
+  // Not used.
+  float free_ending_timer = 0;
+  bool free_ending_play = false;
+  plat::Ref<ScreenRotation> sr;
 
   S002();
   void Init() override;
@@ -107,6 +126,8 @@ class S002 : public StackedSlot {
   void OnDestroy() override;
   // Coins fly at every paid spin, one more for every bet step.
   void OnBasePress() override;
+  // The bar's PAYS button opens the pay table.
+  void OnClickInfoButton1() override { OnClickPayTable(); }
   // After free games the offer opens on the turned view, before the turn back; after a base big
   // win at once. Its follow-up goes on with the game, after free games once the view is back.
   void OnFreeGamesEndReady() override;
@@ -134,9 +155,8 @@ class S002 : public StackedSlot {
 
 class S002ReelMachine : public StackedReelMachine {
  public:
-  // The machine's animator: bool "IsSpin" (the idle animation before the first spin), trigger "IsWin".
-  plat::Ref<plat::Animator> ani;
-
+  // The machine's animator (`ani`): bool "IsSpin" (the idle animation before the first spin),
+  // trigger "IsWin".
   S002ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
   void Spin() override;
@@ -147,9 +167,20 @@ class S002ReelMachine : public StackedReelMachine {
   void CheckReelLineEffect(int reelIndex) override;
   // After a stop press: the won feature's frames at once, the teaser's rainbows gone.
   void SetForcedStopReels() override;
+  // The base machine's pay-line pool: ribbons sized by the canvas's scale factor.
+  void CreatePayLine();
+  void CreateMainGamePayLines() override { CreatePayLine(); }
 
  protected:
   void StepResult() override;
+  // A free machine's ribbons, sized by the canvas's scale factor.
+  void CreateFreePayLinesPool() override;
+  // Ribbons in a pool scaled by (scale, scale, 1) and, when `at` is given, moved there: drawn in the
+  // scaled pool's own space, so that they still run through the symbols; the margin and the line
+  // height are in the pool's units.
+  void CreateScaledPayLinesPool(float margin, float lineHeight, float scale, std::optional<plat::Vec2> at);
+  // A free machine's pool stays where it was made; its middle reels, under the big reel, are hidden.
+  void PlaceFreePayLines() override;
   void OnBaseWinShown(bool big) override;
   void DrawBase(plat::RandomSource& results) override;
   void DrawFree(plat::RandomSource& results) override;

@@ -14,6 +14,7 @@
 #include "plat/log.h"
 #include "plat/render.h"
 #include "plat/template.h"
+#include "plat/video.h"
 #include "plat/ui_builder.h"
 
 namespace s002 {
@@ -105,6 +106,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 100},
                        b.sprite("002/blind", {1920, 100}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
   BuildCounter(b, slot);
+  // The free games' ending video, which nothing plays: its object stays hidden.
+  plat::GameObject* video = b.child(slot->free_game_obj.get(), "free_ending_video", {}, {1080, 1920}, false);
+  slot->free_ending_videoPlayer = b.add<plat::VideoPlayer>(video);
   plat::Animation* clips = b.add<plat::Animation>(normal);
   for (const char* clip : {kStartClip, kFadeClip}) clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
   // The machine's generator lives and dies with it: each entry starts a new cycle.

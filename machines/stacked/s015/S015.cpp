@@ -15,6 +15,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
+#include "engine/ReelSetInfo.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
 #include "plat/log.h"
@@ -84,6 +85,34 @@ bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strip
   return true;
 }
 
+int CheckAllSpecialSymbol(const IntGrid& slots, int freeGamesSymbol) {
+  int count = 0;
+  for (int r = 0; r < slots.rows(); ++r)
+    for (int c = 0; c < slots.cols(); ++c) count += slots(r, c) == freeGamesSymbol ? 1 : 0;
+  return count;
+}
+
+StripTest TestSpin(IntGrid strips, const stacked::LineEvaluator& lines, plat::RandomSource& draws, int spins) {
+  StripTest record;
+  const int reels = strips.rows();
+  const int length = strips.cols();
+  if (reels <= 0 || length <= 0) return record;
+  IntGrid window(3, reels);
+  ReelSetInfo info;
+  for (int spin = 0; spin < spins; ++spin) {
+    stacked::ShuffleStrips(draws, strips);
+    for (int reel = 0; reel < reels; ++reel) {
+      const int stop = draws.RangeInt(0, length);
+      for (int row = 0; row < window.rows(); ++row) window(row, reel) = strips(reel, (stop + row) % length);
+    }
+    ++record.spins;
+    if (CheckAllSpecialSymbol(window, stacked::kFreeSymbol) >= 3) ++record.freeWindows;
+    const int divided = lines.Evaluate(window, info);
+    if (divided > 0) record.dividend += static_cast<uint64_t>(divided);
+  }
+  return record;
+}
+
 }  // namespace s015
 
 // ---- controller ----
@@ -102,6 +131,12 @@ S015::S015() {
   levelUpStep = true;
   freeWaits = {.start = 0, .shown = 3.5f, .endReady = 1, .end = 1, .result = 1};
   freeOpenSound.clear();
+}
+
+s015::StripTest S015::testSpin() const {
+  const StackedReelMachine* base = reelMachine.get();
+  if (!base) return {};
+  return s015::TestSpin(base->GetJsonReelStrips(), base->evaluator, plat::Random::Source(), 100'000);
 }
 
 S015Animator* S015::Animator() const { return dynamic_cast<S015Animator*>(uiAnimator.get()); }

@@ -56,6 +56,18 @@ inline constexpr stacked::JackpotSettings kJackpot{6'000, 6'000, 10'000, 15'000,
 // Reads one of the strip tables (the free one holds normal symbols only); false, logged naming the
 // resource, element and key, when it is missing or wrong.
 bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strips);
+// The cells of a window that show `freeGamesSymbol`.
+int CheckAllSpecialSymbol(const IntGrid& slots, int freeGamesSymbol);
+// What the developer's strip simulator counts: its windows, those with three or more free
+// symbols, and the windows' line dividends summed.
+struct StripTest {
+  int spins = 0;
+  int freeWindows = 0;
+  uint64_t dividend = 0;
+};
+// `spins` windows of three rows, each drawn at random stops of `strips` ([reel, position]) after
+// the strips are reshuffled as at a spin, evaluated by `lines`.
+StripTest TestSpin(IntGrid strips, const stacked::LineEvaluator& lines, plat::RandomSource& draws, int spins);
 }  // namespace s015
 
 class S015Animator;
@@ -71,6 +83,9 @@ class S015 : public StackedSlot {
   void OnClickCashOutButton() override;
   void OnClickPayTableButton();
   S015Animator* Animator() const;
+  // The developer's simulator: 100,000 windows from the base strips (TestSpin); no flow calls it
+  // and the machine uses nothing it counts.
+  s015::StripTest testSpin() const;
 
  protected:
   void OnOpeningEnd() override;

@@ -1,16 +1,23 @@
 // S002 played from the lobby: the opening block, and free games that end in the double-up offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/DoubleUpJoin.h"
+#include "engine/PayLineMesh.h"
+#include "engine/PayLinesPool.h"
+#include "engine/PayTable.h"
 #include "S002.h"
 #include "s002_fixture.h"
 #include "plat/object.h"
+#include "plat/video.h"
 
 namespace {
 
@@ -42,6 +49,84 @@ TEST_F(S002Test, OpensOnItsWindowAndPressesWaitOutTheSevenSecondOpening) {
   EXPECT_EQ(me->Chip, chips - info->TotalBet);
 }
 
+// The pools by the canvas's scale factor: margin, line height, scale and place.
+TEST(S002PayLinePools, FollowTheCanvasScaleFactor) {
+  struct Case {
+    float factor;
+    s002::PayLinePool base, free;
+  };
+  const Case cases[] = {
+      {1.0f, {230, 6, 0.5f, std::nullopt}, {200, 6, 0.5f, std::nullopt}},
+      {1.2f, {130, 8, 0.5f, plat::Vec2{-240, -120}}, {200, 6, 0.5f, plat::Vec2{-240, -120}}},
+      {0.9f, {110, 4, 0.6f, plat::Vec2{-77, -55}}, {200, 6, 0.6f, std::nullopt}},
+      {0.8f, {110, 4, 0.6f, plat::Vec2{-77, -55}}, {200, 6, 0.6f, std::nullopt}},
+      {0.7f, {130, 4, 0.6f, std::nullopt}, {200, 6, 0.6f, std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [got, want] : {std::pair{s002::BasePayLinePool(c.factor), c.base},
+                                    std::pair{s002::FreePayLinePool(c.factor), c.free}}) {
+      EXPECT_EQ(got.margin, want.margin) << c.factor;
+      EXPECT_EQ(got.lineHeight, want.lineHeight) << c.factor;
+      EXPECT_EQ(got.scale, want.scale) << c.factor;
+      ASSERT_EQ(got.at.has_value(), want.at.has_value()) << c.factor;
+      if (got.at) {
+        EXPECT_EQ(got.at->x, want.at->x) << c.factor;
+        EXPECT_EQ(got.at->y, want.at->y) << c.factor;
+      }
+    }
+  }
+}
+
+// As the opening ends the base machine draws ribbons in a half-scale pool that still run through
+// the symbols, ending 230 pool units (115 on screen) beyond the last reel's; each free machine
+// draws its own pool, left where it is made, and hides its middle reels under the big reel.
+TEST_F(S002Test, TheOpeningDrawsHalfScaleRibbonsThroughTheSymbols) {
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(reels->GetPayLinesPool(), nullptr);
+  ASSERT_TRUE(WaitReady());
+  PayLinesPool* pool = reels->GetPayLinesPool();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->lineList.size(), 30u);
+  EXPECT_TRUE(pool->dotlineList.empty());
+  EXPECT_FLOAT_EQ(pool->transform().localScale.x, 0.5f);
+  ASSERT_NE(PayTable::payLines, nullptr);
+  const IntGrid& shapes = *PayTable::payLines;
+  int straight = 0;
+  for (int line = 0; line < shapes.rows(); ++line) {
+    const int row = shapes(line, 0);
+    bool flat = true;
+    for (int reel = 1; reel < 5; ++reel) flat = flat && shapes(line, reel) == row;
+    if (!flat) continue;
+    ++straight;
+    const Symbol* first = reels->VisibleCell(0, row);
+    const Symbol* last = reels->VisibleCell(4, row);
+    ASSERT_TRUE(first && last);
+    const plat::Vec3 a = first->transform().position();
+    const plat::Vec3 b = last->transform().position();
+    const DrawMeshLine* drawn = pool->GetPayLine(line);
+    ASSERT_TRUE(drawn && drawn->mesh && !drawn->mesh->vertices.empty());
+    float right = -1e9f;
+    for (const plat::Vec3& v : drawn->mesh->vertices) {
+      const plat::Vec3 w = drawn->transform().TransformPoint(v);
+      EXPECT_NEAR(w.y, a.y, 3.5f) << "line " << line << " leaves its row";
+      right = std::max(right, w.x);
+    }
+    EXPECT_NEAR(right, b.x + 115, 4.0f) << "line " << line << " ends elsewhere";
+  }
+  EXPECT_EQ(straight, 3) << "the rows' own lines";
+  for (int k = 0; k < 3; ++k) {
+    StackedReelMachine* m = Free(k);
+    ASSERT_NE(m, nullptr);
+    const PayLinesPool* free = m->GetPayLinesPool();
+    ASSERT_NE(free, nullptr) << "free machine " << k + 1;
+    EXPECT_EQ(free->lineList.size(), 30u);
+    EXPECT_FLOAT_EQ(free->transform().localScale.x, 0.5f);
+    EXPECT_EQ(free->transform().parent(), m->transform().parent()) << "moved to a holder";
+    for (int reel = 0; reel < 5; ++reel)
+      EXPECT_EQ(m->GetReel(reel)->gameObject().activeSelf(), reel == 0 || reel == 4) << "reel " << reel + 1;
+  }
+}
+
 // The welcome script's tenth spin gives five free games; their total is in the chips before the
 // offer opens, the offer shows it, the game waits for the offer, and "No" ends the free games.
 TEST_F(S002Test, FreeGamesEndInTheOfferAndOnlyItsAnswerEndsThem) {
@@ -68,6 +153,8 @@ TEST_F(S002Test, FreeGamesEndInTheOfferAndOnlyItsAnswerEndsThem) {
   offer->arr_btn[1]->onClick.Invoke();
   ASSERT_TRUE(WaitReady(30.0f)) << "the game did not go on after \"No\"";
   EXPECT_EQ(me->Chip, chips - info->TotalBet + total);
+  for (int k = 0; k < 3; ++k) EXPECT_NE(Free(k)->GetPayLinesPool(), nullptr) << "free machine " << k + 1 << "'s pool went";
+  EXPECT_FALSE(dynamic_cast<S002*>(machine)->free_ending_videoPlayer->gameObject().activeSelf());
 }
 
 }  // namespace

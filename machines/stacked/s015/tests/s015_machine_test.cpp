@@ -19,6 +19,7 @@
 #include "engine/UIWin.h"
 #include "plat/device.h"
 #include "plat/log.h"
+#include "plat/random.h"
 #include "S015.h"
 #include "StackedFixture.h"
 
@@ -103,6 +104,36 @@ TEST_F(S015Test, PressesWaitTwoSecondsThenSpinWithTheBasePayLinesMade) {
   EXPECT_EQ(PayTable::currentSlotIndex, 15);
   EXPECT_EQ(info->betList, s015::kBets);
   EXPECT_DOUBLE_EQ(info->baseJackpotList[0], 6000.0);
+}
+
+// The developer's strip simulator over strips whose windows are known whatever the shuffle and the
+// stops: what it counts per window, summed over the spins.
+TEST_F(S015Test, TheStripSimulatorCountsFreeWindowsAndLineDividends) {
+  ASSERT_NE(Machine(), nullptr);
+  const uint64_t lines = s015::kLines;
+  const uint64_t pay3 = static_cast<uint64_t>(PayTable::GetDicPayTable().at("3_5"));
+  const uint64_t pay4 = static_cast<uint64_t>(PayTable::GetDicPayTable().at("4_3"));
+  struct Case {
+    const char* name;
+    std::vector<int> reelSymbols;  // every cell of reel r holds reelSymbols[r]
+    int freeWindows;               // per spin
+    uint64_t dividend;             // per spin
+  };
+  const Case cases[] = {
+      {"free on reels 1 to 3", {21, 21, 21, 0, 0}, 1, 0},
+      {"three 4s on every line", {4, 4, 4, 0, 1}, 0, lines * pay4},
+      {"five 3s on every line", {3, 3, 3, 3, 3}, 0, lines * pay3},
+  };
+  for (const Case& c : cases) {
+    IntGrid strips(5, 40);
+    for (int r = 0; r < 5; ++r)
+      for (int k = 0; k < 40; ++k) strips(r, k) = c.reelSymbols[static_cast<size_t>(r)];
+    plat::Mt19937Source draws(7);
+    const s015::StripTest record = s015::TestSpin(strips, reels->evaluator, draws, 25);
+    EXPECT_EQ(record.spins, 25) << c.name;
+    EXPECT_EQ(record.freeWindows, 25 * c.freeWindows) << c.name;
+    EXPECT_EQ(record.dividend, 25 * c.dividend) << c.name;
+  }
 }
 
 TEST_F(S015Test, AHoldOfOneSecondTurnsAutoPlayOnAndSpinsAQuarterSecondLater) {
