@@ -360,8 +360,10 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
                                side[0] == 'l' ? "<" : ">");
   const int normal = static_cast<int>(l.symbolLabels.size()) - 3;  // the three specials last
   if (plat::Transform* page = t.Find("scroll/Content/page_0")) {
-    plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50},
-                        fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines), 30);
+    const std::string unit = !l.payTableUnit.empty()
+                                 ? l.payTableUnit
+                                 : fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines);
+    plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50}, unit, 30);
     for (int s = 0; s < normal; ++s) {
       const float y = 210 - 62 * static_cast<float>(s);
       table->pay_rows.emplace_back(

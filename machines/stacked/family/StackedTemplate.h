@@ -53,6 +53,8 @@ struct StackedLayout {
   int pickButtons = 5;
   // The pay table's rule pages (pages 2 and 3; page 1 lists the pays).
   std::vector<std::string> payTableNotes;
+  // The line above the pays on page 1 (empty: the lines, and pays in line bets from the left).
+  std::string payTableUnit;
   // Animator controllers of the symbol cells and line effects (empty: the family's, with their
   // flags; a machine registers its own under these names).
   std::string symbolController;
