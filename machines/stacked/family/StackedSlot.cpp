@@ -136,9 +136,14 @@ void StackedSlot::Init() {
   WireButtons();
   // Bad data keeps the machine closed: it never becomes ready to play.
   info->IsReadyPlay = ok && openingSeconds <= 0;
+  // The spin button looks as unavailable as it is until the opening ends.
+  plat::Button* spin = uiButton.get() ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+  if (spin && openingSeconds > 0) spin->interactable = false;
   if (ok && openingSeconds > 0)
     Delayed(openingSeconds, [this] {
       if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+      if (UIButton* b = uiButton.get())
+        if (plat::Button* button = b->arrSpinButton[UIButton::kSpin].get()) button->interactable = true;
       OnOpeningEnd();
     });
 }
