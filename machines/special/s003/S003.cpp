@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "S003Deal.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
 #include "SpecialSpin.h"
@@ -50,6 +51,34 @@ uint64_t S003::JackpotAmount() {
   const SlotInfo* info = slotInfo();
   if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
   return info->GetTotalJackpot(0);
+}
+
+// ---- the developer's simulation ----
+
+void S003::Test(plat::RandomSource& results, int windows) {
+  const SlotInfo* info = slotInfo();
+  const int lines = info ? info->RealPaylines : poker_deal::kLines;
+  const int betIndex = info ? info->BetIndex : 0;
+  const uint64_t bet = info ? info->Bet : kBets.front();
+  IntGrid window;
+  std::vector<int> deck;
+  ReelSetInfo reelSet;
+  for (int k = 0; k < windows; ++k) {
+    poker_deal::Deal(results, window, deck);
+    const poker_deal::Settlement s = poker_deal::Settle(reelSet, window, lines, betIndex, bet, JackpotAmount());
+    ++data.spin_count;
+    data.total_bet += static_cast<double>(bet) * lines;
+    if (s.sum > 0) ++data.hitrate;
+    if (s.jackpot) ++data.jackpot;
+    data.normal_win += static_cast<double>(s.Chips());
+    for (const WinPokerLine& w : reelSet.winPokerLineList) CheckPay(w.Dividend);
+  }
+}
+
+void S003::CheckPay(float pay) {
+  int* const counts[poker_deal::kHands] = {&data.O, &data.TK, &data.T, &data.S, &data.F,
+                                           &data.FOUR, &data.FH, &data.SF, &data.RSF};
+  ++*counts[poker_deal::HandOfPay(pay)];
 }
 
 // ---- set-up ----
@@ -344,7 +373,12 @@ void S003::OnClickAutoButton() {
   UIButton* buttons = uiButton.get();
   if (info->IsAutoPlay) {
     info->IsAutoPlay = false;
-    if (buttons) buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+    if (buttons) {
+      buttons->ChangeState(info->IsStartSpin ? UIButton::State::AutoStop : UIButton::State::AutoSpinStop);
+      // Mid-spin the stop button takes the spin button's place until the result, as in a spin
+      // played by hand: a spin press could not act before then.
+      if (!info->IsStartSpin) buttons->ChangeState(UIButton::State::Spin);
+    }
     return;
   }
   info->IsAutoPlay = true;

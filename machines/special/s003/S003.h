@@ -14,6 +14,7 @@
 #include "engine/SlotSpinData.h"
 #include "plat/anim.h"
 #include "plat/object.h"
+#include "plat/random.h"
 #include "plat/transform.h"
 #include "plat/ui.h"
 
@@ -62,6 +63,14 @@ class S003 : public Slot {
   void SetDisableSymbol();
   void OnClickShowPaytable();
   void OnClickHidePaytable();
+  // The developer's simulation: deals `windows` windows from `results` and settles each on the
+  // lines and bet chosen now, tallying spins, stakes, hits, wins and hands into `data`. Nothing in
+  // play calls it.
+  void Test(plat::RandomSource& results, int windows = 1'000'000);
+  // Counts one hand into `data` by its line pay: 0.5 one pair, 3 three of a kind, 5 two pair, 10
+  // straight, 15 flush, 20 four of a kind, 30 full house, 50 straight flush; any other pay is the
+  // royal straight flush.
+  void CheckPay(float pay);
 
   // The jackpot's worth now: base x bet + pool.
   static uint64_t JackpotAmount();

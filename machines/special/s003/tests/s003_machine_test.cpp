@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -440,6 +441,58 @@ TEST_F(S003Test, AutoPlaySpinsHalfASecondAfterALossTwoAndAHalfAfterAWinAndStopsW
   Seconds(1);
   EXPECT_EQ(me->Chip, info->TotalBet - 1);
   EXPECT_FALSE(gui->IsPopup()) << "auto play switches off without the chips popup";
+}
+
+// Auto play switched off mid-spin leaves the stop button live in the spin button's place until the
+// result; switched off between two spins, the spin button is live at once.
+TEST_F(S003Test, AutoPlayOffLeavesOnlyAControlThatCanActLive) {
+  ASSERT_TRUE(WaitReady());
+  auto live = [&](int k) {
+    plat::Button* b = machine->uiButton->arrSpinButton[static_cast<size_t>(k)].get();
+    return b->gameObject().activeInHierarchy() && b->interactable;
+  };
+  for (const bool midSpin : {true, false}) {
+    SCOPED_TRACE(midSpin ? "mid-spin" : "between spins");
+    Deal(kNothing);
+    Deal(kNothing);
+    machine->OnClickAutoButton();
+    ASSERT_TRUE(info->IsAutoPlay);
+    if (!midSpin) {
+      ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    }
+    ASSERT_EQ(info->IsStartSpin, !midSpin);
+    machine->OnClickAutoButton();
+    EXPECT_EQ(live(UIButton::kSpin), !midSpin);
+    EXPECT_EQ(live(UIButton::kStop), midSpin);
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    Seconds(1);
+    ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+    EXPECT_TRUE(live(UIButton::kSpin));
+    EXPECT_FALSE(live(UIButton::kStop));
+  }
+}
+
+// The developer's simulation deals from the stream it is given and counts every hand by its pay.
+TEST_F(S003Test, TheSimulationTalliesSpinsStakesHitsAndHandsOfTheDealtWindows) {
+  ASSERT_TRUE(WaitReady());
+  Lines(1);
+  for (const Window& w : {kNothing, kPairMiddle, kRoyalMiddle, kPairMiddle}) Deal(w);
+  machine->Test(results, 4);
+  const SlotSpinData& d = machine->data;
+  EXPECT_EQ(d.spin_count, 4);
+  EXPECT_EQ(d.total_bet, 4.0 * static_cast<double>(info->Bet));
+  EXPECT_EQ(d.hitrate, 3);
+  EXPECT_EQ(d.O, 2);
+  EXPECT_EQ(d.RSF, 1);
+  for (int n : {d.TK, d.T, d.S, d.F, d.FOUR, d.FH, d.SF, d.jackpot}) EXPECT_EQ(n, 0);
+  // Two pairs at half a bet each and the royal at the bottom bet's 100.
+  EXPECT_EQ(d.normal_win, 2 * std::floor(0.5 * static_cast<double>(info->Bet)) + 100.0 * static_cast<double>(info->Bet));
+  // One hand of each pay lands in its own counter; a pay the table does not name is the royal's.
+  machine->data = SlotSpinData();
+  for (float pay : {0.5f, 3.0f, 5.0f, 10.0f, 15.0f, 20.0f, 30.0f, 50.0f, 100.0f, 0.0f}) machine->CheckPay(pay);
+  const SlotSpinData& e = machine->data;
+  for (int n : {e.O, e.TK, e.T, e.S, e.F, e.FOUR, e.FH, e.SF}) EXPECT_EQ(n, 1);
+  EXPECT_EQ(e.RSF, 2);
 }
 
 // With a table whose royal straight flush pays 9999, the royal on one line is the jackpot.
