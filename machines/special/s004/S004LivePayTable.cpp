@@ -65,4 +65,22 @@ EntryText ChildText(const LivePayTable::Entry& entry, int child, const std::map<
   return {it == pays.end() ? std::string() : fmt::format("x{}", it->second), colour};
 }
 
+std::vector<bool> SpecialReach(const Window& window, int lines, int reel, const Combination* combos, size_t count) {
+  std::vector<bool> reach(count, false);
+  const int played = std::clamp(lines, 0, kLines);
+  const int last = std::clamp(reel, 0, kReels - 1);
+  for (size_t k = 0; k < count; ++k)
+    for (int line = 0; line < played && !reach[k]; ++line) {
+      const auto& row = window[static_cast<size_t>(RowOfLine(line))];
+      bool holds = true;
+      for (int j = 0; j <= last && holds; ++j) {
+        const int want = combos[k][static_cast<size_t>(j)];
+        const int s = row[static_cast<size_t>(j)];
+        holds = want == kEightOrNine ? (s == 8 || s == 9) : s == want;
+      }
+      reach[k] = holds;
+    }
+  return reach;
+}
+
 }  // namespace s004

@@ -60,6 +60,17 @@ class LivePayTable {
 // A pay the table lacks leaves the text empty.
 EntryText ChildText(const LivePayTable::Entry& entry, int child, const std::map<std::string, int>& pays);
 
+// The fixed combinations that begin with 9 (9-9-9-9, 9-6-5-0, 9-6-6-9 and the jackpot's 9-6-5-4)
+// and with 0 (0-9-9-0, 0-4-4-0 and the bonus row 0-7-x-0, x an 8 or a 9), each in the order of its
+// display. kEightOrNine stands for the bonus row's x.
+constexpr int kEightOrNine = -1;
+using Combination = std::array<int, kReels>;
+inline constexpr std::array<Combination, 4> kSpecialNines{{{9, 9, 9, 9}, {9, 6, 5, 0}, {9, 6, 6, 9}, {9, 6, 5, 4}}};
+inline constexpr std::array<Combination, 3> kSpecialZeros{{{0, 9, 9, 0}, {0, 4, 4, 0}, {0, 7, kEightOrNine, 0}}};
+// Per combination of `combos`: whether some played line (`lines` of them) shows its first reels
+// 0 to `reel` on `window`, so that the combination can still come.
+std::vector<bool> SpecialReach(const Window& window, int lines, int reel, const Combination* combos, size_t count);
+
 // After reel `reel` stopped with `liveCount` live entries: true when the next reel should leave
 // its spin at once (reels 0 to 2, nothing live).
 constexpr bool StopsNextReelAtOnce(int reel, int liveCount) { return reel <= 2 && liveCount <= 0; }

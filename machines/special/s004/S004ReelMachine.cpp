@@ -76,7 +76,10 @@ void S004ReelMachine::Spin() {
   ResetSpinFlags();
   livePayTable.Clear();
   S004PayTableDisPlay* panel = uipaytable_display.get();
-  if (panel) panel->AllHideActivePayTable();
+  if (panel) {
+    panel->AllHideActivePayTable();
+    panel->AllHideSpecialPayTable();
+  }
   if (S004UIInformation* info = uiInformation.get()) info->AllHidePayInfo();
   if (bonus_game && slotInfo && !slotInfo->IsRemainBonusGames) ChangeReelFrameSprite();
   if (panel) {
@@ -137,7 +140,10 @@ void S004ReelMachine::CheckReelLineEffect(int reelIndex) {
   const int lines = slotInfo ? slotInfo->RealPaylines : s004::kLines;
   DisableOffLinesSymbol(reelIndex);
   const size_t first = livePayTable.ReelStopped(Window(), lines, reelIndex);
-  if (S004PayTableDisPlay* panel = uipaytable_display.get()) panel->Show(livePayTable, first, PayTable::GetDicPayTable());
+  if (S004PayTableDisPlay* panel = uipaytable_display.get()) {
+    panel->Show(livePayTable, first, PayTable::GetDicPayTable());
+    panel->ShowSpecialPayTable(Window(), lines, reelIndex);
+  }
   if (s004::StopsNextReelAtOnce(reelIndex, livePayTable.LiveCount()))
     if (Reel* next = GetReel(reelIndex + 1)) next->spinDuration = 0;
 }
@@ -417,4 +423,27 @@ void S004ReelMachine::Update() {
     default:
       break;
   }
+}
+
+SlotSpinData S004ReelMachine::test(plat::RandomSource& results, int draws) const {
+  SlotSpinData data;
+  const s004::SpinRecord spin{.lines = slotInfo ? slotInfo->RealPaylines : s004::kLines};
+  const auto pay = [](int line, int dividend) { return line == 0 ? dividend : dividend / 2.0; };
+  for (int k = 0; k < draws; ++k) {
+    const s004::DrawResult r = s004::Draw(spin, arr_payInfo, results);
+    ++data.spin_count;
+    data.total_bet += spin.lines;
+    if (r.sum > 0) ++data.hitrate;
+    if (r.bonusWon) ++data.win_free_count;
+    if (r.jackpot) {
+      ++data.jackpot;
+      data.normal_win += pay(r.jackpotLine, s004::kJackpotDividend);
+    }
+    for (const WinLine& w : r.WinLineList()) {
+      data.normal_win += pay(w.Line, w.Dividend);
+      if (w.Dividend == s004::kEightsDividend) ++data.dividend80;
+      if (w.Dividend == s004::kHundredDividend) ++data.dividend100;
+    }
+  }
+  return data;
 }

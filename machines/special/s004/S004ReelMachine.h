@@ -21,6 +21,7 @@
 #include "S004LivePayTable.h"
 #include "engine/IntGrid.h"
 #include "engine/ReelMachine.h"
+#include "engine/SlotSpinData.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
@@ -101,6 +102,12 @@ class S004ReelMachine : public ReelMachine {
 
   bool InState(States s) const { return EqualsState(s); }
   const s004::DrawResult& LastDraw() const { return draw_; }
+
+  // The developer's simulation, which nothing in play calls: `draws` base spins drawn from
+  // `results` on the lines played now, in line bets: spins, stakes, hits (a spin that pays), the
+  // pays with those of the top and bottom lines halved, jackpots, bonuses won, 8-8-8-8 and
+  // 100-dividend rows.
+  SlotSpinData test(plat::RandomSource& results, int draws = 100'000) const;
 
  protected:
   void Update() override;

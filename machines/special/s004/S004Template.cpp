@@ -164,6 +164,22 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
     display->arr_active_paytable_text.emplace_back(&texts->transform());
     display->arr_active_paytable_disable.emplace_back(&grey->gameObject());
   }
+  // Under the plate, one small plate per special combination, shown while a played line can still
+  // show it.
+  plat::GameObject* specials = b.child(obj, "special", {0, -350, 0});
+  const auto special = [&](std::vector<plat::Ref<plat::GameObject>>& displays, const auto& combos, const char* name, float x0) {
+    for (size_t k = 0; k < combos.size(); ++k) {
+      std::string label;
+      for (int s : combos[k]) label += s == s004::kEightOrNine ? std::string("*") : std::to_string(s);
+      plat::Image* plate = plat::ui::quietImage(b, specials, fmt::format("{}_{}", name, k), {x0 + 64.0f * static_cast<float>(k), 0, 60, 36},
+                                                Art(b, "multi_plate", {300, 64}));
+      plat::ui::quietText(b, &plate->gameObject(), "text", {0, 0, 60, 36}, label, 15);
+      plate->gameObject().SetActive(false);
+      displays.emplace_back(&plate->gameObject());
+    }
+  };
+  special(display->special_symbol_9, s004::kSpecialNines, "special_9", -192);
+  special(display->special_symbol_0, s004::kSpecialZeros, "special_0", 64);
   plat::Image* overlay = plat::ui::quietImage(b, obj, "paytable_disable", {0, -300, 440, 40}, Art(b, "live_overlay", {440, 40}));
   display->paytable_disable_obj = &overlay->gameObject();
   return display;

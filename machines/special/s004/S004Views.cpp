@@ -122,6 +122,20 @@ void S004PayTableDisPlay::AllHideActivePayTable() {
   for (const auto& o : arr_active_paytable_disable) SetActive(o.get(), false);
 }
 
+void S004PayTableDisPlay::ShowSpecialPayTable(const s004::Window& grid, int lines, int reelIndex) {
+  const auto show = [&](const std::vector<plat::Ref<plat::GameObject>>& displays, const auto& combos) {
+    const std::vector<bool> reach = s004::SpecialReach(grid, lines, reelIndex, combos.data(), combos.size());
+    for (size_t k = 0; k < displays.size(); ++k) SetActive(displays[k].get(), k < reach.size() && reach[k]);
+  };
+  show(special_symbol_9, s004::kSpecialNines);
+  show(special_symbol_0, s004::kSpecialZeros);
+}
+
+void S004PayTableDisPlay::AllHideSpecialPayTable() {
+  for (const auto& o : special_symbol_9) SetActive(o.get(), false);
+  for (const auto& o : special_symbol_0) SetActive(o.get(), false);
+}
+
 void S004PayTableDisPlay::SetActivePaytable(bool active) { SetActive(active_paytable_obj.get(), active); }
 void S004PayTableDisPlay::SetDisableObj(bool active) { SetActive(paytable_disable_obj.get(), active); }
 

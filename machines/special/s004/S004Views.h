@@ -44,6 +44,10 @@ class S004PayTableDisPlay : public plat::Component {
  public:
   // The picture of symbol s at index s (0 to 10; 10 is any of 7, 8 and 9).
   std::vector<const plat::Sprite*> arr_symbol_sprites;
+  // The displays of the fixed combinations that begin with 9 and with 0, in the order of
+  // s004::kSpecialNines and s004::kSpecialZeros.
+  std::vector<plat::Ref<plat::GameObject>> special_symbol_9;
+  std::vector<plat::Ref<plat::GameObject>> special_symbol_0;
   plat::Ref<plat::GameObject> active_paytable_obj;
   // Per entry: the pictures (child c for the count c + 1), the texts, the grey-out overlay.
   std::vector<plat::Ref<plat::Transform>> arr_active_paytable_symbol;
@@ -63,6 +67,10 @@ class S004PayTableDisPlay : public plat::Component {
   void AllHideActivePayTable();
   void SetActivePaytable(bool active);
   void SetDisableObj(bool active);
+  // Each special combination's display shown while a played line (`lines` of them) can still
+  // show it after reels 0 to `reelIndex`, hidden otherwise.
+  void ShowSpecialPayTable(const s004::Window& grid, int lines, int reelIndex);
+  void AllHideSpecialPayTable();
   // Switches the multiplier display to the one for `multi`.
   void ChangeMultiPayTable(int multi);
   int GetMultiIndex() const { return multi_index; }

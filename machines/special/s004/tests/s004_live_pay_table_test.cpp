@@ -120,4 +120,36 @@ TEST(S004LivePayTable, TheMultiplierDisplayFollowsTheMultiplier) {
   EXPECT_EQ(s004::MultiDisplayIndex(1), s004::kNoMultiDisplay);
 }
 
+// The special combinations' displays: shown while a played line's first reels still match the
+// combination, on played lines only; the bonus row's third reel is an 8 or a 9.
+TEST(S004LivePayTable, SpecialCombinationsShowWhileAPlayedLineCanStillShowThem) {
+  struct Case {
+    Window window;
+    int lines;
+    int reel;
+    std::vector<bool> nines;  // 9-9-9-9, 9-6-5-0, 9-6-6-9, 9-6-5-4
+    std::vector<bool> zeros;  // 0-9-9-0, 0-4-4-0, 0-7-x-0
+  };
+  const Case cases[] = {
+      {Lines({9, 6, 5, 1}), 1, 0, {true, true, true, true}, {false, false, false}},
+      {Lines({9, 6, 5, 1}), 1, 1, {false, true, true, true}, {false, false, false}},
+      {Lines({9, 6, 5, 1}), 1, 2, {false, true, false, true}, {false, false, false}},
+      {Lines({9, 6, 5, 1}), 1, 3, {false, false, false, false}, {false, false, false}},
+      {Lines({9, 6, 5, 4}), 1, 3, {false, false, false, true}, {false, false, false}},
+      {Lines({0, 7, 8, 0}), 1, 3, {false, false, false, false}, {false, false, true}},
+      {Lines({0, 7, 9, 0}), 1, 2, {false, false, false, false}, {false, false, true}},
+      {Lines({0, 7, 7, 0}), 1, 2, {false, false, false, false}, {false, false, false}},
+      // Only the top row (line 1) begins with 9, 9 and the bottom (line 2) with 0, 4.
+      {Lines({1, 4, 1, 4}, {9, 9, 2, 5}, {0, 4, 2, 5}), 1, 1, {false, false, false, false}, {false, false, false}},
+      {Lines({1, 4, 1, 4}, {9, 9, 2, 5}, {0, 4, 2, 5}), 2, 1, {true, false, false, false}, {false, false, false}},
+      {Lines({1, 4, 1, 4}, {9, 9, 2, 5}, {0, 4, 2, 5}), 3, 1, {true, false, false, false}, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "lines " << c.lines << " reel " << c.reel << " middle " << c.window[1][0] << c.window[1][1]
+                                      << c.window[1][2] << c.window[1][3]);
+    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialNines.data(), s004::kSpecialNines.size()), c.nines);
+    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialZeros.data(), s004::kSpecialZeros.size()), c.zeros);
+  }
+}
+
 }  // namespace

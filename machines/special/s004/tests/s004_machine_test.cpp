@@ -17,6 +17,7 @@
 #include "core/SlotInfo.h"
 #include "core/Util.h"
 #include "engine/PayLinesPool.h"
+#include "engine/SlotSpinData.h"
 #include "engine/UIButton.h"
 #include "engine/UISingleJackpot.h"
 #include "plat/log.h"
@@ -202,6 +203,56 @@ TEST_F(S004Test, AutoPlayWaitsLongerAfterAWinAJackpotAndABonus) {
       step(1);
     }
   }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// The developer's simulation over a scripted stream: on three lines, top row 8-8-8-8 (80, halved
+// on the top line), middle 7-7-7-7 (60) and a losing bottom row; then the jackpot on the top row
+// (halved) over two losing rows; then a bonus row on the middle line.
+TEST_F(S004Test, TheSimulationCountsTheDrawnRowsWithTheSideLinesPaysHalved) {
+  Join();
+  machine->OnClickMaxPayLinesButton();
+  ASSERT_EQ(info->RealPaylines, 3);
+  const std::vector<int> order = {0, 1, 2};  // rows 0, 1, 2: lines 1, 0, 2
+  const std::vector<int> losing = {500, 1, 4, 1, 4};
+  Next({order, {0, 20}, {0, 50}, losing});
+  Next({order, {0, 0}, losing, losing});
+  Next({order, losing, {0, 1, 8, 100}, losing});
+  const SlotSpinData d = reels->test(results, 3);
+  EXPECT_EQ(results.remaining(), 0u);
+  EXPECT_EQ(d.spin_count, 3);
+  EXPECT_EQ(d.total_bet, 9.0);
+  EXPECT_EQ(d.hitrate, 2) << "the bonus row pays nothing";
+  EXPECT_EQ(d.normal_win, 40.0 + 60.0 + 10'000.0);
+  EXPECT_EQ(d.jackpot, 1);
+  EXPECT_EQ(d.dividend80, 1);
+  EXPECT_EQ(d.dividend100, 0);
+  EXPECT_EQ(d.win_free_count, 1);
+}
+
+// The special combinations' plates follow the played line as the reels stop: a jackpot row on the
+// middle line leaves only 9-6-5-4 shown, and the next spin hides it.
+TEST_F(S004Test, TheSpecialCombinationPlatesFollowThePlayedLineAndTheNextSpinHidesThem) {
+  Join();
+  S004PayTableDisPlay* panel = reels->uipaytable_display.get();
+  ASSERT_EQ(panel->special_symbol_9.size(), 4u);
+  ASSERT_EQ(panel->special_symbol_0.size(), 3u);
+  const auto shown = [](const std::vector<plat::Ref<plat::GameObject>>& plates) {
+    std::vector<bool> v;
+    for (const auto& p : plates) v.push_back(p->activeSelf());
+    return v;
+  };
+  Next({kJackpot});
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  EXPECT_EQ(shown(panel->special_symbol_9), (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(shown(panel->special_symbol_0), (std::vector<bool>{false, false, false}));
+  ASSERT_TRUE(Idle());
+  Seconds(3);
+  Next({kLose});
+  machine->OnClickSpinButton();
+  EXPECT_EQ(shown(panel->special_symbol_9), (std::vector<bool>{false, false, false, false}));
+  ASSERT_TRUE(Idle());
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
