@@ -446,3 +446,10 @@ void S005ReelMachine::Update() {
       break;
   }
 }
+
+int S005ReelMachine::CheckPayOut() {
+  if (!slotInfo || serverReelStrips.rows() < 2) return 0;
+  for (int reel = 0; reel < serverReelStrips.cols(); ++reel)
+    if (serverReelStrips(1, reel) == s005::kReplay) slotInfo->IsWinBonusGames = true;
+  return 0;
+}

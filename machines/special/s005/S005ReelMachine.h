@@ -85,6 +85,13 @@ class S005ReelMachine : public ReelMachine {
   // The lamp lit (the GOGO bonus waits).
   bool LampLit() const { return game_.lampLit; }
 
+  // ---- developer routines; nothing in play calls them ----
+  // The window as it stands: a replay symbol on any reel's middle row sets IsWinBonusGames. Pays
+  // nothing (0).
+  int CheckPayOut();
+  // The lamp is lit or this game's lamp draw won.
+  bool GetGoGoBonus() const { return game_.lampLit || is_win_gogobonus; }
+
  protected:
   void Update() override;
 

@@ -138,6 +138,34 @@ TEST_F(S005Test, AWinPaysIntoTheTrayCapsItAt50AndHoldsTheLeverForASecond) {
   EXPECT_EQ(me->GetSpinData().WinCount, 1);
 }
 
+// The developer's window check: a replay symbol on any reel's middle row, and only there, marks a
+// replay; it pays nothing. The lamp query is the lit lamp or this game's won draw.
+TEST_F(S005Test, TheWindowCheckMarksAReplayOnTheMiddleRowOnlyAndTheLampQueryReadsBothLamps) {
+  const int R = s005::kReplay;
+  struct Case {
+    std::array<std::array<int, 3>, 3> window;
+    bool replay;
+  };
+  const Case cases[] = {{{{{R, R, R}, {1, 2, 3}, {R, R, R}}}, false},
+                        {{{{1, 2, 3}, {R, 2, 3}, {1, 2, 3}}}, true},
+                        {{{{1, 2, 3}, {1, 2, R}, {1, 2, 3}}}, true},
+                        {{{{1, 2, 3}, {4, 5, 6}, {1, 2, 3}}}, false}};
+  for (const Case& c : cases) {
+    for (int row = 0; row < 3; ++row)
+      for (int reel = 0; reel < 3; ++reel)
+        reels->serverReelStrips(row, reel) = c.window[static_cast<size_t>(row)][static_cast<size_t>(reel)];
+    info->IsWinBonusGames = false;
+    EXPECT_EQ(reels->CheckPayOut(), 0);
+    EXPECT_EQ(info->IsWinBonusGames, c.replay);
+  }
+  info->IsWinBonusGames = false;
+  reels->is_win_gogobonus = false;
+  EXPECT_EQ(reels->GetGoGoBonus(), reels->LampLit());
+  reels->is_win_gogobonus = true;
+  EXPECT_TRUE(reels->GetGoGoBonus());
+  reels->is_win_gogobonus = false;
+}
+
 TEST_F(S005Test, APureReplayPaysNothingArmsASecondLaterAndTheNextGameIsFree) {
   ASSERT_TRUE(Join());
   ASSERT_TRUE(Game(kReplay));
@@ -374,6 +402,7 @@ TEST_F(S005Test, ALitLampSurvivesLosingAndReplayGamesAndSteersTheFirstReels) {
   EXPECT_EQ(reels->Positions(), (std::array<int, 3>{4, 3, 4}));
   EXPECT_EQ(tension, 2u) << "two 5s on the aimed line sound with the chance display off";
   EXPECT_TRUE(reels->LampLit()) << "a losing game keeps the lamp";
+  EXPECT_TRUE(reels->GetGoGoBonus()) << "a lit lamp with no draw won this game";
   EXPECT_EQ(Spins(), 1) << "the lamp games belong to the spin that lit it";
 }
 
