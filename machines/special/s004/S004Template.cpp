@@ -148,6 +148,10 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   }
   plat::GameObject* panel = b.child(obj, "active_paytable", {0, -30, 0}, {440, 520});
   display->active_paytable_obj = panel;
+  // Over the pay columns, how many of the symbol each pays for, so that a count is never read as a pay.
+  const char* kCounts[s004::kReels] = {"ONE", "TWO", "THREE", "FOUR"};
+  for (int c = 0; c < s004::kReels; ++c)
+    plat::ui::quietText(b, panel, fmt::format("count_{}", c), {110 - 75 + 50.0f * c, 262, 50, 20}, kCounts[c], 13);
   for (int e = 0; e < kS004PanelEntries; ++e) {
     const float y = 225 - 64.0f * static_cast<float>(e);
     plat::GameObject* pictures = b.child(panel, fmt::format("symbols_{}", e), {-110, y, 0});
