@@ -96,6 +96,7 @@ void S004::Init() {
   is_intro = true;
   SetBetButtons();
   WireButtons();
+  SetSeatedControls(false);
 }
 
 void S004::SetBetData() {
@@ -361,6 +362,7 @@ void S004::OnClickJoinButton() {
     is_intro = false;
     // Seated: the Join ticket is put away until the menu button stands the player up.
     if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
+    SetSeatedControls(true);
   });
 }
 
@@ -374,6 +376,16 @@ void S004::OnClickMenuButton() {
   if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_out");
   info->IsReadyPlay = false;
   if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(true);
+  SetSeatedControls(false);
+}
+
+void S004::SetSeatedControls(bool seated) {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  buttons->ActivateInfoButtons(seated);
+  for (int k : {UIButton::kSpin, UIButton::kAuto})
+    if (plat::Button* b = buttons->arrSpinButton[static_cast<size_t>(k)].get()) b->interactable = seated;
+  if (seated) SetBetButtons();
 }
 
 void S004::OnClickCashOutButton() {

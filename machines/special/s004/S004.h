@@ -115,6 +115,9 @@ class S004 : public Slot {
   void Later(float seconds, plat::Action action);
   void MoveRoot(float dy, plat::Action done);
   void SetBetButtons();
+  // Standing (before Join and after the menu button) the play controls refuse every press: they
+  // are drawn greyed; seated again, live (the bet buttons by the ends of the bet list).
+  void SetSeatedControls(bool seated);
   // A Join has been pressed and has not yet made the machine ready.
   bool joining_ = false;
 };

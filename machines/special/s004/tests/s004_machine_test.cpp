@@ -256,6 +256,30 @@ TEST_F(S004Test, TheSpecialCombinationPlatesFollowThePlayedLineAndTheNextSpinHid
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
+// Standing, before Join and after the menu button, every play control refuses its press and is
+// drawn greyed; seated, they are live again.
+TEST_F(S004Test, StandingGreysThePlayControlsAndJoinBringsThemBack) {
+  const auto live = [&] {
+    std::vector<bool> v;
+    for (const auto& b : machine->uiButton->arrInfoButton) v.push_back(b->interactable);
+    v.push_back(machine->uiButton->arrSpinButton[UIButton::kSpin]->interactable);
+    return v;
+  };
+  const std::vector<bool> none(machine->uiButton->arrInfoButton.size() + 1, false);
+  EXPECT_EQ(live(), none) << "before Join";
+  Join();
+  std::vector<bool> seated(none.size(), true);
+  seated[3] = false;  // bet down at the lowest bet
+  EXPECT_EQ(live(), seated) << "seated";
+  machine->OnClickMenuButton();
+  EXPECT_EQ(live(), none) << "after the menu button";
+  const int64_t spins = Spins();
+  machine->OnClickSpinButton();
+  EXPECT_EQ(Spins(), spins);
+  Join();
+  EXPECT_EQ(live(), seated) << "seated again";
+}
+
 TEST_F(S004Test, AShortPressSpinsOnce) {
   Join();
   Next({kLose});
