@@ -361,8 +361,15 @@ TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
   const int bet = info().BetIndex;
   d().seconds(9.9f);
   EXPECT_FALSE(info().IsReadyPlay);
-  // The refused press is shown: the spin button is not available until play opens.
+  // The refused presses are shown: the spin button and the guarded information buttons (profile,
+  // options, lobby, shop, bet up, bet down) are greyed until play opens; inbox and test panel not.
   EXPECT_FALSE(machine->uiButton->InteractableSpinButton());
+  const auto infoLive = [&] {
+    std::vector<bool> v;
+    for (const auto& b : machine->uiButton->arrInfoButton) v.push_back(b->interactable);
+    return v;
+  };
+  EXPECT_EQ(infoLive(), (std::vector<bool>{false, false, false, true, true, false, false, false}));
   machine->OnClickSpinButton();
   machine->OnClickBetUpButton();
   machine->OnClickMaxBetButton();
@@ -374,6 +381,7 @@ TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
   d().seconds(0.15f);
   EXPECT_TRUE(info().IsReadyPlay);
   EXPECT_TRUE(machine->uiButton->InteractableSpinButton());
+  EXPECT_EQ(infoLive(), std::vector<bool>(8, true));
   machine->OnClickSpinButton();
   EXPECT_EQ(ledger().SpinCount(), spins + 1);
 }

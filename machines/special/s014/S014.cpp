@@ -15,8 +15,7 @@ void S014::Init() {
   SlotInfo* info = slotInfo();
   if (!info) return;
   info->IsReadyPlay = false;
-  // The opening refuses spins: the button shows it until the machine opens.
-  SetSpinAvailable(false);
+  SetOpeningControls(false);
   // The delay lives on the machine's object and dies with it.
   auto delay = std::make_unique<TweenDelay>(kOpeningBlock);
   delay->EndEvent(plat::Bind(this, &S014::Open));
@@ -25,12 +24,17 @@ void S014::Init() {
 
 void S014::Open() {
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
-  SetSpinAvailable(true);
+  SetOpeningControls(true);
 }
 
-void S014::SetSpinAvailable(bool on) {
-  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
-    spin->interactable = on;
+void S014::SetOpeningControls(bool open) {
+  if (!uiButton) return;
+  if (plat::Button* spin = uiButton->arrSpinButton[UIButton::kSpin].get()) spin->interactable = open;
+  // Information buttons in wiring order: profile, options, lobby, test panel, inbox, shop, bet up,
+  // bet down; those behind the readiness guard.
+  for (size_t k : {0u, 1u, 2u, 5u, 6u, 7u})
+    if (k < uiButton->arrInfoButton.size())
+      if (plat::Button* b = uiButton->arrInfoButton[k].get()) b->interactable = open;
 }
 
 void S014::WireButtons() {

@@ -18,7 +18,9 @@ class S014 : public S000 {
 
  private:
   void Open();
-  void SetSpinAvailable(bool on);
+  // The controls the opening refuses (spin, profile, options, lobby, shop, bet up and down) are
+  // drawn greyed until the machine opens; the inbox and the test panel take presses throughout.
+  void SetOpeningControls(bool open);
 };
 
 class S014ReelMachine : public S000ReelMachine {};
