@@ -166,6 +166,22 @@ TEST_F(S005Test, TheWindowCheckMarksAReplayOnTheMiddleRowOnlyAndTheLampQueryRead
   reels->is_win_gogobonus = false;
 }
 
+// While a replay is armed the cabinet stays not interactable, which is what the back key asks
+// besides readiness: the back key waits until the replay game's result, and the CASH OUT button
+// is the way out meanwhile.
+TEST_F(S005Test, TheBackKeyWaitsOutAnArmedReplay) {
+  ASSERT_TRUE(Join());
+  const auto backKeyOpen = [&] { return info->IsInteractable && info->IsReadyPlay; };
+  ASSERT_TRUE(Game(kLose));
+  EXPECT_TRUE(backKeyOpen()) << "after a plain game";
+  ASSERT_TRUE(Game(kReplay));
+  Seconds(1.1f);
+  ASSERT_TRUE(info->IsRemainBonusGames);
+  EXPECT_FALSE(backKeyOpen()) << "a replay armed";
+  ASSERT_TRUE(Game(kLose));
+  EXPECT_TRUE(backKeyOpen()) << "the replay played";
+}
+
 TEST_F(S005Test, APureReplayPaysNothingArmsASecondLaterAndTheNextGameIsFree) {
   ASSERT_TRUE(Join());
   ASSERT_TRUE(Game(kReplay));
