@@ -1,5 +1,6 @@
 #include "core/MyInfo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -350,6 +351,11 @@ void MyInfo::AnswerSpin(int value) {
   if (journal_) journal_->answers.push_back({value, ResultStreamState()});
 }
 
+void MyInfo::AddSpinStake(uint64_t stake) {
+  if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(stake);
+  if (journal_) journal_->laterStakes = Util::SaturatingAdd(journal_->laterStakes, stake);
+}
+
 void MyInfo::EndSpin() {
   if (!journal_) return;
   journal_.reset();
@@ -364,10 +370,13 @@ std::string MyInfo::StoredJournal() const {
   return interrupted_ ? interrupted_->Encode() : std::string();
 }
 
-void MyInfo::SettleInterruptedSpin(uint64_t owed) {
+uint64_t MyInfo::SettleInterruptedSpin(uint64_t owed, uint64_t charged) {
   interrupted_.reset();
   Chip = Util::SaturatingAdd(Chip, owed);
+  const uint64_t taken = std::min(Chip, charged);
+  Chip -= taken;
   LocalDataSave();
+  return taken;
 }
 
 std::optional<std::string> MyInfo::FaceBookToken() const {

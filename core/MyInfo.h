@@ -90,13 +90,17 @@ class MyInfo {
   // The player's answer inside the spin (a choice, a pick), with the stream's state after it;
   // the caller saves.
   void AnswerSpin(int value);
+  // A paid game the open spin led to takes `stake` (booked into the spin ledger's open spin and
+  // kept in the journal); the caller saves with the stake taken.
+  void AddSpinStake(uint64_t stake);
   // The spin is over: nothing of it is owed. Saved at once.
   void EndSpin();
   const std::optional<SpinJournal>& OpenSpin() const { return journal_; }
   // The spin the last run left unfinished (read by LoadInfo), until SettleInterruptedSpin.
   const std::optional<SpinJournal>& InterruptedSpin() const { return interrupted_; }
-  // Credits `owed` for the interrupted spin (saturating) and forgets it, in one save.
-  void SettleInterruptedSpin(uint64_t owed);
+  // Credits `owed` for the interrupted spin (saturating), takes `charged` (stakes of its games
+  // still to come; never below no chips) and forgets it, in one save. Returns the chips taken.
+  uint64_t SettleInterruptedSpin(uint64_t owed, uint64_t charged = 0);
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }

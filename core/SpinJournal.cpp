@@ -9,7 +9,7 @@ std::string SpinJournal::Encode() const {
   for (const Answer& a : answers) answerList.push_back(plat::Json{{"value", a.value}, {"stream", a.stream}});
   const plat::Json j{{"machine", machine}, {"bet_index", betIndex}, {"stake", stake},   {"stream", stream},
                      {"state", state},     {"forced", forced},      {"answers", answerList},
-                     {"credited", credited}};
+                     {"credited", credited}, {"stakes", laterStakes}};
   return j.dump();
 }
 
@@ -42,6 +42,9 @@ std::optional<SpinJournal> SpinJournal::Decode(std::string_view text, std::strin
       return fail(fmt::format("member \"{}\" is missing or not an integer", key));
   if (!integer("stake", out.stake)) return fail("member \"stake\" is missing or not a chip amount");
   if (!integer("credited", out.credited)) return fail("member \"credited\" is missing or not a chip amount");
+  // A record written before later stakes were journaled has none.
+  if (j->contains("stakes") && !integer("stakes", out.laterStakes))
+    return fail("member \"stakes\" is not a chip amount");
   if (!string(*j, "stream", out.stream)) return fail("member \"stream\" is missing or not text");
   if (!string(*j, "state", out.state)) return fail("member \"state\" is missing or not text");
   if (!string(*j, "forced", out.forced)) return fail("member \"forced\" is missing or not text");

@@ -31,6 +31,9 @@ struct SpinJournal {
   std::vector<Answer> answers;
   // Chips credited by the spin so far.
   uint64_t credited = 0;
+  // Stakes taken so far by the games the spin led to (a medal machine's bonus and lamp games),
+  // beside the stake at the press.
+  uint64_t laterStakes = 0;
 
   bool operator==(const SpinJournal&) const = default;
 

@@ -34,16 +34,19 @@ std::vector<const MachineMathsEntry*> MachineMathsRegistry::All() {
 }
 
 int MachineMaths::Answer(plat::RandomSource& results, int count) {
-  if (replayStream_ && nextAnswer_ < replayAnswers_.size()) {
-    const SpinJournal::Answer& a = replayAnswers_[nextAnswer_++];
-    if (!a.stream.empty() && !replayStream_->SetState(a.stream))
-      plat::Log::Warning("MachineMaths.Answer():: a replayed answer's stream state is unreadable; the stream goes on");
-    if (a.value >= 0 && a.value < count) return a.value;
-    plat::Log::Warning(fmt::format("MachineMaths.Answer():: replayed answer {} is outside 0 .. {}; the first is taken",
-                                   a.value, count - 1));
-    return 0;
-  }
+  if (const std::optional<int> replayed = ReplayedAnswer(count)) return *replayed;
   return results.RangeInt(0, count);
+}
+
+std::optional<int> MachineMaths::ReplayedAnswer(int count) {
+  if (!replayStream_ || nextAnswer_ >= replayAnswers_.size()) return std::nullopt;
+  const SpinJournal::Answer& a = replayAnswers_[nextAnswer_++];
+  if (!a.stream.empty() && !replayStream_->SetState(a.stream))
+    plat::Log::Warning("MachineMaths.Answer():: a replayed answer's stream state is unreadable; the stream goes on");
+  if (a.value >= 0 && a.value < count) return a.value;
+  plat::Log::Warning(fmt::format("MachineMaths.Answer():: replayed answer {} is outside 0 .. {}; the first is taken",
+                                 a.value, count - 1));
+  return 0;
 }
 
 void MachineMaths::ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers) {
@@ -89,11 +92,16 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   settled.name = entry->name;
   maths->ReplayAnswers(&stream, journal->answers);
   const SpinOutcome outcome = maths->Spin(stream, journal->betIndex);
-  settled.paid = outcome.won > journal->credited ? outcome.won - journal->credited : 0;
-  me->SettleInterruptedSpin(settled.paid);
-  plat::Log::Info(fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {}, won {}, {} credited before, {} "
-                              "paid now; {} chips",
-                              settled.machine, settled.name, journal->stake, outcome.won, journal->credited,
-                              settled.paid, me->Chip));
+  // What the spin still owes: its wins not yet credited, less the stakes of its games still to
+  // come (a medal machine's bonus games). A balance that falls short gives what it has.
+  const uint64_t staked = Util::SaturatingAdd(journal->stake, journal->laterStakes);
+  const uint64_t toStake = outcome.stake > staked ? outcome.stake - staked : 0;
+  const uint64_t toWin = outcome.won > journal->credited ? outcome.won - journal->credited : 0;
+  settled.paid = toWin > toStake ? toWin - toStake : 0;
+  const uint64_t charged = me->SettleInterruptedSpin(settled.paid, toStake > toWin ? toStake - toWin : 0);
+  plat::Log::Info(fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {} ({} taken), won {}, {} credited "
+                              "before, {} paid now, {} taken now; {} chips",
+                              settled.machine, settled.name, outcome.stake, staked, outcome.won, journal->credited,
+                              settled.paid, charged, me->Chip));
   return settled;
 }

@@ -59,6 +59,9 @@ class MachineMaths {
   // game's player draws it, unless answers are being replayed: then the next one given, with the
   // stream moved on to where the answer left it.
   int Answer(plat::RandomSource& results, int count);
+  // The next replayed answer among `count` choices, with the stream moved on to where it left
+  // it; nothing when none is left (a machine whose model player drew its answers earlier).
+  std::optional<int> ReplayedAnswer(int count);
   void ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers);
 
  private:

@@ -48,7 +48,7 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
   // Level-up bonuses still waiting for their overlay are paid when the game next loads the record.
   uint64_t pending = 0;
   for (uint64_t bonus : me.LevelUpBonusList) pending += bonus;
-  uint64_t owed = 0;
+  int64_t owed = 0;
   if (const std::optional<SpinJournal>& open = me.OpenSpin()) {
     const MachineMathsEntry* entry = MachineMathsRegistry::Find(open->machine);
     plat::Mt19937Source stream(0);
@@ -61,11 +61,14 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
       // The test panel's outcome armed for the spin is part of what it owes.
       maths->Force(open->forced);
       maths->ReplayAnswers(&stream, open->answers);
-      const uint64_t won = maths->Spin(stream, open->betIndex).won;
-      owed = won > open->credited ? won - open->credited : 0;
+      // Its wins not yet credited, less the stakes of its games still to come.
+      const SpinOutcome outcome = maths->Spin(stream, open->betIndex);
+      const uint64_t staked = open->stake + open->laterStakes;
+      owed = static_cast<int64_t>(outcome.won > open->credited ? outcome.won - open->credited : 0) -
+             static_cast<int64_t>(outcome.stake > staked ? outcome.stake - staked : 0);
     }
   }
-  const uint64_t expected = Chips() + owed + pending;
+  const uint64_t expected = static_cast<uint64_t>(static_cast<int64_t>(Chips()) + owed) + pending;
   player.Restart();
   if (Chips() != expected)
     failures.push_back(fmt::format("quitting mid-{}: {} chips after the restart, expected {} ({} owed by the spin, {} "
@@ -124,43 +127,6 @@ bool FeatureRunning(const MachinePlayer& player) {
   return spin && !spin->features.empty() && !player.Idle();
 }
 
-// What the developer test panel arms for the machine's next spin, in the panel's order.
-struct PanelOutcome {
-  std::string name;
-  void (*arm)(CheatManager&);
-  // A game (free games, bonus game, jackpot) starts a feature; a win tier pays.
-  bool feature = false;
-};
-
-// What the panel offers in the open machine: its switches are looked up by the player's
-// SlotIndex, as the panel does.
-std::vector<PanelOutcome> PanelOutcomes() {
-  const int slotIndex = DataManager::Player()->SlotIndex;
-  std::vector<PanelOutcome> outcomes{
-      {"big win", [](CheatManager& c) { c.OnClickWinCheat(WinType::BigWin); }},
-      {"mega win", [](CheatManager& c) { c.OnClickWinCheat(WinType::MegaBigWin); }},
-      {"super win", [](CheatManager& c) { c.OnClickWinCheat(WinType::SuperBigWin); }},
-  };
-  if (!CheatManager::HasInstance()) return outcomes;
-  const auto& table = CheatManager::Instance()->dic_slot_cheat_data;
-  const auto it = table.find(slotIndex);
-  if (it == table.end()) return outcomes;
-  if (it->second.free_game) outcomes.push_back({"free games", [](CheatManager& c) { c.OnClickFreeGameCheat(); }, true});
-  if (it->second.bonus_game) outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
-  if (it->second.jackpot) outcomes.push_back({"jackpot", [](CheatManager& c) { c.OnClickJackpotGameCheat(); }, true});
-  return outcomes;
-}
-
-// The panel's game outcomes alone (free games, bonus game, jackpot): what a feature starts from.
-std::vector<PanelOutcome> PanelFeatures(std::vector<PanelOutcome> outcomes) {
-  std::erase_if(outcomes, [](const PanelOutcome& o) { return !o.feature; });
-  return outcomes;
-}
-
-void Arm(const PanelOutcome& outcome) {
-  if (CheatManager::HasInstance()) outcome.arm(*CheatManager::Instance());
-}
-
 // Spins (up to `spins` times) until `caught` holds before the machine is idle again, then leaves
 // there; `armed`, when given, is armed before each press. A machine whose spins never show it (no
 // feature) is left alone.
@@ -199,6 +165,32 @@ void LeaveWhen(MachinePlayer& player, const std::string& what, bool (*caught)(co
 }
 
 }  // namespace
+
+std::vector<PanelOutcome> PanelOutcomes() {
+  const int slotIndex = DataManager::Player()->SlotIndex;
+  std::vector<PanelOutcome> outcomes{
+      {"big win", [](CheatManager& c) { c.OnClickWinCheat(WinType::BigWin); }},
+      {"mega win", [](CheatManager& c) { c.OnClickWinCheat(WinType::MegaBigWin); }},
+      {"super win", [](CheatManager& c) { c.OnClickWinCheat(WinType::SuperBigWin); }},
+  };
+  if (!CheatManager::HasInstance()) return outcomes;
+  const auto& table = CheatManager::Instance()->dic_slot_cheat_data;
+  const auto it = table.find(slotIndex);
+  if (it == table.end()) return outcomes;
+  if (it->second.free_game) outcomes.push_back({"free games", [](CheatManager& c) { c.OnClickFreeGameCheat(); }, true});
+  if (it->second.bonus_game) outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
+  if (it->second.jackpot) outcomes.push_back({"jackpot", [](CheatManager& c) { c.OnClickJackpotGameCheat(); }, true});
+  return outcomes;
+}
+
+std::vector<PanelOutcome> PanelFeatures(std::vector<PanelOutcome> outcomes) {
+  std::erase_if(outcomes, [](const PanelOutcome& o) { return !o.feature; });
+  return outcomes;
+}
+
+void Arm(const PanelOutcome& outcome) {
+  if (CheatManager::HasInstance()) outcome.arm(*CheatManager::Instance());
+}
 
 std::vector<int> Machines() {
   std::vector<int> machines{900};

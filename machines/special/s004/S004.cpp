@@ -235,9 +235,9 @@ void S004::OnClickSpinButton() {
   // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
   const bool bonusGame = info->IsRemainBonusGames;
   special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get()}, [] { Play("se_spin"); },
-                     [this, info, bonusGame] {
+                     [this, info, me, bonusGame] {
                        if (!bonusGame) return BeginPaidSpin(info->TotalBet);
-                       if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(info->TotalBet);
+                       me->AddSpinStake(info->TotalBet);
                      });
 }
 

@@ -217,7 +217,7 @@ void S005::OnClickSpinButton() {
     forceWin = is_win_cheat;
     is_win_cheat = is_free_cheat = is_bonus_cheat = is_jackpot_cheat = false;
   } else if (stake > 0) {
-    if (DataManager* data = DataManager::Existing()) data->spinLedger.AddStake(stake);
+    me->AddSpinStake(stake);
   }
   if (replay) {
     if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::ReplaySpin);

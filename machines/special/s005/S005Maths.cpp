@@ -1,6 +1,8 @@
 #include "S005Maths.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -36,15 +38,25 @@ bool LoadStrips() {
 }
 
 GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results,
-                    const std::array<int, kReels>* forced) {
+                    const std::array<int, kReels>* forced, MachineMaths* presses) {
   const int lines = LinesForBet(betIndex);
   const bool paid = !state.replayArmed;
   const Control control = StartGame(state, lines, results);
   const StopPlan plan = DrawStopPlan(results);
   Window window{};
+  std::array<bool, kReels> stopped{};
   for (int k = 0; k < kReels; ++k) {
-    const int reel = plan.order[static_cast<size_t>(k)];
-    const int planned = plan.cell[static_cast<size_t>(k)];
+    int reel = plan.order[static_cast<size_t>(k)];
+    int planned = plan.cell[static_cast<size_t>(k)];
+    if (const std::optional<int> press = presses ? presses->ReplayedAnswer(kStopPresses) : std::nullopt;
+        press && !stopped[static_cast<size_t>(*press / kStripLength)]) {
+      reel = *press / kStripLength;
+      planned = *press % kStripLength;
+    } else if (stopped[static_cast<size_t>(reel)]) {
+      // A press for a reel already standing: the first reel still spinning stops instead.
+      reel = static_cast<int>(std::find(stopped.begin(), stopped.end(), false) - stopped.begin());
+    }
+    stopped[static_cast<size_t>(reel)] = true;
     const int cell = forced && (*forced)[static_cast<size_t>(reel)] >= 0 ? (*forced)[static_cast<size_t>(reel)] : planned;
     const int at = SnapPosition(control, reel, k + 1, cell, results);
     PlaceReel(window, strips, reel, at);
@@ -52,7 +64,8 @@ GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::
   return SettleGame(state, paid, window, lines, results);
 }
 
-SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results, bool forcedWin) {
+SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results, bool forcedWin,
+                     MachineMaths* presses) {
   const std::array<int, kReels> win = WinStops(strips);
   const int medals = betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1);
   SpinOutcome outcome;
@@ -60,7 +73,7 @@ SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat:
   while (first || !state.Plain()) {
     const bool inBonus = state.bonusGames;
     const bool lamp = state.lampLit;
-    const GameResult r = PlayGame(state, strips, medals - 1, results, first && forcedWin ? &win : nullptr);
+    const GameResult r = PlayGame(state, strips, medals - 1, results, first && forcedWin ? &win : nullptr, presses);
     if (r.paid) outcome.stake += static_cast<uint64_t>(medals) * kMedalChips;
     if (r.payout.medals > 0)
       outcome.Credit(inBonus ? "bonus" : (lamp ? "lamp" : SpinLedger::kBase), r.payout.medals * kMedalChips);
@@ -82,7 +95,7 @@ class MedalMaths : public MachineMaths {
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     const bool win = forcedWin_;
     forcedWin_ = false;
-    return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results, win);
+    return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results, win, this);
   }
   // The test panel's win tiers all force the same paying window; nothing else is offered.
   bool Force(std::string_view forced) override {

@@ -204,6 +204,13 @@ int S005ReelMachine::GetReelStopCount() const {
 }
 
 int S005ReelMachine::SnapStop(int reel, int unsteered) {
+  // The player's stop, with the cell it fell on, is part of the spin: journaled and saved before
+  // the snap's draw, so a settlement replays the stop the player made.
+  if (myInfo && myInfo->OpenSpin() && reel >= 0 && reel < s005::kReels && unsteered >= 0 &&
+      unsteered < s005::kStripLength) {
+    myInfo->AnswerSpin(s005::StopPress(reel, unsteered));
+    myInfo->LocalCoinDataSave();
+  }
   if (reel >= 0 && reel < s005::kReels && forced_[static_cast<size_t>(reel)] >= 0) unsteered = forced_[static_cast<size_t>(reel)];
   const int at = s005::SnapPosition(control_, reel, GetReelStopCount(), unsteered, plat::ResultRandom::Source());
   if (reel >= 0 && reel < s005::kReels) positions_[static_cast<size_t>(reel)] = at;
