@@ -81,7 +81,9 @@ class ReelMachine : public MonoState {
   std::unique_ptr<ReelSetInfo> reelSetInfo;
   SpinInfo* spinInfo = nullptr;
   float timer = 0;
-  std::array<int, 3> arr_big_win{8, 14, 20};
+  // The line dividends past which a spin is a big, mega and super win.
+  static constexpr std::array<int, 3> kBigWinThresholds{8, 14, 20};
+  std::array<int, 3> arr_big_win = kBigWinThresholds;
   // Why Init found the pay table unfit to play ("" when it is sound or not checked): a machine
   // with a fault stays closed.
   std::string payTableFault;

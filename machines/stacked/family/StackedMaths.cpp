@@ -1,6 +1,7 @@
 #include "StackedMaths.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,10 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   FeedJackpot(s.jackpot, jackpots_);
   DrawBaseWindow(results, s.draw, forced_, window_);
   forced_ = Cheats{};
+  if (const std::optional<WinType> tier = std::exchange(forcedWin_, std::nullopt)) {
+    outcome.Credit(SpinLedger::kBase, ForcedWinPay(*tier, bet, s.lines));
+    return outcome;
+  }
   const SpecialCounts counts = CountSpecials(window_, info_);
   switch (Trigger(s.draw, counts, info_)) {
     case Feature::FreeGames:
@@ -115,9 +120,32 @@ bool StackedMaths::RestoreState(std::string_view text) {
   return true;
 }
 
+bool ParseForcedWin(std::string_view forced, WinType& tier) {
+  constexpr std::string_view kWin = "win:";
+  if (!forced.starts_with(kWin)) return false;
+  int value = 0;
+  const std::string_view number = forced.substr(kWin.size());
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || value < static_cast<int>(WinType::None) ||
+      value > static_cast<int>(WinType::Jackpot))
+    return false;
+  tier = static_cast<WinType>(value);
+  return true;
+}
+
+uint64_t ForcedWinPay(WinType tier, uint64_t bet, int lines) {
+  const std::array<int, 3>& thresholds = ReelMachine::kBigWinThresholds;
+  const int threshold = tier == WinType::SuperBigWin ? thresholds[2]
+                        : tier == WinType::MegaBigWin ? thresholds[1]
+                                                      : thresholds[0];
+  return bet * static_cast<uint64_t>(lines) * static_cast<uint64_t>(threshold + 1);
+}
+
 bool StackedMaths::Force(std::string_view forced) {
   forced_ = Cheats{.free = forced == "free", .bonus = forced == "bonus", .jackpot = forced == "jackpot"};
-  return forced.empty() || forced_.free || forced_.bonus || forced_.jackpot;
+  forcedWin_.reset();
+  if (WinType tier{}; ParseForcedWin(forced, tier)) forcedWin_ = tier;
+  return forced.empty() || forced_.free || forced_.bonus || forced_.jackpot || forcedWin_.has_value();
 }
 
 void RegisterStackedMaths(const MathsSettings& settings, std::function<std::string(Slot&)> answer) {

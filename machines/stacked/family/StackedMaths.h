@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct MathsSettings {
   bool (*prepareMore)() = nullptr;
 };
 
+// The test panel's win tier as the journal names it ("win:<win type>"); false for other text.
+bool ParseForcedWin(std::string_view forced, WinType& tier);
+// What a forced win tier pays in place of the drawn window: the reel machine's threshold of the
+// tier (the big win's below it) plus one, on every line.
+uint64_t ForcedWinPay(WinType tier, uint64_t bet, int lines);
+
 class StackedMaths : public MachineMaths {
  public:
   explicit StackedMaths(const MathsSettings& settings) : settings_(settings) {
@@ -65,6 +72,7 @@ class StackedMaths : public MachineMaths {
   ReelSetInfo info_;
   LineEvaluator evaluator_;
   Cheats forced_;
+  std::optional<WinType> forcedWin_;
 };
 
 // Registers the entry; `answer` is the player's press while the machine waits (the bonus picks).

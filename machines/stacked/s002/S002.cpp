@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <any>
 #include <memory>
 #include <utility>
@@ -700,6 +701,43 @@ ProbabilityGenerator& S002Maths::Prototype() {
   return generator;
 }
 
+void S002Maths::SetUp(plat::RandomSource& results) {
+  generator_ = Prototype();
+  generator_.Attach(&results, &player_, &slot_);
+  generator_.Set(window_.rows(), window_.cols(), s002::kLines, 1, 3);
+  set_ = true;
+}
+
+std::string S002Maths::CycleText(const ProbabilityGenerator& generator) {
+  return fmt::format("cycle={},{},{}", generator.spin_count, generator.rand_spin_index, generator.free_check ? 1 : 0);
+}
+
+std::string S002Maths::SavedState() const { return set_ ? CycleText(generator_) : std::string(); }
+
+bool S002Maths::RestoreState(std::string_view text) {
+  if (text.empty()) return true;
+  int count = -1, index = -1, check = -1;
+  char tail = 0;
+  const std::string s(text);
+  if (std::sscanf(s.c_str(), "cycle=%d,%d,%d%c", &count, &index, &check, &tail) != 3 || count < 0 || count >= 100 ||
+      index < 1 || index > 100 || (check != 0 && check != 1))
+    return false;
+  // The cycle is set up as at entry (its draw from a stream of no account), then put where the
+  // machine had it.
+  plat::Mt19937Source unused(0);
+  SetUp(unused);
+  generator_.spin_count = count;
+  generator_.rand_spin_index = index;
+  generator_.free_check = check == 1;
+  return true;
+}
+
+bool S002Maths::Force(std::string_view forced) {
+  forcedWin_.reset();
+  if (WinType tier{}; stacked::ParseForcedWin(forced, tier)) forcedWin_ = tier;
+  return forced.empty() || forcedWin_.has_value();
+}
+
 SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   SpinOutcome outcome;
   const std::vector<uint64_t>& bets = slot_.betList;
@@ -708,13 +746,8 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   slot_.Bet = bet;
   slot_.TotalBet = bet * static_cast<uint64_t>(s002::kLines);
   outcome.stake = slot_.TotalBet;
-  if (!set_) {
-    // A fresh state starts a new cycle, as the base machine's set-up does.
-    generator_ = Prototype();
-    generator_.Attach(&results, &player_, &slot_);
-    generator_.Set(window_.rows(), window_.cols(), s002::kLines, 1, 3);
-    set_ = true;
-  }
+  // A fresh state starts a new cycle, as the base machine's set-up does.
+  if (!set_) SetUp(results);
   generator_.source = &results;
   spin_.symbolList.clear();
   generator_.NormalGameStrip(spin_);
@@ -725,6 +758,10 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
         window_(static_cast<int>(i) / cols, static_cast<int>(i) % cols) = spin_.symbolList[i];
   };
   take();
+  if (const std::optional<WinType> tier = std::exchange(forcedWin_, std::nullopt)) {
+    outcome.Credit(SpinLedger::kBase, stacked::ForcedWinPay(*tier, bet, s002::kLines));
+    return outcome;
+  }
   const stacked::SpecialCounts counts = stacked::CountSpecials(window_, info_);
   switch (s002::Trigger(counts, info_)) {
     case stacked::Feature::FreeGames: {

@@ -17,6 +17,7 @@
 #include "engine/ReelSetInfo.h"
 #include "core/SpinInfo.h"
 #include "StackedDraws.h"
+#include "StackedMaths.h"
 #include "StackedReelMachine.h"
 #include "StackedReelMachineBig.h"
 #include "StackedSlot.h"
@@ -247,13 +248,23 @@ class S002Maths : public MachineMaths {
   // The generator every state copies: tables loaded once, before the run's threads start.
   static ProbabilityGenerator& Prototype();
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
+  // The generator's 100-spin cycle, carried from spin to spin (empty before the first spin sets
+  // one up); `CycleText` reads the same from the game's generator.
+  std::string SavedState() const override;
+  bool RestoreState(std::string_view text) override;
+  static std::string CycleText(const ProbabilityGenerator& generator);
+  // The test panel's win tiers (the machine's panel offers nothing else).
+  bool Force(std::string_view forced) override;
 
  private:
+  void SetUp(plat::RandomSource& results);
+
   MyInfo player_;
   SlotInfo slot_;
   ProbabilityGenerator generator_;
   stacked::LineEvaluator evaluator_;
   bool set_ = false;
+  std::optional<WinType> forcedWin_;
   SpinInfo spin_;
   IntGrid window_{3, 5};
   ReelSetInfo info_;

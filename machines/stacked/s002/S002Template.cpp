@@ -188,6 +188,11 @@ void RegisterMaths() {
     if (S002Maths::Prototype().free_probability_Infos.empty()) S002Maths::Prototype().Detached(nullptr, nullptr, nullptr);
     return std::make_unique<S002Maths>();
   };
+  // The game's generator's cycle at the press, before the press's draw moves it on.
+  entry.carried = [](Slot&) {
+    const ProbabilityManager* generator = ProbabilityManager::Existing();
+    return generator ? S002Maths::CycleText(*generator) : std::string();
+  };
   MachineMathsRegistry::Register(std::move(entry));
 }
 
