@@ -312,4 +312,10 @@ void MachinePlayer::Restart() {
   ReachLobby(*driver_, ignored);
 }
 
+void MachinePlayer::Kill() {
+  driver_->kill();
+  std::string ignored;
+  ReachLobby(*driver_, ignored);
+}
+
 }  // namespace machine_play

@@ -74,6 +74,8 @@ class MachinePlayer {
   bool Leave(std::string& why);
   // Quits and starts the game again on the same saves.
   void Restart();
+  // Kills the game (only what it saved survives) and starts it again.
+  void Kill();
 
   plat::testing::GameDriver& driver() { return *driver_; }
   Slot* machine() const;

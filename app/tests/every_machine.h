@@ -13,6 +13,8 @@
 #include "plat/template.h"
 #include "support/TestBudget.h"
 
+class CheatManager;
+
 namespace every_machine {
 
 struct Plan {
@@ -20,6 +22,21 @@ struct Plan {
   uint32_t seed = 20261218;
   int spins = test_budget::kSanitized ? 40 : 200;
 };
+
+// What the developer test panel arms for the machine's next spin, in the panel's order.
+struct PanelOutcome {
+  std::string name;
+  void (*arm)(CheatManager&);
+  // A game (free games, bonus game, jackpot) starts a feature; a win tier pays.
+  bool feature = false;
+};
+// What the panel offers in the open machine: its switches are looked up by the player's
+// SlotIndex, as the panel does.
+std::vector<PanelOutcome> PanelOutcomes();
+// The panel's game outcomes alone (free games, bonus game, jackpot): what a feature starts from.
+std::vector<PanelOutcome> PanelFeatures(std::vector<PanelOutcome> outcomes);
+// Arms `outcome` on the open machine's panel.
+void Arm(const PanelOutcome& outcome);
 
 // The machines the checks cover: the test machine and every unlocked entry of the shipped catalogue.
 std::vector<int> Machines();

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <map>
 #include <utility>
 #include <string>
@@ -16,11 +18,13 @@
 #include "core/MyInfo.h"
 #include "core/Util.h"
 #include "core/GUIManager.h"
+#include "support/TestBudget.h"
 #include "engine/DoubleUp.h"
 #include "engine/MachineMaths.h"
 #include "engine/Slot.h"
 #include "StackedReelMachine.h"
 #include "VideoReelMachine.h"
+#include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -161,6 +165,180 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     EXPECT_EQ(Me().Chip, expected) << "a second start paid again";
   }
 }
+
+// Every machine, each of its features: spin n + 1 (n >= 1, so that what the machine carries into
+// it counts) cut by a quit or a kill one frame after the press, midway, at its last frame, after
+// 21 s without an answer once a feature is under way, and right after each of the player's first
+// answers (a medal machine's stop presses, a pick). The next start leaves the chips the spin
+// played through leaves, and a second start pays nothing more.
+namespace every_cut {
+
+constexpr uint32_t kSeed = 11;
+constexpr int kAwayFrames = 21 * 60;
+
+enum class End { Quit, Kill };
+
+struct Point {
+  std::string name;
+  int frame = 0;        // frames after the press, the player answering each frame
+  bool away = false;    // once a feature is booked, no answer for kAwayFrames
+  size_t answers = 0;   // as soon as the journal holds this many answers
+};
+
+struct Whole {
+  uint64_t chipsBefore = 0;
+  SpinOutcome outcome;
+  int frames = 0;
+};
+
+// The panel's outcome `name` armed on the open machine ("": nothing).
+bool ArmByName(const std::string& name) {
+  if (name.empty()) return true;
+  for (const every_machine::PanelOutcome& o : every_machine::PanelOutcomes())
+    if (o.name == name) {
+      every_machine::Arm(o);
+      return true;
+    }
+  return false;
+}
+
+std::optional<Whole> PlayThrough(int machine, int before, const std::string& armed, std::string& why) {
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+  if (!player.Start(why) || !player.Enter(why)) return std::nullopt;
+  for (int i = 0; i < before; ++i)
+    if (!player.Spin(why)) return std::nullopt;
+  if (!ArmByName(armed)) return why = "the panel does not offer " + armed, std::nullopt;
+  const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+  if (!spin) return std::nullopt;
+  return Whole{spin->chipsBefore, spin->outcome, spin->frames};
+}
+
+// The first spin after the first that pays, so that a cut that is not settled loses something.
+int WinningSpin(int machine) {
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) return -1;
+  for (int i = 0; i < 40; ++i) {
+    const std::optional<machine_play::SpinReport> spin = player.Spin(why);
+    if (!spin) return -1;
+    if (i >= 1 && spin->outcome.won > 0) return i;
+  }
+  return -1;
+}
+
+bool FeatureBooked() {
+  const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  const SpinOutcome* spin = ledger.Spin(ledger.SpinCount() - 1);
+  return spin && !spin->features.empty();
+}
+
+// Plays to the cut and ends the game there; empty when the restart settled the spin exactly.
+// `reached` is false when the spin never came to the point (it ended first).
+std::string Cut(int machine, int before, const std::string& armed, const Whole& whole, const Point& at, End end,
+                bool& reached) {
+  reached = true;
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) return why;
+  for (int i = 0; i < before; ++i)
+    if (!player.Spin(why)) return why;
+  if (Me().Holdings() != whole.chipsBefore) return "the spins before the cut differ from the uninterrupted run";
+  ArmByName(armed);
+  if (!player.PressSpin(why)) return why;
+  plat::testing::GameDriver& d = player.driver();
+  if (at.answers > 0) {
+    reached = d.waitUntil(
+        [&] {
+          const std::optional<SpinJournal>& open = Me().OpenSpin();
+          if (open && open->answers.size() >= at.answers) return true;
+          player.AnswerOnce();
+          return !open;
+        },
+        600.0f) &&
+              Me().OpenSpin() && Me().OpenSpin()->answers.size() >= at.answers;
+    if (!reached) return {};
+  } else if (at.away) {
+    d.waitUntil(
+        [&] {
+          if (FeatureBooked()) return true;
+          player.AnswerOnce();
+          return false;
+        },
+        600.0f);
+    d.frames(kAwayFrames);
+  } else {
+    for (int f = 0; f < at.frame; ++f) {
+      d.frames(1);
+      player.AnswerOnce();
+    }
+  }
+  const uint64_t pending = PendingLevelUpBonuses();
+  d.log().clear();
+  end == End::Kill ? player.Kill() : player.Restart();
+  const uint64_t expected = whole.chipsBefore - whole.outcome.stake + whole.outcome.won + pending;
+  std::string failures;
+  if (Me().Holdings() != expected)
+    failures += fmt::format("{} chips after the restart, the spin played through leaves {} (stake {}, won {}); ",
+                            Me().Holdings(), expected, whole.outcome.stake, whole.outcome.won);
+  if (d.log().errors() != 0) failures += "errors logged: " + d.log().dump() + "; ";
+  player.Restart();
+  if (Me().Holdings() != expected) failures += fmt::format("a second start left {} chips; ", Me().Holdings());
+  return failures;
+}
+
+class EveryMachineCut : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
+  const int machine = GetParam();
+  // What the machine's panel offers, read on the machine itself.
+  std::vector<std::string> features{""};
+  {
+    MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+    std::string why;
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    for (const every_machine::PanelOutcome& o : every_machine::PanelFeatures(every_machine::PanelOutcomes()))
+      features.push_back(o.name);
+  }
+  if (test_budget::kSanitized) features.resize(std::min<size_t>(features.size(), 2));
+  for (const std::string& armed : features) {
+    const int before = armed.empty() ? WinningSpin(machine) : 1;
+    if (armed.empty() && before < 0) continue;  // no spin of 40 pays: nothing a cut could lose
+    if (test_budget::kSanitized && armed.empty() && features.size() > 1) continue;
+    std::string why;
+    const std::optional<Whole> whole = PlayThrough(machine, before, armed, why);
+    ASSERT_TRUE(whole) << (armed.empty() ? "a winning spin" : armed) << ": " << why;
+    if (!armed.empty()) {
+      ASSERT_FALSE(whole->outcome.features.empty()) << armed << " started no feature";
+    }
+    std::vector<Point> points{{"1 frame after the press", 1},
+                              {"midway", whole->frames / 2},
+                              {"at the last frame", std::max(1, whole->frames - 1)},
+                              {"21 s without an answer", 0, true}};
+    for (size_t k = 1; k <= 3; ++k) points.push_back({fmt::format("after answer {}", k), 0, false, k});
+    if (test_budget::kSanitized) points = {points[1]};
+    bool answered = true;  // the spin reached the answers asked for so far
+    for (const Point& at : points)
+      for (const End end : {End::Quit, End::Kill}) {
+        if ((test_budget::kSanitized && end == End::Kill) || (at.answers > 0 && !answered)) continue;
+        bool reached = true;
+        const std::string failures = Cut(machine, before, armed, *whole, at, end, reached);
+        EXPECT_EQ(failures, "") << (armed.empty() ? "a winning spin" : armed) << " after " << before
+                                << " spins, " << (end == End::Kill ? "killed " : "quit ") << at.name;
+        if (!reached) answered = false;
+      }
+  }
+}
+
+std::vector<int> CatalogueMachines() {
+  std::vector<int> machines = every_machine::Machines();
+  std::erase_if(machines, [](int m) { return m == 900; });
+  return machines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryMachineCut, ::testing::ValuesIn(CatalogueMachines()),
+                         [](const ::testing::TestParamInfo<int>& info) { return fmt::format("S{:03}", info.param); });
+
+}  // namespace every_cut
 
 // The lobby's double-up cut off before its first colour (void: the stake back), after the right
 // colour (collected: twice the stake), after the wrong one (lost), and in the second round before

@@ -92,6 +92,13 @@ void GameDriver::restart() {
   Boot();
 }
 
+void GameDriver::kill() {
+  const PrefsMap saved = prefs_->saved();
+  engine_.reset();
+  prefs_->save(saved);
+  Boot();
+}
+
 void GameDriver::frames(int n) { engine_->RunFrames(n); }
 
 void GameDriver::seconds(float s) { engine_->RunSeconds(s); }

@@ -54,6 +54,9 @@ class GameDriver {
 
   // Destroys the engine (quit sequence included) and boots a new one, as a relaunch of the app.
   void restart();
+  // The same as a kill and a relaunch: the preferences are those last saved before it; nothing
+  // the quit sequence saves is kept.
+  void kill();
 
   void frames(int n);
   void seconds(float s);
