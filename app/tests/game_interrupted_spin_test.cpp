@@ -127,8 +127,8 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     for (const int n : frames) cuts.push_back({f.machine, f.seed, n, f.force, f.feature, f.spinsBefore});
   std::map<int, int> winning;
   for (const Cut& c : cuts) {
-    SCOPED_TRACE(fmt::format("machine {} seed {} {} after {} spins, cut {} frames after the press", c.machine,
-                             c.seed, c.feature.empty() ? "a winning spin" : c.feature, c.spinsBefore, c.frames));
+    SCOPED_TRACE(fmt::format("machine {} seed {} {} after {} spins, cut {} frames after the press", c.machine, c.seed,
+                             c.feature.empty() ? "a winning spin" : c.feature, c.spinsBefore, c.frames));
     if (!c.force && !winning.count(c.machine)) winning[c.machine] = FirstWinningSpin(c.machine, c.seed);
     const int before = c.force ? c.spinsBefore : winning[c.machine];
     ASSERT_GE(before, 0) << "no winning spin in 40";
@@ -156,8 +156,9 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     const uint64_t expected = whole.chipsBefore - whole.outcome.stake + whole.outcome.won + pending;
     EXPECT_EQ(Me().Chip, expected) << "stake " << whole.outcome.stake << ", won " << whole.outcome.won;
     // The lobby tells the player what the settled spin paid, when it paid anything.
-    const std::string told = fmt::format("Your interrupted game on {} paid {}", MachineMathsRegistry::Find(c.machine)->name,
-                                         Util::AddComma(whole.outcome.won - credited));
+    const std::string told =
+        fmt::format("Your interrupted game on {} paid {}", MachineMathsRegistry::Find(c.machine)->name,
+                    Util::AddComma(whole.outcome.won - credited));
     EXPECT_EQ(player.driver().log().count(plat::LogLevel::Info, told), credited < whole.outcome.won ? 1 : 0) << told;
     EXPECT_EQ(player.driver().log().errors(), 0) << player.driver().log().dump();
     EXPECT_FALSE(Me().InterruptedSpin().has_value());
@@ -173,16 +174,18 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
 // played through leaves, and a second start pays nothing more.
 namespace every_cut {
 
-constexpr uint32_t kSeed = 11;
+// The panel's features are played on two seeds: a machine whose feature starts with a choice
+// (S021's free games or box bonus) reaches each of its sides on one of them.
+constexpr uint32_t kSeeds[] = {11, 3};
 constexpr int kAwayFrames = 21 * 60;
 
 enum class End { Quit, Kill };
 
 struct Point {
   std::string name;
-  int frame = 0;        // frames after the press, the player answering each frame
-  bool away = false;    // once a feature is booked, no answer for kAwayFrames
-  size_t answers = 0;   // as soon as the journal holds this many answers
+  int frame = 0;       // frames after the press, the player answering each frame
+  bool away = false;   // once a feature is booked, no answer for kAwayFrames
+  size_t answers = 0;  // as soon as the journal holds this many answers
 };
 
 struct Whole {
@@ -202,8 +205,8 @@ bool ArmByName(const std::string& name) {
   return false;
 }
 
-std::optional<Whole> PlayThrough(int machine, int before, const std::string& armed, std::string& why) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const std::string& armed, std::string& why) {
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
   if (!player.Start(why) || !player.Enter(why)) return std::nullopt;
   for (int i = 0; i < before; ++i)
     if (!player.Spin(why)) return std::nullopt;
@@ -214,8 +217,8 @@ std::optional<Whole> PlayThrough(int machine, int before, const std::string& arm
 }
 
 // The first spin after the first that pays, so that a cut that is not settled loses something.
-int WinningSpin(int machine) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+int WinningSpin(int machine, uint32_t seed) {
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return -1;
   for (int i = 0; i < 40; ++i) {
@@ -234,10 +237,10 @@ bool FeatureBooked() {
 
 // Plays to the cut and ends the game there; empty when the restart settled the spin exactly.
 // `reached` is false when the spin never came to the point (it ended first).
-std::string Cut(int machine, int before, const std::string& armed, const Whole& whole, const Point& at, End end,
-                bool& reached) {
+std::string Cut(int machine, uint32_t seed, int before, const std::string& armed, const Whole& whole, const Point& at,
+                End end, bool& reached) {
   reached = true;
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return why;
   for (int i = 0; i < before; ++i)
@@ -248,13 +251,13 @@ std::string Cut(int machine, int before, const std::string& armed, const Whole& 
   plat::testing::GameDriver& d = player.driver();
   if (at.answers > 0) {
     reached = d.waitUntil(
-        [&] {
-          const std::optional<SpinJournal>& open = Me().OpenSpin();
-          if (open && open->answers.size() >= at.answers) return true;
-          player.AnswerOnce();
-          return !open;
-        },
-        600.0f) &&
+                  [&] {
+                    const std::optional<SpinJournal>& open = Me().OpenSpin();
+                    if (open && open->answers.size() >= at.answers) return true;
+                    player.AnswerOnce();
+                    return !open;
+                  },
+                  600.0f) &&
               Me().OpenSpin() && Me().OpenSpin()->answers.size() >= at.answers;
     if (!reached) return {};
   } else if (at.away) {
@@ -293,40 +296,43 @@ TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
   // What the machine's panel offers, read on the machine itself.
   std::vector<std::string> features{""};
   {
-    MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeed});
+    MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeeds[0]});
     std::string why;
     ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
     for (const every_machine::PanelOutcome& o : every_machine::PanelFeatures(every_machine::PanelOutcomes()))
       features.push_back(o.name);
   }
   if (test_budget::kSanitized) features.resize(std::min<size_t>(features.size(), 2));
-  for (const std::string& armed : features) {
-    const int before = armed.empty() ? WinningSpin(machine) : 1;
-    if (armed.empty() && before < 0) continue;  // no spin of 40 pays: nothing a cut could lose
-    if (test_budget::kSanitized && armed.empty() && features.size() > 1) continue;
-    std::string why;
-    const std::optional<Whole> whole = PlayThrough(machine, before, armed, why);
-    ASSERT_TRUE(whole) << (armed.empty() ? "a winning spin" : armed) << ": " << why;
-    if (!armed.empty()) {
-      ASSERT_FALSE(whole->outcome.features.empty()) << armed << " started no feature";
-    }
-    std::vector<Point> points{{"1 frame after the press", 1},
-                              {"midway", whole->frames / 2},
-                              {"at the last frame", std::max(1, whole->frames - 1)},
-                              {"21 s without an answer", 0, true}};
-    for (size_t k = 1; k <= 3; ++k) points.push_back({fmt::format("after answer {}", k), 0, false, k});
-    if (test_budget::kSanitized) points = {points[1]};
-    bool answered = true;  // the spin reached the answers asked for so far
-    for (const Point& at : points)
-      for (const End end : {End::Quit, End::Kill}) {
-        if ((test_budget::kSanitized && end == End::Kill) || (at.answers > 0 && !answered)) continue;
-        bool reached = true;
-        const std::string failures = Cut(machine, before, armed, *whole, at, end, reached);
-        EXPECT_EQ(failures, "") << (armed.empty() ? "a winning spin" : armed) << " after " << before
-                                << " spins, " << (end == End::Kill ? "killed " : "quit ") << at.name;
-        if (!reached) answered = false;
+  for (const uint32_t seed : kSeeds)
+    for (const std::string& armed : features) {
+      // The winning spin's rows on the first seed only; none under the sanitizers' budget.
+      if (seed != kSeeds[0] && (armed.empty() || test_budget::kSanitized)) continue;
+      const int before = armed.empty() ? WinningSpin(machine, seed) : 1;
+      if (armed.empty() && before < 0) continue;  // no spin of 40 pays: nothing a cut could lose
+      if (test_budget::kSanitized && armed.empty() && features.size() > 1) continue;
+      std::string why;
+      const std::optional<Whole> whole = PlayThrough(machine, seed, before, armed, why);
+      ASSERT_TRUE(whole) << (armed.empty() ? "a winning spin" : armed) << ": " << why;
+      if (!armed.empty()) {
+        ASSERT_FALSE(whole->outcome.features.empty()) << armed << " started no feature";
       }
-  }
+      std::vector<Point> points{{"1 frame after the press", 1},
+                                {"midway", whole->frames / 2},
+                                {"at the last frame", std::max(1, whole->frames - 1)},
+                                {"21 s without an answer", 0, true}};
+      for (size_t k = 1; k <= 3; ++k) points.push_back({fmt::format("after answer {}", k), 0, false, k});
+      if (test_budget::kSanitized) points = {points[1]};
+      bool answered = true;  // the spin reached the answers asked for so far
+      for (const Point& at : points)
+        for (const End end : {End::Quit, End::Kill}) {
+          if ((test_budget::kSanitized && end == End::Kill) || (at.answers > 0 && !answered)) continue;
+          bool reached = true;
+          const std::string failures = Cut(machine, seed, before, armed, *whole, at, end, reached);
+          EXPECT_EQ(failures, "") << "seed " << seed << ", " << (armed.empty() ? "a winning spin" : armed) << " after "
+                                  << before << " spins, " << (end == End::Kill ? "killed " : "quit ") << at.name;
+          if (!reached) answered = false;
+        }
+    }
 }
 
 std::vector<int> CatalogueMachines() {
@@ -383,7 +389,8 @@ TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
     }
     d.log().clear();
     player.Restart();
-    const uint64_t expected = static_cast<uint64_t>(static_cast<int64_t>(before) + c.net * static_cast<int64_t>(kStake));
+    const uint64_t expected =
+        static_cast<uint64_t>(static_cast<int64_t>(before) + c.net * static_cast<int64_t>(kStake));
     EXPECT_EQ(Me().Chip, expected);
     EXPECT_EQ(d.log().errors(), 0) << d.log().dump();
     player.Restart();
