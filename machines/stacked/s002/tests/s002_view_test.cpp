@@ -143,7 +143,10 @@ TEST_F(S002ViewTest, LeavingAnyMomentOfTheTurnedViewPutsTheLobbyUpright) {
     }
     seconds(1);
     EXPECT_FALSE(Upright()) << "not turned when it left";
-    const int errors = log.errors();
+    // The spin left in its middle is settled in the lobby, whose message popup this fixture does
+    // not build.
+    const auto settledShown = [&] { return log.count(plat::LogLevel::Error, "'Prefab/Interrupted_Game_Popup'"); };
+    const int errors = log.errors() - settledShown();
     gui->DestroySlot();
     step(2);
     EXPECT_TRUE(Upright());
@@ -156,7 +159,7 @@ TEST_F(S002ViewTest, LeavingAnyMomentOfTheTurnedViewPutsTheLobbyUpright) {
     seconds(10);
     EXPECT_TRUE(Upright());
     EXPECT_EQ(log.count(plat::LogLevel::Warning, "Bind()"), warnings) << "something ran into the machine";
-    EXPECT_EQ(log.errors(), errors) << log.dump();
+    EXPECT_EQ(log.errors() - settledShown(), errors) << log.dump();
   }
 }
 
