@@ -83,25 +83,31 @@ std::string Util::Short(uint64_t n, int length, bool currency, bool minLengthChe
       break;
     }
   }
-  const std::string whole = FullText(n / unit, currency);
+  uint64_t wholePart = n / unit;
   // Below a thousand there is no unit to shorten by: the whole part is 0 and no fraction shows.
-  if (k == 0) return whole;
+  if (k == 0) return FullText(wholePart, currency);
 
   // The next two digits, truncated, as a fraction 0.00 .. 0.99 in single precision.
   float fraction = static_cast<float>((n % unit) / (unit / 100)) / 100.0f;
   const int threshold = !minLengthCheck ? 0 : (currency ? 8 : 7);
   std::string fractionText;
-  // One decimal is cut, never rounded: 0.99 rounded would show as "1" and read "9991M".
-  if (length < threshold || decimals == Decimals::AtMostOne) {
+  if (length < threshold) {
     // One decimal: the plain text of the fraction ("0.34") cut to three characters and read back.
     std::string plain = plat::cs::Format("{0}", fraction);
     if (plain.size() > 3) plain.resize(3);
     fraction = std::strtof(plain.c_str(), nullptr);
     fractionText = plat::cs::Format("{0:.#}", fraction);
   } else {
-    fractionText = plat::cs::Format(decimals == Decimals::AlwaysTwo ? "{0:.00}" : "{0:.##}", fraction);
+    const char* form = decimals == Decimals::AlwaysTwo ? "{0:.00}" : (decimals == Decimals::AtMostOne ? "{0:.#}" : "{0:.##}");
+    fractionText = plat::cs::Format(form, fraction);
+    // One decimal rounded from .95 up is a whole unit: carried into the whole part, which would
+    // otherwise read "999" + "1" + "M".
+    if (fractionText == "1") {
+      ++wholePart;
+      fractionText.clear();
+    }
   }
-  return whole + plat::cs::Format("{0}{1}", fractionText, arrSuffixes[k]);
+  return FullText(wholePart, currency) + plat::cs::Format("{0}{1}", fractionText, arrSuffixes[k]);
 }
 
 uint64_t Util::EaseLinear(float t, uint64_t b, uint64_t c, float d) {

@@ -35,11 +35,16 @@ TEST(UtilFormatMore, OneDecimalAndSlotFormsAtBudgetFive) {
       {999, "999", "999"},
       {1'000, "1,000", "1,000"},
       {12'000, "12K", "12K"},
-      {12'050, "12K", "12.05K"},
+      // The one decimal is the two digits rounded: .05 shows as .1, .94 as .9.
+      {12'050, "12.1K", "12.05K"},
       {12'345, "12.3K", "12.34K"},
+      {12'940, "12.9K", "12.94K"},
       {1'234'567, "1.2M", "1.23M"},
-      // The one decimal is cut: .99 stays .9 rather than rounding up into the whole part.
-      {999'999'999, "999.9M", "999.99M"},
+      {507'058'616'046ULL, "507.1B", "507.05B"},
+      {102'078'051'920'116ULL, "102.1T", "102.07T"},
+      // .95 and above round to a whole unit, carried into the whole part.
+      {12'950, "13K", "12.95K"},
+      {999'999'999, "1,000M", "999.99M"},
       {1'234'567'890'123ULL, "1.2T", "1.23T"},
   };
   for (const FormCase& c : cases) {
@@ -47,6 +52,11 @@ TEST(UtilFormatMore, OneDecimalAndSlotFormsAtBudgetFive) {
     EXPECT_EQ(Util::ShortFormatNumber2(c.number, 5, false, false, false), c.oneDecimal);
     EXPECT_EQ(Util::SlotShortFormatNumber(c.number, 5), c.slotShort);
   }
+  // With the minimum-length check a budget below 7 (8 with currency) cuts the decimal; from there on it
+  // is rounded.
+  EXPECT_EQ(Util::ShortFormatNumber2(12'990, 5, false, false, true), "12.9K");
+  EXPECT_EQ(Util::ShortFormatNumber2(507'058'616'046ULL, 8, false, false, true), "507.1B");
+  EXPECT_EQ(Util::ShortFormatNumber2(507'958'616'046ULL, 8, true, false, true), "$508B");
   EXPECT_EQ(Util::AddCurrency(1'234'567), "$1,234,567");
   EXPECT_EQ(Util::AddCurrency(0.5), "$0") << "rounded to even";
 }
