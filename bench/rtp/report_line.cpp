@@ -3,10 +3,14 @@
 // it alone.
 #include <cmath>
 #include <charconv>
+#include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +21,24 @@ namespace rtp {
 namespace {
 
 bool AddChecked(uint64_t& sum, uint64_t value) { return !__builtin_add_overflow(sum, value, &sum); }
+
+// The first key that an object of the text holds twice (a reader would keep only one of them),
+// else empty.
+std::string RepeatedKey(const std::string& line) {
+  std::vector<std::set<std::string>> open;
+  std::string repeated;
+  const nlohmann::json::parser_callback_t note = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (event == nlohmann::json::parse_event_t::object_start) open.emplace_back();
+    if (event == nlohmann::json::parse_event_t::object_end && !open.empty()) open.pop_back();
+    if (event == nlohmann::json::parse_event_t::key && !open.empty() && repeated.empty() && parsed.is_string() &&
+        !open.back().insert(parsed.get<std::string>()).second)
+      repeated = parsed.get<std::string>();
+    return true;
+  };
+  const nlohmann::json parsed = nlohmann::json::parse(line, note, false);
+  (void)parsed;
+  return repeated;
+}
 
 bool ParseInt(std::string_view text, int& out) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return false;
@@ -45,6 +67,7 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
     error = fmt::format("field '{}' {}", field, why);
     return std::nullopt;
   };
+  if (const std::string repeated = RepeatedKey(line); !repeated.empty()) return bad(repeated, "appears twice");
   // A count or a chip sum: a whole number from 0 to 2^64 - 1, written as one.
   const auto count = [](const nlohmann::json& v, uint64_t& out) {
     if (!v.is_number_unsigned()) return false;
@@ -124,6 +147,14 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
   if (r.totals.hits > r.totals.spins) return bad("hits", "is more than 'spins'");
   if (r.totals.won > 0 && r.totals.hits == 0) return bad("hits", "is 0 while 'won' is not");
   if (r.totals.spins == 0 && (r.totals.stake > 0 || r.totals.won > 0)) return bad("spins", "is 0 while chips were staked or won");
+  // x = won/stake of each spin, 0 exactly for the spins that won nothing, so with h hits
+  // sum_x^2 / h <= sum_x2 <= sum_x^2 (x >= 0); a little slack for the rounding of the sums.
+  const double sumX = r.totals.sumX, sumX2 = r.totals.sumX2, hits = static_cast<double>(r.totals.hits);
+  constexpr double kSlack = 1e-9;
+  if ((r.totals.hits == 0) != (sumX == 0)) return bad("sum_x", fmt::format("is {} with {} hits", sumX, r.totals.hits));
+  if (sumX2 > sumX * sumX * (1 + kSlack) || sumX2 * (1 + kSlack) < sumX * sumX / std::max(hits, 1.0))
+    return bad("sum_x2", fmt::format("({}) cannot be the sum of squares of {} hits summing to 'sum_x' ({})", sumX2,
+                                     r.totals.hits, sumX));
   if (wonByOverflow || wonBySum != r.totals.won)
     return bad("won_by", fmt::format("sums to {}, not 'won' ({})", wonByOverflow ? "more than 2^64 - 1" : fmt::format("{}", wonBySum), r.totals.won));
   return r;

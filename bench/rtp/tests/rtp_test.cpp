@@ -177,6 +177,17 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
       {"another seed", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["seed"] = 10; })}, {"f1.out", "field 'seed'"}},
       {"another line count", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["lines"] = 3; })}, {"f1.out", "field 'lines'"}},
       {"a line count of 0", {set("lines", 0), second}, {"f0.out", "field 'lines'"}},
+      // A reader keeps one of two equal keys: which one is not the file's to choose.
+      {"a key given twice",
+       {shard[0].dump().insert(shard[0].dump().size() - 1, ",\"stake\":15000001"), second},
+       {"f0.out", "field 'stake' appears twice"}},
+      {"a sum of squares no ratios can make", {set("sum_x2", 1e300), second}, {"f0.out", "field 'sum_x2'"}},
+      {"a sum of squares below the square of the sum over the hits",
+       {set("sum_x2", shard[0].at("sum_x").get<double>() * shard[0].at("sum_x").get<double>() /
+                          static_cast<double>(shard[0].at("hits").get<uint64_t>()) / 2),
+        second},
+       {"f0.out", "field 'sum_x2'"}},
+      {"no sum of ratios with hits", {set("sum_x", 0.0), second}, {"f0.out", "field 'sum_x'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
