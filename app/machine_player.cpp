@@ -83,12 +83,14 @@ MachinePlayer::MachinePlayer(RegisterFn registerGame, PlayerOptions options)
   // The catalogue copy is in place before the first boot reads it.
   place_ = PlaceInCatalogue(dir / "Json" / "SlotList.json", options_.machine, placeError_);
   const uint32_t seed = options_.seed;
+  const bool developer = options_.developer;
   driver_ = std::make_unique<plat::testing::GameDriver>(
       registerGame,
-      [dir, seed] {
+      [dir, seed, developer] {
         plat::EngineConfig cfg = plat::testing::HeadlessDefaults();
         cfg.resourcesDir = dir;
         cfg.seed = seed;
+        cfg.developer = developer;
         return cfg;
       },
       std::string(kLobbyScene));

@@ -39,6 +39,9 @@ struct PlayerOptions {
   uint64_t chips = 1'000'000'000'000ull;
   // Game seconds a spin may take from the press to idle before it counts as stuck.
   float maxSecondsPerSpin = 900.0f;
+  // The developer setting (--developer): only with it is a test panel's outcome armed on a spin
+  // honoured when the spin, cut off, is settled on the next start.
+  bool developer = false;
   std::filesystem::path resources = SLOT_RESOURCES_DIR;
 };
 

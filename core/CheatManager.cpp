@@ -82,6 +82,12 @@ void CheatManager::Show(int slotindex) {
   if (plat::GameObject* panel = cheat_panel_obj.get()) panel->SetActive(true);
 }
 
+bool CheatManager::Offers(std::string_view forced) {
+  for (const WinType w : {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin})
+    if (forced == fmt::format("win:{}", static_cast<int>(w))) return true;
+  return forced == "free" || forced == "bonus" || forced == "jackpot";
+}
+
 void CheatManager::OnClickWinCheat(WinType winType) {
   IMachine* slot = OpenSlot();
   if (!slot) return;

@@ -36,6 +36,10 @@ class CheatManager : public MonoSingleton<CheatManager> {
   // `error` names the resource and the field.
   bool LoadTable(std::string_view text, std::string* error = nullptr);
   void Show(int slotindex);
+  // Whether `forced`, in the spin journal's words, is an outcome the panel arms: "win:<win type>"
+  // of a big, mega or super win, "free", "bonus" or "jackpot" (each machine's controller arms the
+  // game outcomes; the table only picks the buttons shown).
+  static bool Offers(std::string_view forced);
   void OnClickWinCheat(WinType winType);
   void OnClickFreeGameCheat();
   void OnClickBonusGameCheat();

@@ -164,8 +164,15 @@ bool MyInfo::LoadInfo(std::string* error) {
   if (!localData.spin_journal.empty()) {
     std::string why;
     interrupted_ = SpinJournal::Decode(localData.spin_journal, &why);
-    if (!interrupted_)
-      plat::Log::Warning(fmt::format("MyInfo.LoadInfo():: the stored spin journal is unreadable ({}); it is dropped", why));
+    if (!interrupted_) {
+      // Nothing in it can be trusted, not even its stake: it is kept for a look, not settled.
+      const std::string kept = KeepUnreadable(kJournalKey, localData.spin_journal);
+      localData.spin_journal.clear();
+      Save();
+      plat::Log::Warning(fmt::format(
+          "MyInfo.LoadInfo():: the stored spin journal is unreadable ({}); it is kept under {} and not settled", why,
+          kept));
+    }
   }
   PayPendingLevelUpBonuses();
 
@@ -377,6 +384,12 @@ uint64_t MyInfo::SettleInterruptedSpin(uint64_t owed, uint64_t charged) {
   Chip -= taken;
   LocalDataSave();
   return taken;
+}
+
+std::string MyInfo::RefuseInterruptedSpin(const SpinJournal& journal) {
+  const std::string kept = KeepUnreadable(kJournalKey, journal.Encode());
+  SettleInterruptedSpin(journal.stake);
+  return kept;
 }
 
 std::optional<std::string> MyInfo::FaceBookToken() const {

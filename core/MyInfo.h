@@ -101,6 +101,12 @@ class MyInfo {
   // Credits `owed` for the interrupted spin (saturating), takes `charged` (stakes of its games
   // still to come; never below no chips) and forgets it, in one save. Returns the chips taken.
   uint64_t SettleInterruptedSpin(uint64_t owed, uint64_t charged = 0);
+  // Keeps `journal`, a spin's that cannot be replayed, aside under kJournalKey +
+  // ".unreadable-<UTC time>" in the preferences, refunds its stake (saturating) and forgets the
+  // interrupted spin, in one save; returns the key it is kept under.
+  std::string RefuseInterruptedSpin(const SpinJournal& journal);
+  // The name a journal that cannot be replayed is kept aside under (see KeepUnreadable).
+  static constexpr std::string_view kJournalKey = "spin_journal";
 
   // ---- members of the player record ----
   uint32_t Id() const { return localData.Id; }

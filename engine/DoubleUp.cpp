@@ -113,7 +113,7 @@ void DoubleUp::Deal(plat::RandomSource& random, std::array<int, kDeckSize>& deck
   }
 }
 
-std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSource& random) {
+std::optional<uint64_t> DoubleUp::StateStake(std::string_view state) {
   const size_t colon = state.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   uint64_t stake = 0;
@@ -123,6 +123,14 @@ std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSou
   const std::string_view colours = state.substr(colon + 1);
   if (colours.size() > static_cast<size_t>(kJackpotRound) || colours.find_first_not_of("br") != std::string_view::npos)
     return std::nullopt;
+  return stake;
+}
+
+std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSource& random) {
+  const std::optional<uint64_t> staked = StateStake(state);
+  if (!staked) return std::nullopt;
+  const uint64_t stake = *staked;
+  const std::string_view colours = state.substr(state.find(':') + 1);
   const uint64_t jackpot = DealJackpot(random, stake);
   std::array<int, kDeckSize> deck{};
   Deal(random, deck);
@@ -136,6 +144,12 @@ std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSou
     coin = Util::SaturatingMul(coin, 2);
   }
   return won;
+}
+
+void DoubleUp::LogSettled(std::string_view result, uint64_t won) const {
+  const MyInfo* me = DataManager::Player();
+  plat::Log::Info(fmt::format("DoubleUp:: game settled: stake {}, {}, won {}, chips {}", stake_, result, won,
+                              me ? me->Chip : 0));
 }
 
 void DoubleUp::JournalChoice(bool black) {
@@ -238,6 +252,7 @@ void DoubleUp::Reslut() {
     if (sound) sound->PlayLocal("se_doublelose", false);
     if (fail_popup_ani) fail_popup_ani->SetTrigger("IsShow");
     SetText(fail_popup_text, Util::AddComma(coin / 2));
+    LogSettled(fmt::format("lost in round {}", questCount + 1), 0);
     coin = 0;
     questCount = 0;
     if (MyInfo* me = DataManager::Player()) me->EndSpin();
@@ -252,6 +267,7 @@ void DoubleUp::Reslut() {
       me->EndSpin();
       me->LocalCoinDataSave();
     }
+    LogSettled("the jackpot", jackpot_coin);
     const uint64_t game = game_;
     plat::Action leave = plat::Bind(this, [this, game] {
       if (game == game_) Exit();
@@ -312,6 +328,7 @@ void DoubleUp::OnClickCollect() {
     me->EndSpin();
     me->LocalCoinDataSave();
   }
+  LogSettled(fmt::format("collected after round {}", questCount), coin / 2);
   Exit();
 }
 

@@ -48,6 +48,8 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   // waiting for the player is collected, and a game cut off before its first colour is void
   // (the stake back). Nothing for a state that is not one.
   static std::optional<uint64_t> Settle(std::string_view state, plat::RandomSource& random);
+  // The stake of a journal state that is one (see Settle), else nothing.
+  static std::optional<uint64_t> StateStake(std::string_view state);
   static int Suit(int card) { return card / 13; }
   static int Rank(int card) { return card % 13; }
 
@@ -134,6 +136,8 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   void Exit();
   // Journals the colours chosen so far (saved).
   void JournalChoice(bool black);
+  // The game's one log line, like a spin's: its stake, how it ended, what it paid, the chips after.
+  void LogSettled(std::string_view result, uint64_t won) const;
   void Choose(bool black);
   void RunDelayed(int step);
   void StopAutoContinue();

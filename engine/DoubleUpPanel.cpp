@@ -260,20 +260,25 @@ namespace {
 // state and the draws it started from.
 class DoubleUpMaths : public MachineMaths {
  public:
+  // "<stake>:<colours>" as the game journals it, or nothing is restored.
   bool RestoreState(std::string_view text) override {
+    const std::optional<uint64_t> stake = DoubleUp::StateStake(text);
+    if (!stake) return false;
     state_ = std::string(text);
+    stake_ = *stake;
     return true;
   }
+  uint64_t Stake(int) const override { return stake_; }
   SpinOutcome Spin(plat::RandomSource& results, int) override {
     SpinOutcome outcome;
-    const size_t colon = state_.find(':');
-    outcome.stake = colon == std::string::npos ? 0 : std::strtoull(state_.c_str(), nullptr, 10);
+    outcome.stake = stake_;
     if (const std::optional<uint64_t> won = DoubleUp::Settle(state_, results)) outcome.Credit("double-up", *won);
     return outcome;
   }
 
  private:
   std::string state_;
+  uint64_t stake_ = 0;
 };
 }  // namespace
 

@@ -1,13 +1,18 @@
 #include "engine/MachineMaths.h"
 
+#include "engine/JournalCheck.h"
+
 #include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
 
+#include "core/CheatManager.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/Util.h"
+#include "core/SlotList.h"
+#include "plat/application.h"
 #include "plat/log.h"
 
 namespace {
@@ -55,6 +60,35 @@ void MachineMaths::ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJo
   nextAnswer_ = 0;
 }
 
+namespace {
+
+bool InCatalogue(int machine) {
+  const DataManager* data = DataManager::Existing();
+  const SlotList* list = data ? data->slotList.get() : nullptr;
+  if (!list) return true;
+  for (const SlotListInfo& info : list->slotInfo_list)
+    if (info.slot_index == machine) return true;
+  return false;
+}
+
+
+// The journal is kept aside and its stake refunded, once, in one save.
+SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const CheckedJournal& checked) {
+  SettledSpin refused;
+  refused.machine = journal.machine;
+  refused.name = checked.entry ? checked.entry->name : fmt::format("machine {}", journal.machine);
+  refused.paid = journal.stake;
+  refused.refused = checked.fault;
+  const std::string kept = me.RefuseInterruptedSpin(journal);
+  plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
+                                 "{}; it is kept under {}, its stake of {} is refunded and the {} chips credited "
+                                 "stand; {} chips",
+                                 journal.machine, checked.fault, kept, journal.stake, journal.credited, me.Chip));
+  return refused;
+}
+
+}  // namespace
+
 std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   MyInfo* me = DataManager::Player();
   if (!me) return std::nullopt;
@@ -63,33 +97,21 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   if (!journal) return std::nullopt;
   const bool open = !me->InterruptedSpin().has_value();
   if (open) me->EndSpin();
+  CheckedJournal checked = CheckJournal(*journal, MachineMathsRegistry::Find(journal->machine),
+                                        {.inCatalogue = InCatalogue(journal->machine),
+                                         .forcedOffered = CheatManager::Offers(journal->forced),
+                                         .developer = plat::Application::developerMode()});
+  if (!checked.fault.empty()) return RefuseJournal(*me, *journal, checked);
+
   SettledSpin settled;
   settled.machine = journal->machine;
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(journal->machine);
-  plat::Mt19937Source stream(0);
-  std::string problem;
-  if (!entry || !entry->create) {
-    problem = "it has no maths entry";
-  } else if (!stream.SetState(journal->stream)) {
-    problem = journal->stream.empty() ? "its result stream could not be saved at the press"
-                                      : "its result stream state is unreadable";
-  } else if (entry->prepare && !entry->prepare()) {
-    problem = "its tables could not be loaded";
-  }
-  std::unique_ptr<MachineMaths> maths = problem.empty() ? entry->create() : nullptr;
-  if (maths && !maths->RestoreState(journal->state)) problem = "the state it carried into the spin is unreadable";
-  if (maths && problem.empty() && !maths->Force(journal->forced))
+  settled.name = checked.entry->name;
+  std::unique_ptr<MachineMaths> maths = std::move(checked.maths);
+  plat::Mt19937Source& stream = checked.stream;
+  if (!maths->Force(journal->forced))
     plat::Log::Warning(fmt::format("SettleInterruptedSpin():: machine {} cannot replay the forced outcome '{}'; the "
                                    "spin is replayed as drawn",
                                    journal->machine, journal->forced));
-  if (!problem.empty() || !maths) {
-    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
-                                   "{}; {} chips credited stand",
-                                   journal->machine, problem, journal->credited));
-    me->SettleInterruptedSpin(0);
-    return std::nullopt;
-  }
-  settled.name = entry->name;
   maths->ReplayAnswers(&stream, journal->answers);
   const SpinOutcome outcome = maths->Spin(stream, journal->betIndex);
   // What the spin still owes: its wins not yet credited, less the stakes of its games still to

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ class MachineMaths {
   // What entering the machine draws from the result stream before its first spin (a jackpot's
   // drawn base, its starting pool), called once on a fresh state. Most machines draw nothing.
   virtual void Enter(plat::RandomSource& /*results*/) {}
+  // The stake the press of a spin at `betIndex` takes, in the state restored (the lines played, a
+  // double-up's stake): what a journal of that spin holds as its stake.
+  virtual uint64_t Stake(int betIndex) const = 0;
+  // The bet at `betIndex` of a machine's bet list; the first bet for an index outside the list
+  // (logged: a settlement checks the index before it replays), 0 for an empty list.
+  static uint64_t BetAt(std::span<const uint64_t> bets, int betIndex);
 
   // What the machine carries into the next spin, as text for the spin journal, and back. The
   // entry's `carried` reads the same text from the presented machine. None by default.
@@ -111,6 +118,9 @@ struct SettledSpin {
   int machine = -1;
   std::string name;
   uint64_t paid = 0;
+  // The journal could not be replayed as it stands (why): it is kept aside in the preferences
+  // and its stake, `paid`, refunded.
+  std::string refused;
 };
 // Settles MyInfo's interrupted spin; also its open spin when `machineGone` (the machine that
 // played it is no longer open). Nothing when there is none to settle.

@@ -141,7 +141,8 @@ class DummyPopup : public CustomPopup {
   void OnClickClose();
 };
 
-// Tells the player what a spin cut off by the last run paid when it was settled.
+// The lobby's message to the player (UILobby::ShowNotice): what a spin cut off by the last run paid
+// when it was settled, a refund, a machine that could not open.
 class InterruptedGamePopup : public CustomPopup {
  public:
   plat::Ref<plat::Text> txt_message;

@@ -68,15 +68,11 @@ void UILobby::Refresh() {
   // A spin the last run (or a machine left in its middle) did not finish is settled first.
   GUIManager* gui = GUIManager::Existing();
   const std::optional<SettledSpin> settled = SettleInterruptedSpin(!gui || !gui->CurrentSlot());
-  if (settled && settled->paid > 0) {
-    const std::string text =
-        fmt::format("Your interrupted game on {} paid {}", settled->name, Util::AddComma(settled->paid));
-    plat::Log::Info(fmt::format("UILobby.Refresh():: {}", text));
-    // Shown unless another popup is up (opening one would close it).
-    if (gui && !gui->IsPopup())
-      if (auto* popup = dynamic_cast<InterruptedGamePopup*>(gui->CreatePopup("Interrupted_Game_Popup")))
-        popup->SetMessage(text);
-  }
+  if (settled && !settled->refused.empty())
+    ShowNotice(fmt::format("Your interrupted game on {} could not be resumed; its stake of {} was refunded",
+                           settled->name, Util::AddComma(settled->paid)));
+  else if (settled && settled->paid > 0)
+    ShowNotice(fmt::format("Your interrupted game on {} paid {}", settled->name, Util::AddComma(settled->paid)));
   if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
   SoundManager* sound = SoundManager::Instance();
   sound->StopBGM();
@@ -90,6 +86,15 @@ void UILobby::Refresh() {
   next_day_time = SecondsToNextUtcDay(now);
   SetWheelAvailable(me->LastWheelBonusTime().Date() != plat::DateTimeUtc::FromUnixSeconds(now).Date());
   RefreshTiles();
+}
+
+void UILobby::ShowNotice(const std::string& text) {
+  plat::Log::Info(fmt::format("UILobby.ShowNotice():: {}", text));
+  // Shown unless another popup is up (opening one would close it).
+  GUIManager* gui = GUIManager::Existing();
+  if (gui && !gui->IsPopup())
+    if (auto* popup = dynamic_cast<InterruptedGamePopup*>(gui->CreatePopup("Interrupted_Game_Popup")))
+      popup->SetMessage(text);
 }
 
 void UILobby::ShowPlayerRecord() {

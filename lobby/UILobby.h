@@ -78,6 +78,9 @@ class UILobby : public plat::Component {
   // The daily wheel's claim was booked: the wheel button shows claimed, its countdown runs to the
   // next 00:00 UTC, and the top bar shows the new balance.
   void BookWheelClaim();
+  // A short message to the player in the lobby (an interrupted game settled or refunded, a machine
+  // that could not open): logged, and shown in the message popup unless another popup is up.
+  static void ShowNotice(const std::string& text);
 
  protected:
   void Awake() override;

@@ -206,7 +206,8 @@ std::vector<int> Machines() {
 
 std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan) {
   std::vector<std::string> failures;
-  MachinePlayer player(registerGame, {.machine = plan.machine, .seed = plan.seed});
+  // The developer setting: the test panel's outcomes are armed on spins that are cut off.
+  MachinePlayer player(registerGame, {.machine = plan.machine, .seed = plan.seed, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return {fmt::format("entering: {}", why)};
   CheckLog(player.driver(), "entering", failures);

@@ -65,7 +65,7 @@ struct Uninterrupted {
 };
 
 Uninterrupted PlayWhole(const Cut& c, int before) {
-  MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed});
+  MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed, .developer = true});
   std::string why;
   Uninterrupted u;
   if (!player.Start(why) || !player.Enter(why)) {
@@ -138,7 +138,8 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
       ASSERT_EQ(whole.outcome.features.count(c.feature), 1u) << "the spin did not start " << c.feature;
     }
 
-    MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed});
+    // The developer setting: the test panel's outcome armed on the spin is honoured at the settling.
+    MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = c.seed, .developer = true});
     std::string why;
     ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
     for (int i = 0; i < before; ++i) ASSERT_TRUE(player.Spin(why)) << why;

@@ -50,10 +50,10 @@ std::string PayTableText() {
 class Maths : public MachineMaths {
  public:
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
-    const uint64_t lineBet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t lineBet = BetAt(kBets, betIndex);
     DrawSpin(results, lineBet, spin_);
     SpinOutcome outcome;
-    outcome.stake = lineBet * kLines;
+    outcome.stake = Stake(betIndex);
     outcome.Credit(SpinLedger::kBase, spin_.win);
     if (const uint64_t prize = StreakPrize(spinsSinceEntry_++, lineBet); prize > 0) {
       outcome.Feature(kStreak);
@@ -61,6 +61,8 @@ class Maths : public MachineMaths {
     }
     return outcome;
   }
+
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * kLines; }
 
  private:
   SpinRecord spin_;

@@ -41,10 +41,12 @@ class S011Maths : public MachineMaths {
  public:
   explicit S011Maths(IntGrid strips) : strips_(std::move(strips)) {}
 
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * kLines; }
+
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
-    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
-    outcome.stake = bet * kLines;
+    const uint64_t bet = BetAt(kBets, betIndex);
+    outcome.stake = Stake(betIndex);
     video::ShuffleStrips(results, stripSettings_, strips_);
     BaseSpin(results, draw_, stripSettings_, strips_, bet, info_, spin_);
     if (forceFree_) video::ForceFreeGames(draw_, info_, spin_);

@@ -19,10 +19,11 @@ namespace {
 
 class S013Maths : public MachineMaths {
  public:
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * kLines; }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
-    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
-    const uint64_t totalBet = bet * kLines;
+    const uint64_t bet = BetAt(kBets, betIndex);
+    const uint64_t totalBet = Stake(betIndex);
     outcome.stake = totalBet;
     BaseSpin(results, draw_, bet, info_, spin_);
     if (force_ == "free") {

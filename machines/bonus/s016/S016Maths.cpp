@@ -35,10 +35,12 @@ class S016Maths : public MachineMaths {
  public:
   explicit S016Maths(Tables tables) : base_(std::move(tables.base)), free_(std::move(tables.free)) {}
 
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * kLines; }
+
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
-    const uint64_t bet = kBets[static_cast<size_t>(betIndex)];
-    const uint64_t totalBet = bet * kLines;
+    const uint64_t bet = BetAt(kBets, betIndex);
+    const uint64_t totalBet = Stake(betIndex);
     outcome.stake = totalBet;
     // The set-up's shuffle of the free strips comes before the first spin's draws.
     if (!freeShuffled_) {

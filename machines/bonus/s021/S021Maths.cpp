@@ -25,8 +25,8 @@ class S021Maths : public MachineMaths {
 
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
-    const uint64_t bet = bets_[static_cast<size_t>(betIndex)];
-    const uint64_t totalBet = bet * kLines;
+    const uint64_t bet = BetAt(bets_, betIndex);
+    const uint64_t totalBet = Stake(betIndex);
     outcome.stake = totalBet;
     video::BaseSpin(results, draw_, bet, info_, spin_);
     if (forceFree_) video::ForceFreeGames(draw_, info_, spin_);
@@ -46,6 +46,8 @@ class S021Maths : public MachineMaths {
     }
     return outcome;
   }
+
+  uint64_t Stake(int betIndex) const override { return BetAt(bets_, betIndex) * kLines; }
 
   bool Force(std::string_view forced) override {
     forceFree_ = forced == "free";

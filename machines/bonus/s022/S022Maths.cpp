@@ -29,10 +29,12 @@ class S022Maths : public MachineMaths {
  public:
   explicit S022Maths(IntGrid strips) : strips_(std::move(strips)) {}
 
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex); }
+
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     SpinOutcome outcome;
     // No reel sets beyond one and no pay-line count: the total bet is the bet.
-    const uint64_t totalBet = kBets[static_cast<size_t>(betIndex)];
+    const uint64_t totalBet = Stake(betIndex);
     outcome.stake = totalBet;
     BaseSpin(results, settings_, strips_, totalBet, info_, base_);
     if (force_) ForceHoldGame(info_, base_);

@@ -21,8 +21,10 @@ class CabinetMaths : public MachineMaths {
       : table_(std::move(table)), bets_(std::move(bets)), spin_(spin) {}
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
     const Forced forced = std::exchange(forced_, Forced{});
-    return spin_(table_, bets_[static_cast<size_t>(betIndex)], results, forced);
+    return spin_(table_, Stake(betIndex), results, forced);
   }
+  // One line: the total bet is the bet.
+  uint64_t Stake(int betIndex) const override { return BetAt(bets_, betIndex); }
   bool Force(std::string_view text) override { return Forced::Parse(text, table_, forced_); }
 
  private:

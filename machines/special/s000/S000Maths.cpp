@@ -37,9 +37,10 @@ class ThirtyLineMaths : public MachineMaths {
  public:
   explicit ThirtyLineMaths(const ThirtyLineLayout& layout) : layout_(layout) {}
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
-    const size_t k = betIndex < 0 ? 0 : static_cast<size_t>(betIndex);
-    const uint64_t bet = S000::kBets[k < S000::kBets.size() ? k : 0];
-    return thirty_line::PlayOnce(layout_, bet, results, window_);
+    return thirty_line::PlayOnce(layout_, BetAt(S000::kBets, betIndex), results, window_);
+  }
+  uint64_t Stake(int betIndex) const override {
+    return BetAt(S000::kBets, betIndex) * static_cast<uint64_t>(S000::kPayLines);
   }
 
  private:

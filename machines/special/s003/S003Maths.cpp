@@ -1,6 +1,7 @@
 // The maths entry of machine 003: the controller's deal and settlement without a scene. The pool
 // carried from spin to spin is the jackpot's; the lines played travel with it in the spin journal
 // so that an interrupted spin is replayed on the lines it was played on.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,20 +25,21 @@ class PokerMaths : public MachineMaths {
  public:
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override { return Spin(results, betIndex, lines_); }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex, int lines) override {
-    const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= S003::kBets.size() ? 0 : static_cast<size_t>(betIndex);
-    const uint64_t bet = S003::kBets[k];
+    const int k = betIndex < 0 || static_cast<size_t>(betIndex) >= S003::kBets.size() ? 0 : betIndex;
+    const uint64_t bet = BetAt(S003::kBets, k);
     lines_ = lines < 1 ? 1 : (lines > poker_deal::kLines ? poker_deal::kLines : lines);
     SpinOutcome outcome;
-    outcome.stake = bet * static_cast<uint64_t>(lines_);
+    outcome.stake = Stake(k);
     special::FeedJackpot(pool_, outcome.stake);
     poker_deal::Deal(results, window_, deck_);
     const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
     const poker_deal::Settlement s =
-        poker_deal::Settle(reelSet_, window_, lines_, static_cast<int>(k), bet, jackpot);
+        poker_deal::Settle(reelSet_, window_, lines_, k, bet, jackpot);
     for (const WinPokerLine& w : reelSet_.winPokerLineList) outcome.Feature(poker_deal::HandFeature(poker_deal::HandOfPay(w.Dividend)));
     if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
     return outcome;
   }
+  uint64_t Stake(int betIndex) const override { return BetAt(S003::kBets, betIndex) * static_cast<uint64_t>(lines_); }
   std::string SavedState() const override { return Text(lines_, base_, pool_); }
   bool RestoreState(std::string_view text) override {
     int lines = 0;
@@ -45,6 +47,8 @@ class PokerMaths : public MachineMaths {
     double pool = 0;
     const std::string s(text);
     if (std::sscanf(s.c_str(), "lines=%d base=%lf pool=%lf", &lines, &base, &pool) != 3) return false;
+    if (lines < 1 || lines > poker_deal::kLines || !std::isfinite(base) || !std::isfinite(pool) || base < 0 || pool < 0)
+      return false;
     lines_ = lines;
     base_ = base;
     pool_ = pool;

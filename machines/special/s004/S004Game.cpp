@@ -1,5 +1,7 @@
 #include "S004Game.h"
 
+#include "engine/MachineMaths.h"
+
 namespace s004 {
 
 namespace {
@@ -46,7 +48,7 @@ void CountSpin(SpinData& stats, bool inBonusGames, const DrawResult& draw) {
 }
 
 uint64_t BetAt(int betIndex) {
-  return betIndex < 0 || static_cast<size_t>(betIndex) >= kBets.size() ? kBets[0] : kBets[static_cast<size_t>(betIndex)];
+  return MachineMaths::BetAt(kBets, betIndex);
 }
 
 SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results,

@@ -39,6 +39,7 @@ class RowOutcomeMaths : public MachineMaths {
     forceWin_ = forced.starts_with("win:");
     return forced.empty() || forceWin_;
   }
+  uint64_t Stake(int betIndex) const override { return s004::BetAt(betIndex) * static_cast<uint64_t>(lines_); }
   std::string SavedState() const override { return Text(lines_); }
   bool RestoreState(std::string_view text) override {
     int lines = 0;

@@ -97,6 +97,10 @@ class MedalMaths : public MachineMaths {
     forcedWin_ = false;
     return s005::PlaySpin(state_, s005::LoadedStrips(), betIndex, results, win, this);
   }
+  // A paid game from the plain machine: betIndex + 1 medals.
+  uint64_t Stake(int betIndex) const override {
+    return static_cast<uint64_t>(betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1)) * s005::kMedalChips;
+  }
   // The test panel's win tiers all force the same paying window; nothing else is offered.
   bool Force(std::string_view forced) override {
     forcedWin_ = forced.starts_with("win:");

@@ -18,9 +18,8 @@ namespace stacked {
 SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
   const MathsSettings& s = settings_;
   SpinOutcome outcome;
-  const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= s.bets.size() ? 0 : static_cast<size_t>(betIndex);
-  const uint64_t bet = s.bets.empty() ? 0 : s.bets[k];
-  outcome.stake = bet * static_cast<uint64_t>(s.lines);
+  const uint64_t bet = BetAt(s.bets, betIndex);
+  outcome.stake = Stake(betIndex);
   // The press feeds the pool before the draw, so a jackpot pays this spin's feed too.
   jackpots_.Bet = bet;
   jackpots_.TotalBet = outcome.stake;
@@ -79,6 +78,10 @@ SpinOutcome StackedMaths::Spin(plat::RandomSource& results, int betIndex) {
     }
   }
   return outcome;
+}
+
+uint64_t StackedMaths::Stake(int betIndex) const {
+  return BetAt(settings_.bets, betIndex) * static_cast<uint64_t>(settings_.lines);
 }
 
 void StackedMaths::Enter(plat::RandomSource& results) { EnterJackpot(results, settings_.jackpot, jackpots_); }

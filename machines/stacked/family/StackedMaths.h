@@ -54,6 +54,7 @@ class StackedMaths : public MachineMaths {
     if (settings.freeStrips) freeStrips_.assign(static_cast<size_t>(settings.freeMachines), *settings.freeStrips);
   }
   SpinOutcome Spin(plat::RandomSource& results, int betIndex) override;
+  uint64_t Stake(int betIndex) const override;
   // The jackpot's base and pool, drawn as the controller draws them at entry.
   void Enter(plat::RandomSource& results) override;
   bool Force(std::string_view forced) override;

@@ -696,6 +696,10 @@ S002Maths::S002Maths() {
   evaluator_.Build(s002::LineSettings());
 }
 
+uint64_t S002Maths::Stake(int betIndex) const {
+  return BetAt(slot_.betList, betIndex) * static_cast<uint64_t>(s002::kLines);
+}
+
 ProbabilityGenerator& S002Maths::Prototype() {
   static ProbabilityGenerator generator;
   return generator;
@@ -740,11 +744,9 @@ bool S002Maths::Force(std::string_view forced) {
 
 SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   SpinOutcome outcome;
-  const std::vector<uint64_t>& bets = slot_.betList;
-  const size_t k = betIndex < 0 || static_cast<size_t>(betIndex) >= bets.size() ? 0 : static_cast<size_t>(betIndex);
-  const uint64_t bet = bets.empty() ? 0 : bets[k];
+  const uint64_t bet = BetAt(slot_.betList, betIndex);
   slot_.Bet = bet;
-  slot_.TotalBet = bet * static_cast<uint64_t>(s002::kLines);
+  slot_.TotalBet = Stake(betIndex);
   outcome.stake = slot_.TotalBet;
   // A fresh state starts a new cycle, as the base machine's set-up does.
   if (!set_) SetUp(results);

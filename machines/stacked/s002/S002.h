@@ -255,6 +255,7 @@ class S002Maths : public MachineMaths {
   static std::string CycleText(const ProbabilityGenerator& generator);
   // The test panel's win tiers (the machine's panel offers nothing else).
   bool Force(std::string_view forced) override;
+  uint64_t Stake(int betIndex) const override;
 
  private:
   void SetUp(plat::RandomSource& results);
