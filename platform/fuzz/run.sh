@@ -22,7 +22,7 @@ cmake --build "$build"
 
 mkdir -p "$build/artifacts"
 status=0
-for target in record_reader base64_decode json_stores rtp_line; do
+for target in record_reader base64_decode json_stores rtp_line spin_journal; do
   work="$build/corpus/$target"   # new inputs go here; the seed corpus stays as authored
   mkdir -p "$work"
   echo "fuzz: $target for ${seconds}s"

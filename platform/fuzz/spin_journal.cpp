@@ -1,0 +1,99 @@
+// Any bytes as the spin journal stored in the player record, through the settlement's path:
+// decoded (or refused with a reason), written back to the same journal, checked against a
+// machine's maths entry, and then either refused (its stake refunded) or replayed from its stream
+// and credited what it still owes. Nothing crashes; an accepted journal names a bet of
+// the machine's list and the stake that bet takes; nothing is owed beyond what the replay won.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/SpinJournal.h"
+#include "engine/JournalCheck.h"
+#include "engine/MachineMaths.h"
+#include "plat/log.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+constexpr uint64_t kBets[] = {100, 200, 500};
+
+// A machine with three bets and a line choice carried in its state, whose spin pays from its
+// draws.
+class Maths : public MachineMaths {
+ public:
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex) override {
+    SpinOutcome outcome;
+    outcome.stake = Stake(betIndex);
+    outcome.won = BetAt(kBets, betIndex) * static_cast<uint64_t>(results.RangeInt(0, 50));
+    return outcome;
+  }
+  uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * static_cast<uint64_t>(lines_); }
+  bool RestoreState(std::string_view text) override {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '9') return false;
+    lines_ = text[0] - '0';
+    return true;
+  }
+  bool Force(std::string_view forced) override { return forced.empty() || forced == "free"; }
+
+ private:
+  int lines_ = 1;
+};
+
+const MachineMathsEntry& Entry() {
+  static const MachineMathsEntry entry = [] {
+    plat::Log::SetEcho(false);
+    MachineMathsEntry e;
+    e.machine = 1;
+    e.name = "fuzz";
+    e.betCount = 3;
+    e.create = [] { return std::make_unique<Maths>(); };
+    return e;
+  }();
+  return entry;
+}
+
+void Settle(const SpinJournal& journal, bool developer) {
+  const MachineMathsEntry* entry = journal.machine == 1 ? &Entry() : nullptr;
+  CheckedJournal checked =
+      CheckJournal(journal, entry, {.inCatalogue = true, .forcedOffered = journal.forced == "free", .developer = developer});
+  uint64_t chips = 1'000'000;
+  if (!checked.fault.empty()) {
+    Check(!checked.maths);
+    // Refused: the stake back, saturating.
+    if (__builtin_add_overflow(chips, journal.stake, &chips)) chips = UINT64_MAX;
+    return;
+  }
+  Check(checked.maths != nullptr);
+  Check(journal.betIndex >= 0 && journal.betIndex < 3);
+  Check(journal.stake == checked.maths->Stake(journal.betIndex));
+  Check(journal.forced.empty() || developer);
+  checked.maths->Force(journal.forced);
+  const SpinOutcome outcome = checked.maths->Spin(checked.stream, journal.betIndex);
+  Check(outcome.stake == journal.stake);
+  const uint64_t owed = outcome.won > journal.credited ? outcome.won - journal.credited : 0;
+  Check(owed <= outcome.won);
+  if (__builtin_add_overflow(chips, owed, &chips)) chips = UINT64_MAX;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string why;
+  const std::optional<SpinJournal> journal = SpinJournal::Decode(text, &why);
+  if (!journal) {
+    Check(!why.empty());
+    return 0;
+  }
+  // What decodes is written back to the same journal.
+  const std::optional<SpinJournal> again = SpinJournal::Decode(journal->Encode(), &why);
+  Check(again && *again == *journal);
+  Settle(*journal, false);
+  Settle(*journal, true);
+  return 0;
+}
