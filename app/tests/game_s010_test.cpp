@@ -25,7 +25,9 @@ namespace {
 
 class S010GameTest : public ::testing::Test {
  protected:
-  S010GameTest() : player(&RegisterGame, {.machine = s010::kNumber, .seed = 11, .chips = 50'000'000}) {}
+  // The developer setting: the test panel's outcome of a spin cut off is honoured at its settling.
+  S010GameTest()
+      : player(&RegisterGame, {.machine = s010::kNumber, .seed = 11, .chips = 50'000'000, .developer = true}) {}
 
   void SetUp() override {
     std::string why;

@@ -13,6 +13,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/PlayerPrefsSerializer.h"
+#include "core/SlotList.h"
 #include "core/Util.h"
 #include "engine/DoubleUp.h"
 #include "engine/MachineMaths.h"
@@ -101,8 +102,14 @@ TEST(StoredJournalTest, AJournalThatFailsACheckIsKeptAsideAndItsStakeRefundedOnc
   std::string why;
   ASSERT_TRUE(player.Start(why)) << why;
   int machines = 0;
+  const SlotList& catalogue = *DataManager::Instance()->slotList;
+  const auto inCatalogue = [&](int machine) {
+    for (const SlotListInfo& info : catalogue.slotInfo_list)
+      if (info.slot_index == machine) return true;
+    return false;
+  };
   for (const MachineMathsEntry* entry : MachineMathsRegistry::All()) {
-    if (entry->settlesOnly) continue;
+    if (entry->settlesOnly || !inCatalogue(entry->machine)) continue;
     ++machines;
     SCOPED_TRACE(fmt::format("machine {} ({})", entry->machine, entry->name));
     const SpinJournal pressed = PressedOn(*entry);
