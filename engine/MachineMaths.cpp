@@ -97,6 +97,15 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   if (!journal) return std::nullopt;
   const bool open = !me->InterruptedSpin().has_value();
   if (open) me->EndSpin();
+  if (journal->stream.empty()) {
+    // A press on a source that cannot be resumed (a test's scripted stream) journals no stream: the
+    // game's own source always can. Its credits stand; there is nothing to replay or keep.
+    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
+                                   "its result stream could not be saved at the press; {} chips credited stand",
+                                   journal->machine, journal->credited));
+    me->SettleInterruptedSpin(0);
+    return std::nullopt;
+  }
   CheckedJournal checked = CheckJournal(*journal, MachineMathsRegistry::Find(journal->machine),
                                         {.inCatalogue = InCatalogue(journal->machine),
                                          .forcedOffered = CheatManager::Offers(journal->forced),

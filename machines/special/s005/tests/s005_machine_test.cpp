@@ -237,10 +237,7 @@ TEST_F(S005Test, TwoReelsStoppedTogetherGiveOneResult) {
 TEST_F(S005Test, ClosingTheMachineFoldsTheTrayIntoTheSavedChips) {
   ASSERT_TRUE(Join());
   ASSERT_TRUE(Game(kBells));
-  // The spin still open when the machine closes is settled in the lobby; on the test's scripted
-  // result stream it cannot be replayed, so its stake comes back.
-  const uint64_t refund = me->OpenSpin() ? me->OpenSpin()->stake : 0;
-  const uint64_t held = me->Holdings() + refund;
+  const uint64_t held = me->Holdings();
   gui->DestroySlot();
   step(3);
   EXPECT_EQ(me->BetCoin, 0u);
