@@ -110,8 +110,8 @@ PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   plat::ResultRandom::SetSource(&engineStream);
 
   // The fast run of the same spins, in the same engine, compared spin by spin.
-  if (entry->prepare && !entry->prepare()) {
-    err << fmt::format("tidecrown_rtp: machine {}'s tables could not be loaded (see the log)\n", o.machine);
+  if (const std::string fault = PrepareFault(*entry); !fault.empty()) {
+    err << "tidecrown_rtp: " << fault << "\n";
     result.exitCode = 1;
     return result;
   }

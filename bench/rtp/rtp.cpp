@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/MachineMaths.h"
+#include "plat/log.h"
 #include "plat/random.h"
 
 namespace rtp {
@@ -291,6 +292,17 @@ void PrintTable(std::ostream& out, const Report& r, const std::string& machineNa
     if (threads > 0) row(fmt::format("  per thread ({})", threads), fmt::format("{:.0f}", rate / threads));
   }
   if (t.overflow) out << "  a sum passed 2^64 and stopped at its top: run fewer spins or shards\n";
+}
+
+std::string PrepareFault(const MachineMathsEntry& entry) {
+  if (!entry.prepare) return {};
+  plat::LogCapture log;
+  if (entry.prepare()) return {};
+  std::string errors;
+  for (const plat::LogEntry& line : log.entries())
+    if (line.level == plat::LogLevel::Error) errors += (errors.empty() ? "" : "; ") + line.text;
+  return fmt::format("machine {}'s tables could not be loaded: {}", entry.machine,
+                     errors.empty() ? "no reason was logged" : plat::EscapeControlChars(errors));
 }
 
 }  // namespace rtp

@@ -103,6 +103,9 @@ struct Report {
 // lineCount for a machine with a line choice, 0 for one without; false with a one-line error for a
 // count out of range or a machine without a line choice.
 bool ResolveLines(const MachineMathsEntry& entry, int requested, int& lines, std::string& error);
+// Runs the entry's prepare: "" when its tables loaded, otherwise the one line the report exits
+// with, naming the machine and the errors prepare logged (each names the table and the field).
+std::string PrepareFault(const MachineMathsEntry& entry);
 
 std::string JsonLine(const Report& report);
 // The report of a JSON line, or nullopt with `error` naming the field that is wrong: a count or

@@ -160,8 +160,8 @@ int Fast(const Options& o, std::ostream& out, std::ostream& err) {
     err << "tidecrown_rtp: " << error << "\n";
     return 2;
   }
-  if (entry->prepare && !entry->prepare()) {
-    err << fmt::format("tidecrown_rtp: machine {}'s tables could not be loaded (see the log)\n", o.machine);
+  if (const std::string fault = PrepareFault(*entry); !fault.empty()) {
+    err << "tidecrown_rtp: " << fault << "\n";
     return 1;
   }
   const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
