@@ -36,18 +36,29 @@ constexpr int kMaxWindowDraws = 10000;
 // Draws per free-spin pick slot before the plan is kept as it is.
 constexpr int kMaxPickDraws = 1000;
 
-std::optional<plat::Json> ReadTable(std::string_view resource) {
+// Logs a fault of the tables and keeps the first one in `fault`.
+void Fault(std::string& fault, const std::string& text) {
+  plat::Log::Error(fmt::format("ProbabilityManager.Init():: {}", text));
+  if (fault.empty()) fault = text;
+}
+
+std::optional<plat::Json> ReadTable(std::string_view resource, std::string& fault) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
-    plat::Log::Error(
-        fmt::format("ProbabilityManager.Init():: resource {} is missing; its table stays empty", resource));
+    Fault(fault, fmt::format("resource {} is missing; its table stays empty", resource));
     return std::nullopt;
   }
   auto json = plat::TryParseJson(asset->text, resource);
-  if (!json) return std::nullopt;
+  if (!json) {
+    if (fault.empty()) fault = fmt::format("{} is not JSON", resource);
+    return std::nullopt;
+  }
   if (!json->is_array()) {
-    plat::Log::Error(fmt::format("ProbabilityManager.Init():: {}: expected an array, found {}; its table stays empty",
-                                 resource, json->type_name()));
+    Fault(fault, fmt::format("{}: expected an array, found {}; its table stays empty", resource, json->type_name()));
+    return std::nullopt;
+  }
+  if (json->empty()) {
+    Fault(fault, fmt::format("{} holds no rows", resource));
     return std::nullopt;
   }
   return json;
@@ -67,10 +78,10 @@ constexpr FieldRange kFreeWinRange{"WP", 0, 2'000'000};
 
 // The three integer fields of a row; nullopt (logged, naming the row and field) when the row
 // cannot be used.
-std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::string& where, const FieldRange& third) {
+std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::string& where, const FieldRange& third,
+                                          std::string& fault) {
   if (!row.is_object()) {
-    plat::Log::Error(
-        fmt::format("ProbabilityManager.Init():: {} is {}, not an object; it is skipped", where, row.type_name()));
+    Fault(fault, fmt::format("{} is {}, not an object; it is skipped", where, row.type_name()));
     return std::nullopt;
   }
   std::array<int, 3> out{};
@@ -78,11 +89,13 @@ std::optional<std::array<int, 3>> ReadRow(const plat::Json& row, const std::stri
   for (size_t i = 0; i < out.size(); ++i) {
     const FieldRange& r = *ranges[i];
     const auto v = plat::JsonField<int>(row, r.name, where);
-    if (!v) return std::nullopt;
+    if (!v) {
+      if (fault.empty()) fault = fmt::format("{}: field '{}' is missing or not an integer", where, r.name);
+      return std::nullopt;
+    }
     if (*v < r.min || *v > r.max) {
-      plat::Log::Error(fmt::format(
-          "ProbabilityManager.Init():: {}: field '{}' is out of range ({}); expected {} to {}; the row is skipped",
-          where, r.name, *v, r.min, r.max));
+      Fault(fault, fmt::format("{}: field '{}' is out of range ({}); expected {} to {}; the row is skipped", where,
+                               r.name, *v, r.min, r.max));
       return std::nullopt;
     }
     out[i] = *v;
@@ -109,31 +122,33 @@ void ProbabilityGenerator::LoadTables() {
                                             &probability_Infos_300, &probability_Infos_400, &probability_Infos_500};
   for (auto* tier : tiers) tier->clear();
   free_probability_Infos.clear();
+  tableFault.clear();
 
-  if (const auto table = ReadTable(kTableResource)) {
+  if (const auto table = ReadTable(kTableResource, tableFault)) {
     constexpr size_t kTiers = std::size(tiers);
     if (table->size() < kTiers) {
-      plat::Log::Error(fmt::format("ProbabilityManager.Init():: {}: {} tiers listed, {} expected; the rest stay empty",
-                                   kTableResource, table->size(), kTiers));
+      Fault(tableFault, fmt::format("{}: {} tiers listed, {} expected; the rest stay empty", kTableResource,
+                                    table->size(), kTiers));
     }
     for (size_t t = 0; t < kTiers && t < table->size(); ++t) {
       const plat::Json& rows = (*table)[t];
-      if (!rows.is_array()) {
-        plat::Log::Error(fmt::format("ProbabilityManager.Init():: {} tier {} is {}, not an array; it stays empty",
-                                     kTableResource, t, rows.type_name()));
+      if (!rows.is_array() || rows.empty()) {
+        Fault(tableFault, fmt::format("{} tier {} is {}, not an array of rows; it stays empty", kTableResource, t,
+                                      rows.is_array() ? "empty" : rows.type_name()));
         continue;
       }
       for (size_t i = 0; i < rows.size(); ++i) {
         const std::string where = fmt::format("{} tier {} row {}", kTableResource, t, i);
-        if (const auto r = ReadRow(rows[i], where, kLinesRange)) tiers[t]->emplace_back((*r)[0], (*r)[1], (*r)[2]);
+        if (const auto r = ReadRow(rows[i], where, kLinesRange, tableFault))
+          tiers[t]->emplace_back((*r)[0], (*r)[1], (*r)[2]);
       }
     }
   }
 
-  if (const auto table = ReadTable(kFreeTableResource)) {
+  if (const auto table = ReadTable(kFreeTableResource, tableFault)) {
     for (size_t i = 0; i < table->size(); ++i) {
       const std::string where = fmt::format("{} row {}", kFreeTableResource, i);
-      const auto r = ReadRow((*table)[i], where, kFreeWinRange);
+      const auto r = ReadRow((*table)[i], where, kFreeWinRange, tableFault);
       if (!r) continue;
       if (!free_probability_Infos.empty() && (*r)[2] < free_probability_Infos.back().divided) {
         plat::Log::Warning(

@@ -11,6 +11,7 @@
 // Tables: "Json/Probability_Info" (six tiers of {"SI","WL","COUT"} rows, the first used by the
 // welcome script) and "Json/Free_Probability_Info" ({"SI","WL","WP"} rows in ascending "WP").
 // The tuning and statistics record lives under the preference key kPrefsKey.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ class ProbabilityGenerator {
   std::vector<Probability_Info> probability_Infos_400;
   std::vector<Probability_Info> probability_Infos_500;
   std::vector<Free_Probability_Info> free_probability_Infos;
+  // Why the tables cannot be played ("" when both are sound): the first fault LoadTables found,
+  // naming the resource, the row and the field. A machine drawing from them refuses to open.
+  std::string tableFault;
 
   ProbabilityData data;
   int BigWinCount = 0;

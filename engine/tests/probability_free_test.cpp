@@ -136,7 +136,10 @@ TEST_F(ProbabilityFreeTest, PlanThatCannotBeCompletedKeepsWhatItHas) {
     EXPECT_EQ(rng->tape().size(), c.script.size());  // nothing drawn beyond the script
     EXPECT_EQ(markedSets(), static_cast<int>(c.plan.size()));
     checkWindows();
-    EXPECT_EQ(log.errors(), 0);
+    // An empty table is a fault of the data (the machine drawing from it refuses to open); the
+    // generator still plans nothing from it.
+    EXPECT_EQ(log.errors(), c.table == std::string_view("[]") ? 1 : 0);
+    EXPECT_EQ(pm->tableFault.empty(), c.table != std::string_view("[]"));
   }
 }
 

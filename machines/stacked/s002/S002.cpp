@@ -557,7 +557,15 @@ void S002Reel::HandOver(ReelMachine& m) {
 void S002ReelMachine::Init(Slot* owner, int index, int payLines) {
   StackedReelMachine::Init(owner, index, payLines);
   if (index != 0) return;
-  Generator(plat::ResultRandom::Source())->Set(reelRows, reelCols, payLines, 1, 3);
+  ProbabilityManager* generator = Generator(plat::ResultRandom::Source());
+  if (!generator) return;
+  if (!generator->tableFault.empty()) {
+    setUpOk = false;
+    plat::Log::Error(
+        fmt::format("S002ReelMachine.Init():: {}; the machine stays closed", generator->tableFault));
+    return;
+  }
+  generator->Set(reelRows, reelCols, payLines, 1, 3);
 }
 
 void S002ReelMachine::SetInitSymbol() {

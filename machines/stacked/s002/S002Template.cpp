@@ -181,6 +181,10 @@ void RegisterMaths() {
     }
     if (PayTable::payLines == nullptr) return false;
     S002Maths::Prototype().Detached(nullptr, nullptr, nullptr);
+    if (const std::string& tables = S002Maths::Prototype().tableFault; !tables.empty()) {
+      plat::Log::Error("S002 maths:: " + tables);
+      return false;
+    }
     return true;
   };
   entry.create = [] {
