@@ -1,5 +1,6 @@
 #include "S015.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "engine/ReelSetInfo.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
+#include "plat/json.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "plat/resources.h"
@@ -67,6 +69,36 @@ int Outcome(int stage, int r) {
   }
 }
 
+namespace {
+
+// Every reel of a strip table the family read has a row of its own, and every cell of it a
+// symbol: cells the runs leave would all be symbol 0, a strip the machine was not made for.
+bool EveryCellNamed(const char* resource, const std::string& text, int reels, std::string& error) {
+  const auto parsed = plat::TryParseJson(text, resource);  // ReadStrips read it as sound
+  if (!parsed) return false;
+  const plat::Json& json = *parsed;
+  if (static_cast<int>(json.size()) != reels) {
+    error = fmt::format("{}: {} elements for {} reels", resource, json.size(), reels);
+    return false;
+  }
+  for (size_t r = 0; r < json.size(); ++r) {
+    int64_t cells = 0;
+    for (const plat::Json& n : json[r]["COUNT"]) {
+      if (n.is_number_unsigned())
+        cells += static_cast<int64_t>(std::min<uint64_t>(n.get<uint64_t>(), kStripLength + 1));
+      else if (n.get<int64_t>() > 0)
+        cells += n.get<int64_t>();
+    }
+    if (cells != kStripLength) {
+      error = fmt::format("{} element {}: 'COUNT' names {} of the strip's {} cells", resource, r, cells, kStripLength);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strips) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
@@ -78,7 +110,8 @@ bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strip
   std::vector<int> allowed{0, 1, 2, 3, 4, 5, 6, 7};
   if (!freeStrips) allowed.insert(allowed.end(), {stacked::kFreeSymbol, stacked::kBonusSymbol, stacked::kJackpotSymbol});
   std::string error;
-  if (!stacked::ReadStrips(resource, asset->text, reels, kStripLength, allowed, strips, error)) {
+  if (!stacked::ReadStrips(resource, asset->text, reels, kStripLength, allowed, strips, error) ||
+      !EveryCellNamed(resource, asset->text, reels, error)) {
     plat::Log::Error(fmt::format("S015.LoadStrips():: {}; the machine stays closed", error));
     return false;
   }

@@ -288,7 +288,11 @@ const stacked::MathsSettings& Maths() {
     m.outcome = &Outcome;
     m.bonusPerTotalBet = true;
     m.freeStrips = &MathsFreeStrips();
-    m.prepareMore = [] { return LoadStrips(kFreeStrips, true, 5, MathsFreeStrips()); };
+    // The base strips draw nothing, but a machine that would refuse them is not reported on.
+    m.prepareMore = [] {
+      IntGrid base;
+      return LoadStrips(kFreeStrips, true, 5, MathsFreeStrips()) && LoadStrips(kStrips, false, 5, base);
+    };
     return m;
   }();
   return settings;
