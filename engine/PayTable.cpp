@@ -35,6 +35,9 @@ constexpr int kWild = PayTable::WILD_SYMBOL;
 constexpr int kMaxDenseRun = 64;
 // Hand codes 0 (one pair) .. 8 (royal straight flush).
 constexpr int kPokerCodes = 9;
+// The largest hand pay a table may hold, in line bets: far above any hand's (the top hand pays
+// 1000 at the highest bets), it keeps what nine lines pay at any bet inside the chips' range.
+constexpr float kMaxPokerPay = 10000;
 // Upper bound on generated ways and on walked ways paths: keeps a bad row or reel count from
 // exhausting memory or time.
 constexpr int64_t kMaxWays = int64_t{1} << 20;
@@ -293,12 +296,13 @@ uint32_t SymbolMask(const std::vector<int>& symbols) {
   return mask;
 }
 
-// A non-negative decimal number with a point, nothing else ("2", "0.5", "1000").
+// A decimal number from 0 to kMaxPokerPay with a point, nothing else ("2", "0.5", "1000").
 std::optional<float> ParseDecimal(const std::string& text) {
   float value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) return std::nullopt;
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > kMaxPokerPay)
+    return std::nullopt;
   return value;
 }
 
@@ -368,9 +372,9 @@ void LoadPokerPays(const plat::TextAsset& asset) {
     const auto wp = ParseDecimal(*wpText);
     if (!wp) {
       plat::Log::Error(
-          fmt::format("PayTable.PokerSetPayTable():: {}: field 'WP' (\"{}\") is not a non-negative decimal number; the "
+          fmt::format("PayTable.PokerSetPayTable():: {}: field 'WP' (\"{}\") is not a decimal number from 0 to {}; the "
                       "row is skipped",
-                      where, *wpText));
+                      where, *wpText, kMaxPokerPay));
       continue;
     }
     std::string key = std::to_string(*si);
