@@ -107,9 +107,10 @@ class ReelMachine : public MonoState {
   // reels are built, asked in build order (reel by reel, rows bottom up): the strip's cell there.
   virtual int OpeningSymbol(int reel, int row) { return reelStrips(reel, row); }
   virtual plat::Vec2 GetSymbolPosition(int col, int row) const;
-  // The pay-line drawers: "Prefab/PayLinesPool" at the scene root, placed at (0, 0, z), with
-  // SlotInfo.PayLines lines drawn over the reels from the pay table's shapes. A drawer made
-  // before is destroyed first.
+  // The pay-line drawers: "Prefab/PayLinesPool" placed at (0, 0, z) and then moved, where it
+  // stands, under the reel machine's parent (so it draws in the machine's place among the screens,
+  // under every popup), with SlotInfo.PayLines lines drawn over the reels from the pay table's
+  // shapes. A drawer made before is destroyed first.
   virtual void CreatePayLinesPool(float margin, float z, float lineHeight);
   virtual void CreateOneColorPayLinesPool(plat::Color color, float margin, float z, float lineHeight);
   virtual void CreatePayLinesPool2(float margin, float z, float lineHeight);

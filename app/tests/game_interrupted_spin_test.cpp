@@ -88,7 +88,7 @@ Uninterrupted PlayWhole(const Cut& c, int before) {
 // The first spin (of the first 40) that pays, so that a cut-off loses something when it is not
 // settled; with `overStake`, one that pays more than its stake.
 int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return -1;
   for (int i = 0; i < 40; ++i) {
@@ -207,7 +207,7 @@ bool ArmByName(const std::string& name) {
 }
 
 std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const std::string& armed, std::string& why) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   if (!player.Start(why) || !player.Enter(why)) return std::nullopt;
   for (int i = 0; i < before; ++i)
     if (!player.Spin(why)) return std::nullopt;
@@ -219,7 +219,7 @@ std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const s
 
 // The first spin after the first that pays, so that a cut that is not settled loses something.
 int WinningSpin(int machine, uint32_t seed) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return -1;
   for (int i = 0; i < 40; ++i) {
@@ -241,7 +241,7 @@ bool FeatureBooked() {
 std::string Cut(int machine, uint32_t seed, int before, const std::string& armed, const Whole& whole, const Point& at,
                 End end, bool& reached) {
   reached = true;
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed});
+  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return why;
   for (int i = 0; i < before; ++i)
@@ -297,7 +297,7 @@ TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
   // What the machine's panel offers, read on the machine itself.
   std::vector<std::string> features{""};
   {
-    MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeeds[0]});
+    MachinePlayer player(&RegisterGame, {.machine = machine, .seed = kSeeds[0], .developer = true});
     std::string why;
     ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
     for (const every_machine::PanelOutcome& o : every_machine::PanelFeatures(every_machine::PanelOutcomes()))

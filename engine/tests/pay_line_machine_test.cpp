@@ -51,8 +51,9 @@ TEST_F(PayLineMachineTest, ReelMachineDrawsOneRibbonPerPayLine) {
   reels->CreatePayLinesPool(25, -5, 3);
   PayLinesPool* pool = reels->GetPayLinesPool();
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(pool->transform().parent(), nullptr);
-  EXPECT_EQ(pool->transform().localPosition, (plat::Vec3{0, 0, -5}));
+  // In the reel machine's place among the screens, where it stood at the scene's root.
+  EXPECT_EQ(pool->transform().parent(), reels->transform().parent());
+  EXPECT_EQ(pool->transform().position(), (plat::Vec3{0, 0, -5}));
   ASSERT_EQ(pool->LineCount(), test_machine::kLines);
   const IntGrid& shapes = *PayTable::payLines;
   for (int l = 0; l < test_machine::kLines; ++l) {
