@@ -85,16 +85,16 @@ Uninterrupted PlayWhole(const Cut& c, int before) {
   return u;
 }
 
-// The first spin (of the first 40) that pays, so that a cut-off loses something when it is not
-// settled; with `overStake`, one that pays more than its stake.
-int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false) {
+// The first spin (of the first 40, from spin `from` on) that pays, so that a cut-off loses something
+// when it is not settled; with `overStake`, one that pays more than its stake.
+int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false, int from = 0) {
   MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return -1;
   for (int i = 0; i < 40; ++i) {
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
     if (!spin) return -1;
-    if (spin->outcome.won > (overStake ? spin->outcome.stake : 0)) return i;
+    if (i >= from && spin->outcome.won > (overStake ? spin->outcome.stake : 0)) return i;
   }
   return -1;
 }
@@ -217,19 +217,6 @@ std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const s
   return Whole{spin->chipsBefore, spin->outcome, spin->frames};
 }
 
-// The first spin after the first that pays, so that a cut that is not settled loses something.
-int WinningSpin(int machine, uint32_t seed) {
-  MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
-  std::string why;
-  if (!player.Start(why) || !player.Enter(why)) return -1;
-  for (int i = 0; i < 40; ++i) {
-    const std::optional<machine_play::SpinReport> spin = player.Spin(why);
-    if (!spin) return -1;
-    if (i >= 1 && spin->outcome.won > 0) return i;
-  }
-  return -1;
-}
-
 bool FeatureBooked() {
   const SpinLedger& ledger = DataManager::Instance()->spinLedger;
   const SpinOutcome* spin = ledger.Spin(ledger.SpinCount() - 1);
@@ -308,7 +295,7 @@ TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
     for (const std::string& armed : features) {
       // The winning spin's rows on the first seed only; none under the sanitizers' budget.
       if (seed != kSeeds[0] && (armed.empty() || test_budget::kSanitized)) continue;
-      const int before = armed.empty() ? WinningSpin(machine, seed) : 1;
+      const int before = armed.empty() ? FirstWinningSpin(machine, seed, false, 1) : 1;
       if (armed.empty() && before < 0) continue;  // no spin of 40 pays: nothing a cut could lose
       if (test_budget::kSanitized && armed.empty() && features.size() > 1) continue;
       std::string why;
