@@ -38,6 +38,8 @@ function(slot_layer_library target)
   cmake_parse_arguments(L "OWN_HEADERS" "DIR" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${L_DIR}/*.cpp")
   list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  # Fuzz targets are built apart, with clang (platform/fuzz/run.sh).
+  list(FILTER _srcs EXCLUDE REGEX "/fuzz/")
   foreach(pattern ${L_EXCLUDE})
     list(FILTER _srcs EXCLUDE REGEX "${pattern}")
   endforeach()
