@@ -168,8 +168,8 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
     display->arr_active_paytable_text.emplace_back(&texts->transform());
     display->arr_active_paytable_disable.emplace_back(&grey->gameObject());
   }
-  // Under the plate, one small plate per special combination, shown while a played line can still
-  // show it.
+  // Under the plate, one small plate for each fixed combination that begins with 9 or 0, lit while
+  // a played line can still make it.
   plat::GameObject* specials = b.child(obj, "special", {0, -350, 0});
   const auto special = [&](std::vector<plat::Ref<plat::GameObject>>& displays, const auto& combos, const char* name, float x0) {
     for (size_t k = 0; k < combos.size(); ++k) {
