@@ -20,6 +20,7 @@
 #include "plat/random.h"
 #include "plat/resources.h"
 #include "plat/time.h"
+#include "plat/ui.h"
 
 ReelMachine::ReelMachine() = default;
 ReelMachine::~ReelMachine() = default;
@@ -450,6 +451,30 @@ void ReelMachine::CreatePayLinesPool2(float margin, float z, float lineHeight) {
     pool->Init(slotInfo ? slotInfo->PayLines : 0, plat::Color::black(), lineHeight);
     pool->DrawPayLines2(z, reels, *PayTable::payLines, margin);
   }
+}
+
+ReelMachine::ScaledPayLines ReelMachine::ScaledPayLinesFor(float canvasScaleFactor) {
+  if (canvasScaleFactor == 1) return {230, 6, 0.5f, std::nullopt};
+  if (canvasScaleFactor > 1) return {130, 8, 0.5f, plat::Vec2{-240, -120}};
+  if (canvasScaleFactor >= 0.8f) return {110, 4, 0.6f, plat::Vec2{-77, -55}};
+  return {130, 4, 0.6f, std::nullopt};
+}
+
+float ReelMachine::CanvasScaleFactor() {
+  const plat::GameObject* canvas = plat::GameObject::Find("Canvas");
+  const plat::Canvas* c = canvas ? canvas->GetComponent<plat::Canvas>() : nullptr;
+  return c ? c->scaleFactor() : 1.0f;
+}
+
+void ReelMachine::CreateScaledPayLinesPool(const ScaledPayLines& size) {
+  constexpr float kDepth = 1;
+  PayLinesPool* pool = NewPayLinesPool("CreateScaledPayLinesPool", kDepth);
+  if (!pool) return;
+  plat::Transform& t = pool->transform();
+  t.localScale = {size.scale, size.scale, 1};
+  if (size.at) t.localPosition = {size.at->x, size.at->y, kDepth};
+  pool->Init(slotInfo ? slotInfo->PayLines : 0, size.lineHeight);
+  pool->DrawPayLines(reels, *PayTable::payLines, size.margin);
 }
 
 void ReelMachine::CreateDotPayLinesPool(float margin, float distance, const plat::Sprite* sprite, float z) {

@@ -115,6 +115,20 @@ class ReelMachine : public MonoState {
   virtual void CreateOneColorPayLinesPool(plat::Color color, float margin, float z, float lineHeight);
   virtual void CreatePayLinesPool2(float margin, float z, float lineHeight);
   virtual void CreateDotPayLinesPool(float margin, float distance, const plat::Sprite* sprite, float z);
+  // A ribbon pool sized by the scale factor of the canvas "Canvas": the margin and the line
+  // height in the pool's units, the pool's scale on x and y and, for some factors, its place
+  // (x, y) at depth 1.
+  struct ScaledPayLines {
+    float margin = 0;
+    float lineHeight = 0;
+    float scale = 1;
+    std::optional<plat::Vec2> at;
+  };
+  // The size the machines' ribbon pools take for a canvas scale factor: exactly 1, above 1, from
+  // 0.8 to below 1, below 0.8.
+  static ScaledPayLines ScaledPayLinesFor(float canvasScaleFactor);
+  // The scale factor of the canvas on the scene object "Canvas"; 1 without one.
+  static float CanvasScaleFactor();
   // Per-spin reset of the reels; only reel 0 may stop first when isFirstReelStopReady.
   virtual void InitReelSymbol(bool isFirstReelStopReady);
   // Mode 0: normal symbols with at most one special per strip; mode 1: any mapped symbol.
@@ -217,6 +231,11 @@ class ReelMachine : public MonoState {
   // family's Spin follows it with only what its spin start adds. A family that keeps one of these
   // flags over a spin sets it again after the call.
   void ResetSpinFlags();
+  // Ribbons in a pool of that size (by default the shared size for the canvas as it is now), at
+  // depth 1 and placed where given: the pool is scaled and placed before its lines are drawn, in
+  // its own space, so that they run through the symbols with the margin and the line height
+  // shrunk by the scale. Drawn once; a drawer made before is destroyed first.
+  void CreateScaledPayLinesPool(const ScaledPayLines& size = ScaledPayLinesFor(CanvasScaleFactor()));
   // Destroys the pay-line drawer with the machine.
   void OnDestroy() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "engine/ReelMachine.h"
 #include "engine/ReelSetInfo.h"
 #include "engine/WinLine.h"
+#include "plat/device.h"
 #include "plat/resources.h"
 #include "plat/scene.h"
 #include "plat/template.h"
+#include "plat/ui.h"
 #include "support/SlotFixture.h"
 #include "support/TestMachine.h"
 
@@ -112,6 +115,78 @@ TEST_F(PayLineMachineTest, DrawerIsReplacedAndDestroyedWithTheMachine) {
   plat::Destroy(root);
   step(1);
   EXPECT_EQ(second.get(), nullptr);
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// A pool sized by the canvas's scale factor, for each size the machines use: scaled and placed
+// before its lines are drawn, so that each line still starts at its first cell, less the margin
+// times the scale, and is as thick as the line height times the scale; its lines made once.
+TEST_F(PayLineMachineTest, ScaledPoolsDrawTheirLinesOnceThroughTheCellsAtEveryScale) {
+  struct Case {
+    float canvasScaleFactor;
+    float scale;
+    std::optional<plat::Vec2> at;
+  };
+  const Case cases[] = {
+      {1.0f, 0.5f, std::nullopt},
+      {1.25f, 0.5f, plat::Vec2{-240, -120}},
+      {0.9f, 0.6f, plat::Vec2{-77, -55}},
+      {0.8f, 0.6f, plat::Vec2{-77, -55}},
+      {0.6f, 0.6f, std::nullopt},
+  };
+  ASSERT_NE(reels, nullptr);
+  const IntGrid& shapes = *PayTable::payLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.canvasScaleFactor);
+    const ReelMachine::ScaledPayLines size = ReelMachine::ScaledPayLinesFor(c.canvasScaleFactor);
+    EXPECT_EQ(size.scale, c.scale);
+    reels->CreateScaledPayLinesPool(size);
+    PayLinesPool* pool = reels->GetPayLinesPool();
+    ASSERT_NE(pool, nullptr);
+    const plat::Transform& t = pool->transform();
+    EXPECT_EQ(t.localScale, (plat::Vec3{c.scale, c.scale, 1}));
+    if (c.at) {
+      EXPECT_EQ(t.localPosition, (plat::Vec3{c.at->x, c.at->y, 1}));
+    }
+    EXPECT_EQ(t.childCount(), test_machine::kLines) << "lines drawn at another size first";
+    ASSERT_EQ(pool->LineCount(), test_machine::kLines);
+    for (int l = 0; l < test_machine::kLines; ++l) {
+      SCOPED_TRACE(l);
+      const DrawMeshLine* line = pool->GetPayLine(l);
+      ASSERT_TRUE(line && line->mesh && line->mesh->vertexCount() == 14);
+      const plat::Vec3 first = reels->VisibleCell(0, shapes(l, 0))->transform().position();
+      const plat::Vec3 last = reels->VisibleCell(4, shapes(l, 4))->transform().position();
+      const plat::Vec3 low = line->transform().TransformPoint(line->mesh->vertices[0]);
+      const plat::Vec3 high = line->transform().TransformPoint(line->mesh->vertices[2]);
+      const plat::Vec3 end = line->transform().TransformPoint(line->mesh->vertices[13]);
+      EXPECT_NEAR(low.x, first.x - size.margin * c.scale, 1e-3f);
+      EXPECT_NEAR(low.y, first.y - size.lineHeight * c.scale, 1e-3f);
+      EXPECT_NEAR(high.y - low.y, 2 * size.lineHeight * c.scale, 1e-3f);
+      EXPECT_NEAR(end.x, last.x + size.margin * c.scale, 1e-3f);
+      EXPECT_NEAR(end.y, last.y + size.lineHeight * c.scale, 1e-3f);
+    }
+  }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// Without being told a size the pool takes the one for the scale factor of the canvas "Canvas",
+// and the size for a scale factor of 1 where the scene has no such canvas.
+TEST_F(PayLineMachineTest, ScaledPoolFollowsTheSceneCanvas) {
+  ASSERT_NE(reels, nullptr);
+  reels->CreateScaledPayLinesPool();
+  ASSERT_NE(reels->GetPayLinesPool(), nullptr);
+  EXPECT_EQ(reels->GetPayLinesPool()->transform().localScale.x, 0.5f) << "no canvas";
+  plat::GameObject* canvas = plat::GameObject::Create("Canvas");
+  canvas->AddComponent<plat::Canvas>();
+  // A reference twice the screen's size: a scale factor of 0.5.
+  auto* scaler = canvas->AddComponent<plat::CanvasScaler>();
+  scaler->referenceResolution = {2.0f * static_cast<float>(plat::Screen::width()),
+                                 2.0f * static_cast<float>(plat::Screen::height())};
+  step(1);
+  EXPECT_FLOAT_EQ(ReelMachine::CanvasScaleFactor(), 0.5f);
+  reels->CreateScaledPayLinesPool();
+  ASSERT_NE(reels->GetPayLinesPool(), nullptr);
+  EXPECT_EQ(reels->GetPayLinesPool()->transform().localScale.x, 0.6f);
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 

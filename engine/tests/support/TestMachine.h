@@ -45,6 +45,8 @@ class TestReelMachine : public ReelMachine {
   void SetForcedStopReels() override;
   // Moves to the result step and hands the result to the controller.
   void OnAllReelsStopped() override;
+  // The tests build the scaled pay-line pool directly.
+  using ReelMachine::CreateScaledPayLinesPool;
 };
 
 class TestMachine : public Slot {

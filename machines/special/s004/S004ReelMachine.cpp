@@ -49,7 +49,7 @@ void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
   CreateReelAndSymbol();
   probability_strips = IntGrid(reelRows, reelCols);
-  CreatePayLinesPool(230, 1, 6);
+  CreatePayLine();
   if (!slots || slots.get() != owner) slots = dynamic_cast<S004*>(owner);
   if (slotInfo) slotInfo->RealPaylines = 1;
   if (S004UIInformation* panel = uiInformation.get()) panel->SetWin(0);

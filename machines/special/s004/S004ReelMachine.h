@@ -70,6 +70,8 @@ class S004ReelMachine : public ReelMachine {
   void Init(Slot* owner, int index, int payLines) override;
   // Fills arr_payInfo; false (logged, payTableFault set) when the table is refused.
   bool PayInfoLoad();
+  // The pay lines' ribbons, sized by the canvas's scale factor.
+  void CreatePayLine() { CreateScaledPayLinesPool(); }
   // Every filler cell a random symbol 0 to 9 (presentation draws).
   void RandomReelSymbols(int mode) override;
   // The spin start, before the draw: the per-spin flags, the live pay table emptied, the reels

@@ -36,14 +36,7 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
   return stacked::Feature::None;
 }
 
-PayLinePool BasePayLinePool(float scaleFactor) {
-  if (scaleFactor == 1) return {230, 6, 0.5f, std::nullopt};
-  if (scaleFactor > 1) return {130, 8, 0.5f, plat::Vec2{-240, -120}};
-  if (scaleFactor >= 0.8f) return {110, 4, 0.6f, plat::Vec2{-77, -55}};
-  return {130, 4, 0.6f, std::nullopt};
-}
-
-PayLinePool FreePayLinePool(float scaleFactor) {
+ReelMachine::ScaledPayLines FreePayLinePool(float scaleFactor) {
   if (scaleFactor == 1) return {200, 6, 0.5f, std::nullopt};
   if (scaleFactor > 1) return {200, 6, 0.5f, plat::Vec2{-240, -120}};
   return {200, 6, 0.6f, std::nullopt};
@@ -302,37 +295,8 @@ S002ReelMachine::S002ReelMachine() {
   normalWinBanner = false;
 }
 
-namespace {
-float CanvasScaleFactor() {
-  const plat::GameObject* canvas = plat::GameObject::Find("Canvas");
-  const plat::Canvas* c = canvas ? canvas->GetComponent<plat::Canvas>() : nullptr;
-  return c ? c->scaleFactor() : 1.0f;
-}
-}  // namespace
-
-void S002ReelMachine::CreateScaledPayLinesPool(float margin, float lineHeight, float scale,
-                                               std::optional<plat::Vec2> at) {
-  constexpr float kDepth = 1;
-  CreatePayLinesPool(margin, kDepth, lineHeight);
-  PayLinesPool* pool = payLinesPool.get();
-  if (!pool || !PayTable::payLines) return;
-  plat::Transform& t = pool->transform();
-  t.localScale = {scale, scale, 1};
-  if (at) t.localPosition = {at->x, at->y, kDepth};
-  // Drawn again, now in the scaled pool's space: scaled after drawing, the lines would shrink
-  // towards the pool's origin, off the reels.
-  pool->Init(slotInfo ? slotInfo->PayLines : 0, lineHeight);
-  pool->DrawPayLines(reels, *PayTable::payLines, margin);
-}
-
-void S002ReelMachine::CreatePayLine() {
-  const s002::PayLinePool p = s002::BasePayLinePool(CanvasScaleFactor());
-  CreateScaledPayLinesPool(p.margin, p.lineHeight, p.scale, p.at);
-}
-
 void S002ReelMachine::CreateFreePayLinesPool() {
-  const s002::PayLinePool p = s002::FreePayLinePool(CanvasScaleFactor());
-  CreateScaledPayLinesPool(p.margin, p.lineHeight, p.scale, p.at);
+  CreateScaledPayLinesPool(s002::FreePayLinePool(CanvasScaleFactor()));
 }
 
 void S002ReelMachine::PlaceFreePayLines() {

@@ -65,16 +65,9 @@ stacked::Feature Trigger(const stacked::SpecialCounts& counts, const ReelSetInfo
 stacked::DrawSettings LineSettings();
 // The free games a window with `specials` free and jackpot symbols gives.
 inline int FreeGames(int specials) { return specials < kMaxFreeGames ? specials : kMaxFreeGames; }
-// A pay-line pool by the scale factor of the canvas "Canvas": its margin and line height (in the
-// pool's units), its scale and, for some factors, its place.
-struct PayLinePool {
-  float margin = 0;
-  float lineHeight = 0;
-  float scale = 1;
-  std::optional<plat::Vec2> at;
-};
-PayLinePool BasePayLinePool(float scaleFactor);
-PayLinePool FreePayLinePool(float scaleFactor);
+// A free machine's pay-line pool by the canvas's scale factor (the base machine's is the reel
+// machines' shared size, ReelMachine::ScaledPayLinesFor).
+ReelMachine::ScaledPayLines FreePayLinePool(float scaleFactor);
 }  // namespace s002
 
 // Where the reel machines' windows come from: the probability generator, or a script.
@@ -169,17 +162,13 @@ class S002ReelMachine : public StackedReelMachine {
   // After a stop press: the won feature's frames at once, the teaser's rainbows gone.
   void SetForcedStopReels() override;
   // The base machine's pay-line pool: ribbons sized by the canvas's scale factor.
-  void CreatePayLine();
+  void CreatePayLine() { CreateScaledPayLinesPool(); }
   void CreateMainGamePayLines() override { CreatePayLine(); }
 
  protected:
   void StepResult() override;
   // A free machine's ribbons, sized by the canvas's scale factor.
   void CreateFreePayLinesPool() override;
-  // Ribbons in a pool scaled by (scale, scale, 1) and, when `at` is given, moved there: drawn in the
-  // scaled pool's own space, so that they still run through the symbols; the margin and the line
-  // height are in the pool's units.
-  void CreateScaledPayLinesPool(float margin, float lineHeight, float scale, std::optional<plat::Vec2> at);
   // A free machine's pool stays where it was made; its middle reels, under the big reel, are hidden.
   void PlaceFreePayLines() override;
   void OnBaseWinShown(bool big) override;

@@ -53,7 +53,7 @@ TEST_F(S002Test, OpensOnItsWindowAndPressesWaitOutTheSevenSecondOpening) {
 TEST(S002PayLinePools, FollowTheCanvasScaleFactor) {
   struct Case {
     float factor;
-    s002::PayLinePool base, free;
+    ReelMachine::ScaledPayLines base, free;
   };
   const Case cases[] = {
       {1.0f, {230, 6, 0.5f, std::nullopt}, {200, 6, 0.5f, std::nullopt}},
@@ -63,7 +63,7 @@ TEST(S002PayLinePools, FollowTheCanvasScaleFactor) {
       {0.7f, {130, 4, 0.6f, std::nullopt}, {200, 6, 0.6f, std::nullopt}},
   };
   for (const Case& c : cases) {
-    for (const auto& [got, want] : {std::pair{s002::BasePayLinePool(c.factor), c.base},
+    for (const auto& [got, want] : {std::pair{ReelMachine::ScaledPayLinesFor(c.factor), c.base},
                                     std::pair{s002::FreePayLinePool(c.factor), c.free}}) {
       EXPECT_EQ(got.margin, want.margin) << c.factor;
       EXPECT_EQ(got.lineHeight, want.lineHeight) << c.factor;
