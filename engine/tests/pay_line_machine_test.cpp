@@ -15,6 +15,7 @@
 #include "plat/scene.h"
 #include "plat/template.h"
 #include "plat/ui.h"
+#include "support/ScaledPayLinesCheck.h"
 #include "support/SlotFixture.h"
 #include "support/TestMachine.h"
 
@@ -135,36 +136,17 @@ TEST_F(PayLineMachineTest, ScaledPoolsDrawTheirLinesOnceThroughTheCellsAtEverySc
       {0.6f, 0.6f, std::nullopt},
   };
   ASSERT_NE(reels, nullptr);
-  const IntGrid& shapes = *PayTable::payLines;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.canvasScaleFactor);
     const ReelMachine::ScaledPayLines size = ReelMachine::ScaledPayLinesFor(c.canvasScaleFactor);
     EXPECT_EQ(size.scale, c.scale);
-    reels->CreateScaledPayLinesPool(size);
-    PayLinesPool* pool = reels->GetPayLinesPool();
-    ASSERT_NE(pool, nullptr);
-    const plat::Transform& t = pool->transform();
-    EXPECT_EQ(t.localScale, (plat::Vec3{c.scale, c.scale, 1}));
+    ASSERT_EQ(size.at.has_value(), c.at.has_value());
     if (c.at) {
-      EXPECT_EQ(t.localPosition, (plat::Vec3{c.at->x, c.at->y, 1}));
+      EXPECT_EQ(size.at->x, c.at->x);
+      EXPECT_EQ(size.at->y, c.at->y);
     }
-    EXPECT_EQ(t.childCount(), test_machine::kLines) << "lines drawn at another size first";
-    ASSERT_EQ(pool->LineCount(), test_machine::kLines);
-    for (int l = 0; l < test_machine::kLines; ++l) {
-      SCOPED_TRACE(l);
-      const DrawMeshLine* line = pool->GetPayLine(l);
-      ASSERT_TRUE(line && line->mesh && line->mesh->vertexCount() == 14);
-      const plat::Vec3 first = reels->VisibleCell(0, shapes(l, 0))->transform().position();
-      const plat::Vec3 last = reels->VisibleCell(4, shapes(l, 4))->transform().position();
-      const plat::Vec3 low = line->transform().TransformPoint(line->mesh->vertices[0]);
-      const plat::Vec3 high = line->transform().TransformPoint(line->mesh->vertices[2]);
-      const plat::Vec3 end = line->transform().TransformPoint(line->mesh->vertices[13]);
-      EXPECT_NEAR(low.x, first.x - size.margin * c.scale, 1e-3f);
-      EXPECT_NEAR(low.y, first.y - size.lineHeight * c.scale, 1e-3f);
-      EXPECT_NEAR(high.y - low.y, 2 * size.lineHeight * c.scale, 1e-3f);
-      EXPECT_NEAR(end.x, last.x + size.margin * c.scale, 1e-3f);
-      EXPECT_NEAR(end.y, last.y + size.lineHeight * c.scale, 1e-3f);
-    }
+    reels->CreateScaledPayLinesPool(size);
+    slot_test::ExpectScaledPayLines(*reels, size, test_machine::kLines);
   }
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }

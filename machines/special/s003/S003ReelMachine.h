@@ -81,6 +81,9 @@ class S003ReelMachine : public ReelMachine {
   using ReelMachine::ShowWinSymbol;
   // The level-up overlay's collect: the bonuses credited and saved, play resumes.
   void LevelUp();
+  // A ribbon pool of the nine poker lines, sized by the canvas's scale factor. Nothing calls it:
+  // the machine shows its lines with the template's own line pictures (ShowPayLines).
+  void CreatePayLine() { CreateScaledPayLinesPool(); }
 
   const std::vector<WinPokerLine>& WinLines() const;
   bool InState(States s) const { return EqualsState(s); }

@@ -91,6 +91,9 @@ class S005ReelMachine : public ReelMachine {
   int CheckPayOut();
   // The lamp is lit or this game's lamp draw won.
   bool GetGoGoBonus() const { return game_.lampLit || is_win_gogobonus; }
+  // A ribbon pool of the machine's lines, sized by the canvas's scale factor; the machine draws
+  // no pay lines (its lamps show the lines played).
+  void CreatePayLine() { CreateScaledPayLinesPool(); }
 
  protected:
   void Update() override;

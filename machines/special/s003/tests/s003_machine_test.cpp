@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "S003.h"
+#include "support/ScaledPayLinesCheck.h"
 #include "S003ReelMachine.h"
 #include "S003Template.h"
 #include "S003Views.h"
@@ -600,6 +601,18 @@ TEST_F(S003Test, CashOutCountsTheCreditsDownPlaysTheTicketAndCloses) {
   for (Tweener* t : plat::FindObjectsOfType<Tweener>())
     EXPECT_TRUE(t->dying() || plat::script::PathOf(t->gameObject()).find("Slot003") == std::string::npos);
   EXPECT_EQ(static_cast<size_t>(log.warnings()), warnings) << log.dump();
+  EXPECT_EQ(MachineErrors(), 0) << log.dump();
+}
+
+// Nothing in play builds a ribbon pool (the template's line pictures show the lines); asked for
+// one, the machine draws its nine lines through the cards at the canvas's size.
+TEST_F(S003Test, CreatePayLineDrawsTheNineLinesThroughTheCardsAtTheCanvasSize) {
+  ASSERT_TRUE(WaitReady());
+  ASSERT_TRUE(SpinTo({0, 1, 2, 3, 4, 13, 14, 15, 16, 17, 26, 27, 28, 29, 30}));
+  EXPECT_EQ(reels->GetPayLinesPool(), nullptr) << "a pool built in play";
+  reels->CreatePayLine();
+  slot_test::ExpectScaledPayLines(*reels, ReelMachine::ScaledPayLinesFor(ReelMachine::CanvasScaleFactor()),
+                                  S003::kPayLines);
   EXPECT_EQ(MachineErrors(), 0) << log.dump();
 }
 

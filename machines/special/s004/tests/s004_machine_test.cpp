@@ -22,6 +22,7 @@
 #include "engine/UISingleJackpot.h"
 #include "plat/log.h"
 #include "plat/ui.h"
+#include "support/ScaledPayLinesCheck.h"
 
 namespace {
 
@@ -450,6 +451,15 @@ TEST_F(S004Test, CashOutCountsDownAndLeavesWithTheChipsSaved) {
   EXPECT_EQ(me->Chip, chips);
   MyInfo stored;
   EXPECT_EQ(stored.Load().LocalChip, chips);
+}
+
+// The machine draws its three lines at set-up at the size the canvas's scale factor gives, half
+// scale or less, through the symbols.
+TEST_F(S004Test, TheLinesAreDrawnAtTheCanvasSizeThroughTheSymbols) {
+  ASSERT_NE(reels, nullptr);
+  const ReelMachine::ScaledPayLines size = ReelMachine::ScaledPayLinesFor(ReelMachine::CanvasScaleFactor());
+  EXPECT_LE(size.scale, 0.6f);
+  slot_test::ExpectScaledPayLines(*reels, size, S004::kPayLines);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "S005.h"
+#include "support/ScaledPayLinesCheck.h"
 #include "S005ReelMachine.h"
 #include "S005Rules.h"
 #include "S005Template.h"
@@ -595,6 +596,17 @@ TEST_F(S005SymbolTest, TheReplaysWinClipIsRespinAndEveryOtherNamesItsSymbol) {
   cell->Index = 3;
   EXPECT_EQ(cell->ClipFor(Symbol::States::Win), "symbol3_win_ani");
   EXPECT_EQ(cell->ClipFor(Symbol::States::Spin), "SymbolSpin");
+}
+
+// The machine draws no pay lines (its lamps show the lines played); asked for a pool, it draws its
+// five lines through the symbols at the canvas's size.
+TEST_F(S005Test, CreatePayLineDrawsTheFiveLinesThroughTheSymbolsAtTheCanvasSize) {
+  ASSERT_NE(reels, nullptr);
+  EXPECT_EQ(reels->GetPayLinesPool(), nullptr) << "a pool built in play";
+  reels->CreatePayLine();
+  slot_test::ExpectScaledPayLines(*reels, ReelMachine::ScaledPayLinesFor(ReelMachine::CanvasScaleFactor()),
+                                  s005::kLines);
+  EXPECT_EQ(MachineErrors(), 0) << log.dump();
 }
 
 }  // namespace
