@@ -1,10 +1,13 @@
 // A player enters S003 from the lobby, watches the opening cards flip, chooses lines and bet with
 // the buttons, spins and sees the winning hands labelled, plays auto, levels up and collects, opens
 // and closes the pay table, cashes out with the back key and finds the balance saved after a
-// restart; the log stays clean.
+// restart; the log stays clean. Its screen keeps the meters readable under the controls.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
+#include <vector>
 
 #include "S003.h"
 #include "S003ReelMachine.h"
@@ -13,9 +16,12 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/UIButton.h"
+#include "engine/UINumber.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
+#include "plat/device.h"
+#include "plat/ui.h"
 
 namespace {
 
@@ -119,6 +125,51 @@ TEST_F(S003GameTest, APlayerChoosesLinesAndBetSpinsPlaysAutoLevelsUpAndCashesOut
   EXPECT_EQ(me().Chip, chips);
   const auto& log = d().log();
   EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// The screen rect of a graphic, in pixels.
+struct ScreenRect {
+  float left, bottom, right, top;
+  bool Overlaps(const ScreenRect& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+ScreenRect RectOf(const plat::Graphic& g) {
+  plat::Vec3 corners[4];
+  g.GetWorldCorners(corners);
+  const plat::Vec2 a = plat::WorldToScreenPoint(g.gameObject(), corners[0]);
+  const plat::Vec2 b = plat::WorldToScreenPoint(g.gameObject(), corners[2]);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Every control drawn stands inside the screen and over none of the meters' texts (captions and
+// figures), and the figures at the top say what they are.
+TEST_F(S003GameTest, ControlsStandOnTheScreenClearOfTheMetersAndTheTopFiguresAreLabelled) {
+  std::vector<const plat::Text*> meters;
+  for (const plat::Text* t : machine->uiNumber->gameObject().GetComponentsInChildren<plat::Text>()) meters.push_back(t);
+  plat::GameObject* top = d().find("**/Slot003/credits_top");
+  ASSERT_NE(top, nullptr);
+  for (const plat::Text* t : top->GetComponentsInChildren<plat::Text>()) meters.push_back(t);
+  ASSERT_GE(meters.size(), 8u);
+  std::vector<plat::Button*> controls;
+  for (const auto& b : machine->uiButton->arrInfoButton) controls.push_back(b.get());
+  for (const auto& b : machine->uiButton->arrSpinButton) controls.push_back(b.get());
+  const float w = static_cast<float>(plat::Screen::width());
+  const float h = static_cast<float>(plat::Screen::height());
+  for (const plat::Button* button : controls) {
+    if (!button || !button->gameObject().activeInHierarchy()) continue;
+    const plat::Graphic* g = button->targetGraphic.get();
+    ASSERT_NE(g, nullptr) << button->gameObject().name;
+    const ScreenRect r = RectOf(*g);
+    SCOPED_TRACE(plat::testing::GameDriver::PathOf(&button->gameObject()));
+    EXPECT_TRUE(r.left >= 0 && r.bottom >= 0 && r.right <= w && r.top <= h)
+        << "off the screen: " << r.left << "," << r.bottom << " to " << r.right << "," << r.top;
+    for (const plat::Text* t : meters)
+      EXPECT_FALSE(r.Overlaps(RectOf(*t))) << "over the meter text '" << t->text << "' ("
+                                           << plat::testing::GameDriver::PathOf(&t->gameObject()) << ")";
+  }
+  EXPECT_EQ(d().text("**/Slot003/UISingleJackpot/caption"), "JACKPOT");
+  EXPECT_EQ(d().text("**/Slot003/credits_top/caption"), "CREDIT");
 }
 
 }  // namespace

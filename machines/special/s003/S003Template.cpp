@@ -53,14 +53,15 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
 void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
   plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
   UIButton* buttons = b.add<UIButton>(bar);
-  // The two line buttons stand one above the other, lower than the rest.
+  // One row under the meters' plate, left to right: the player's buttons, the lines, the bets,
+  // clear of the meters' values.
   const special::InfoButtonSpot info[] = {
-      {"btn_profile", "PROFILE", -840, 0, 200},       {"btn_lobby", "LOBBY", -840, 920, 200},
-      {"btn_option", "OPTIONS", -630, 0, 180},        {"btn_shop", "SHOP", 840, 920, 200},
-      {"btn_back", "BACK", -650, 920, 180},           {"btn_paytable", "PAYTABLE", 650, 920, 200},
-      {"btn_max_bet", "MAX BET", 220, 0, 170},        {"btn_bet_up", "BET +", 40, 0, 150},
-      {"btn_bet_down", "BET -", -120, 0, 150},        {"btn_max_lines", "MAX LINES", -440, 0, 180},
-      {"btn_lines_up", "LINE +", -280, 60, 130, 80},  {"btn_lines_down", "LINE -", -280, -40, 130, 80}};
+      {"btn_profile", "PROFILE", -840, 0, 200},      {"btn_lobby", "LOBBY", -840, 920, 200},
+      {"btn_option", "OPTIONS", -640, 0, 180},       {"btn_shop", "SHOP", 840, 920, 200},
+      {"btn_back", "BACK", -650, 920, 180},          {"btn_paytable", "PAYTABLE", 650, 920, 200},
+      {"btn_max_bet", "MAX BET", 335, 0, 170},       {"btn_bet_up", "BET +", 165, 0, 150},
+      {"btn_bet_down", "BET -", 5, 0, 150},          {"btn_max_lines", "MAX LINES", -170, 0, 180},
+      {"btn_lines_up", "LINE +", -335, 0, 130},      {"btn_lines_down", "LINE -", -475, 0, 130}};
   special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // Stop stands where spin does and shows only while the reels run.
   special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{640, 240, true}, {860, 170, true}, {640, 240, false}}});
@@ -74,8 +75,9 @@ void BuildNumbers(plat::Builder& b, plat::GameObject* root, S003* machine) {
   // The credits again at the top, beside the jackpot.
   plat::GameObject* top = b.child(root, "credits_top", {400, 440, 0});
   plat::ui::quietImage(b, top, "plate", {0, 0, 300, 90}, Art(b, "credit_plate", {300, 90}));
-  plat::ui::quietText(b, top, "caption", {0, 26, 280, 28}, "CREDIT", 22);
-  numbers->textCredits2 = plat::ui::quietText(b, top, "Credits2", {0, -10, 280, 50}, "0", 34);
+  // The caption inside the plate's rim, the figure under it.
+  plat::ui::quietText(b, top, "caption", {0, 18, 260, 26}, "CREDIT", 20);
+  numbers->textCredits2 = plat::ui::quietText(b, top, "Credits2", {0, -14, 280, 44}, "0", 32);
   machine->uiNumber = numbers;
 }
 
@@ -171,7 +173,8 @@ plat::GameObject* BuildS003(plat::Builder& b) {
   plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {0, 440, 0});
   plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, "jackpot_plate", {480, 110}));
   UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -14, 440, 60}, "0", 40);
+  plat::ui::quietText(b, jackpotObj, "caption", {0, 24, 400, 26}, "JACKPOT", 20);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -18, 440, 56}, "0", 40);
   machine->uiJackpot = jackpot;
   // The win panel sits under the jackpot.
   if (S003UIInformation* panel = reels->uiInformation.get()) panel->transform().localPosition = {700, -80, 0};
