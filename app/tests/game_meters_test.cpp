@@ -19,6 +19,7 @@
 #include "game_registry.h"
 #include "lobby/RewardPopups.h"
 #include "lobby/UISlot.h"
+#include "lobby_tile.h"
 #include "machine_player.h"
 #include "S012.h"
 #include "plat/ui.h"
@@ -181,17 +182,8 @@ TEST(LobbyTickerGameTest, S012sTileAndItsMeterShowOnePoolAcrossVisits) {
   std::string why;
   ASSERT_TRUE(player.Start(why)) << why;
   plat::testing::GameDriver& d = player.driver();
-  const SlotList& list = *DataManager::Instance()->slotList;
-  int position = -1;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.GetSlotIndex(i) == s012::kMachine) position = i;
-  ASSERT_GE(position, 0);
-  auto tileText = [&]() -> std::string {
-    const UISlot* tile = d.component<UISlot>(fmt::format("Canvas/Panel_Lobby/**/slot_{}", position));
-    if (!tile || !tile->jackpot_txt) return "(no tile)";
-    EXPECT_FALSE(tile->is_jackpot_show) << "no climbing ticker of its own";
-    return tile->jackpot_txt->text;
-  };
+  ASSERT_NE(game_test::LobbyTile(d, s012::kMachine), nullptr);
+  auto tileText = [&] { return game_test::OwnPoolTileText(d, s012::kMachine); };
   std::string shown = tileText();
   for (int visit = 0; visit < 3; ++visit) {
     SCOPED_TRACE(testing::Message() << "visit " << visit);

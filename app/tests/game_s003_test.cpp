@@ -1,24 +1,31 @@
 // A player enters S003 from the lobby, watches the opening cards flip, chooses lines and bet with
 // the buttons, spins and sees the winning hands labelled, plays auto, levels up and collects, opens
 // and closes the pay table, cashes out with the back key and finds the balance saved after a
-// restart; the log stays clean. Its screen keeps the meters readable under the controls.
+// restart; the log stays clean. Its screen keeps the meters readable under the controls, and the
+// jackpot it shows is the one its lobby tile shows.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "S003.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
+#include "S004.h"
+#include "S004Draw.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
+#include "engine/UISingleJackpot.h"
 #include "game_driver.h"
 #include "game_registry.h"
+#include "lobby/UISlot.h"
+#include "lobby_tile.h"
 #include "machine_player.h"
 #include "plat/device.h"
 #include "plat/ui.h"
@@ -170,6 +177,52 @@ TEST_F(S003GameTest, ControlsStandOnTheScreenClearOfTheMetersAndTheTopFiguresAre
   }
   EXPECT_EQ(d().text("**/Slot003/UISingleJackpot/caption"), "JACKPOT");
   EXPECT_EQ(d().text("**/Slot003/credits_top/caption"), "CREDIT");
+}
+
+// The machines whose jackpot meter has a lobby tile of its own: each keeps its own pool for the
+// run, the tile shows it as the meter shows it on entry, and the tile after a visit shows what
+// that visit's spins fed.
+TEST(SpecialJackpotTileGameTest, TheTileShowsTheMachinesOwnPoolAsItsMeterShowsItOnEntry) {
+  struct Case {
+    int machine;
+    const char* path;  // the machine's root
+    std::function<const UISingleJackpot*(Slot*)> meter;
+  };
+  const Case cases[] = {
+      {S003::kIndex, "Slot003",
+       [](Slot* m) { auto* s = dynamic_cast<S003*>(m); return s ? s->uiJackpot.get() : nullptr; }},
+      {s004::kIndex, "Slot004",
+       [](Slot* m) { auto* s = dynamic_cast<S004*>(m); return s ? s->uiJackpot.get() : nullptr; }},
+  };
+  std::vector<uint64_t> opened;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 3, .betIndex = 0});
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    plat::testing::GameDriver& d = player.driver();
+    ASSERT_NE(game_test::LobbyTile(d, c.machine), nullptr);
+    auto tileText = [&] { return game_test::OwnPoolTileText(d, c.machine); };
+    const std::string shown = tileText();
+    ASSERT_TRUE(player.Enter(why)) << why;
+    const UISingleJackpot* meter = c.meter(player.machine());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(UISlot::JackpotText(meter->jackpot), shown) << "the meter as entered";
+    opened.push_back(meter->jackpot);
+    ASSERT_TRUE(player.Spin(why)) << why;
+    ASSERT_EQ(DataManager::Instance()->slotInfo->BetIndex, 0);
+    const uint64_t left = meter->jackpot;
+    ASSERT_TRUE(player.Leave(why)) << why;
+    d.frames(1);
+    EXPECT_EQ(tileText(), UISlot::JackpotText(left)) << "the tile as the meter was left";
+    EXPECT_NE(left, opened.back()) << "the spin fed nothing";
+    ASSERT_TRUE(player.Enter(why)) << why;
+    meter = c.meter(player.machine());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->jackpot, left) << "a new pool drawn at the second entry";
+  }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0], opened[1]) << "S003 and S004 open on one pool";
 }
 
 }  // namespace

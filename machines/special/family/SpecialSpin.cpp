@@ -1,6 +1,7 @@
 #include "SpecialSpin.h"
 
 #include "SpecialJackpot.h"
+#include "engine/KeptJackpot.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -36,6 +37,7 @@ void PressSpin(const SpinPress& press, const plat::Action& pressSound, const pla
   press.reels.Spin();
   if (info.jackpotList.empty()) info.jackpotList.push_back(0);
   FeedJackpot(info.jackpotList[0], info.TotalBet);
+  if (press.keptJackpot >= 0) kept_jackpot::Keep(press.keptJackpot, info);
   press.slot.OnSpinResponseSuccess();
 }
 

@@ -21,13 +21,16 @@ struct SpinPress {
   ReelMachine& reels;
   UIButton* buttons = nullptr;
   UINumber* numbers = nullptr;
+  // The machine whose kept jackpot the feed goes back into (engine/KeptJackpot.h); -1 none.
+  int keptJackpot = -1;
 };
 
 // Does nothing while the machine is not ready or a popup is open. A balance short of the total
 // bet opens the no-credit popup (with the press sound unless auto play pressed). Otherwise, when
 // a spin may start: the press sound (not under auto play), the buttons to Start, InitSpin,
 // "se_reelstart", the machine locked, `bookStake`, the credits meter, the stake off the balance,
-// the win cleared, the reels' Spin, the jackpot feed and the slot's OnSpinResponseSuccess.
+// the win cleared, the reels' Spin, the jackpot feed (kept, where the machine keeps its jackpot)
+// and the slot's OnSpinResponseSuccess.
 void PressSpin(const SpinPress& press, const plat::Action& pressSound, const plat::Action& bookStake);
 
 }  // namespace special

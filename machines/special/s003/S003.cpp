@@ -8,6 +8,7 @@
 #include "S003Deal.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
+#include "SpecialJackpot.h"
 #include "SpecialSpin.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -17,6 +18,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/KeptJackpot.h"
 #include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
@@ -98,6 +100,8 @@ void S003::Init() {
   }
   info->IsReadyPlay = false;
   SetBetData();
+  // The machine's own jackpot, whatever the machine played before left in the slot record.
+  kept_jackpot::Enter(kIndex, [] { return special::DrawStartingJackpot(kIndex); }, *info);
   info->Init(reelSets, payLines, 1);
   reels->uiNumber = uiNumber;
   reels->uiButton = uiButton;
@@ -346,7 +350,7 @@ void S003::OnClickSpinButton() {
   MyInfo* me = myInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get()}, [] { PlayButtonSound(); },
+  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get(), kIndex}, [] { PlayButtonSound(); },
                      [this, info] { BeginPaidSpin(info->TotalBet); });
 }
 

@@ -8,8 +8,11 @@
 #include "S003Reel.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
+#include "SpecialJackpot.h"
+#include "engine/KeptJackpot.h"
 #include "engine/UIButton.h"
 #include "engine/UISingleJackpot.h"
+#include "lobby/UISlot.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/template.h"
@@ -222,4 +225,8 @@ void RegisterS003(plat::Registries& registries) {
   RegisterClips(registries.anims);
   special::AddTemplates<S003Reel>(registries.templates, kNumber, &BuildSymbol, &BuildS003);
   RegisterS003Maths();
+  // The lobby tile shows the machine's pool as its meter shows it at the first bet.
+  UISlot::RegisterJackpotMeter(kNumber, [] {
+    return kept_jackpot::Shown(kNumber, [] { return special::DrawStartingJackpot(kNumber); }, S003::kBets.front());
+  });
 }

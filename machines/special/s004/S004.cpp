@@ -7,6 +7,7 @@
 
 #include "S004Game.h"
 #include "S004ReelMachine.h"
+#include "SpecialJackpot.h"
 #include "SpecialSpin.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -16,6 +17,7 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/KeptJackpot.h"
 #include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/SwipePager.h"
@@ -76,6 +78,8 @@ void S004::Init() {
   // A machine left before may have left it set; the controls wait for the first Join.
   info->IsReadyPlay = false;
   SetBetData();
+  // The machine's own jackpot, whatever the machine played before left in the slot record.
+  kept_jackpot::Enter(s004::kIndex, [] { return special::DrawStartingJackpot(s004::kIndex); }, *info);
   info->Init(reelSets, payLines, 0);
   if (UIButton* buttons = uiButton.get()) buttons->Set();
   if (UISingleJackpot* j = uiJackpot.get()) j->Init(TotalJackpot(), kJackpotLength, false);
@@ -234,7 +238,7 @@ void S004::OnClickSpinButton() {
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
   // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
   const bool bonusGame = info->IsRemainBonusGames;
-  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get()}, [] { Play("se_spin"); },
+  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get(), s004::kIndex}, [] { Play("se_spin"); },
                      [this, info, me, bonusGame] {
                        if (!bonusGame) return BeginPaidSpin(info->TotalBet);
                        me->AddSpinStake(info->TotalBet);

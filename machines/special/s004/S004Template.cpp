@@ -10,9 +10,12 @@
 #include "S004ReelMachine.h"
 #include "S004Symbol.h"
 #include "S004Views.h"
+#include "SpecialJackpot.h"
+#include "engine/KeptJackpot.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
+#include "lobby/UISlot.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/template.h"
@@ -283,4 +286,8 @@ void RegisterS004(plat::Registries& registries) {
   RegisterClips(registries.anims);
   special::AddTemplates<S004Reel>(registries.templates, kNumber, &BuildSymbol, &BuildS004);
   RegisterS004Maths();
+  // The lobby tile shows the machine's pool as its meter shows it at the first bet.
+  UISlot::RegisterJackpotMeter(kNumber, [] {
+    return kept_jackpot::Shown(kNumber, [] { return special::DrawStartingJackpot(kNumber); }, s004::kBets.front());
+  });
 }
