@@ -15,6 +15,7 @@ Control StartGame(GameState& state, int lines, plat::RandomSource& results) {
 GameResult SettleGame(GameState& state, bool paid, const Window& window, int lines, plat::RandomSource& results) {
   GameResult r;
   r.paid = paid;
+  r.lines = lines;
   r.payout = CheckPayout(window, lines);
   r.chance = CheckBonusChance(window, lines, results);
   // A replay game's own replay is used up by this result; a replay result arms the next.

@@ -85,6 +85,8 @@ void BuildLamps(plat::Builder& b, plat::GameObject* root, S005* machine, S005Ree
   for (int k = 0; k < 3; ++k)
     lamps->arr_bet_effect.emplace_back(Lamp(b, lampsObj, fmt::format("bet_lamp_{}", k),
                                             {left, l.reelsAt.y + 120 - 120.0f * k, 160, 80}, "lamp_line", lineLabels[k]));
+  // Every game plays the middle line: its lamp is never played and always lit.
+  if (plat::Transform* lit = lamps->arr_bet_effect[0]->transform().Find("on")) lit->gameObject().SetActive(true);
   const char* stateLabels[] = {"START", "REPLAY", "WAIT", "INSERT"};
   for (int k = 0; k < 4; ++k)
     lamps->arr_states_effect.emplace_back(Lamp(b, lampsObj, fmt::format("state_lamp_{}", k),

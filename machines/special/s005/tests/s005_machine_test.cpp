@@ -30,6 +30,10 @@ constexpr std::array<int, 3> kReplay{5, 3, 3};   // 22 22 22
 constexpr std::array<int, 3> kBells{10, 7, 9};   // 2 2 2: 15 medals on the middle line
 constexpr std::array<int, 3> kSevens{4, 4, 4};   // 5 5 5: 20 bonus games
 constexpr std::array<int, 3> kDirect{3, 12, 6};  // 3 0 3: a direct pattern for the lamp draw
+// 22 22 22 on the top row and nothing on any other line: a replay where the top row is lit.
+constexpr std::array<int, 3> kTopReplay{1, 9, 7};
+// Nothing on any of the five lines, and no lamp draw.
+constexpr std::array<int, 3> kBlank{0, 0, 0};
 
 class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
  protected:
@@ -84,6 +88,17 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
       const std::vector<std::string> now = playing();
       if (at == 0 && std::find(now.begin(), now.end(), clip) != now.end()) at = reels->stop_reel_index_list.size();
     };
+  }
+  // The line lamps lit, counted from the middle line's: -1 when a lamp is lit above an unlit one.
+  int LitLamps() const {
+    int lit = 0;
+    for (size_t k = 0; k < machine->bet_effect->arr_bet_effect.size(); ++k) {
+      const plat::Transform* on = machine->bet_effect->arr_bet_effect[k]->transform().Find("on");
+      if (!on || !on->gameObject().activeSelf()) continue;
+      if (lit != static_cast<int>(k)) return -1;
+      ++lit;
+    }
+    return lit;
   }
   int pending_ = -1;
 };
@@ -335,6 +350,55 @@ TEST_F(S005Test, BetCyclesOneTwoThreeMedalsWithOneThreeFiveLinesAndMaxBetFitsThe
   machine->OnClickMaxBetButton();
   EXPECT_EQ(info->BetIndex, 1);
   EXPECT_EQ(info->RealPaylines, 3);
+}
+
+// A game of 1, 2 or 3 medals lights 1, 2 or 3 lamps for 1, 3 or 5 lines; a replay keeps that bet
+// for the free game (and a replay won there for the next); the first result that is no replay
+// puts the bet back to one medal on the middle line, its lamp alone lit.
+TEST_F(S005Test, TheLampsLitAreTheLinesPlayedAndTheMedalsTakenOverAGameAndItsReplays) {
+  const struct {
+    const char* name;
+    int medals;
+    bool maxBet;  // placed by MAX BET, else by BET presses
+    int lines;
+  } cases[] = {{"one medal", 1, false, 1}, {"two medals by BET", 2, false, 3}, {"three medals by MAX BET", 3, true, 5}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (&k != &cases[0]) Open();
+    ASSERT_TRUE(Join());
+    EXPECT_EQ(LitLamps(), 1) << "at Join";
+    if (k.maxBet) {
+      machine->OnClickMaxBetButton();
+    } else {
+      for (int press = 1; press < k.medals; ++press) machine->OnClickBetButton();
+    }
+    Seconds(0.2f);
+    ASSERT_EQ(info->BetIndex, k.medals - 1);
+    EXPECT_EQ(LitLamps(), k.medals);
+    // A paid game, a replay on the middle line; then the free game, three replays on the top row.
+    const std::array<int, 3>* games[] = {&kReplay, &kTopReplay, &kBlank};
+    const bool topRowLit = k.lines >= 3;
+    const int played = topRowLit ? 3 : 2;
+    for (int g = 0; g < played; ++g) {
+      SCOPED_TRACE(g);
+      const uint64_t tray = me->BetCoin;
+      EXPECT_EQ(LitLamps(), k.medals);
+      EXPECT_EQ(info->RealPaylines, k.lines);
+      ASSERT_TRUE(Game(*games[g]));
+      EXPECT_EQ(tray - me->BetCoin, g == 0 ? static_cast<uint64_t>(k.medals) : 0u) << "medals taken";
+      EXPECT_EQ(reels->LastResult()->lines, k.lines);
+      EXPECT_EQ(reels->LastResult()->payout.replay, g == 0 || (g == 1 && topRowLit));
+      Seconds(1.2f);
+    }
+    // The bet is placed again for each paid game.
+    EXPECT_EQ(LitLamps(), 1);
+    EXPECT_EQ(info->BetIndex, 0);
+    const uint64_t tray = me->BetCoin;
+    ASSERT_TRUE(Game(kTopReplay));
+    EXPECT_EQ(tray - me->BetCoin, 1u);
+    EXPECT_EQ(reels->LastResult()->lines, 1);
+    EXPECT_FALSE(reels->LastResult()->payout.replay) << "the top row is not lit at one medal";
+  }
 }
 
 TEST_F(S005Test, TheLeverDoesNothingOnTheTrayPage) {
