@@ -1,7 +1,7 @@
 // A player enters S005 from the lobby, joins, plays games at three medals stopping the reels by
-// hand, sees wins, replays, the lit GOGO lamp and a bonus with its total, swipes the cabinet's
-// pages, cashes out with the back key and finds the chips saved after a restart; the log stays
-// clean.
+// hand, sees wins (WIN at the chips each booked), replays, the lit GOGO lamp and a bonus with its
+// total, swipes the cabinet's pages, cashes out with the back key and finds the chips saved after a
+// restart; the log stays clean.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,6 +12,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "core/Util.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -58,12 +59,20 @@ TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCa
   EXPECT_EQ(info().RealPaylines, 5);
   EXPECT_EQ(me().BetCoin, 50u);
   std::set<std::string> seen;
+  int paidGames = 0;
   std::string why;
   for (int k = 0; k < 400 && seen.size() < 4; ++k) {
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
     ASSERT_TRUE(spin) << why;
     const SpinOutcome& o = spin->outcome;
     if (o.won > 0) seen.insert("win");
+    if (o.won > 0 && o.features.empty()) {
+      // A single paying game: once its count has ended, WIN reads what the spin booked.
+      d().frames(5);
+      EXPECT_EQ(machine->reelMachine->uiInformation->win_text->text,
+                Util::ShortFormatNumber(o.won, SpecialUIInformation::kNumberLength, false, false, false));
+      ++paidGames;
+    }
     for (const char* feature : {"replay", "lamp"})
       if (o.features.count(feature)) seen.insert(feature);
     if (o.features.count("bonus 20") || o.features.count("bonus 10")) {
@@ -73,6 +82,7 @@ TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCa
     EXPECT_TRUE(machine->reelMachine->Game().Plain());
   }
   EXPECT_EQ(seen, (std::set<std::string>{"bonus", "lamp", "replay", "win"}));
+  EXPECT_GT(paidGames, 0);
 
   // The pages: a swipe down shows the data window, up again the reels, a short drag glides back.
   d().swipe(-500);

@@ -178,7 +178,14 @@ void S005ReelMachine::Spin() {
   stopsPressed_ = 0;
   running_ = true;
   last_.reset();
-  if (S005UIInformation* panel = uiInformation.get()) panel->SetWin(0);
+  if (S005UIInformation* panel = uiInformation.get()) {
+    panel->SetWin(0);
+    // The bonus plate counts the games left after this one; outside a bonus it goes.
+    if (game_.bonusGames)
+      panel->ShowBonusLeft(game_.bonusGamesLeft);
+    else
+      panel->HideBonus();
+  }
   InitReelSymbol(true);
   ChangeState(States::Start);
 }
@@ -275,8 +282,23 @@ void S005ReelMachine::StartBonus(int games) {
   if (games <= 0 || !slotInfo) return;
   slotInfo->FreeGamesCount = games;
   slotInfo->IsRemainFreeGames = true;
+  bonusTotal_ = 0;
   if (S005UINumber* numbers = uiNumber.get()) numbers->FreeGameStart();
+  if (S005UIInformation* panel = uiInformation.get()) panel->ShowBonusLeft(games);
   if (SoundManager::HasInstance()) SoundManager::Instance()->PlayBGM("patchi_bbrbbgm", 1.0f, 1.0f, true, false);
+}
+
+void S005ReelMachine::ShowWin(uint64_t medals, bool bonusWin) {
+  // The win field counts the win in chips, as booked, beside the medal counters' own count.
+  if (S005UIInformation* panel = uiInformation.get(); panel && slotInfo)
+    panel->SpinWin(medals * slotInfo->Bet, true, S005UINumber::kCountSeconds, std::string());
+  S005UINumber* numbers = uiNumber.get();
+  if (bonusWin) {
+    bonusTotal_ += medals;
+    if (numbers) numbers->UpdateFreeWinPayout(medals);
+  } else if (numbers) {
+    numbers->UpdateWinPayout(medals);
+  }
 }
 
 void S005ReelMachine::ResetBet() {
@@ -348,6 +370,8 @@ void S005ReelMachine::ResultStep() {
   info->IsStartSpin = true;
   S005* controller = Controller();
   const bool winLines = !r.payout.lines.empty();
+  // A result counts into the bonus total from the game that starts a bonus to its last game.
+  const bool bonusWin = inBonus_ || game_.bonusGames;
   if (r.payout.replay) {
     me->GetSpinData().BonusGameCount += 1;
     Play("pachi_replay");
@@ -359,12 +383,7 @@ void S005ReelMachine::ResultStep() {
       if (controller) controller->is_win_wait = true;
       Border("machine_reeltriggerlight_win");
       ShowAllWinLineAndSymbol();
-      if (S005UINumber* numbers = uiNumber.get()) {
-        if (game_.bonusGames)
-          numbers->UpdateFreeWinPayout(r.payout.medals);
-        else
-          numbers->UpdateWinPayout(r.payout.medals);
-      }
+      ShowWin(r.payout.medals, bonusWin);
     }
     ResetTimer();
     ChangeState(States::Respin);
@@ -388,19 +407,15 @@ void S005ReelMachine::ResultStep() {
       Border("machine_reeltriggerlight_win");
       ShowAllWinLineAndSymbol();
       if (r.payout.bonus) StartBonus(r.bonusStarted);
-      if (S005UINumber* numbers = uiNumber.get()) {
-        if (game_.bonusGames) {
-          numbers->UpdateFreeWinPayout(r.payout.medals);
-        } else {
-          me->GetSpinData().WinCount += 1;
-          numbers->UpdateWinPayout(r.payout.medals);
-        }
-      }
+      if (!bonusWin) me->GetSpinData().WinCount += 1;
+      ShowWin(r.payout.medals, bonusWin);
       ResetTimer();
       ChangeState(States::Win);
     }
   }
   info->FreeGamesCount = game_.bonusGamesLeft;
+  if (r.bonusEnded)
+    if (S005UIInformation* panel = uiInformation.get()) panel->ShowBonusTotal(bonusTotal_);
   if (!game_.bonusGames) {
     info->IsRemainFreeGames = false;
     if (r.bonusEnded && SoundManager::HasInstance()) SoundManager::Instance()->StopBGM();

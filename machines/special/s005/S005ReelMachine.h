@@ -101,6 +101,8 @@ class S005ReelMachine : public ReelMachine {
  private:
   void ResultStep();
   void StartBonus(int games);
+  // A result's win: the win field, and the medal counters' count (into the bonus total in a bonus).
+  void ShowWin(uint64_t medals, bool bonusWin);
   void Border(const char* clip);
   void ResetBet();
   void Later(float seconds, plat::Action action);
@@ -120,4 +122,5 @@ class S005ReelMachine : public ReelMachine {
   int endSpins_ = 0;
   int stopsPressed_ = 0;
   int winLineCount_ = 0;
+  uint64_t bonusTotal_ = 0;  // medals won from the game that started the bonus on
 };

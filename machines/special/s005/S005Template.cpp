@@ -206,6 +206,12 @@ plat::GameObject* BuildS005(plat::Builder& b) {
   plat::ui::quietImage(b, win, "plate", {0, 0, 420, 80}, Art(b, "win_plate", {420, 80}));
   plat::ui::quietText(b, win, "caption", {-150, 0, 100, 50}, "WIN", 30);
   info->win_text = plat::ui::quietText(b, win, "win_text", {50, 0, 300, 60}, "0", 40);
+  // The bonus plate left of the win field, shown from a bonus's start to the next lever after it.
+  plat::GameObject* bonus = b.child(infoObj, "bonus", {-430, l.reelsAt.y + l.Height() / 2 + 70, 0}, {400, 80});
+  plat::ui::quietImage(b, bonus, "plate", {0, 0, 400, 80}, Art(b, "bonus_plate", {400, 80}));
+  info->bonus_text = plat::ui::quietText(b, bonus, "bonus_text", {0, 0, 380, 60}, "", 28);
+  info->bonus_plate = bonus;
+  bonus->SetActive(false);
   reels->uiInformation = info;
   BuildNumbers(b, root, machine);
   BuildButtons(b, root, machine);

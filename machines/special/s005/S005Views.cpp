@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -400,4 +401,19 @@ void S005UIInformation::InitFreeGames() {
   freeCount = 0;
   oldWinChip = 0;
   winChip = 0;
+}
+
+void S005UIInformation::ShowBonus(std::string text) {
+  if (plat::Text* t = bonus_text.get()) t->text = std::move(text);
+  if (plat::GameObject* plate = bonus_plate.get()) plate->SetActive(true);
+}
+
+void S005UIInformation::ShowBonusLeft(int games) {
+  ShowBonus(fmt::format("BONUS  {} GAME{} LEFT", games, games == 1 ? "" : "S"));
+}
+
+void S005UIInformation::ShowBonusTotal(uint64_t medals) { ShowBonus(fmt::format("BONUS TOTAL  {}", medals)); }
+
+void S005UIInformation::HideBonus() {
+  if (plat::GameObject* plate = bonus_plate.get()) plate->SetActive(false);
 }

@@ -132,11 +132,21 @@ class S005Symbol : public ClipSymbol {
   std::string WinClip() const override;
 };
 
-// The win field.
+// The win field, and beside it the bonus plate: the games a bonus has left while it runs and its
+// total once its last game is settled, until the next lever.
 class S005UIInformation : public SpecialUIInformation {
  public:
+  plat::Ref<plat::GameObject> bonus_plate;
+  plat::Ref<plat::Text> bonus_text;
+
   void InitFreeGames();
+  void ShowBonusLeft(int games);
+  void ShowBonusTotal(uint64_t medals);
+  void HideBonus();
 
  protected:
   void Start() override {}
+
+ private:
+  void ShowBonus(std::string text);
 };

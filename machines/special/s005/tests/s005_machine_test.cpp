@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "S005.h"
 #include "support/ScaledPayLinesCheck.h"
 #include "S005ReelMachine.h"
@@ -88,6 +90,12 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
       const std::vector<std::string> now = playing();
       if (at == 0 && std::find(now.begin(), now.end(), clip) != now.end()) at = reels->stop_reel_index_list.size();
     };
+  }
+  std::string WinText() const { return reels->uiInformation->win_text->text; }
+  // The bonus plate's words, "" while it is put away.
+  std::string BonusText() const {
+    const S005UIInformation& panel = *reels->uiInformation;
+    return panel.bonus_plate->activeSelf() ? panel.bonus_text->text : std::string();
   }
   // The line lamps lit, counted from the middle line's: -1 when a lamp is lit above an unlit one.
   int LitLamps() const {
@@ -233,6 +241,67 @@ TEST_F(S005Test, FiveFiveFiveStartsTwentyBonusGamesAndTheLastResultEndsThem) {
   }
   EXPECT_EQ(games, 20);
   EXPECT_FALSE(info->IsRemainFreeGames);
+}
+
+// The win field counts each paying game's win up to the chips it books, with the medal counters.
+TEST_F(S005Test, TheWinFieldEndsEachPayingGameAtTheChipsItBooks) {
+  const struct {
+    const char* name;
+    int betIndex;
+    std::array<int, 3> at;
+    const char* shown;
+  } cases[] = {{"15 medals on the middle line", 0, kBells, "15,000"},
+               {"15 medals on a diagonal", 2, {0, 0, 7}, "15,000"},
+               {"10 medals on the top row with a replay", 2, {9, 6, 8}, "10,000"}};
+  ASSERT_TRUE(Join());
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Seconds(1.2f);
+    if (!info->IsRemainBonusGames) machine->ChangeBetting(k.betIndex);
+    const uint64_t won = me->OpenSpin() ? data->spinLedger.Spin(Spins() - 1)->won : 0;
+    Plan(k.at);
+    machine->OnClickSpinButton();
+    EXPECT_EQ(WinText(), "0") << "at the lever";
+    ASSERT_TRUE(StopAll());
+    Seconds(1.1f);
+    const uint64_t booked = data->spinLedger.Spin(Spins() - 1)->won - won;
+    EXPECT_EQ(booked, reels->LastResult()->payout.medals * 1'000);
+    EXPECT_EQ(WinText(), k.shown);
+    EXPECT_EQ(Text("Payout"), std::to_string(booked / 1'000));
+  }
+}
+
+// A bonus announces its games on the plate beside the win field, counts them down at each lever,
+// and once its last game is settled shows its total, as booked and as the COUNT meter ends.
+TEST_F(S005Test, ABonusShowsItsGamesLeftAndItsTotalBeforeTheMachineIsReadyAgain) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(Game(kSevens));
+  ASSERT_TRUE(info->IsRemainFreeGames);
+  EXPECT_EQ(BonusText(), "BONUS  20 GAMES LEFT");
+  uint64_t medals = reels->LastResult()->payout.medals;
+  const int wins = me->GetSpinData().WinCount;
+  while (info->IsRemainFreeGames) {
+    Seconds(1.2f);
+    for (int k = 0; k < 3 && me->BetCoin < 1; ++k) machine->OnClickAddCoin();
+    results.PushInts({0, 0, 0, 0, 0, 0});
+    machine->OnClickSpinButton();
+    ASSERT_FALSE(info->IsStartSpin);
+    const int left = info->FreeGamesCount;
+    EXPECT_EQ(BonusText(), fmt::format("BONUS  {} GAME{} LEFT", left, left == 1 ? "" : "S"));
+    ASSERT_TRUE(StopAll());
+    medals += reels->LastResult()->payout.medals;
+    ASSERT_LT(Spins(), 3) << "the bonus is one spin";
+  }
+  // The result of the last game: the total stands before the lever is free again.
+  ASSERT_GT(medals, 0u);
+  EXPECT_EQ(BonusText(), fmt::format("BONUS TOTAL  {}", medals));
+  EXPECT_EQ(data->spinLedger.Spin(Spins() - 1)->won, medals * 1'000);
+  Seconds(1.2f);
+  EXPECT_EQ(Text("Count"), std::to_string(medals));
+  EXPECT_EQ(me->GetSpinData().WinCount, wins) << "the last game's win is the bonus's too";
+  // The next lever puts the plate away.
+  ASSERT_TRUE(Game(kBlank));
+  EXPECT_EQ(BonusText(), "");
 }
 
 TEST_F(S005Test, TwoReelsStoppedTogetherGiveOneResult) {
