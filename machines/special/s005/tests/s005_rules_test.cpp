@@ -227,6 +227,34 @@ TEST(S005Strips, TheUnsteeredWindowsGiveTheirChancesExactly) {
   EXPECT_EQ(medals, 2280u);
 }
 
+// The GOGO lamp is drawn (and then lit one time in ten) at every bet: the first reel holds no 0 or
+// 6, so a direct pattern needs the middle reel's one 0 on a lit line.
+TEST(S005Strips, TheLampIsDrawnAtEveryBetMostOftenWithMoreLinesLit) {
+  const s005::Strips s = Strips();
+  const struct {
+    int lines;
+    int draws, direct;  // out of 9,261 unsteered windows
+  } cases[] = {{1, 617, 441}, {3, 1787, 1291}, {5, 2067, 1291}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.lines);
+    int draws = 0, direct = 0;
+    for (int a = 0; a < 21; ++a)
+      for (int b = 0; b < 21; ++b)
+        for (int c = 0; c < 21; ++c) {
+          Window w{};
+          s005::PlaceReel(w, s, 0, a);
+          s005::PlaceReel(w, s, 1, b);
+          s005::PlaceReel(w, s, 2, c);
+          plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded);
+          const s005::Chance ch = s005::CheckBonusChance(w, k.lines, source);
+          draws += ch.drawn;
+          direct += ch.direct;
+        }
+    EXPECT_EQ(draws, k.draws);
+    EXPECT_EQ(direct, k.direct);
+  }
+}
+
 TEST(S005Game, AReplayArmsTheNextGameFreeAndIsUsedUpByItsResult) {
   s005::GameState st;
   plat::ScriptedSource none;
