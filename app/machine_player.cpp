@@ -158,7 +158,7 @@ bool MachinePlayer::Start(std::string& why) {
   return true;
 }
 
-bool MachinePlayer::Enter(std::string& why) {
+bool MachinePlayer::PressPlay(std::string& why) {
   if (!ClickPath(std::string(kFirstTile), why)) return false;
   UILoading* loading = Gui()->ui_loading.get();
   for (int page = 0; page < catalogueIndex_; ++page) {
@@ -168,7 +168,12 @@ bool MachinePlayer::Enter(std::string& why) {
       return false;
     }
   }
-  if (!ClickPath(std::string(kPagerPlay), why)) return false;
+  return ClickPath(std::string(kPagerPlay), why);
+}
+
+bool MachinePlayer::Enter(std::string& why) {
+  if (!PressPlay(why)) return false;
+  UILoading* loading = Gui()->ui_loading.get();
   const bool ready = driver_->waitUntil(
       [&] {
         AnswerOnce();

@@ -67,6 +67,8 @@ class MachinePlayer {
   // The first tile opens the pager; its arrows page to the machine; play enters it. True once
   // the machine is ready for a spin.
   bool Enter(std::string& why);
+  // The same clicks up to play, without waiting for the machine.
+  bool PressPlay(std::string& why);
   // One paid spin from the press to idle. nullopt, with the reason, when the press is refused,
   // the spin does not return to idle in time, or the chips after it are not the chips before less
   // the stake plus every credit booked.

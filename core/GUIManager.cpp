@@ -29,6 +29,11 @@ void GUIManager::Init() {
 
 void GUIManager::Update() {
   if (coin_fountain_.process) coin_fountain_.process();
+  if (std::exchange(close_refused_, false) && slot_obj) {
+    lobby_notice_ = fmt::format("S{:03} cannot open: its game data is damaged", slot_number_);
+    plat::Log::Warning(fmt::format("GUIManager.Update():: {}; back to the lobby", lobby_notice_));
+    DestroySlot();
+  }
 }
 
 // ---- state queries ----
@@ -312,6 +317,8 @@ void GUIManager::DestroySlot() {
   if (MyInfo* me = DataManager::Player()) me->SlotIndex = -1;
   ShowComponentObject(ui_lobby, true);
 }
+
+void GUIManager::CloseRefusedMachine() { close_refused_ = true; }
 
 void GUIManager::ShowLoading(int index, plat::Action func) {
   if (ILoadingScreen* loading = ScreenOf<ILoadingScreen>(ui_loading)) loading->ShowLoading(index, std::move(func));

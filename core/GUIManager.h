@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/BackKeyScreens.h"
 #include "core/CustomPopup.h"
@@ -85,6 +86,12 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   // ---- screens ----
   void CreateSlot(int index);
   void DestroySlot();
+  // The open machine cannot be played on its data (a table refused, a part of its template
+  // missing): at the next frame it is left for the lobby, which says so naming the machine. It
+  // never became ready, so nothing was staked.
+  void CloseRefusedMachine();
+  // What the lobby has to tell the player next ("" when nothing), taken once.
+  std::string TakeLobbyNotice() { return std::exchange(lobby_notice_, {}); }
   void ShowLoading(int index, plat::Action func);
   void ShowTimeLoading(int index, float duration, plat::Action func);
   void ShowDeepLobby(int index);
@@ -119,6 +126,8 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
 
  private:
   int slot_number_ = -1;
+  bool close_refused_ = false;
+  std::string lobby_notice_;
   void OpenPopup(std::string_view popup_name, const PopupParams* parms);
   void ClosePopup(const PopupParams* parms);
   // The popup panel stays on while a popup or any overlay still shows.

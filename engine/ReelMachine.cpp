@@ -47,7 +47,8 @@ void ReelMachine::Init(Slot* owner, int index, int payLines) {
       for (uint64_t bet : slotInfo->betList) checked->maxBetPerLine = std::max(checked->maxBetPerLine, bet);
     payTableFault = PayTable::LoadCheckedPayTable(PayTableNumber(), reelRows, reelCols, payLines, *checked);
     if (!payTableFault.empty())
-      plat::Log::Error(fmt::format("{}.Init():: {}; the machine stays closed", plat::TypeNameOf(*this), payTableFault));
+      Slot::RefuseToOpen(
+          fmt::format("{}.Init():: {}; the machine stays closed", plat::TypeNameOf(*this), payTableFault));
   } else {
     PayTable::SetPayTable(PayTableNumber(), reelRows, reelCols, payLines);
   }

@@ -88,6 +88,11 @@ int Slot::GetServerSymbolIndex(int clientSymbolIndex) {
   return -1;
 }
 
+void Slot::RefuseToOpen(const std::string& fault) {
+  plat::Log::Error(fault);
+  if (GUIManager* gui = GUIManager::Existing()) gui->CloseRefusedMachine();
+}
+
 int Slot::SymbolCount() { return static_cast<int>(dicSymbolMapping.size()); }
 
 // ---- timer ----

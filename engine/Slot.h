@@ -56,6 +56,11 @@ class Slot : public MonoState, public IButton, public IMachine {
   static uint64_t SpinWon();
 
   static bool HasSymbolMap() { return mapCreated_; }
+  // The machine cannot be played on its data (a pay table, poker table, symbol list, strip or
+  // probability table refused, a part of its template missing): `fault` is logged as an error
+  // (it names the resource and the field), and the player goes back to the lobby, which names the
+  // machine (GUIManager::CloseRefusedMachine). Every machine refuses its data this one way.
+  static void RefuseToOpen(const std::string& fault);
   static int normalSymbolCount;
 
   // ---- timer: one per controller, advanced by the scaled frame time ----

@@ -215,4 +215,9 @@ void PlaceholderPopup::OnClickClose() { ClosePopup(); }
 
 void InterruptedGamePopup::SetMessage(const std::string& text) { SetText(txt_message, text); }
 
+void InterruptedGamePopup::SetTitle(const std::string& text) {
+  if (plat::Transform* title = transform().Find("title"))
+    if (plat::Text* label = title->gameObject().GetComponent<plat::Text>()) label->text = text;
+}
+
 void InterruptedGamePopup::OnClickClose() { ClosePopup(); }

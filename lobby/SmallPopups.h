@@ -148,6 +148,8 @@ class InterruptedGamePopup : public CustomPopup {
   plat::Ref<plat::Text> txt_message;
   void Init(const PopupParams&) override {}
   void SetMessage(const std::string& text);
+  // The window's title in place of its own ("GAME RESUMED").
+  void SetTitle(const std::string& text);
   void OnClickClose();
 };
 

@@ -73,6 +73,9 @@ void UILobby::Refresh() {
                            settled->name, Util::AddComma(settled->paid)));
   else if (settled && settled->paid > 0)
     ShowNotice(fmt::format("Your interrupted game on {} paid {}", settled->name, Util::AddComma(settled->paid)));
+  // A machine that refused its data and sent the player back says so here.
+  if (const std::string notice = gui ? gui->TakeLobbyNotice() : std::string(); !notice.empty())
+    ShowNotice(notice, "MACHINE CLOSED");
   if (UIMyInfo* bar = ui_myInfo.get()) bar->SetMyInfo();
   SoundManager* sound = SoundManager::Instance();
   sound->StopBGM();
@@ -88,13 +91,15 @@ void UILobby::Refresh() {
   RefreshTiles();
 }
 
-void UILobby::ShowNotice(const std::string& text) {
+void UILobby::ShowNotice(const std::string& text, const std::string& title) {
   plat::Log::Info(fmt::format("UILobby.ShowNotice():: {}", text));
   // Shown unless another popup is up (opening one would close it).
   GUIManager* gui = GUIManager::Existing();
   if (gui && !gui->IsPopup())
-    if (auto* popup = dynamic_cast<InterruptedGamePopup*>(gui->CreatePopup("Interrupted_Game_Popup")))
+    if (auto* popup = dynamic_cast<InterruptedGamePopup*>(gui->CreatePopup("Interrupted_Game_Popup"))) {
+      if (!title.empty()) popup->SetTitle(title);
       popup->SetMessage(text);
+    }
 }
 
 void UILobby::ShowPlayerRecord() {

@@ -79,8 +79,9 @@ class UILobby : public plat::Component {
   // next 00:00 UTC, and the top bar shows the new balance.
   void BookWheelClaim();
   // A short message to the player in the lobby (an interrupted game settled or refunded, a machine
-  // that could not open): logged, and shown in the message popup unless another popup is up.
-  static void ShowNotice(const std::string& text);
+  // that could not open): logged, and shown in the message popup unless another popup is up, under
+  // `title` when one is given in place of the popup's own.
+  static void ShowNotice(const std::string& text, const std::string& title = {});
 
  protected:
   void Awake() override;

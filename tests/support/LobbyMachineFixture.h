@@ -16,7 +16,8 @@
 // The order is the fixture's contract: resources are written before Restart, the stream is the
 // result source from EnterFromLobby on (and is cleared when the fixture ends), and `machine` and
 // `reels` are set once the machine is in game (nullptr, with a failed expectation, when it never
-// opens). `results` falls back to a seeded source once its script runs out.
+// opens; nullptr again once a machine that refused its data has been left for the lobby, see
+// ExpectRefusedToOpen). `results` falls back to a seeded source once its script runs out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 
 #include <fmt/format.h>
 
+#include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "engine/PayLineTemplates.h"
@@ -35,6 +37,7 @@
 #include "engine/UIInformationTemplates.h"
 #include "lobby/GuiBoot.h"
 #include "lobby/PopupTemplates.h"
+#include "plat/log.h"
 #include "plat/random.h"
 #include "support/SlotFixture.h"
 
@@ -104,11 +107,28 @@ class LobbyMachineFixture : public SlotFixture {
     TakeManagers();  // the scene's own
     gui = GUIManager::Instance();
     if (chips) chips(*me);
+    chipsAtEntry_ = me->Holdings();
+    spinsAtEntry_ = DataManager::Instance()->spinLedger.SpinCount();
     gui->CreateSlot(number);
     EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
     machine = dynamic_cast<Controller*>(gui->CurrentSlot());
     reels = machine ? machine->reelMachine.get() : nullptr;
     if (settle > 0) step(settle);
+    if (!gui->slot_obj) machine = nullptr, reels = nullptr;  // refused and left already
+  }
+
+  // The machine entered refused its data: within 10 s it is gone and the lobby shows again,
+  // saying that machine `number` cannot open, with the chips and the spins booked as they were
+  // at entry. `machine` and `reels` are cleared.
+  void ExpectRefusedToOpen(int number) {
+    machine = nullptr;
+    reels = nullptr;
+    ASSERT_TRUE(engine().RunUntil([&] { return !gui->slot_obj && gui->IsLobby(); }, 10.0f))
+        << "machine " << number << " stays open on data it refused";
+    const std::string notice = fmt::format("UILobby.ShowNotice():: S{:03} cannot open", number);
+    EXPECT_GE(log.count(plat::LogLevel::Info, notice), 1) << log.dump();
+    EXPECT_EQ(me->Holdings(), chipsAtEntry_);
+    EXPECT_EQ(DataManager::Instance()->spinLedger.SpinCount(), spinsAtEntry_);
   }
 
   plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 3};
@@ -119,6 +139,8 @@ class LobbyMachineFixture : public SlotFixture {
  private:
   RegisterFn registerGame_;
   float frame_;
+  uint64_t chipsAtEntry_ = 0;
+  int64_t spinsAtEntry_ = 0;
 };
 
 }  // namespace slot_test

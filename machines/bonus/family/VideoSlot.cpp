@@ -62,18 +62,12 @@ void VideoSlot::Init() {
   WireButtons();
   info->IsInteractable = true;
   info->IsStartSpin = true;
-  // A pay table or a template the reel machine refused keeps the machine closed (the reel machine
-  // logged why).
+  // A pay table, a strip table or a template the reel machine refused takes the player back to
+  // the lobby (the reel machine logged why).
   const VideoReelMachine* reels = reelMachine.get();
-  if (reels && (!reels->payTableFault.empty() || !reels->setupFault.empty())) {
+  if (reels && (!reels->payTableFault.empty() || !reels->setupFault.empty() || !reels->stripFault.empty())) {
     info->IsReadyPlay = false;
-    return;
-  }
-  // A strip table the reel machine refused takes the player back to the lobby (the reel machine
-  // logged why).
-  if (reels && !reels->stripFault.empty()) {
-    info->IsReadyPlay = false;
-    if (GUIManager* gui = Gui()) gui->DestroySlot();
+    if (GUIManager* gui = Gui()) gui->CloseRefusedMachine();
     return;
   }
   switch (readiness) {

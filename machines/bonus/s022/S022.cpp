@@ -110,7 +110,7 @@ void S022ReelMachine::SetUpLines() {
   if (!payTableFault.empty()) return;
   payTableFault = s022::WaysPayFault();
   if (!payTableFault.empty())
-    plat::Log::Error(fmt::format("S022ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    Slot::RefuseToOpen(fmt::format("S022ReelMachine.Init():: {}; the machine stays closed", payTableFault));
 }
 
 void S022ReelMachine::OnSpinResponseSuccess() {

@@ -54,8 +54,8 @@ void CabinetSlot::Init() {
   MyInfo* me = myInfo();
   CabinetReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) {
-    plat::Log::Error(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
-                                 gameObject().name, reels ? "player record" : "reel machine"));
+    Slot::RefuseToOpen(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
+                                   gameObject().name, reels ? "player record" : "reel machine"));
     return;
   }
   AddNormalSymbol(config.normalSymbols);

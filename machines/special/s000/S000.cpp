@@ -23,8 +23,8 @@ void S000::Init() {
   MyInfo* me = myInfo();
   S000ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) {
-    plat::Log::Error(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
-                                 gameObject().name, reels ? "player record" : "reel machine"));
+    Slot::RefuseToOpen(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
+                                   gameObject().name, reels ? "player record" : "reel machine"));
     return;
   }
   AddNormalSymbol(reels->symbolPictures);

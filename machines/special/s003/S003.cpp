@@ -94,8 +94,8 @@ void S003::Init() {
   MyInfo* me = myInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) {
-    plat::Log::Error(fmt::format("S003.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                 reels ? "player record" : "reel machine"));
+    Slot::RefuseToOpen(fmt::format("S003.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                   reels ? "player record" : "reel machine"));
     return;
   }
   info->IsReadyPlay = false;

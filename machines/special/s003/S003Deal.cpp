@@ -1,5 +1,6 @@
 #include "S003Deal.h"
 
+#include <algorithm>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -47,9 +48,16 @@ Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, in
   return s;
 }
 
+namespace {
+// The table pays of the hands 0 to 7: the machine names a winning hand by its pay, so no other
+// pay can be played. The top hand's is one of kTopPays.
+constexpr float kPays[] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
+// The top hand pays 1000 (paid as 100, 500 or 1000 by bet) or the jackpot's sum.
+constexpr float kTopPays[] = {1000, kJackpotSum};
+}  // namespace
+
 int HandOfPay(float pay) {
-  static constexpr float kPays[] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
-  for (int k = 0; k < static_cast<int>(std::size(kPays)); ++k)
+  for (int k = 0; k < kHands - 1; ++k)
     if (pay == kPays[k]) return k;
   return kHands - 1;
 }
@@ -65,7 +73,17 @@ bool CheckPayTable(std::string& why) {
   for (int code = 0; code < kHands; ++code) {
     float pay = 0;
     if (!PayTable::PokerPay(code, pay)) {
-      why = fmt::format("Json/Poker_SymbolWin_Info has no pay for hand {}", code);
+      why = fmt::format("Json/Poker_SymbolWin_Info has no pay for hand {} (a row with field 'SI' {} and a 'WP')", code,
+                        code);
+      return false;
+    }
+    if (code < kHands - 1 && pay != kPays[code]) {
+      why = fmt::format("Json/Poker_SymbolWin_Info hand {}: field 'WP' is {}, not {}", code, pay, kPays[code]);
+      return false;
+    }
+    if (code == kHands - 1 && std::find(std::begin(kTopPays), std::end(kTopPays), pay) == std::end(kTopPays)) {
+      why = fmt::format("Json/Poker_SymbolWin_Info hand {}: field 'WP' is {}, not {} or {}", code, pay, kTopPays[0],
+                        kTopPays[1]);
       return false;
     }
   }

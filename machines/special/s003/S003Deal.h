@@ -47,8 +47,10 @@ int HandOfPay(float pay);
 // The hand's name in the maths report and the spin ledger ("hand: one pair").
 const char* HandFeature(int hand);
 
-// The loaded poker table prices every hand; otherwise false with the resource and the first code
-// it lacks in `why`.
+// The loaded poker table prices every hand at its fixed pay (0.5, 3, 5, 10, 15, 20, 30 and 50) and
+// the top hand at 1000 or at the jackpot's sum; otherwise false with the resource, the first code
+// it lacks or misprices and the field in `why`. Any other pay would name the wrong hand or make
+// the jackpot's sum from lesser hands.
 bool CheckPayTable(std::string& why);
 
 }  // namespace poker_deal

@@ -43,7 +43,7 @@ void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
   if (myInfo) myInfo->SlotIndex = kIndex;
   PayTable::PokerSetPayTable(kIndex, reelRows, reelCols, payLines);
   if (!poker_deal::CheckPayTable(payTableFault)) {
-    plat::Log::Error(fmt::format("S003ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    Slot::RefuseToOpen(fmt::format("S003ReelMachine.Init():: {}; the machine stays closed", payTableFault));
     return;
   }
   SetStartPosition();

@@ -71,8 +71,8 @@ void S004::Init() {
   MyInfo* me = myInfo();
   S004ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels) {
-    plat::Log::Error(fmt::format("S004.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                 reels ? "player record" : "reel machine"));
+    Slot::RefuseToOpen(fmt::format("S004.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                   reels ? "player record" : "reel machine"));
     return;
   }
   // A machine left before may have left it set; the controls wait for the first Join.

@@ -62,7 +62,7 @@ void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
 
 bool S004ReelMachine::PayInfoLoad() {
   if (s004::ReadPayInfo(arr_payInfo, payTableFault)) return true;
-  plat::Log::Error(fmt::format("S004ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+  Slot::RefuseToOpen(fmt::format("S004ReelMachine.Init():: {}; the machine stays closed", payTableFault));
   return false;
 }
 

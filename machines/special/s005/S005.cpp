@@ -58,8 +58,8 @@ void S005::Init() {
   S005ReelMachine* reels = reelMachine.get();
   auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get());
   if (!info || !me || !reels || !numbers) {
-    plat::Log::Error(fmt::format("S005.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                 !reels ? "reel machine" : (!numbers ? "medal counters" : "player record")));
+    Slot::RefuseToOpen(fmt::format("S005.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                   !reels ? "reel machine" : (!numbers ? "medal counters" : "player record")));
     return;
   }
   SetBetData();

@@ -54,7 +54,7 @@ void S005ReelMachine::Init(Slot* owner, int index, int payLines) {
   if (slotInfo) slotInfo->RealPaylines = s005::kLines;
   if (!SetReelStripsJson(0, 0)) {
     payTableFault = fmt::format("strip table '{}' refused", s005::kStripResource);
-    plat::Log::Error(fmt::format("S005ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    Slot::RefuseToOpen(fmt::format("S005ReelMachine.Init():: {}; the machine stays closed", payTableFault));
     return;
   }
   CreateReelAndSymbol();

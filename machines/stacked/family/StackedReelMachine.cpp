@@ -50,7 +50,7 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
     plat::Log::Warning(fmt::format("StackedReelMachine.Init():: '{}' has no planned line shapes; lines are walked",
                                    gameObject().name));
   if (static_cast<int>(reels.size()) != reelCols || reels.empty()) {
-    plat::Log::Error(fmt::format(
+    Slot::RefuseToOpen(fmt::format(
         "StackedReelMachine.Init():: '{}' built {} of {} reels (template fields 'reelStripsLength', 'reelClone', "
         "'symbolClone'); the machine stays closed",
         gameObject().name, reels.size(), reelCols));
@@ -77,12 +77,12 @@ bool StackedReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
   const std::string resource = kFreeSymbolList;
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   auto fail = [&](const std::string& why) {
-    plat::Log::Error(fmt::format("StackedReelMachine.SetFreeReelStripsJson():: {}; the machine stays closed", why));
+    Slot::RefuseToOpen(fmt::format("StackedReelMachine.SetFreeReelStripsJson():: {}; the machine stays closed", why));
     return false;
   };
   if (!asset) return fail(fmt::format("the table '{}' is missing", resource));
   const auto json = plat::TryParseJson(asset->text, resource);
-  if (!json) return false;  // logged by the parser, naming the resource
+  if (!json) return fail(fmt::format("'{}' is not JSON", resource));  // the parser logged where
   if (!json->is_array() || json->empty()) return fail(fmt::format("{}: expected a non-empty array of rows", resource));
   const int entries = static_cast<int>(json->size());
   IntGrid table(reelCols, entries, 0);

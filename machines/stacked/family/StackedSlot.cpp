@@ -85,8 +85,8 @@ void StackedSlot::Init() {
   MyInfo* me = myInfo();
   StackedReelMachine* base = reelMachine.get();
   if (!info || !me || !base) {
-    plat::Log::Error(fmt::format("StackedSlot.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                 base ? "player record" : "reel machine (field 'reelMachine')"));
+    Slot::RefuseToOpen(fmt::format("StackedSlot.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                   base ? "player record" : "reel machine (field 'reelMachine')"));
     return;
   }
   SetBetData();
@@ -106,7 +106,7 @@ void StackedSlot::Init() {
   if (StackedReelMachineBig* big = reelMachineBig.get()) {
     big->Init(this, 0, payLines);
     if (big->GetReels().empty()) {
-      plat::Log::Error(
+      Slot::RefuseToOpen(
           fmt::format("StackedSlot.Init():: '{}': the big reel built no reel (field 'reelMachineBig'); "
                       "the machine stays closed",
                       gameObject().name));

@@ -36,8 +36,8 @@ void S001::Init() {
   SlotInfo* info = slotInfo();
   S001ReelMachine* base = reelMachine.get();
   if (!info || !base) {
-    plat::Log::Error(fmt::format("S001.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                 base ? "slot record" : "reel machine"));
+    Slot::RefuseToOpen(fmt::format("S001.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
+                                   base ? "slot record" : "reel machine"));
     return;
   }
   AddNormalSymbol(s001::kNormalSymbols);
@@ -161,7 +161,7 @@ void S001ReelMachine::Init(Slot* owner, int index, int payLines) {
       stacked::MissingPayKey(plat::cs::Format("Json/Slot_Win_Info/SymbolWin_Info{0}", PayTableNumber()),
                              PayTable::GetDicPayTable(), s001::kPaidSymbols, 3, reelCols);
   if (!fault.empty()) {
-    plat::Log::Error(fmt::format("S001ReelMachine.Init():: {}; the machine stays closed", fault));
+    Slot::RefuseToOpen(fmt::format("S001ReelMachine.Init():: {}; the machine stays closed", fault));
     setUpOk = false;
   }
 }

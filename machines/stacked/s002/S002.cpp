@@ -525,8 +525,7 @@ void S002ReelMachine::Init(Slot* owner, int index, int payLines) {
   if (!generator) return;
   if (!generator->tableFault.empty()) {
     setUpOk = false;
-    plat::Log::Error(
-        fmt::format("S002ReelMachine.Init():: {}; the machine stays closed", generator->tableFault));
+    Slot::RefuseToOpen(fmt::format("S002ReelMachine.Init():: {}; the machine stays closed", generator->tableFault));
     return;
   }
   generator->Set(reelRows, reelCols, payLines, 1, 3);

@@ -102,7 +102,8 @@ bool EveryCellNamed(const char* resource, const std::string& text, int reels, st
 bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strips) {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
   if (!asset) {
-    plat::Log::Error(fmt::format("S015.LoadStrips():: the strips '{}' are missing; the machine stays closed", resource));
+    Slot::RefuseToOpen(
+        fmt::format("S015.LoadStrips():: the strips '{}' are missing; the machine stays closed", resource));
     return false;
   }
   // The free strips decide the free windows and hold normal symbols only; the base strips feed
@@ -112,7 +113,7 @@ bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strip
   std::string error;
   if (!stacked::ReadStrips(resource, asset->text, reels, kStripLength, allowed, strips, error) ||
       !EveryCellNamed(resource, asset->text, reels, error)) {
-    plat::Log::Error(fmt::format("S015.LoadStrips():: {}; the machine stays closed", error));
+    Slot::RefuseToOpen(fmt::format("S015.LoadStrips():: {}; the machine stays closed", error));
     return false;
   }
   return true;

@@ -601,11 +601,9 @@ class S016FourteenBoxesTest : public VideoFixture {
         }) {}
 };
 
-TEST_F(S016FourteenBoxesTest, KeepsTheMachineFromSpinningAndSaysWhy) {
-  ASSERT_NE(machine, nullptr);
-  seconds(4.0f);
+TEST_F(S016FourteenBoxesTest, SendsThePlayerBackToTheLobbyAndSaysWhy) {
+  ExpectRefusedToOpen(s016::kCatalogue);
   EXPECT_FALSE(info->IsReadyPlay);
-  machine->OnClickSpinButton();
   EXPECT_EQ(data->spinLedger.SpinCount(), 0);
   EXPECT_EQ(log.count(plat::LogLevel::Error, "Prefab/016: BonusGame holds 14 boxes"), 1) << log.dump();
 }

@@ -417,14 +417,14 @@ std::string TableWithFirstPay(const std::string& wp) {
   return at == std::string::npos ? t : t.replace(at, 7, "\"WP\": " + wp);
 }
 
-TEST_P(S021BadTableTest, KeepsTheMachineClosedWithOneErrorNamingTheField) {
-  ASSERT_NE(machine, nullptr);
+TEST_P(S021BadTableTest, SendsThePlayerBackToTheLobbyWithOneErrorNamingTheField) {
   if (GetParam().error.empty()) {
+    ASSERT_NE(machine, nullptr);
     EXPECT_TRUE(WaitReady());
     EXPECT_EQ(log.count(plat::LogLevel::Error, "SymbolWin_Info"), 0) << log.dump();
     return;
   }
-  step(600);  // past the intro that opens a sound machine
+  ExpectRefusedToOpen(s021::kCatalogue);
   EXPECT_FALSE(info->IsReadyPlay);
   int named = 0;
   for (const auto& e : log.entries())
@@ -435,12 +435,6 @@ TEST_P(S021BadTableTest, KeepsTheMachineClosedWithOneErrorNamingTheField) {
     }
   EXPECT_EQ(named, 1) << log.dump();
   EXPECT_EQ(log.count(plat::LogLevel::Error, "SymbolWin_Info"), 1) << "the refusal is the one error\n" << log.dump();
-  const uint64_t chips = me->Chip;
-  const int64_t spins = data->spinLedger.SpinCount();
-  machine->OnClickSpinButton();
-  step(60);
-  EXPECT_EQ(data->spinLedger.SpinCount(), spins) << "a closed machine takes no spin";
-  EXPECT_EQ(me->Chip, chips);
 }
 
 const std::string kRes = "Json/Slot_Win_Info/SymbolWin_Info17";

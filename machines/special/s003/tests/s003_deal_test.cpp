@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "S003Deal.h"
 #include "S003Views.h"
 #include "engine/PayTable.h"
@@ -179,13 +181,21 @@ TEST_F(S003Payout, LinePaysAndTheJackpotSettleAsTheMachinePays) {
   }
 }
 
+// The shipped pays of the hands 0 to 8, as table text.
+constexpr const char* kShippedPays[] = {"0.5", "3", "5", "10", "15", "20", "30", "50", "1000"};
+
+std::string Rows(int missing, int changed = -1, const char* pay = "") {
+  std::string rows = "[";
+  for (int code = 0; code < poker_deal::kHands; ++code)
+    if (code != missing)
+      rows += fmt::format(R"({}{{"SI":{},"WP":"{}"}})", rows.size() > 1 ? "," : "", code,
+                          code == changed ? pay : kShippedPays[code]);
+  return rows + "]";
+}
+
 TEST_F(S003Payout, TableCheckNamesTheMissingCode) {
   for (int missing = 0; missing < poker_deal::kHands; ++missing) {
-    std::string rows = "[";
-    for (int code = 0; code < poker_deal::kHands; ++code)
-      if (code != missing) rows += std::string(rows.size() > 1 ? "," : "") + R"({"SI":)" + std::to_string(code) + R"(,"WP":"1"})";
-    rows += "]";
-    Load(rows);
+    Load(Rows(missing));
     std::string why;
     EXPECT_FALSE(poker_deal::CheckPayTable(why)) << missing;
     EXPECT_NE(why.find("Json/Poker_SymbolWin_Info"), std::string::npos) << why;
@@ -194,6 +204,29 @@ TEST_F(S003Payout, TableCheckNamesTheMissingCode) {
   Load(Table("1000"));
   std::string why;
   EXPECT_TRUE(poker_deal::CheckPayTable(why)) << why;
+}
+
+// A hand's pay names the hand and, summed, the jackpot: only the top hand may pay the jackpot's
+// sum, and no hand any pay the labels do not know.
+TEST_F(S003Payout, TableCheckRefusesEveryPayButTheHandsOwn) {
+  const struct {
+    int hand;
+    const char* pay;
+    bool accepted;
+  } cases[] = {
+      {8, "1000", true}, {8, "9999", true},  {8, "100", false}, {8, "2000", false}, {8, "0", false},
+      {0, "1", false},   {0, "9999", false}, {1, "0.5", false}, {7, "1000", false}, {7, "9999", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("hand {} pays {}", c.hand, c.pay));
+    Load(Rows(-1, c.hand, c.pay));
+    std::string why;
+    EXPECT_EQ(poker_deal::CheckPayTable(why), c.accepted) << why;
+    if (!c.accepted) {
+      EXPECT_NE(why.find("Json/Poker_SymbolWin_Info hand " + std::to_string(c.hand)), std::string::npos) << why;
+      EXPECT_NE(why.find("'WP'"), std::string::npos) << why;
+    }
+  }
 }
 
 // 200,000 deals at 9 lines and bet index 6 land within the 99 % interval of 99.10 %.

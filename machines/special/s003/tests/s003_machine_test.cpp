@@ -144,28 +144,41 @@ TEST_F(S003Test, OpeningCardsStayDistinctWhenEachStripStartsWithTheCardsAlreadyP
 
 // ---- set-up ----
 
-class S003TableTest : public S003Test, public ::testing::WithParamInterface<int> {
+class S003TableTest : public S003Test {
  protected:
   S003TableTest() : S003Test(false) {}
 };
+class S003MissingHandTest : public S003TableTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(S003TableTest, ATableWithoutAHandKeepsTheMachineClosed) {
-  const int missing = GetParam();
+// The shipped table's rows but hand `missing`'s, hand `changed` paying `pay`.
+std::string TableRows(int missing, int changed = -1, const char* pay = "") {
+  static constexpr const char* kPays[] = {"0.5", "3", "5", "10", "15", "20", "30", "50", "1000"};
   std::string rows = "[";
   for (int code = 0; code < 9; ++code)
-    if (code != missing) rows += fmt::format("{}{{\"SI\":{},\"WP\":\"1\"}}", rows.size() > 1 ? "," : "", code);
-  writeResource(kTable, rows + "]");
-  Open();
-  ASSERT_NE(machine, nullptr);
-  EXPECT_EQ(log.count(plat::LogLevel::Error, fmt::format("has no pay for hand {}", missing)), 1) << log.dump();
-  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info"), 1);
-  Seconds(5);
-  const uint64_t chips = me->Chip;
-  EXPECT_FALSE(Press());
-  EXPECT_EQ(me->Chip, chips);
+    if (code != missing)
+      rows += fmt::format("{}{{\"SI\":{},\"WP\":\"{}\"}}", rows.size() > 1 ? "," : "", code,
+                          code == changed ? pay : kPays[code]);
+  return rows + "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHand, S003TableTest, ::testing::Range(0, 9));
+TEST_P(S003MissingHandTest, ATableWithoutAHandSendsThePlayerBackToTheLobby) {
+  const int missing = GetParam();
+  writeResource(kTable, TableRows(missing));
+  Open();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, fmt::format("has no pay for hand {}", missing)), 1) << log.dump();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info"), 1);
+  ExpectRefusedToOpen(S003::kIndex);
+}
+
+// A pair paying the jackpot's sum would win the jackpot with a pair: the table is refused.
+TEST_F(S003TableTest, APairPayingTheJackpotSumSendsThePlayerBackToTheLobby) {
+  writeResource(kTable, TableRows(-1, 0, "9999"));
+  Open();
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info hand 0: field 'WP' is 9999"), 1) << log.dump();
+  ExpectRefusedToOpen(S003::kIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHand, S003MissingHandTest, ::testing::Range(0, 9));
 
 // ---- money ----
 

@@ -297,27 +297,14 @@ class S001BadPayTable : public S001Fixture, public ::testing::WithParamInterface
         }) {}
 };
 
-TEST_P(S001BadPayTable, KeepsTheMachineClosedNamingTheTableAndTheKey) {
-  ASSERT_NE(machine, nullptr);
-  EXPECT_FALSE(info->IsReadyPlay);
-  EXPECT_FALSE(SpinButton()->interactable);
+TEST_P(S001BadPayTable, SendsThePlayerBackToTheLobbyNamingTheTableAndTheKey) {
   bool named = false;
   for (const plat::LogEntry& e : log.entries())
     named = named || (e.level == plat::LogLevel::Error && e.text.find("SymbolWin_Info1") != std::string::npos &&
                       e.text.find(std::string("key ") + GetParam().key + " ") != std::string::npos);
   EXPECT_TRUE(named) << "an error naming the table and " << GetParam().key;
-  const int64_t booked = data->spinLedger.SpinCount();
-  machine->OnClickSpinButton();
-  machine->ShowFreegame();
-  Free(0)->Spin();
-  step(5);
-  EXPECT_FALSE(info->IsStartSpin);
-  EXPECT_EQ(data->spinLedger.SpinCount(), booked);
-  // The player can still leave.
-  machine->HideFreegame();
-  machine->OnClickLobbyButton();
-  step(2);
-  EXPECT_FALSE(gui->IsInGame());
+  EXPECT_FALSE(info->IsReadyPlay);
+  ExpectRefusedToOpen(s001::kMachine);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingKeys, S001BadPayTable,

@@ -542,6 +542,8 @@ class S012BadData : public S012Test {
  protected:
   explicit S012BadData(const std::function<void(StackedFixture&)>& change) : S012Test(change) {}
   // Opens the machine again, so that the caller's log capture sees its set-up.
+  // A machine that refuses its data is left for the lobby within those frames (`machine` is then
+  // nullptr).
   void Reopen() {
     gui->DestroySlot();
     step(2);
@@ -600,14 +602,12 @@ TEST_F(S012Test, TheBigReelShowsTheWindowAFreeMachinePaysAfterATestWin) {
   EXPECT_EQ(Big()->GetServerReelStrips()(1, 0), 4);
 }
 
-TEST_F(S012FreeTableNine, AFreeTableValueOutsideZeroToEightKeepsTheMachineClosed) {
+TEST_F(S012FreeTableNine, AFreeTableValueOutsideZeroToEightSendsThePlayerBackToTheLobby) {
   plat::LogCapture log;
   Reopen();
   ExpectError(log, {"Json/Slot_Free_SymbolList", "row 0", "'F3'"});
   EXPECT_FALSE(info->IsReadyPlay);
-  const int64_t count = data->spinLedger.SpinCount();
-  machine->OnClickSpinButton();
-  EXPECT_EQ(data->spinLedger.SpinCount(), count) << "a closed machine takes no spin";
+  ExpectRefusedToOpen(s012::kMachine);
 }
 
 class S012FreeTableBeyondInt : public S012BadData {
@@ -619,18 +619,20 @@ class S012FreeTableBeyondInt : public S012BadData {
         }) {}
 };
 
-TEST_F(S012FreeTableBeyondInt, AFreeTableValueBeyondIntKeepsTheMachineClosed) {
+TEST_F(S012FreeTableBeyondInt, AFreeTableValueBeyondIntSendsThePlayerBackToTheLobby) {
   plat::LogCapture log;
   Reopen();
   ExpectError(log, {"Json/Slot_Free_SymbolList", "row 0", "'F2'", "4294967297"});
   EXPECT_FALSE(info->IsReadyPlay);
+  ExpectRefusedToOpen(s012::kMachine);
 }
 
-TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksKeepsTheMachineClosed) {
+TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksSendsThePlayerBackToTheLobby) {
   plat::LogCapture log;
   Reopen();
   ExpectError(log, {"Json/Slot_Win_Info/SymbolWin_Info12", "1_3", "'SI'"});
   EXPECT_FALSE(info->IsReadyPlay);
+  ExpectRefusedToOpen(s012::kMachine);
 }
 
 // The teaser highlights over the landed window: one reel's cells by symbol, and the first

@@ -523,11 +523,10 @@ class S015BadStrips : public S015Test {
         }) {}
 };
 
-TEST_F(S015BadStrips, AFreeStripWithASpecialKeepsTheMachineClosed) {
-  ASSERT_NE(machine, nullptr);
-  seconds(3);
+TEST_F(S015BadStrips, AFreeStripWithASpecialSendsThePlayerBackToTheLobby) {
+  EXPECT_GE(log.count(plat::LogLevel::Error, "FreeReelStript_Info_15"), 1) << log.dump();
   EXPECT_FALSE(info->IsReadyPlay);
-  EXPECT_FALSE(Press(kNoWin));
+  ExpectRefusedToOpen(s015::kMachine);
 }
 
 }  // namespace
