@@ -155,6 +155,9 @@ void ExpectRefused(machine_play::MachinePlayer& player, const DataFile& file, co
   const plat::Text* text = d.find(kNotice)->GetComponent<plat::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_NE(text->text.find(fmt::format("S{:03}", file.machine)), std::string::npos) << text->text;
+  plat::GameObject* title = d.find("Canvas/Panel_Popup/Interrupted_Game_Popup/title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<plat::Text>()->text, "MACHINE CLOSED");
   EXPECT_EQ(Chips(), chips);
   EXPECT_EQ(DataManager::Instance()->spinLedger.SpinCount(), spins);
   gui->DestroyPopup();
