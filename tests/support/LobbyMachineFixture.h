@@ -114,7 +114,10 @@ class LobbyMachineFixture : public SlotFixture {
     machine = dynamic_cast<Controller*>(gui->CurrentSlot());
     reels = machine ? machine->reelMachine.get() : nullptr;
     if (settle > 0) step(settle);
-    if (!gui->slot_obj) machine = nullptr, reels = nullptr;  // refused and left already
+    if (!gui->slot_obj) {  // refused and left already
+      machine = nullptr;
+      reels = nullptr;
+    }
   }
 
   // The machine entered refused its data: within 10 s it is gone and the lobby shows again,
