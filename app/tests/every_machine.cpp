@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "machine_player.h"
 #include "plat/json.h"
 #include "plat/random.h"
+#include "plat/ui.h"
 #include "support/TestMachine.h"
 
 namespace every_machine {
@@ -192,16 +194,91 @@ void Arm(const PanelOutcome& outcome) {
   if (CheatManager::HasInstance()) outcome.arm(*CheatManager::Instance());
 }
 
-std::vector<int> Machines() {
-  std::vector<int> machines{900};
-  std::ifstream in(std::string(SLOT_RESOURCES_DIR) + "/Json/SlotList.json");
+namespace {
+// A table of the shipped resources ("Json/SlotList"); nullopt when it is missing or not an array.
+std::optional<plat::Json> ShippedTable(const std::string& name) {
+  std::ifstream in(std::string(SLOT_RESOURCES_DIR) + "/" + name + ".json");
   std::ostringstream text;
   text << in.rdbuf();
-  const std::optional<plat::Json> list = plat::TryParseJson(text.str(), "Json/SlotList");
-  if (!list || !list->is_array()) return machines;
+  std::optional<plat::Json> table = plat::TryParseJson(text.str(), name);
+  if (!table || !table->is_array()) return std::nullopt;
+  return table;
+}
+}  // namespace
+
+std::vector<int> Machines() {
+  std::vector<int> machines{900};
+  const std::optional<plat::Json> list = ShippedTable("Json/SlotList");
+  if (!list) return machines;
   for (const plat::Json& entry : *list)
     if (entry.value("L", 1) == 0) machines.push_back(entry.value("SI", -1));
   return machines;
+}
+
+std::vector<Way> Ways() {
+  const std::optional<plat::Json> cheats = ShippedTable("Json/Cheat_Info");
+  std::vector<Way> ways;
+  for (int machine : Machines()) {
+    if (machine == test_machine::kIndex) continue;
+    for (const char* outcome : {"", "big win", "mega win", "super win"}) ways.push_back({machine, outcome});
+    if (!cheats) continue;
+    for (const plat::Json& row : *cheats) {
+      if (row.value("SI", -1) != machine) continue;
+      if (row.value("F", 0)) ways.push_back({machine, "free games"});
+      if (row.value("B", 0)) ways.push_back({machine, "bonus game"});
+      if (row.value("J", 0)) ways.push_back({machine, "jackpot"});
+    }
+  }
+  return ways;
+}
+
+void PrintTo(const Way& way, std::ostream* out) { *out << WayName(way); }
+
+std::string WayName(const Way& way) {
+  std::string name = fmt::format("S{:03}_", way.machine);
+  for (char c : way.outcome.empty() ? std::string("natural") : way.outcome)
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
+std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::function<void()>& watch,
+                                       std::string& why) {
+  const SpinLedger& ledger = Ledger();
+  const int64_t number = ledger.SpinCount();
+  if (!player.PressSpin(why)) return std::nullopt;
+  if (ledger.SpinCount() != number + 1) {
+    why = fmt::format("the press of spin {} booked no spin", number);
+    return std::nullopt;
+  }
+  int idleFor = 0;
+  const bool ready = player.driver().waitUntil(
+      [&] {
+        watch();
+        player.AnswerOnce();
+        idleFor = player.Idle() ? idleFor + 1 : 0;
+        return idleFor >= 3;
+      },
+      900.0f);
+  if (!ready) {
+    why = fmt::format("spin {} did not end", number);
+    return std::nullopt;
+  }
+  return *ledger.Spin(number);
+}
+
+void ShownNumbers(std::set<int64_t>& into) {
+  for (const plat::DrawItem& item : plat::DrawOrder()) {
+    const auto* text = dynamic_cast<const plat::Text*>(item.component);
+    if (!text || text->color.a <= 0) continue;
+    if (const int64_t value = Digits(text->text); value >= 0) into.insert(value);
+  }
+}
+
+int64_t Digits(const std::string& text) {
+  int64_t value = -1;
+  for (char c : text)
+    if (std::isdigit(static_cast<unsigned char>(c))) value = (value < 0 ? 0 : value * 10) + (c - '0');
+  return value;
 }
 
 std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan) {

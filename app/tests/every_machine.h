@@ -7,6 +7,11 @@
 // and entered again with the balance saved; left in the middle of a spin, of a count-up and of a
 // feature (the panel's first game where it offers one) without losing a chip; no error logged.
 // A machine is under these checks as soon as its catalogue entry is unlocked.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,10 @@
 #include "support/TestBudget.h"
 
 class CheatManager;
+struct SpinOutcome;
+namespace machine_play {
+class MachinePlayer;
+}
 
 namespace every_machine {
 
@@ -40,6 +49,30 @@ void Arm(const PanelOutcome& outcome);
 
 // The machines the checks cover: the test machine and every unlocked entry of the shipped catalogue.
 std::vector<int> Machines();
+
+// One way to a win on a machine: a spin left to the seed (`outcome` empty) or one test-panel
+// outcome (PanelOutcome::name) armed before the press.
+struct Way {
+  int machine = 0;
+  std::string outcome;
+};
+// Every catalogue machine's ways: its natural spins, the panel's three win tiers, and the games
+// (free games, bonus game, jackpot) that "Json/Cheat_Info" gives its panel.
+std::vector<Way> Ways();
+// For test names and failure lines.
+void PrintTo(const Way& way, std::ostream* out);
+// "S012 free games", "S000 natural": a row's name as a test name takes it (letters and digits).
+std::string WayName(const Way& way);
+
+// The digits of a meter's text as a number ("1,234" -> 1234); -1 when it holds none.
+int64_t Digits(const std::string& text);
+
+// Presses spin and plays the spin as a player does until the machine is ready again (idle three
+// frames), calling `watch` on each frame before that. The spin's ledger entry, or nullopt with why.
+std::optional<SpinOutcome> SpinWatched(machine_play::MachinePlayer& player, const std::function<void()>& watch,
+                                       std::string& why);
+// The numbers the frame draws: the digits of every drawn text that is not transparent.
+void ShownNumbers(std::set<int64_t>& into);
 
 // Runs every check on one machine; each failure is one line naming the step.
 std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan);

@@ -16,12 +16,15 @@
 #include "engine/UINumber.h"
 #include "game_driver.h"
 #include "game_registry.h"
+#include "every_machine.h"
 #include "machine_player.h"
 #include "plat/ui.h"
 #include "StackedReelMachine.h"
 #include "StackedSlot.h"
 
 namespace {
+
+using every_machine::Digits;
 
 enum class Force { None, Big, Jackpot };
 
@@ -30,13 +33,6 @@ struct Row {
   int machine;
   Force force;
 };
-
-int64_t Digits(const std::string& text) {
-  int64_t value = -1;
-  for (char c : text)
-    if (std::isdigit(static_cast<unsigned char>(c))) value = (value < 0 ? 0 : value * 10) + (c - '0');
-  return value;
-}
 
 bool AnyReelSpins(const StackedSlot& slot) {
   const ReelMachine* reels = slot.reelMachine.get();

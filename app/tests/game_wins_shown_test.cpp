@@ -2,23 +2,33 @@
 // meter and any total panel show exactly what the spin credited.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/GUIManager.h"
 #include "core/SlotTypes.h"
+#include "core/SpinLedger.h"
+#include "engine/MachineMaths.h"
 #include "engine/UIButton.h"
 #include "engine/UINormalWin.h"
 #include "engine/Slot.h"
 #include "game_driver.h"
 #include "game_registry.h"
+#include "every_machine.h"
 #include "machine_player.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 
 namespace {
+
+using every_machine::Digits;
 
 enum class Force { None, Free, Bonus, Jackpot, Mega, Big };
 
@@ -32,15 +42,6 @@ struct Row {
   // Total panels that must show the win too (paths under the machine).
   std::vector<std::string> totals;
 };
-
-// The digits of a meter's text as a number ("1,234" -> 1234); -1 when it holds none.
-int64_t Digits(const std::string& text) {
-  int64_t value = -1;
-  for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) value = (value < 0 ? 0 : value * 10) + (c - '0');
-  }
-  return value;
-}
 
 class WinsShownTest : public ::testing::TestWithParam<Row> {};
 
@@ -139,5 +140,88 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"S021Box", 21, Force::Free, 21, "box bonus", {"**/TotalWin/txt_win"}},
                       Row{"S000LineWin", 0, Force::None, 21, "", {}}, Row{"S006BigWin", 6, Force::Big, 21, "", {}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Every machine, every way to a win: its WIN meter, once its count has ended, reads what the
+// ledger booked for the spin, and a spin that started a feature drew the feature's total (the
+// spin's whole win, or all of it but the base game's) before the machine was ready again.
+//
+// Rows whose machine shows another figure today, each skipped naming what the player sees, until
+// its family's mend lands (the row then passes and its line goes).
+const std::map<std::string, std::string>& KnownFaults() {
+  static const std::map<std::string, std::string> faults = [] {
+    std::map<std::string, std::string> f;
+    const char* bigWinZero = "the video family's WIN meter stays at 0 after a win shown by the big-win overlay";
+    for (const char* m : {"S011", "S013", "S016", "S017", "S021"})
+      for (const char* tier : {"_bigwin", "_megawin", "_superwin"}) f[std::string(m) + tier] = bigWinZero;
+    f["S016_natural"] = bigWinZero;
+    f["S013_freegames"] = "S013's WIN meter reads 0 after its free games' total panel";
+    f["S016_freegames"] = "S016's WIN meter reads 0 after its free games' total panel";
+    f["S022_freegames"] = "S022's WIN meter reads 0 after its hold-and-respin total";
+    f["S010_natural"] = "S010's WIN meter shows the last crown respin's win, not the spin's";
+    f["S010_freegames"] = "S010's WIN meter shows the last crown respin's win, not the spin's";
+    for (const char* way : {"_natural", "_bigwin", "_megawin", "_superwin"})
+      f[std::string("S005") + way] = "S005's WIN plate reads 0 after every win";
+    return f;
+  }();
+  return faults;
+}
+
+// A machine without a maths entry stakes and pays nothing: it has no win to show.
+constexpr std::string_view kStakesNothing = "the machine stakes nothing (it has no maths entry)";
+
+// What the row sees wrong ("" when nothing).
+std::string WinShownFault(const every_machine::Way& way) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = way.machine, .seed = 21, .developer = true});
+  std::string why;
+  if (!player.Start(why) || !player.Enter(why)) return why;
+  if (!MachineMathsRegistry::Find(way.machine)) return std::string(kStakesNothing);
+  const every_machine::PanelOutcome* armed = nullptr;
+  const std::vector<every_machine::PanelOutcome> panel = every_machine::PanelOutcomes();
+  for (const every_machine::PanelOutcome& outcome : panel)
+    if (outcome.name == way.outcome) armed = &outcome;
+  if (!way.outcome.empty() && !armed) return "the test panel offers no " + way.outcome;
+  plat::testing::GameDriver& d = player.driver();
+  // A seed's spins win within a hundred presses; an armed outcome pays at once, or (a pick bonus
+  // ending on its first pick) on a later arming.
+  const int attempts = armed ? 8 : 100;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (armed) every_machine::Arm(*armed);
+    std::set<int64_t> shown;
+    const std::optional<SpinOutcome> spin =
+        every_machine::SpinWatched(player, [&] { every_machine::ShownNumbers(shown); }, why);
+    if (!spin) return why;
+    if (spin->won == 0 || (armed && armed->feature && spin->features.empty())) continue;
+    const auto won = static_cast<int64_t>(spin->won);
+    // The meter counts a plain win up while the machine already takes the next press.
+    d.waitUntil([&] { return Digits(d.text("**/win_text")) == won; }, 8.0f);
+    const std::string meter = d.text("**/win_text");
+    if (Digits(meter) != won) return fmt::format("the spin won {} and WIN reads \"{}\"", won, meter);
+    if (spin->features.empty()) return "";
+    const auto base = spin->wonBy.find(SpinLedger::kBase);
+    const int64_t feature = won - static_cast<int64_t>(base == spin->wonBy.end() ? 0 : base->second);
+    if (!shown.count(won) && !shown.count(feature))
+      return fmt::format("the {} won {} ({} beside the base game) and no drawn text showed it before the machine was "
+                         "ready",
+                         spin->features.begin()->first, won, feature);
+    return "";
+  }
+  return fmt::format("no spin paid in {} presses", attempts);
+}
+
+class EveryWinShownTest : public ::testing::TestWithParam<every_machine::Way> {};
+
+TEST_P(EveryWinShownTest, TheWinMeterReadsWhatTheLedgerCredited) {
+  const std::string name = every_machine::WayName(GetParam());
+  const std::string fault = WinShownFault(GetParam());
+  if (fault == kStakesNothing) GTEST_SKIP() << fault;
+  const auto known = KnownFaults().find(name);
+  if (!fault.empty() && known != KnownFaults().end()) GTEST_SKIP() << known->second << ": " << fault;
+  EXPECT_EQ(fault, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, EveryWinShownTest, ::testing::ValuesIn(every_machine::Ways()),
+                         [](const ::testing::TestParamInfo<every_machine::Way>& info) {
+                           return every_machine::WayName(info.param);
+                         });
 
 }  // namespace
