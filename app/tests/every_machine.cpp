@@ -215,11 +215,16 @@ std::vector<int> Machines() {
   return machines;
 }
 
+std::vector<int> CatalogueMachines() {
+  std::vector<int> machines = Machines();
+  std::erase(machines, test_machine::kIndex);
+  return machines;
+}
+
 std::vector<Way> Ways() {
   const std::optional<plat::Json> cheats = ShippedTable("Json/Cheat_Info");
   std::vector<Way> ways;
-  for (int machine : Machines()) {
-    if (machine == test_machine::kIndex) continue;
+  for (int machine : CatalogueMachines()) {
     for (const char* outcome : {"", "big win", "mega win", "super win"}) ways.push_back({machine, outcome});
     if (!cheats) continue;
     for (const plat::Json& row : *cheats) {

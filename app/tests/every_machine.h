@@ -49,6 +49,8 @@ void Arm(const PanelOutcome& outcome);
 
 // The machines the checks cover: the test machine and every unlocked entry of the shipped catalogue.
 std::vector<int> Machines();
+// The shipped catalogue's unlocked machines alone.
+std::vector<int> CatalogueMachines();
 
 // One way to a win on a machine: a spin left to the seed (`outcome` empty) or one test-panel
 // outcome (PanelOutcome::name) armed before the press.

@@ -23,7 +23,6 @@
 #include "plat/object.h"
 #include "plat/ui.h"
 #include "plat_sdl/art.h"
-#include "support/TestMachine.h"
 
 namespace {
 
@@ -69,11 +68,12 @@ std::string ImageKeyUnder(plat::GameObject* root, std::string_view prefix) {
   return "";
 }
 
-// The machine's catalogue position in the shipped list, as the lobby lays its tiles out.
+// The machine's position in the shipped catalogue, as the lobby lays its tiles out (the tile's
+// picture then names the machine it belongs to: a wrong position fails the row).
 int CataloguePosition(int machine) {
-  const std::vector<int> machines = every_machine::Machines();  // the test machine first, then the list
-  const auto at = std::find(machines.begin() + 1, machines.end(), machine);
-  return at == machines.end() ? -1 : static_cast<int>(at - machines.begin()) - 1;
+  const std::vector<int> machines = every_machine::CatalogueMachines();
+  const auto at = std::find(machines.begin(), machines.end(), machine);
+  return at == machines.end() ? -1 : static_cast<int>(at - machines.begin());
 }
 
 // A name shows a title when it is the title, after any decoration drawn before it ("7 LUCKY
@@ -137,13 +137,7 @@ TEST_P(OneNameTest, TileAndPagerAndLoadingPageAndTitlePlateNameTheMachineAlike) 
   EXPECT_TRUE(Shows(tile, title));
 }
 
-std::vector<int> CatalogueMachines() {
-  std::vector<int> machines = every_machine::Machines();
-  std::erase(machines, test_machine::kIndex);
-  return machines;
-}
-
-INSTANTIATE_TEST_SUITE_P(Machines, OneNameTest, ::testing::ValuesIn(CatalogueMachines()),
+INSTANTIATE_TEST_SUITE_P(Machines, OneNameTest, ::testing::ValuesIn(every_machine::CatalogueMachines()),
                          [](const ::testing::TestParamInfo<int>& info) { return fmt::format("S{:03}", info.param); });
 
 }  // namespace
