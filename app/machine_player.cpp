@@ -171,8 +171,18 @@ bool MachinePlayer::PressPlay(std::string& why) {
   return ClickPath(std::string(kPagerPlay), why);
 }
 
-bool MachinePlayer::Enter(std::string& why) {
+bool MachinePlayer::EnterDrawn(std::string& why) {
   if (!PressPlay(why)) return false;
+  UILoading* loading = Gui()->ui_loading.get();
+  if (!driver_->waitUntil([&] { return machine() && !loading->etc_obj->activeInHierarchy(); }, 30.0f)) {
+    why = fmt::format("machine {} was not drawn", options_.machine);
+    return false;
+  }
+  return true;
+}
+
+bool MachinePlayer::Enter(std::string& why) {
+  if (!EnterDrawn(why)) return false;
   UILoading* loading = Gui()->ui_loading.get();
   const bool ready = driver_->waitUntil(
       [&] {

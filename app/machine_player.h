@@ -69,6 +69,9 @@ class MachinePlayer {
   bool Enter(std::string& why);
   // The same clicks up to play, without waiting for the machine.
   bool PressPlay(std::string& why);
+  // The same way in, returning on the first frame the machine is drawn with the loading screen
+  // gone: before its intro, a cabinet's seat or anything else is answered.
+  bool EnterDrawn(std::string& why);
   // One paid spin from the press to idle. nullopt, with the reason, when the press is refused,
   // the spin does not return to idle in time, or the chips after it are not the chips before less
   // the stake plus every credit booked.

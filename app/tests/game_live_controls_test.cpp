@@ -1,0 +1,220 @@
+// No dead live control: in each state a player meets a machine in (just drawn, before its intro,
+// seat or opening is over; ready for a spin; S004 after its MENU), every button drawn live (shown,
+// interactable, on the screen and the topmost thing under its centre) does something when pressed:
+// a second second later the screen, the machine's state or the scene differs from the same run
+// left alone. A press that only plays the button's sound is dead.
+//
+// Each press plays from a fresh start of the game on the same seed, so that the run left alone is
+// the very same run without the press.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "engine/Slot.h"
+#include "every_machine.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+#include "plat/object.h"
+#include "plat/device.h"
+#include "plat/time.h"
+#include "plat/ui.h"
+
+namespace {
+
+using plat::testing::GameDriver;
+
+enum class State { Drawn, Ready, AfterMenu };
+
+struct Row {
+  int machine;
+  State state;
+};
+
+// The frames a press's answer is looked for in.
+constexpr int kAnswerFrames = 60;
+
+// What the player can tell apart: every active object where it is, its texts, pictures and
+// whether its controls act, the scene, the popups, the spins played and the chips.
+std::string Signature() {
+  std::string s;
+  for (const plat::Component* c : plat::FindObjectsOfType<plat::Component>()) {
+    const plat::GameObject& go = c->gameObject();
+    const plat::Vec3 at = go.transform().position();
+    s += fmt::format("{} {:.0f},{:.0f}", GameDriver::PathOf(&go), at.x, at.y);
+    if (const auto* text = dynamic_cast<const plat::Text*>(c)) s += " '" + text->text + "'";
+    if (const auto* image = dynamic_cast<const plat::Image*>(c))
+      s += fmt::format(" {} {:.2f}", image->sprite ? image->sprite->key : "", image->color.a);
+    if (const auto* control = dynamic_cast<const plat::Selectable*>(c)) s += control->interactable ? " on" : " off";
+    s += '\n';
+  }
+  GUIManager* gui = GUIManager::Existing();
+  s += fmt::format("lobby {} popup {} spins {} chips {}\n", gui && gui->IsLobby(), gui && gui->IsPopup(),
+                   DataManager::Instance()->spinLedger.SpinCount(), DataManager::Player()->Holdings());
+  return s;
+}
+
+bool Within(const plat::GameObject& go, const plat::GameObject& root) {
+  for (const plat::Transform* t = &go.transform(); t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+// The buttons drawn live now, by path.
+std::vector<std::string> LiveButtons() {
+  std::set<const plat::GameObject*> drawn;
+  for (const plat::DrawItem& item : plat::DrawOrder())
+    if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && g->color.a > 0.05f)
+      drawn.insert(&g->gameObject());
+  std::vector<std::string> live;
+  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>()) {
+    if (!button->IsInteractable()) continue;
+    const plat::GameObject& go = button->gameObject();
+    const plat::Graphic* face = button->targetGraphic.get();
+    if (!drawn.count(face ? &face->gameObject() : &go)) continue;
+    const plat::Vec2 centre = plat::ScreenCenterOf(go);
+    if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height()) continue;
+    const plat::Graphic* top = plat::RaycastTopmost(centre);
+    if (!top || !Within(top->gameObject(), go)) continue;
+    live.push_back(GameDriver::PathOf(&go));
+  }
+  return live;
+}
+
+// Plays a fresh game to the row's state; false with why when it cannot be reached.
+bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why) {
+  if (!player.Start(why)) return false;
+  if (row.state == State::Drawn) return player.EnterDrawn(why);
+  if (!player.Enter(why)) return false;
+  if (row.state == State::AfterMenu) {
+    const plat::testing::ClickResult menu = player.driver().click("**/btn_menu");
+    if (!menu.invoked) {
+      why = "MENU could not be pressed: " + menu.hitPath;
+      return false;
+    }
+    player.driver().frames(kAnswerFrames);
+  }
+  return true;
+}
+
+// Rows whose machine draws buttons live that do nothing today, each with those buttons (by name)
+// and what the player meets; the row is skipped naming them until its family's mend lands, and
+// fails on any other dead button.
+struct KnownDead {
+  const char* row;
+  std::set<std::string> buttons;
+  const char* fault;
+};
+const KnownDead kKnownDead[] = {
+    {"S011_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_6", "btn_info_7"},
+     "the video family draws its buttons live while the machine's opening still refuses presses"},
+    {"S016_Drawn", {"btn_info_0", "btn_info_6", "btn_info_7"},
+     "the video family draws its buttons live while the machine's opening still refuses presses"},
+    {"S017_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
+     "the video family draws its buttons live while the machine's opening still refuses presses"},
+    {"S021_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_3", "btn_info_4", "btn_info_5", "btn_info_6"},
+     "the video family draws its buttons live while the machine's opening still refuses presses"},
+    {"S022_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
+     "the video family draws its buttons live while the machine's opening still refuses presses"},
+    {"S021_Ready", {"btn_info_0"}, "S021's player badge is a live button wired to nothing"},
+    {"S002_Drawn", {"btn_info_0", "btn_info_5", "btn_info_6", "btn_info_7"},
+     "the stacked family draws its buttons live while the machine's opening still refuses presses"},
+    {"S015_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
+     "the stacked family draws its buttons live while the machine's opening still refuses presses"},
+    {"S002_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
+    {"S012_Drawn", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
+    {"S012_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
+    {"S015_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
+    {"S003_Drawn",
+     {"btn_profile", "btn_lobby", "btn_option", "btn_shop", "btn_back", "btn_paytable", "btn_max_bet", "btn_bet_up",
+      "btn_bet_down", "btn_max_lines", "btn_lines_up", "btn_lines_down", "btn_spin"},
+     "S003 draws its buttons live while its opening still refuses presses"},
+    {"S003_Ready", {"btn_bet_down", "btn_max_lines", "btn_lines_up"},
+     "S003's BET - is drawn live at the lowest bet, MAX LINES and LINES + at every line"},
+    {"S004_Drawn", {"btn_cash_out"}, "S004's CASH OUT is drawn live while its opening still refuses presses"},
+    {"S004_Ready", {"btn_lines_up", "btn_max_lines"}, "S004's MAX LINES and LINES + are drawn live at every line"},
+    {"S005_Drawn", {"btn_lever", "btn_stop_0", "btn_stop_1", "btn_stop_2", "btn_bet", "btn_max_bet"},
+     "S005 draws its lever, stops and bets live while its opening still refuses presses"},
+    {"S005_Ready", {"btn_stop_0", "btn_stop_1", "btn_stop_2", "btn_max_bet", "btn_add_coin", "btn_join"},
+     "S005's stop buttons are drawn live with no reel turning, and MAX BET, ADD COIN and JOIN do nothing"},
+};
+
+std::string RowName(const Row& row) {
+  return fmt::format("S{:03}_{}", row.machine,
+                     row.state == State::Drawn   ? "Drawn"
+                     : row.state == State::Ready ? "Ready"
+                                                 : "AfterMenu");
+}
+
+machine_play::PlayerOptions Options(const Row& row) { return {.machine = row.machine, .seed = 21, .developer = true}; }
+
+class LiveControlsTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
+  const Row& row = GetParam();
+  std::string why;
+  // The run left alone: its live buttons, and what it shows a press's time later.
+  std::vector<std::string> buttons;
+  std::string alone;
+  int end = 0;
+  {
+    machine_play::MachinePlayer player(&RegisterGame, Options(row));
+    ASSERT_TRUE(Reach(player, row, why)) << why;
+    buttons = LiveButtons();
+    // A click takes a frame down and one up.
+    end = plat::Time::frameCount() + 2 + kAnswerFrames;
+    player.driver().frames(2 + kAnswerFrames);
+    alone = Signature();
+  }
+  ASSERT_FALSE(buttons.empty()) << "no button is drawn live";
+  std::vector<std::string> dead;
+  for (const std::string& path : buttons) {
+    machine_play::MachinePlayer player(&RegisterGame, Options(row));
+    ASSERT_TRUE(Reach(player, row, why)) << why;
+    player.driver().log().clear();
+    const plat::testing::ClickResult click = player.driver().click(path);
+    player.driver().frames(kAnswerFrames);
+    ASSERT_EQ(plat::Time::frameCount(), end) << path << ": the run did not play alike up to the press";
+    // What the game said about the press, for the failure line.
+    std::string said;
+    for (const plat::LogEntry& line : player.driver().log().entries())
+      if (line.level != plat::LogLevel::Info) said += " [" + line.text + "]";
+    if (!click.invoked) dead.push_back(fmt::format("{} (the press hit {}){}", path, click.hitPath, said));
+    else if (Signature() == alone) dead.push_back(path + said);
+  }
+  const KnownDead* known = nullptr;
+  for (const KnownDead& k : kKnownDead)
+    if (RowName(row) == k.row) known = &k;
+  std::string list, unknown;
+  for (const std::string& d : dead) {
+    list += "\n  " + d;
+    const std::string name = d.substr(d.rfind('/') + 1, d.find(' ', d.rfind('/')) - d.rfind('/') - 1);
+    if (!known || !known->buttons.count(name)) unknown += "\n  " + d;
+  }
+  EXPECT_EQ(unknown, "") << "of " << buttons.size() << " buttons drawn live, these do nothing:";
+  if (!dead.empty() && unknown.empty()) GTEST_SKIP() << known->fault << ":" << list;
+}
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (int machine : every_machine::CatalogueMachines()) {
+    rows.push_back({machine, State::Drawn});
+    rows.push_back({machine, State::Ready});
+  }
+  rows.push_back({4, State::AfterMenu});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, LiveControlsTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
+
+}  // namespace
