@@ -17,6 +17,7 @@
 #include "game_driver.h"
 #include "machine_player.h"
 #include "plat/json.h"
+#include "plat/device.h"
 #include "plat/random.h"
 #include "plat/ui.h"
 #include "support/TestMachine.h"
@@ -246,7 +247,7 @@ std::string WayName(const Way& way) {
   return name;
 }
 
-std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::function<void()>& watch,
+std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::function<bool()>& watch,
                                        std::string& why) {
   const SpinLedger& ledger = Ledger();
   const int64_t number = ledger.SpinCount();
@@ -258,8 +259,7 @@ std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::functio
   int idleFor = 0;
   const bool ready = player.driver().waitUntil(
       [&] {
-        watch();
-        player.AnswerOnce();
+        if (watch()) player.AnswerOnce();
         idleFor = player.Idle() ? idleFor + 1 : 0;
         return idleFor >= 3;
       },
@@ -277,6 +277,30 @@ void ShownNumbers(std::set<int64_t>& into) {
     if (!text || text->color.a <= 0) continue;
     if (const int64_t value = Digits(text->text); value >= 0) into.insert(value);
   }
+}
+
+namespace {
+bool Within(const plat::GameObject& go, const plat::GameObject& root) {
+  for (const plat::Transform* t = &go.transform(); t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+}  // namespace
+
+bool DrawnLive(const plat::Button& button) {
+  if (!button.IsInteractable()) return false;
+  const plat::GameObject& go = button.gameObject();
+  const plat::Graphic* face = button.targetGraphic.get();
+  const plat::GameObject& drawnAs = face ? face->gameObject() : go;
+  bool drawn = false;
+  for (const plat::DrawItem& item : plat::DrawOrder())
+    if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && &g->gameObject() == &drawnAs)
+      drawn = drawn || g->color.a >= 0.9f;
+  if (!drawn) return false;
+  const plat::Vec2 centre = plat::ScreenCenterOf(go);
+  if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height()) return false;
+  const plat::Graphic* top = plat::RaycastTopmost(centre);
+  return top && Within(top->gameObject(), go);
 }
 
 int64_t Digits(const std::string& text) {

@@ -20,6 +20,9 @@
 
 class CheatManager;
 struct SpinOutcome;
+namespace plat {
+class Button;
+}
 namespace machine_play {
 class MachinePlayer;
 }
@@ -70,11 +73,17 @@ std::string WayName(const Way& way);
 int64_t Digits(const std::string& text);
 
 // Presses spin and plays the spin as a player does until the machine is ready again (idle three
-// frames), calling `watch` on each frame before that. The spin's ledger entry, or nullopt with why.
-std::optional<SpinOutcome> SpinWatched(machine_play::MachinePlayer& player, const std::function<void()>& watch,
+// frames), calling `watch` on each frame before that; the player answers the frame (collects,
+// declines, presses what the machine waits for) unless `watch` returns false. The spin's ledger
+// entry, or nullopt with why.
+std::optional<SpinOutcome> SpinWatched(machine_play::MachinePlayer& player, const std::function<bool()>& watch,
                                        std::string& why);
 // The numbers the frame draws: the digits of every drawn text that is not transparent.
 void ShownNumbers(std::set<int64_t>& into);
+
+// The button is drawn live: shown and interactable, its face drawn opaque (not dimmed), its centre
+// on the screen with nothing above it that would take the press.
+bool DrawnLive(const plat::Button& button);
 
 // Runs every check on one machine; each failure is one line naming the step.
 std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan);

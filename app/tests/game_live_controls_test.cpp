@@ -25,7 +25,6 @@
 #include "game_registry.h"
 #include "machine_player.h"
 #include "plat/object.h"
-#include "plat/device.h"
 #include "plat/time.h"
 #include "plat/ui.h"
 
@@ -63,30 +62,11 @@ std::string Signature() {
   return s;
 }
 
-bool Within(const plat::GameObject& go, const plat::GameObject& root) {
-  for (const plat::Transform* t = &go.transform(); t; t = t->parent())
-    if (&t->gameObject() == &root) return true;
-  return false;
-}
-
 // The buttons drawn live now, by path.
 std::vector<std::string> LiveButtons() {
-  std::set<const plat::GameObject*> drawn;
-  for (const plat::DrawItem& item : plat::DrawOrder())
-    if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && g->color.a > 0.05f)
-      drawn.insert(&g->gameObject());
   std::vector<std::string> live;
-  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>()) {
-    if (!button->IsInteractable()) continue;
-    const plat::GameObject& go = button->gameObject();
-    const plat::Graphic* face = button->targetGraphic.get();
-    if (!drawn.count(face ? &face->gameObject() : &go)) continue;
-    const plat::Vec2 centre = plat::ScreenCenterOf(go);
-    if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height()) continue;
-    const plat::Graphic* top = plat::RaycastTopmost(centre);
-    if (!top || !Within(top->gameObject(), go)) continue;
-    live.push_back(GameDriver::PathOf(&go));
-  }
+  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>())
+    if (every_machine::DrawnLive(*button)) live.push_back(GameDriver::PathOf(&button->gameObject()));
   return live;
 }
 

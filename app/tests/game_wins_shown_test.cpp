@@ -188,7 +188,12 @@ std::string WinShownFault(const every_machine::Way& way) {
     if (armed) every_machine::Arm(*armed);
     std::set<int64_t> shown;
     const std::optional<SpinOutcome> spin =
-        every_machine::SpinWatched(player, [&] { every_machine::ShownNumbers(shown); }, why);
+        every_machine::SpinWatched(player,
+                                   [&] {
+                                     every_machine::ShownNumbers(shown);
+                                     return true;
+                                   },
+                                   why);
     if (!spin) return why;
     if (spin->won == 0 || (armed && armed->feature && spin->features.empty())) continue;
     const auto won = static_cast<int64_t>(spin->won);

@@ -255,8 +255,7 @@ void CabinetReelMachine::StepResult() {
   // The intro's reels stand: the automatic Join where the machine has one, and the next frame
   // goes on as a losing result.
   if (owner && owner->introSpin) {
-    owner->introSpin = false;
-    if (owner->config.intro.autoJoin) owner->OnClickJoinButton();
+    owner->IntroStood();
     return;
   }
   if (ShowFeatureResult()) return;

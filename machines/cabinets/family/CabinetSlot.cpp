@@ -320,6 +320,20 @@ void CabinetSlot::Seat() {
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
   check_cash_out = false;
   SetSpinButtons(true);
+  // Seated while the intro's reels still turn, SPIN waits greyed for them to stand: until then
+  // its press could not spin (auto play, pressed meanwhile, waits for the stop by itself).
+  if (introSpin) SetSpinButton(false);
+}
+
+void CabinetSlot::IntroStood() {
+  introSpin = false;
+  if (seated_) SetSpinButton(true);
+  if (config.intro.autoJoin) OnClickJoinButton();
+}
+
+void CabinetSlot::SetSpinButton(bool on) {
+  if (UIButton* buttons = uiButton.get())
+    if (plat::Button* b = buttons->arrSpinButton[UIButton::kSpin].get()) b->interactable = on;
 }
 
 bool CabinetSlot::CashOutBlocked() const {

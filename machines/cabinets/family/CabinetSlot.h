@@ -107,6 +107,9 @@ class CabinetSlot : public Slot, public SwipePager {
   // The intro spin (config.intro), the last step of the set-up: not ready, the reels spun and
   // their intro outcome in place at once; no stake, payout, experience or save.
   void IntroSpin();
+  // The intro's reels stand: a player seated meanwhile gets the spin buttons now, and the
+  // automatic Join where the machine has one is pressed.
+  void IntroStood();
   // Glides the cabinet to page `page` (0 .. 2).
   void ShowPage(int page);
 
@@ -146,6 +149,8 @@ class CabinetSlot : public Slot, public SwipePager {
   void SetInfoButtons(bool on);
   // The spin and the auto button interactable or not.
   void SetSpinButtons(bool on);
+  // The spin button alone.
+  void SetSpinButton(bool on);
   void ShowProfile(bool on);
   void PlayAnimation(const char* clip);
   void PlayTicket(const char* state);
