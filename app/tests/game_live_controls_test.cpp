@@ -1,8 +1,8 @@
 // No dead live control: in each state a player meets a machine in (just drawn, before its intro,
-// seat or opening is over; ready for a spin; S004 after its MENU), every button drawn live (shown,
-// interactable, on the screen and the topmost thing under its centre) does something when pressed:
-// a second second later the screen, the machine's state or the scene differs from the same run
-// left alone. A press that only plays the button's sound is dead.
+// seat or opening is over; ready for a spin; S004 after its MENU), every button drawn live
+// (every_machine::DrawnLive) does something when pressed: a second later the screen, the
+// machine's state or the scene differs from the same run left alone. A press that only plays the
+// button's sound is dead.
 //
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
