@@ -135,6 +135,8 @@ std::string RowName(const Row& row) {
                                                  : "AfterMenu");
 }
 
+void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }
+
 machine_play::PlayerOptions Options(const Row& row) { return {.machine = row.machine, .seed = 21, .developer = true}; }
 
 class LiveControlsTest : public ::testing::TestWithParam<Row> {};
