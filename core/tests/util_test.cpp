@@ -91,7 +91,8 @@ TEST(UtilFormat, ConversionToUnsigned) {
 }
 
 TEST(UtilEase, SinglePrecisionStep) {
-  // 2^24 + 1 is not a single-precision value: the last step lands one short, as specified.
+  // 2^24 + 1 is not a single-precision value: the ease computes in single precision, so the last
+  // step lands one short.
   EXPECT_EQ(Util::EaseLinear(1.0f, uint64_t{0}, uint64_t{16'777'217}, 1.0f), 16'777'216u);
   EXPECT_EQ(Util::EaseLinear(0.5f, uint64_t{100}, uint64_t{1'000}, 1.0f), 600u);
   EXPECT_EQ(Util::EaseLinear(0.0f, uint64_t{7}, uint64_t{1'000}, 2.0f), 7u);
