@@ -111,6 +111,8 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
 
   plat::Ref<S022ReelMachine> reelMacine;
   plat::Ref<plat::GameObject> select_obj;
+  // The spins left, beside the grid under its label "SPINS LEFT".
+  plat::Ref<plat::Text> spins_text;
   std::vector<plat::Ref<plat::Button>> arr_bonus_btn;
   std::vector<plat::Ref<plat::Text>> arr_bonus_text;
   plat::Color pickedColour = plat::Color::white();
@@ -151,6 +153,8 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   int LastSpinningReel() const;
   // The pick panel waits for a tap.
   bool PickWaiting() const;
+  // The counter's text for n spins left (none below 0).
+  static std::string SpinsLeftText(int spinsLeft);
 
  protected:
   // Every state's step is the machine's own: the family's steps never run here.
@@ -162,6 +166,9 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   void StepFreeWin();
   void EndGame(uint64_t total);
   void OnTotalClosed();
+  // The counter shows the spins left and the bar's win what the coins held are worth so far; the
+  // spin pressed is counted off at once, its coins add theirs when they land.
+  void ShowProgress();
 };
 
 // One cell of the hold grid: it starts at once and stays still while held; it hands the stop to

@@ -1,5 +1,7 @@
 // S022's hold-and-respin machine and its one-cell reels.
+#include <algorithm>
 #include <string>
+
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -89,6 +91,15 @@ void S022FreeReelMachine::StartGame() {
       if (Symbol* cell = reel->GetStopSymbol(0)) cell->SetSymbol(0, cell->stopIndex);
     }
   SetBonusSelectIndex();
+  ShowProgress();
+}
+
+std::string S022FreeReelMachine::SpinsLeftText(int spinsLeft) { return std::to_string(std::max(spinsLeft, 0)); }
+
+void S022FreeReelMachine::ShowProgress() {
+  if (plat::Text* t = spins_text.get()) t->text = SpinsLeftText(slotInfo ? slotInfo->FreeGamesCount : 0);
+  if (VideoUIInformation* bar = uiInformation.get())
+    bar->SetWin(s022::HoldSum(game) * (slotInfo ? slotInfo->TotalBet : 0));
 }
 
 void S022FreeReelMachine::SetBonusSelectIndex() {
@@ -131,6 +142,8 @@ void S022FreeReelMachine::StartSpin() {
 
 void S022FreeReelMachine::OnSpinResponseSuccess() {
   if (reelSetInfo) reelSetInfo->divided = 0;
+  // The press cleared the bar's win; it goes on showing the coins held before this draw.
+  ShowProgress();
   plus_free_count = s022::DrawHoldSpin(plat::ResultRandom::Source(), game);
   for (int i = 0; i < s022::kHoldCells && i < serverReelStrips.cols(); ++i)
     serverReelStrips(0, i) = game.cells[static_cast<size_t>(i)];
@@ -186,8 +199,9 @@ void S022FreeReelMachine::StepResult() {
   for (const auto& ref : reels)
     if (auto* reel = dynamic_cast<S022FreeReel*>(ref.get()); reel && !reel->hold)
       reel->hold = game.cells[static_cast<size_t>(reel->index)] > 0;
+  if (CheckAllHold()) info->FreeGamesCount = 0;
+  ShowProgress();
   if (CheckAllHold()) {
-    info->FreeGamesCount = 0;
     if (SpinLedger* ledger = DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr)
       ledger->Feature("full grid");
     if (plat::GameObject* panel = select_obj.get()) panel->SetActive(true);
@@ -253,8 +267,12 @@ void S022FreeReelMachine::EndGame(uint64_t total) {
   else
     CreditFeature(kFreeGames, total);
   if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
+  // The bar's win stands at the total the overlay counts to.
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(total);
   info->IsRemainFreeGames = false;
   if (SoundManager* s = Sound()) s->StopBGM();
+  // The pick has had its say; the total stands over the grid whose coins it sums.
+  if (plat::GameObject* panel = select_obj.get()) panel->SetActive(false);
   ShowTotalPanel(WinType::Win, total, false, [this] { OnTotalClosed(); });
 }
 

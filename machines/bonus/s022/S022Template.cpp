@@ -30,6 +30,7 @@ struct Values {
   float pickButtonX = 340;
   plat::Vec2 pickButton{280, 220};
   int payRowSize = 24;
+  float spinsWidth = 300;
 };
 
 video::VideoLayout Layout() {
@@ -80,6 +81,11 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
   plat::ui::quietImage(b, holdObj, "frame", {0, 0, grid.x + 40, grid.y + 40},
                        b.sprite("022/hold_frame", {grid.x + 40, grid.y + 40}, plat::Color{0.05f, 0.15f, 0.3f, 1}));
   plat::ui::quietText(b, holdObj, "title", {0, grid.y / 2 + 50, 900, 70}, "HOLD & RESPIN", 52);
+  // The spins left, in the screen's margin right of the frame.
+  const float spinsX = (grid.x / 2 + 20 + l.screen.x / 2) / 2;
+  plat::ui::quietText(b, holdObj, "spins_label", {spinsX, 50, v.spinsWidth, 60}, "SPINS LEFT", 36);
+  plat::Text* spins =
+      plat::ui::quietText(b, holdObj, "spins_left", {spinsX, -20, v.spinsWidth, 90}, std::to_string(kHoldSpins), 72);
   auto* hold = b.add<S022FreeReelMachine>(holdObj);
   if (plat::TemplateRegistry* t = b.templates()) {
     hold->reelClone.t = t->find(kHoldReelPath);
@@ -121,6 +127,7 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
         plat::ui::quietText(b, &button->gameObject(), "text", {0, 0, v.pickButton.x, 90}, "?", 64));
   }
   hold->select_obj = panel;
+  hold->spins_text = spins;
   return true;
 }
 

@@ -83,6 +83,8 @@ class S022Test : public VideoFixture {
         },
         40.0f);
   }
+  std::string BarWin() const { return reels->uiInformation->win_text->text; }
+  static std::string ShortWin(uint64_t win) { return Util::ShortFormatNumber(win, VideoUIInformation::kLength, false, true, true); }
   int HeldCount() const {
     int n = 0;
     for (int i = 0; i < s022::kHoldCells; ++i) n += HoldReel(i)->hold;
@@ -254,6 +256,8 @@ TEST_F(S022Test, AGridOfOnesWithATotalBetAddedPaysSixteenTotalBetsOnceAndSaved) 
   ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 10.0f));
   EXPECT_EQ(info->FreeGamesTotalPayout, 16 * tb);
   EXPECT_EQ(me->Chip, chips - tb + 16 * tb);
+  EXPECT_FALSE(Hold()->select_obj->activeInHierarchy()) << "the pick panel leaves the total's place";
+  EXPECT_EQ(BarWin(), ShortWin(16 * tb)) << "the bar stands at the total the overlay counts to";
   ASSERT_TRUE(SkipTotalToIdle());
   EXPECT_FALSE(Hold()->select_obj->activeInHierarchy()) << "the pick leaves with the game";
   seconds(2.0f);
@@ -271,6 +275,33 @@ TEST_F(S022Test, AGridOfSixesTripledPaysFourHundredFiftyTotalBets) {
   ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 10.0f));
   EXPECT_EQ(info->FreeGamesTotalPayout, 450 * tb);
   ASSERT_TRUE(SkipTotalToIdle());
+}
+
+// While the game runs the counter shows the spins left (the spin pressed counted off at once, its
+// coins adding theirs as they land) and the bar's win what the coins held are worth.
+TEST_F(S022Test, TheCounterShowsTheSpinsLeftAndTheBarTheHeldCoinsWorth) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t tb = info->TotalBet;
+  std::vector<int> first(15, kEmpty);
+  first[3] = 150;  // a 4
+  first[9] = 185;  // a 5, worth 7
+  StartHoldGame(0, first);
+  ASSERT_TRUE(engine().RunUntil([&] { return Holding(); }, 10.0f));
+  EXPECT_EQ(Hold()->spins_text->text, "6") << "the first spin counted off as it starts";
+  EXPECT_EQ(BarWin(), ShortWin(0));
+  ASSERT_TRUE(engine().RunUntil([&] { return HeldCount() == 2 && HoldStands(); }, 30.0f));
+  EXPECT_EQ(Hold()->spins_text->text, "8");
+  EXPECT_EQ(BarWin(), ShortWin(11 * tb));
+  ScriptHoldSpin(std::vector<int>(13, kEmpty));
+  ASSERT_TRUE(engine().RunUntil([&] { return !HoldStands(); }, 5.0f));
+  EXPECT_EQ(Hold()->spins_text->text, "7");
+  EXPECT_EQ(BarWin(), ShortWin(11 * tb)) << "the press leaves the coins' worth standing";
+  for (int spin = 0; spin < 7; ++spin) ScriptHoldSpin(std::vector<int>(13, kEmpty));
+  ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 60.0f));
+  EXPECT_EQ(Hold()->spins_text->text, "0");
+  EXPECT_EQ(BarWin(), ShortWin(11 * tb));
+  ASSERT_TRUE(SkipTotalToIdle());
+  EXPECT_EQ(BarWin(), ShortWin(0)) << "the bar clears as the game hands back";
 }
 
 TEST_F(S022Test, HeldReelsStayStillAndACoinAtTheLastSpinKeepsTheGameGoing) {
