@@ -25,10 +25,11 @@ class VideoBonusButton : public plat::Component {
   plat::Ref<plat::Image> box_img;
   plat::Ref<plat::Image> open_box_img;
   bool check_show = false;
-  // A figure's width per character in font sizes, and the share of its text's width the box's
-  // opening leaves it.
-  static constexpr float kFigureEm = 0.56f;
-  static constexpr float kFigureShare = 0.72f;
+  // A figure's width per character in font sizes (the game font's digits and commas average
+  // 0.58, bold a little more), and the share of its text's width the box's opening leaves it
+  // with a margin on either side.
+  static constexpr float kFigureEm = 0.62f;
+  static constexpr float kFigureShare = 0.62f;
 
   bool interactable() const { return click_btn && click_btn->interactable; }
   void set_interactable(bool on) {
