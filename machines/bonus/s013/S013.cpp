@@ -124,6 +124,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::ui::quietText(b, panel, "title", {0, 420, 1200, 90}, "TAP THE FISH", 64);
   S013BonusGame* bonus = b.add<S013BonusGame>(panel);
   bonus->bonusgame_ani = plat::ui::animator(b, panel, "013/FishBonus");
+  bonus->total_text = plat::ui::quietText(b, panel, "total", {0, 340, 900, 70}, S013BonusGame::TotalText(0), 48);
   plat::GameObject* poolObj = b.child(panel, "FishPool", {0, 0, 0}, l.screen, true);
   S013FishPool* pool = b.add<S013FishPool>(poolObj);
   pool->Count = kFishCopies;

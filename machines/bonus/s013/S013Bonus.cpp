@@ -1,5 +1,6 @@
 #include "S013Bonus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -105,7 +106,10 @@ void S013FishPool::FishSet() {
   if (!arr_fish_sprites.empty())
     if (plat::Image* img = fish->picture.get())
       img->sprite = arr_fish_sprites[static_cast<size_t>(plat::Random::Range(0, static_cast<int>(arr_fish_sprites.size())))];
-  if (plat::Text* t = fish->result_text.get()) t->gameObject().SetActive(false);
+  if (plat::Text* t = fish->result_text.get()) {
+    t->gameObject().SetActive(false);
+    t->transform().localPosition.x = 0;
+  }
   fish->gameObject().SetActive(true);
   out.emplace_back(fish);
 }
@@ -139,6 +143,13 @@ void S013BonusGame::StartBonusGame() {
     p->StartEvent();
   }
   is_playing = true;
+  ShowTotal();
+}
+
+std::string S013BonusGame::TotalText(uint64_t total) { return "TOTAL WIN " + Util::AddComma(total); }
+
+void S013BonusGame::ShowTotal() {
+  if (plat::Text* t = total_text.get()) t->text = TotalText(total);
 }
 
 void S013BonusGame::OnClickSelect(S013Fish& fish) {
@@ -149,10 +160,15 @@ void S013BonusGame::OnClickSelect(S013Fish& fish) {
   if (plat::Text* t = fish.result_text.get()) {
     t->text = Util::AddComma(v);
     t->gameObject().SetActive(true);
+    // A fish tapped at the screen's edge shows its prize wholly on screen, moved in from over it.
+    const float x = fish.transform().localPosition.x;
+    const float limit = std::max(0.0f, kHalfScreen - t->transform().sizeDelta.x / 2);
+    t->transform().localPosition.x = std::clamp(x, -limit, limit) - x;
   }
   Later(gameObject(), 0.5f, [this, v] {
     total += static_cast<uint64_t>(v);
     if (SlotInfo* info = Info()) info->FreeGamesTotalPayout = total;
+    ShowTotal();
     if (v == 0) End();
   });
 }

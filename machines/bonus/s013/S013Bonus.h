@@ -69,6 +69,8 @@ class S013BonusGame : public plat::Component {
   S013ReelMachine* reelMachine = nullptr;
   plat::Ref<S013FishPool> pool;
   plat::Ref<plat::Animator> bonusgame_ani;
+  // The prizes added so far, under the title ("TOTAL WIN n").
+  plat::Ref<plat::Text> total_text;
   std::vector<double> arr_win_dividend;
   int click_count = 0;
   bool is_playing = false;
@@ -82,11 +84,15 @@ class S013BonusGame : public plat::Component {
   void OnClickSelect(S013Fish& fish);
   // Fish this close to the middle are wholly on screen.
   static constexpr float kOnScreen = 800;
+  // Half the screen's width: a tapped fish's prize label is kept inside it.
+  static constexpr float kHalfScreen = 960;
+  static std::string TotalText(uint64_t total);
   // The path of a swimming fish on screen to tap while the game waits for picks, else empty.
   std::string AnswerPath() const;
 
  private:
   void End();
+  void ShowTotal();
 
   PLAT_EVENTS(S013BonusGame, PLAT_EV(StartBonusGame))
 };

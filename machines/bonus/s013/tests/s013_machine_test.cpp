@@ -677,6 +677,35 @@ TEST_F(S013FishTest, PicksPayTheListInOrderOnceAndTheTotalIsSaved) {
   EXPECT_EQ(me->Chip, before + expected);
 }
 
+// The screen's total follows the picks as they are added, and a fish tapped at either edge, or in
+// the middle, shows its prize wholly inside the screen, above the fish; the label's next fish
+// starts from its own place.
+TEST_F(S013FishTest, TheTotalFollowsThePicksAndAPrizeStaysOnScreen) {
+  ASSERT_TRUE(StartBonus());
+  const std::vector<double> prizes = Bonus()->arr_win_dividend;
+  EXPECT_EQ(Bonus()->total_text->text, "TOTAL WIN 0");
+  const float halfLabel = Swimming()->result_text->transform().sizeDelta.x / 2;
+  uint64_t running = 0;
+  const float places[] = {940.0f, -950.0f, 0.0f};
+  for (size_t k = 0; k < std::size(places); ++k) {
+    SCOPED_TRACE(places[k]);
+    S013Fish* f = Swimming();
+    ASSERT_NE(f, nullptr);
+    f->transform().localPosition.x = places[k];
+    f->OnClickSelect();
+    const plat::Transform& label = f->result_text->transform();
+    const float x = places[k] + label.localPosition.x;
+    EXPECT_LE(std::abs(x) + halfLabel, S013BonusGame::kHalfScreen) << "the prize on screen";
+    EXPECT_LE(std::abs(label.localPosition.x), std::abs(places[k])) << "moved in, never out";
+    if (places[k] == 0.0f) {
+      EXPECT_EQ(label.localPosition.x, 0.0f) << "above the fish";
+    }
+    seconds(0.6f);
+    running += static_cast<uint64_t>(prizes[k]);
+    EXPECT_EQ(Bonus()->total_text->text, "TOTAL WIN " + Util::AddComma(running));
+  }
+}
+
 // A second bonus in the same visit plays as the first, with one spawner.
 TEST_F(S013FishTest, ASecondBonusPlaysAsTheFirst) {
   for (int k = 0; k < 2; ++k) {
