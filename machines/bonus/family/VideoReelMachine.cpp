@@ -612,7 +612,9 @@ void VideoReelMachine::FreeGamesEnd() {
   if (SoundManager* s = Sound()) s->StopBGM();
   // The last free spin's win lines do not run through the total panel.
   PaylineReset();
-  // The total is the whole spin's: the win that started the free games and every free game's.
+  // The total is the whole spin's: the win that started the free games and every free game's;
+  // the bar's win beside the panel stands at it rather than at the last free spin's win.
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
   ShowTotalPanel(WinType::Win, Slot::SpinWon(), false, [this] { OnFreeGamesTotalClosed(); });
 }
 
