@@ -2,12 +2,14 @@
 // trigger, entered with no chips, one short of the total bet or with exactly the total bet as the
 // free games begin. The first free spin is a big win, collected, and the next free spin follows
 // while its credit still counts up: no stake is taken, the chips rise by exactly the free games'
-// total, and the saved chips are those in memory.
+// total, and the saved chips are those in memory; over the total panel no count, no win line, and
+// the bar beside it at the total.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/GUIManager.h"
+#include "core/Util.h"
 #include "engine/PayLinesPool.h"
 #include "engine/UIWin.h"
 #include "plat/render.h"
@@ -87,6 +89,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   // While the total panel shows, no count picture says free spins are left.
   int countsOverTheTotal = 0;
   int linesOverTheTotal = 0;
+  int barBesideTheTotal = 0;
   int panelFrames = 0;
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
@@ -98,6 +101,10 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
         if (const PayLinesPool* pool = reels->GetPayLinesPool(); pool && panel && panel->Showing())
           for (const plat::Renderer* line : pool->gameObject().GetComponentsInChildren<plat::Renderer>())
             if (line->gameObject().activeInHierarchy()) ++linesOverTheTotal;
+        // The bar's win beside the panel reads the total the panel counts to.
+        if (const VideoUIInformation* bar = reels->uiInformation.get(); bar && panel && panel->Showing())
+          if (bar->win_text->text != Util::ShortFormatNumber(panel->winChip, VideoUIInformation::kLength, false, true, true))
+            ++barBesideTheTotal;
         player.AnswerOnce();
         return !info().IsRemainFreeGames && player.Idle();
       },
@@ -105,6 +112,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   EXPECT_GT(panelFrames, 0) << "the total panel was seen";
   EXPECT_EQ(countsOverTheTotal, 0) << "a count of free spins left over the total panel";
   EXPECT_EQ(linesOverTheTotal, 0) << "win lines drawn through the total panel";
+  EXPECT_EQ(barBesideTheTotal, 0) << "the bar's win differs from the total beside it";
   const uint64_t total = info().FreeGamesTotalPayout;
   EXPECT_EQ(me().Chip, chips + total) << "the chips rise by exactly the free games' total";
   const uint64_t inMemory = me().Chip;
