@@ -431,7 +431,11 @@ void VideoReelMachine::StepResult() {
       Enter(Step::Win);
     } else {
       Enter(Step::None);
-      ShowBigWin([this] {
+      // The chips as the overlay opens, the win already in them: a double-up played from the
+      // overlay moves them before it hands back.
+      const uint64_t chipsAtOverlay = myInfo ? myInfo->Chip : 0;
+      ShowBigWin([this, chipsAtOverlay] {
+        BigWinHandedBack(chipsAtOverlay);
         if (VideoSlot* c = Controller()) c->OnWinPopupButton();
       });
     }
@@ -448,6 +452,24 @@ void VideoReelMachine::StepResult() {
   } else if (info->IsAutoPlay) {
     Later(0.5f, [this] { AutoContinuation(); });
   }
+}
+
+void VideoReelMachine::BigWinHandedBack(uint64_t chipsAtOverlay) {
+  VideoUIInformation* bar = uiInformation.get();
+  const uint64_t win = slotInfo ? slotInfo->WinTotalPayout : 0;
+  const uint64_t chips = myInfo ? myInfo->Chip : chipsAtOverlay;
+  if (chips == chipsAtOverlay) {
+    // Collected: the lines stand beside the win they paid.
+    if (bar) bar->SetWin(win);
+    return;
+  }
+  // The double-up staked the win and paid what it paid: the lines and cells of the win it
+  // replaced go, and the bar shows what the spin paid in the end.
+  PaylineReset();
+  for (int i = 0; i < reelCols; ++i)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(i, r)) cell->ChangeState(Symbol::States::Base);
+  if (bar) bar->SetWin(chips + win > chipsAtOverlay ? chips + win - chipsAtOverlay : 0);
 }
 
 void VideoReelMachine::ShowBigWin(plat::Action callback) {

@@ -297,6 +297,10 @@ class VideoReelMachine : public ReelMachine {
   void AutoContinuation();
   void ContinuationB();
   void ShowBigWin(plat::Action callback);
+  // A base-game big win's overlay hands back: collected, the bar shows the win beside its lines;
+  // played in the double-up (the chips moved since `chipsAtOverlay`), the win's lines and cells
+  // go and the bar shows what the spin paid in the end.
+  void BigWinHandedBack(uint64_t chipsAtOverlay);
   // Slides the controller's object by dy over 1 s, then runs `then`.
   void Slide(float dy, plat::Action then);
   void Later(float seconds, plat::Action action);

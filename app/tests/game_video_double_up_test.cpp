@@ -1,0 +1,99 @@
+// A big win of each video machine: collected, its lines stand beside the bar's win; taken into the
+// double-up, won once and collected, back in the machine after the loading screen no line of the
+// win it replaced is drawn, the bar's win is what the spin paid, and the next spin runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GUIManager.h"
+#include "core/Util.h"
+#include "engine/DoubleUp.h"
+#include "engine/PayLinesPool.h"
+#include "engine/UIWin.h"
+#include "lobby/UILoading.h"
+#include "plat/render.h"
+#include "VideoReelMachine.h"
+#include "VideoSlot.h"
+#include "VideoViews.h"
+#include "video_game_fixture.h"
+
+namespace {
+
+class VideoDoubleUpTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
+ protected:
+  VideoDoubleUpTest() : VideoGameTest(GetParam(), 5'000'000) {}
+
+  plat::GameObject* Find(const std::string& path) { return player.driver().find(path); }
+  bool Active(const std::string& path) {
+    plat::GameObject* go = Find(path);
+    return go && go->activeInHierarchy();
+  }
+  int LinesDrawn() {
+    int n = 0;
+    if (const PayLinesPool* pool = reels->GetPayLinesPool())
+      for (const plat::Renderer* line : pool->gameObject().GetComponentsInChildren<plat::Renderer>())
+        if (line->gameObject().activeInHierarchy()) ++n;
+    return n;
+  }
+};
+
+TEST_P(VideoDoubleUpTest, BackFromTheDoubleUpNoLineOfTheSpinBeforeIsDrawn) {
+  GUIManager* gui = GUIManager::Existing();
+  ASSERT_NE(gui, nullptr);
+  machine->is_win_cheat = true;
+  machine->win_cheat = WinType::BigWin;
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  UIWin* bigWin = gui->arr_ui_win_popup[0].get();
+  ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->gameObject().activeInHierarchy(); }, 30.0f)) << "no big win";
+  const std::string path = plat::testing::GameDriver::PathOf(&bigWin->gameObject());
+  ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->btn_skip->interactable; }, 10.0f));
+  ASSERT_TRUE(player.driver().click(path + "/btn_skip").invoked);
+  ASSERT_TRUE(player.driver().waitUntil([&] { return Active(path + "/btn_doubleup"); }, 15.0f)) << "no offer";
+  ASSERT_TRUE(player.driver().click(path + "/btn_doubleup").invoked);
+  const uint64_t won = info().WinTotalPayout;
+  auto* game = dynamic_cast<DoubleUp*>(gui->DoubleUpGame());
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(player.driver().waitUntil([&] { return game->is_check; }, 15.0f));
+  const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
+  ASSERT_TRUE(player.driver().click(black ? "**/btn_black" : "**/btn_red").invoked);
+  ASSERT_TRUE(player.driver().waitUntil([&] { return Active("**/win_popup/content/btn_collect"); }, 15.0f));
+  ASSERT_TRUE(player.driver().click("**/win_popup/content/btn_collect").invoked);
+  ASSERT_TRUE(player.driver().waitUntil(
+      [&] {
+        const plat::GameObject* loading = gui->ui_loading ? gui->ui_loading->etc_obj.get() : nullptr;
+        return !game->IsPlaying() && !gui->IsPopup() && player.Idle() && !(loading && loading->activeInHierarchy());
+      },
+      30.0f));
+  EXPECT_EQ(reels->uiInformation->win_text->text,
+            Util::ShortFormatNumber(2 * won, VideoUIInformation::kLength, false, true, true))
+      << "the bar shows what the spin paid: the win doubled";
+  EXPECT_EQ(LinesDrawn(), 0) << "pay lines of the spin before drawn over the machine";
+  EXPECT_TRUE(player.Spin(why).has_value()) << why;
+}
+
+TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
+  GUIManager* gui = GUIManager::Existing();
+  ASSERT_NE(gui, nullptr);
+  machine->is_win_cheat = true;
+  machine->win_cheat = WinType::BigWin;
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  UIWin* bigWin = gui->arr_ui_win_popup[0].get();
+  ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->gameObject().activeInHierarchy(); }, 30.0f)) << "no big win";
+  const uint64_t won = info().WinTotalPayout;
+  ASSERT_TRUE(player.driver().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return !gui->IsPopup() && player.Idle();
+      },
+      90.0f));
+  EXPECT_GT(LinesDrawn(), 0) << "the win's lines stand";
+  EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
+}
+
+// S022's wins are all shown by the banner: it has no big-win overlay to offer the double-up.
+INSTANTIATE_TEST_SUITE_P(Machines, VideoDoubleUpTest, ::testing::Values(11, 13, 16, 17, 21),
+                         [](const ::testing::TestParamInfo<int>& p) { return "S0" + std::to_string(p.param); });
+
+}  // namespace
