@@ -513,6 +513,7 @@ void VideoReelMachine::StepBonusSelect() {
       b->transform().localPosition = {i == 0 ? -choiceX : choiceX, choiceY.y, choiceY.z};
       if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("idle");
     }
+  if (plat::Text* t = choice_title.get()) t->text = std::string(kChoiceAsk);
   SetActive(normalgame_particle, false);
   SetActive(scatter_effect_obj, false);
   Slide(-slideDistance, [this] {
@@ -545,6 +546,8 @@ void VideoReelMachine::OnClickSelectBonusGame(int index) {
       if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("choice_button_unclick");
     }
   }
+  // The face under the finger was dealt, not chosen: the title says so.
+  if (plat::Text* t = choice_title.get()) t->text = std::string(kChoiceDealt) + choiceFaceNames[shown];
   if (SpinLedger* ledger = Ledger()) ledger->Feature(box ? kBoxBonus : kFreeGames);
   ResetTimer();
   Enter(box ? Step::BonusStart : Step::FreeStart);

@@ -6,6 +6,7 @@
 // above the reels). Each machine keeps its own States enumeration and per-frame switch and calls
 // these steps; the steps move the machine through Enter(Step), which the machine maps to its own
 // state values.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,12 @@ class VideoReelMachine : public ReelMachine {
   const plat::Sprite* dot_spite = nullptr;
   plat::Ref<plat::GameObject> scatter_effect_obj;
   std::vector<plat::Ref<plat::Button>> arr_bonus_select_btn;
+  // The choice window's title: before the tap it says a tap draws the bonus, after it which
+  // bonus the draw dealt (choiceDealt with the face's name, box face first).
+  plat::Ref<plat::Text> choice_title;
+  static constexpr std::string_view kChoiceAsk = "TAP A FACE TO DRAW YOUR BONUS";
+  static constexpr std::string_view kChoiceDealt = "THE DRAW DEALT ";
+  std::array<std::string, 2> choiceFaceNames{"PICK A BOX", "FREE SPINS"};
   plat::Ref<plat::GameObject> normalgame_particle;
   plat::Ref<plat::GameObject> normalgame_effect;
 

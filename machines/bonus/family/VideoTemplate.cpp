@@ -320,21 +320,28 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   if (l.spinAutoClip) plat::ui::animator(b, &uiButton->arrSpinButton[UIButton::kSpin]->gameObject(), Ctrl(l, "SpinButton"));
   slot->uiButton = uiButton;
 
-  // Above the reels, shown by the slide: the choice window and the box bonus.
+  // Above the reels, shown by the slide: the machine's background behind them, the choice window
+  // and the box bonus.
+  plat::ui::quietImage(b, root, "bg_above", {0, l.slide, l.screen.x, l.screen.y},
+                       b.sprite(fmt::format("{}/bg", l.art), l.screen, plat::Color{0.05f, 0.12f, 0.08f, 1}));
   plat::GameObject* choice = b.child(root, "ChoiceWindow", {0, l.slide, 0}, {1400, 700});
   reels->choice_animator = plat::ui::animator(b, choice, Ctrl(l, "Choice"));
   plat::GameObject* content = b.child(choice, "content", {}, {1400, 700}, false);
   plat::ui::quietImage(
       b, content, "bg", {0, 0, 1400, 700},
       b.sprite(fmt::format("{}/choice_bg", l.art), {1400, 700}, plat::Color{0.15f, 0.05f, 0.3f, 0.95f}));
-  plat::ui::quietText(b, content, "title", {0, 280, 1000, 80}, "CHOOSE YOUR BONUS", 56);
+  reels->choice_title = plat::ui::quietText(b, content, "title", {0, 280, 1300, 80},
+                                            std::string(VideoReelMachine::kChoiceAsk), 52);
   const char* faces[] = {"btn_box", "btn_free"};
-  const char* faceLabels[] = {"PICK A BOX", "FREE SPINS"};
+  // The faces stand at +-choiceX; their size leaves the dealt face, grown by its clip to 1.2,
+  // inside the window's frame.
+  const plat::Vec2 faceSize{440, 356};
   for (int k = 0; k < 2; ++k) {
+    const std::string& label = reels->choiceFaceNames[static_cast<size_t>(k)];
     plat::Button* face =
-        plat::ui::button(b, content, faces[k], {k == 0 ? -420.0f : 420.0f, -47, 520, 420}, faceLabels[k],
-                         b.sprite(fmt::format("{}/choice_{}", l.art, k), {520, 420},
-                                  plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, faceLabels[k]));
+        plat::ui::button(b, content, faces[k], {k == 0 ? -reels->choiceX : reels->choiceX, -47, faceSize.x, faceSize.y}, label,
+                         b.sprite(fmt::format("{}/choice_{}", l.art, k), faceSize,
+                                  plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, label));
     face->interactable = false;
     // The face the choice deals stays bright after the tap; the other one fades by its clip.
     face->disabledColor = plat::Color::white();

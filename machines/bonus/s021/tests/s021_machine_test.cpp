@@ -273,6 +273,40 @@ TEST_F(S021Test, TheChoiceWindowOpensFreshAfterAnEarlierChoice) {
   }
 }
 
+// The draw, not the tap, decides the bonus: before the tap the title says a tap draws it; after
+// it the title names the face dealt, which stands under the finger grown by its clip and still
+// inside the window.
+TEST_F(S021Test, TheChoiceTitleSaysTheBonusIsDealtAndTheDealtFaceStaysInItsWindow) {
+  struct Case {
+    int tap;
+    int draw;  // below 5: the box bonus
+    size_t face;
+  };
+  // The box bonus on either side, played to its end; the free games last, left running.
+  for (const Case c : {Case{0, 2, 0}, Case{1, 2, 0}, Case{1, 7, 1}}) {
+    SCOPED_TRACE(testing::Message() << "tap " << c.tap << " draw " << c.draw);
+    ASSERT_TRUE(WaitReady());
+    machine->is_free_cheat = true;
+    machine->OnClickSpinButton();
+    ASSERT_TRUE(engine().RunUntil([&] { return !reels->AnswerPath().empty(); }, 15.0f));
+    EXPECT_EQ(reels->choice_title->text, VideoReelMachine::kChoiceAsk);
+    results.PushInt(c.draw);
+    reels->OnClickSelectBonusGame(c.tap);
+    EXPECT_EQ(reels->choice_title->text, std::string(VideoReelMachine::kChoiceDealt) + reels->choiceFaceNames[c.face]);
+    seconds(0.7f);  // the dealt face's clip
+    const plat::Transform& face = reels->arr_bonus_select_btn[c.face]->transform();
+    const float window = face.parent()->sizeDelta.x / 2;
+    EXPECT_FLOAT_EQ(face.localPosition.x, c.tap == 0 ? -reels->choiceX : reels->choiceX) << "under the finger";
+    EXPECT_GT(face.localScale.x, 1.0f);
+    EXPECT_LE(std::abs(face.localPosition.x) + face.localScale.x * face.sizeDelta.x / 2, window) << "inside the window";
+    if (c.face == 0) {
+      VideoBonusGame* bonus = reels->bonusGame.get();
+      ASSERT_TRUE(engine().RunUntil([&] { return bonus->WaitingForPick(); }, 20.0f));
+      ASSERT_GE(PickToTheEnd(bonus), 1);
+    }
+  }
+}
+
 TEST_F(S021Test, TheBoxBonusIsCreditedAndSavedOnce) {
   ASSERT_TRUE(WaitReady());
   uint64_t afterPress = 0;
