@@ -6,6 +6,7 @@
 #include "engine/UIInformationTemplates.h"
 #include "engine/TablePlayerTemplates.h"
 #include "engine/UINumber.h"
+#include "engine/UIUserInfo.h"
 #include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/resources.h"
@@ -181,6 +182,29 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
   return root;
 }
 
+
+namespace {
+
+// The player's badge laid out for the first information button (140 x 80, whose left edge is 60
+// from the screen's): the avatar whole in the margin left of it, the level's digits in the
+// button, the experience bar under the digits rather than over them.
+void FitBadge(plat::GameObject* badgeObj) {
+  UIUserInfo* badge = badgeObj ? badgeObj->GetComponent<UIUserInfo>() : nullptr;
+  if (!badge) return;
+  badgeObj->transform().localPosition = {};
+  auto place = [](plat::Component* c, plat::Rect r) {
+    if (!c) return;
+    c->transform().localPosition = {r.x, r.y, 0};
+    c->transform().sizeDelta = {r.width, r.height};
+  };
+  place(badge->picImage.get(), {-92, 0, 56, 56});
+  place(badge->textLevel.get(), {12, 8, 96, 44});
+  if (plat::Text* level = badge->textLevel.get()) level->fontSize = 34;
+  place(badge->guageImage.get(), {12, -24, 96, 10});
+}
+
+}  // namespace
+
 plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, const VideoParts& parts) {
   plat::GameObject* root = b.root(l.name, l.screen);
   VideoSlot* slot = parts.slot(b, root);
@@ -302,7 +326,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   if (l.userInfoBadge && !uiButton->arrInfoButton.empty()) {
     const plat::Template* badge = plat::Resources::Load<plat::Template>(kUserInfoBadgeTemplate);
     if (badge)
-      b.nest(*badge, &uiButton->arrInfoButton.front()->gameObject());
+      FitBadge(b.nest(*badge, &uiButton->arrInfoButton.front()->gameObject()));
     else
       plat::Log::Error(fmt::format("BuildVideoMachine():: template '{}' is not registered", kUserInfoBadgeTemplate));
   }

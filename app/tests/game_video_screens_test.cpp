@@ -1,14 +1,19 @@
-// A big win of each video machine: collected, its lines stand beside the bar's win; taken into the
-// double-up, won once and collected, back in the machine after the loading screen no line of the
-// win it replaced is drawn, the bar's win is what the spin paid, and the next spin runs.
+// What each video machine shows around its reels. A big win: collected, its lines stand beside the
+// bar's win; taken into the double-up, won once and collected, back in the machine after the
+// loading screen no line of the win it replaced is drawn, the bar's win is what the spin paid, and
+// the next spin runs. The player's badge: the avatar whole on screen, the experience bar clear of
+// the level's digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/GUIManager.h"
 #include "core/Util.h"
 #include "engine/DoubleUp.h"
 #include "engine/PayLinesPool.h"
+#include "engine/UIButton.h"
+#include "engine/UIUserInfo.h"
 #include "engine/UIWin.h"
 #include "lobby/UILoading.h"
 #include "plat/render.h"
@@ -91,6 +96,40 @@ TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
   EXPECT_GT(LinesDrawn(), 0) << "the win's lines stand";
   EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
 }
+
+// A rect of `c`'s object in the machine's own coordinates (the screen, centred).
+plat::Rect InMachine(const plat::Component& c, const plat::Transform& machine) {
+  const plat::Transform& t = c.transform();
+  const plat::Rect r = t.rect();
+  const plat::Vec3 a = machine.InverseTransformPoint(t.TransformPoint({r.xMin(), r.yMin(), 0}));
+  const plat::Vec3 z = machine.InverseTransformPoint(t.TransformPoint({r.xMax(), r.yMax(), 0}));
+  return plat::Rect::MinMaxRect(std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y));
+}
+
+class VideoBadgeTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
+ protected:
+  VideoBadgeTest() : VideoGameTest(GetParam(), 5'000'000) {}
+};
+
+TEST_P(VideoBadgeTest, TheAvatarIsWholeOnScreenAndTheBarClearsTheLevel) {
+  const UIUserInfo* badge = machine->uiButton->uiUserInfo.get();
+  ASSERT_NE(badge, nullptr);
+  const plat::Transform& root = machine->transform();
+  const plat::Rect screen = plat::Rect::MinMaxRect(-960, -540, 960, 540);
+  const plat::Rect pic = InMachine(*badge->picImage, root);
+  const plat::Rect level = InMachine(*badge->textLevel, root);
+  const plat::Rect bar = InMachine(*badge->guageImage, root);
+  EXPECT_GE(pic.xMin(), screen.xMin()) << "the avatar cut by the screen's edge";
+  EXPECT_LE(pic.yMax(), screen.yMax());
+  EXPECT_GE(pic.yMin(), screen.yMin());
+  EXPECT_TRUE(bar.yMax() <= level.yMin() || bar.yMin() >= level.yMax() || bar.xMin() >= level.xMax() ||
+              bar.xMax() <= level.xMin())
+      << "the experience bar over the level's digits";
+  EXPECT_LE(pic.xMax(), level.xMin() + 1) << "the avatar over the digits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, VideoBadgeTest, ::testing::Values(11, 13, 16, 17, 21, 22),
+                         [](const ::testing::TestParamInfo<int>& p) { return "S0" + std::to_string(p.param); });
 
 // S022's wins are all shown by the banner: it has no big-win overlay to offer the double-up.
 INSTANTIATE_TEST_SUITE_P(Machines, VideoDoubleUpTest, ::testing::Values(11, 13, 16, 17, 21),
