@@ -86,6 +86,9 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
       15.0f));
   ASSERT_TRUE(player.driver().waitUntil([&] { return info().FreeGamesCount < 9; }, 3.0f))
       << "the next free spin while the credit counts up";
+  const plat::Transform* frame = machine->transform().Find("reel_frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->gameObject().activeInHierarchy()) << "the free games' reels without their frame";
   // While the total panel shows, no count picture says free spins are left.
   int countsOverTheTotal = 0;
   int linesOverTheTotal = 0;

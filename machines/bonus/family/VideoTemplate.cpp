@@ -220,10 +220,11 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   const float reelsWidth = pitch.x * static_cast<float>(l.reels);
   const float reelsHeight = pitch.y * static_cast<float>(l.rows);
 
-  plat::GameObject* effect = b.child(root, "normalgame_effect", {0, l.reelsY, 0}, {reelsWidth + 60, reelsHeight + 60});
-  plat::ui::quietImage(b, effect, "frame", {0, 0, reelsWidth + 60, reelsHeight + 60},
+  // The reel frame stands in every game; the normal game's effect over it is what free games hide.
+  plat::ui::quietImage(b, root, "reel_frame", {0, l.reelsY, reelsWidth + 60, reelsHeight + 60},
                        b.sprite(fmt::format("{}/reel_frame", l.art), {reelsWidth + 60, reelsHeight + 60},
                                 plat::Color{0.12f, 0.08f, 0.25f, 1}));
+  plat::GameObject* effect = b.child(root, "normalgame_effect", {0, l.reelsY, 0}, {reelsWidth + 60, reelsHeight + 60});
 
   // The window: the cells above and below the rows shown are drawn only inside it (the frame's
   // width, so that the pay lines' ends stay visible).
