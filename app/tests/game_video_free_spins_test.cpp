@@ -3,7 +3,7 @@
 // free games begin. The first free spin is a big win, collected, and the next free spin follows
 // while its credit still counts up: no stake is taken, the chips rise by exactly the free games'
 // total, and the saved chips are those in memory; over the total panel no count, no win line, and
-// the bar beside it at the total.
+// the bar beside it at the total once both have counted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +93,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   int countsOverTheTotal = 0;
   int linesOverTheTotal = 0;
   int barBesideTheTotal = 0;
+  int barChecked = 0;
   int panelFrames = 0;
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
@@ -104,9 +105,10 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
         if (const PayLinesPool* pool = reels->GetPayLinesPool(); pool && panel && panel->Showing())
           for (const plat::Renderer* line : pool->gameObject().GetComponentsInChildren<plat::Renderer>())
             if (line->gameObject().activeInHierarchy()) ++linesOverTheTotal;
-        // The bar's win beside the panel reads the total the panel counts to.
-        if (const VideoUIInformation* bar = reels->uiInformation.get(); bar && panel && panel->Showing())
-          if (bar->win_text->text != Util::ShortFormatNumber(panel->winChip, VideoUIInformation::kLength, false, true, true))
+        // Once the panel has counted, the bar's win beside it reads the same total.
+        if (const VideoUIInformation* bar = reels->uiInformation.get(); bar && panel && panel->Showing() &&
+                                                                        !panel->isStartNumberEffect && !bar->isSpinWin)
+          if (++barChecked && bar->win_text->text != Util::ShortFormatNumber(panel->winChip, VideoUIInformation::kLength, false, true, true))
             ++barBesideTheTotal;
         player.AnswerOnce();
         return !info().IsRemainFreeGames && player.Idle();
@@ -115,6 +117,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   EXPECT_GT(panelFrames, 0) << "the total panel was seen";
   EXPECT_EQ(countsOverTheTotal, 0) << "a count of free spins left over the total panel";
   EXPECT_EQ(linesOverTheTotal, 0) << "win lines drawn through the total panel";
+  EXPECT_GT(barChecked, 0) << "the panel and the bar never both stood counted";
   EXPECT_EQ(barBesideTheTotal, 0) << "the bar's win differs from the total beside it";
   const uint64_t total = info().FreeGamesTotalPayout;
   EXPECT_EQ(me().Chip, chips + total) << "the chips rise by exactly the free games' total";

@@ -638,9 +638,16 @@ void VideoReelMachine::FreeGamesEnd() {
   // The last free spin's win lines do not run through the total panel.
   PaylineReset();
   // The total is the whole spin's: the win that started the free games and every free game's;
-  // the bar's win beside the panel stands at it rather than at the last free spin's win.
-  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
+  // the bar's win beside the panel counts up to it with the panel rather than standing at the
+  // last free spin's win.
   ShowTotalPanel(WinType::Win, Slot::SpinWon(), false, [this] { OnFreeGamesTotalClosed(); });
+  if (VideoUIInformation* bar = uiInformation.get()) {
+    const VideoUIWin* panel = free_ui_win.get();
+    if (panel && panel->isStartNumberEffect && panel->duration > 0)
+      bar->SpinWin(Slot::SpinWon(), true, panel->duration, std::string());
+    else
+      bar->SetWin(Slot::SpinWon());
+  }
 }
 
 void VideoReelMachine::OnFreeGamesTotalClosed() {
