@@ -33,6 +33,20 @@ class VideoDoubleUpTest : public VideoGameTest<VideoSlot, VideoReelMachine>, pub
     plat::GameObject* go = Find(path);
     return go && go->activeInHierarchy();
   }
+  // The test panel's big win pressed, and its overlay once shown (null, with why, otherwise).
+  UIWin* PressForABigWin(std::string& why) {
+    GUIManager* gui = GUIManager::Existing();
+    if (!gui) return nullptr;
+    machine->is_win_cheat = true;
+    machine->win_cheat = WinType::BigWin;
+    if (!player.PressSpin(why)) return nullptr;
+    UIWin* bigWin = gui->arr_ui_win_popup[0].get();
+    if (!player.driver().waitUntil([&] { return bigWin->gameObject().activeInHierarchy(); }, 30.0f)) {
+      why = "no big win";
+      return nullptr;
+    }
+    return bigWin;
+  }
   int LinesDrawn() {
     int n = 0;
     if (const PayLinesPool* pool = reels->GetPayLinesPool())
@@ -44,13 +58,9 @@ class VideoDoubleUpTest : public VideoGameTest<VideoSlot, VideoReelMachine>, pub
 
 TEST_P(VideoDoubleUpTest, BackFromTheDoubleUpNoLineOfTheSpinBeforeIsDrawn) {
   GUIManager* gui = GUIManager::Existing();
-  ASSERT_NE(gui, nullptr);
-  machine->is_win_cheat = true;
-  machine->win_cheat = WinType::BigWin;
   std::string why;
-  ASSERT_TRUE(player.PressSpin(why)) << why;
-  UIWin* bigWin = gui->arr_ui_win_popup[0].get();
-  ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->gameObject().activeInHierarchy(); }, 30.0f)) << "no big win";
+  UIWin* bigWin = PressForABigWin(why);
+  ASSERT_NE(bigWin, nullptr) << why;
   const std::string path = plat::testing::GameDriver::PathOf(&bigWin->gameObject());
   ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->btn_skip->interactable; }, 10.0f));
   ASSERT_TRUE(player.driver().click(path + "/btn_skip").invoked);
@@ -79,13 +89,9 @@ TEST_P(VideoDoubleUpTest, BackFromTheDoubleUpNoLineOfTheSpinBeforeIsDrawn) {
 
 TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
   GUIManager* gui = GUIManager::Existing();
-  ASSERT_NE(gui, nullptr);
-  machine->is_win_cheat = true;
-  machine->win_cheat = WinType::BigWin;
   std::string why;
-  ASSERT_TRUE(player.PressSpin(why)) << why;
-  UIWin* bigWin = gui->arr_ui_win_popup[0].get();
-  ASSERT_TRUE(player.driver().waitUntil([&] { return bigWin->gameObject().activeInHierarchy(); }, 30.0f)) << "no big win";
+  UIWin* bigWin = PressForABigWin(why);
+  ASSERT_NE(bigWin, nullptr) << why;
   const uint64_t won = info().WinTotalPayout;
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
