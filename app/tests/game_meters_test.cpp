@@ -3,6 +3,8 @@
 // jackpot tickers.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@
 #include "lobby/UISlot.h"
 #include "lobby_tile.h"
 #include "machine_player.h"
+#include "S002.h"
 #include "S012.h"
+#include "S015.h"
 #include "plat/ui.h"
 
 #include <algorithm>
@@ -203,5 +207,58 @@ TEST(LobbyTickerGameTest, S012sTileAndItsMeterShowOnePoolAcrossVisits) {
     shown = after;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The jackpot text of machine `machine`'s lobby tile, or why there is none.
+std::string TileJackpotText(plat::testing::GameDriver& d, int machine) {
+  const SlotList& list = *DataManager::Instance()->slotList;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.GetSlotIndex(i) != machine) continue;
+    const UISlot* tile = d.component<UISlot>(fmt::format("Canvas/Panel_Lobby/**/slot_{}", i));
+    if (!tile || !tile->jackpot_txt) return "(no tile text)";
+    if (tile->is_jackpot_show) return "(the lobby's climbing ticker)";
+    return tile->jackpot_txt->text;
+  }
+  return "(not in the catalogue)";
+}
+
+struct TileCase {
+  const char* name;
+  int machine;
+};
+
+class TileJackpotGameTest : public ::testing::TestWithParam<TileCase> {};
+
+// At every lobby visit a stacked machine's tile shows the jackpot its meter opens on at the next
+// entry, whether the machine keeps its jackpot for the run (S012), draws one for each opening
+// (S015) or plays the slot record's (S002); and that jackpot is a real one, not an empty pool.
+TEST_P(TileJackpotGameTest, ATilesJackpotIsTheOneItsMachineOpensOn) {
+  const TileCase& c = GetParam();
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 4, .betIndex = 0});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(testing::Message() << "visit " << visit);
+    const std::string shown = TileJackpotText(d, c.machine);
+    ASSERT_TRUE(player.Enter(why)) << why;
+    const auto* machine = dynamic_cast<const StackedSlot*>(player.machine());
+    ASSERT_TRUE(machine && machine->uiJackpot);
+    const uint64_t opened = machine->uiJackpot->jackpot;
+    EXPECT_EQ(shown, UISlot::JackpotText(opened)) << "the tile before entering, the meter as entered";
+    EXPECT_GT(opened, 15'000u) << "a base times the bet over the pool";
+    for (int spin = 0; spin < 2; ++spin) ASSERT_TRUE(player.Spin(why)) << why;
+    ASSERT_TRUE(player.Leave(why)) << why;
+    d.frames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacked, TileJackpotGameTest,
+                         ::testing::Values(TileCase{"S012", s012::kMachine}, TileCase{"S015", s015::kMachine},
+                                           TileCase{"S002", s002::kMachine}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -214,6 +214,32 @@ uint64_t KeptJackpotShown(plat::RandomSource& random, const JackpotSettings& s, 
   return SlotInfo::JackpotAt(kept->baseJackpotList[0], kept->jackpotList[0], firstBet);
 }
 
+void EnterMachineJackpot(plat::RandomSource& random, const JackpotSettings& s, int machine, SlotInfo& info) {
+  switch (s.life) {
+    case JackpotLife::Run:
+      EnterKeptJackpot(random, s, machine, info);
+      return;
+    case JackpotLife::Opening:
+      EnterKeptJackpot(random, s, machine, info);
+      // This opening's is taken: the next opening draws its own.
+      if (DataManager* data = DataManager::Existing()) data->keptJackpots.erase(machine);
+      return;
+    case JackpotLife::SlotRecord:
+      return;
+  }
+}
+
+uint64_t JackpotShownAtEntry(plat::RandomSource& random, const JackpotSettings& s, int machine,
+                             std::span<const uint64_t> bets) {
+  if (s.life != JackpotLife::SlotRecord) return bets.empty() ? 0 : KeptJackpotShown(random, s, machine, bets.front());
+  const DataManager* data = DataManager::Existing();
+  const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
+  if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
+  const std::span<const uint64_t> record =
+      !bets.empty() ? bets : !info->betList.empty() ? std::span<const uint64_t>(info->betList) : DataManager::kTestBets;
+  return record.empty() ? 0 : SlotInfo::JackpotAt(info->baseJackpotList[0], info->jackpotList[0], record.front());
+}
+
 void FeedJackpot(const JackpotSettings& s, SlotInfo& info) {
   if (!info.jackpotList.empty())
     info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -146,16 +147,30 @@ int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetI
 
 // ---- the jackpot ----
 
-// A machine's one jackpot, set at entry: its base as a multiple of the bet, R(baseFrom, baseTo),
-// and its starting pool in chips, R(poolFrom, poolTo), both from the result stream (a range whose
-// end is not above its start gives the start and draws nothing). Each base spin feeds `feed` of its
-// total bet into the pool; the jackpot pays base x bet + pool and empties the pool.
+// How long a machine's jackpot lives, and so what its lobby tile can show of it.
+enum class JackpotLife {
+  // Drawn for each opening, and not kept between openings; the next opening's is drawn ahead the
+  // first time the machine's lobby tile shows it, so the tile shows what the meter opens on.
+  Opening,
+  // Drawn once a run (the first time the tile or the machine needs it), then carried on from visit
+  // to visit.
+  Run,
+  // None of its own: the machine plays the jackpot lists the slot record holds (the default
+  // table's, or those of the machine played before) and draws nothing.
+  SlotRecord,
+};
+
+// A machine's one jackpot: its base as a multiple of the bet, R(baseFrom, baseTo), and its
+// starting pool in chips, R(poolFrom, poolTo), both from the result stream (a range whose end is
+// not above its start gives the start and draws nothing). Each base spin feeds `feed` of its total
+// bet into the pool; the jackpot pays base x bet + pool and empties the pool.
 struct JackpotSettings {
   int baseFrom = 0;
   int baseTo = 0;
   int poolFrom = 0;
   int poolTo = 0;
   float feed = 0.1f;
+  JackpotLife life = JackpotLife::Opening;
 };
 
 // The machine's jackpot lists in the slot record, replacing whatever the machine played before
@@ -172,6 +187,15 @@ void EnterKeptJackpot(plat::RandomSource& random, const JackpotSettings& setting
 void KeepJackpot(int machine, const SlotInfo& info);
 // What the machine's meter shows as it is entered (at its first bet) of the kept jackpot.
 uint64_t KeptJackpotShown(plat::RandomSource& random, const JackpotSettings& settings, int machine, uint64_t firstBet);
+
+// The jackpot lists machine `machine` opens on, into the slot record, by its settings' life: the
+// run's kept jackpot, the one drawn ahead for this opening (held among the data manager's kept
+// jackpots until this entry takes it) or a fresh draw, or the slot record's as they are.
+void EnterMachineJackpot(plat::RandomSource& random, const JackpotSettings& settings, int machine, SlotInfo& info);
+// What the machine's meter will show as it is next entered, at the first of `bets` (empty: of the
+// slot record's bet list, the default one when that is empty); 0 without the data manager.
+uint64_t JackpotShownAtEntry(plat::RandomSource& random, const JackpotSettings& settings, int machine,
+                             std::span<const uint64_t> bets);
 
 // A base spin's feed: pool 0 grows by the total bet x feed, the product in single precision.
 void FeedJackpot(const JackpotSettings& settings, SlotInfo& info);

@@ -15,6 +15,7 @@
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
+#include "lobby/UISlot.h"
 #include "plat/device.h"
 #include "plat/log.h"
 #include "plat/random.h"
@@ -32,6 +33,14 @@ GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : 
 // A press starts a hold whenever a spin may start, and any release before auto play ends it.
 constexpr SpinButtonHold::Rules kSpinHold{.onlyWhenReady = false};
 }  // namespace
+
+namespace stacked {
+void RegisterTileJackpot(int machine, const JackpotSettings& settings, std::vector<uint64_t> bets) {
+  UISlot::RegisterJackpotMeter(machine, [machine, settings, bets = std::move(bets)] {
+    return JackpotShownAtEntry(plat::ResultRandom::Source(), settings, machine, bets);
+  });
+}
+}  // namespace stacked
 
 StackedReelMachine* StackedSlot::FreeMachine(int k) const {
   return k >= 0 && k < static_cast<int>(arrReelMachines.size()) ? arrReelMachines[static_cast<size_t>(k)].get()
@@ -90,13 +99,9 @@ void StackedSlot::Init() {
     return;
   }
   SetBetData();
-  // The machine's own jackpot, whatever the machine played before set.
-  if (jackpotForRun) {
-    keptJackpotMachine = base->machineNumber;
-    stacked::EnterKeptJackpot(plat::ResultRandom::Source(), jackpotSettings, keptJackpotMachine, *info);
-  } else {
-    stacked::EnterJackpot(plat::ResultRandom::Source(), jackpotSettings, *info);
-  }
+  // The machine's own jackpot over whatever the machine played before set (none of its own: that).
+  if (jackpotSettings.life == stacked::JackpotLife::Run) keptJackpotMachine = base->machineNumber;
+  stacked::EnterMachineJackpot(plat::ResultRandom::Source(), jackpotSettings, base->machineNumber, *info);
   AddNormalSymbol(normalSymbols);
   for (int s : specialSymbols) AddSpecialSymbol(s);
   info->Init(reelSets, payLines, 0);

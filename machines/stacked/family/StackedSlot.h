@@ -21,6 +21,12 @@ class StackedReelMachineBig;
 class StackedUIInformation;
 class UISingleJackpot;
 
+namespace stacked {
+// Machine `machine`'s lobby tile shows what its meter will show at the next entry (see
+// JackpotShownAtEntry) in place of the lobby's climbing ticker.
+void RegisterTileJackpot(int machine, const JackpotSettings& settings, std::vector<uint64_t> bets);
+}  // namespace stacked
+
 class StackedSlot : public Slot {
  public:
   enum class States {
@@ -65,11 +71,9 @@ class StackedSlot : public Slot {
   int totalBetLength = 12;
   int creditsLength = 20;
   float autoHoldSeconds = 1.0f;
-  // The jackpot's base, starting pool and feed; set into the slot record at every entry.
+  // The jackpot's base, starting pool, feed and life (stacked::JackpotLife): what every entry sets
+  // into the slot record.
   stacked::JackpotSettings jackpotSettings;
-  // The jackpot is drawn once a run and carried on from visit to visit (stacked::KeptJackpot);
-  // otherwise each entry draws it afresh.
-  bool jackpotForRun = false;
   // Looping sounds that leaving the machine stops.
   std::vector<std::string> loopingSounds{"se_credit", "se_reelspin"};
   // Presses are refused this long after set-up (0: none); OnOpeningEnd runs at its end.

@@ -56,8 +56,9 @@ stacked::DrawSettings LineSettings() {
 S002::S002() {
   normalSymbols = 8;
   specialSymbols = {PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kJackpotSymbol};
-  // No bet table of its own: the slot record's stays.
+  // No bet table or jackpot of its own: the slot record's stay.
   bets.clear();
+  jackpotSettings.life = stacked::JackpotLife::SlotRecord;
   openingSeconds = s002::kOpeningSeconds;
   firstFreeSpinExtra = s002::kFirstFreeSpinExtra;
   // The first free spin starts 0.3 s after the free view shows; the door opens meanwhile.

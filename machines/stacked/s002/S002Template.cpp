@@ -209,4 +209,6 @@ void RegisterS002(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, std::string(s002::kPath),
                                                                             &s002::BuildMachine);
   s002::RegisterMaths();
+  // The slot record's jackpot, which the machine plays, on its tile.
+  stacked::RegisterTileJackpot(s002::kMachine, {.life = stacked::JackpotLife::SlotRecord}, {});
 }

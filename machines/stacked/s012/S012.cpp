@@ -9,8 +9,6 @@
 #include "StackedTemplate.h"
 #include "core/DataManager.h"
 #include "core/SlotInfo.h"
-#include "lobby/UISlot.h"
-#include "plat/random.h"
 #include "plat/template.h"
 #include "plat/ui_builder.h"
 
@@ -132,7 +130,6 @@ S012::S012() {
   musicVolume = 0.6f;
   jackpotLength = 21;
   jackpotSettings = s012::kJackpot;
-  jackpotForRun = true;
   betLength = 5;
   totalBetLength = 12;
   creditsLength = 20;
@@ -158,10 +155,7 @@ S012ReelMachine::S012ReelMachine() {
 void RegisterS012(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s012::TheLayout, S012Reel, S012Symbol>(registries, std::string(s012::kPath),
                                                                             &s012::BuildMachine);
-  // The lobby tile shows the run's pool as the meter shows it at the first bet.
-  UISlot::RegisterJackpotMeter(s012::kMachine, [] {
-    return stacked::KeptJackpotShown(plat::ResultRandom::Source(), s012::kJackpot, s012::kMachine, s012::kBets.front());
-  });
+  stacked::RegisterTileJackpot(s012::kMachine, s012::kJackpot, s012::kBets);
   stacked::RegisterStackedMaths(s012::Maths(), [](Slot& machine) -> std::string {
     const StackedSlot* slot = dynamic_cast<const StackedSlot*>(&machine);
     const StackedReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;

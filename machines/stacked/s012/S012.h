@@ -36,9 +36,10 @@ inline constexpr std::array<stacked::StageValues, stacked::kPickStages> kStages{
                                                                                  {0, 250, 400, 450, 500},
                                                                                  {0, 450, 500, 550, 600},
                                                                                  {2, 2, 2, 3, 5}}};
-// The jackpot, drawn at every entry: a base of 28,000 to 34,999 times the bet and a pool starting
-// at 10,000 to 14,999 chips, fed 10 % of each base spin's total bet.
-inline constexpr stacked::JackpotSettings kJackpot{28'000, 35'000, 10'000, 15'000, 0.1f};
+// The jackpot, drawn once a run and carried on from visit to visit: a base of 28,000 to 34,999
+// times the bet and a pool starting at 10,000 to 14,999 chips, fed 10 % of each base spin's total
+// bet.
+inline constexpr stacked::JackpotSettings kJackpot{28'000, 35'000, 10'000, 15'000, 0.1f, stacked::JackpotLife::Run};
 stacked::DrawSettings Draw();
 }  // namespace s012
 

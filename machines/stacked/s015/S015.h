@@ -51,8 +51,9 @@ inline constexpr std::array<stacked::StageValues, stacked::kPickStages> kStages{
                                                                                  {2, 2, 3, 4, 5}}};
 int Outcome(int stage, int r);
 // The jackpot: a base of 120 total bets (6,000 line bets on 50 lines) and a pool starting at
-// 10,000 to 14,999 chips at every entry, fed 10 % of each base spin's total bet.
-inline constexpr stacked::JackpotSettings kJackpot{6'000, 6'000, 10'000, 15'000, 0.1f};
+// 10,000 to 14,999 chips at every opening (the next opening's drawn ahead for the lobby tile), fed
+// 10 % of each base spin's total bet.
+inline constexpr stacked::JackpotSettings kJackpot{6'000, 6'000, 10'000, 15'000, 0.1f, stacked::JackpotLife::Opening};
 // Reads one of the strip tables (the free one holds normal symbols only); false, logged naming the
 // resource, element and key, when it is missing or wrong.
 bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strips);

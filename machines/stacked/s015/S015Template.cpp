@@ -305,6 +305,7 @@ void RegisterS015(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s015::TheLayout, S015Reel, S015Symbol>(registries, std::string(s015::kPath),
                                                                             &s015::BuildMachine);
   s015::RegisterAnims(registries.anims);
+  stacked::RegisterTileJackpot(s015::kMachine, s015::kJackpot, s015::kBets);
   stacked::RegisterStackedMaths(s015::Maths(), [](Slot& machine) -> std::string {
     const auto* slot = dynamic_cast<const S015*>(&machine);
     if (!slot) return {};
