@@ -115,7 +115,7 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     std::string_view feature;
     int spinsBefore = 0;
   } features[] = {
-      {21, 19, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
+      {21, 15, &Slot::FreeCheat, VideoReelMachine::kFreeGames},
       {21, 12, &Slot::FreeCheat, VideoReelMachine::kBoxBonus},
       {12, 5, &Slot::FreeCheat, StackedReelMachine::kFreeGames},
       {12, 5, &Slot::BonusCheat, StackedReelMachine::kBonus},

@@ -150,7 +150,8 @@ int LineDividend(const LineEvaluator& evaluator, const IntGrid& window, ReelSetI
 // How long a machine's jackpot lives, and so what its lobby tile can show of it.
 enum class JackpotLife {
   // Drawn for each opening, and not kept between openings; the next opening's is drawn ahead the
-  // first time the machine's lobby tile shows it, so the tile shows what the meter opens on.
+  // first time the machine's lobby tile shows it (from the lobby's stream), so the tile shows what
+  // the meter opens on.
   Opening,
   // Drawn once a run (the first time the tile or the machine needs it), then carried on from visit
   // to visit.

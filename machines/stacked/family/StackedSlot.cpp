@@ -37,7 +37,11 @@ constexpr SpinButtonHold::Rules kSpinHold{.onlyWhenReady = false};
 namespace stacked {
 void RegisterTileJackpot(int machine, const JackpotSettings& settings, std::vector<uint64_t> bets) {
   UISlot::RegisterJackpotMeter(machine, [machine, settings, bets = std::move(bets)] {
-    return JackpotShownAtEntry(plat::ResultRandom::Source(), settings, machine, bets);
+    // A pool drawn ahead at each lobby visit comes from the lobby's own stream, as the ticker it
+    // replaces drew its start, so the machines' result streams stay as they were.
+    plat::RandomSource& random =
+        settings.life == JackpotLife::Opening ? plat::Random::Source() : plat::ResultRandom::Source();
+    return JackpotShownAtEntry(random, settings, machine, bets);
   });
 }
 }  // namespace stacked
