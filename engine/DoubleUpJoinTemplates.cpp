@@ -44,9 +44,11 @@ plat::GameObject* BuildDoubleUpJoin(plat::Builder& b) {
 
   plat::ui::image(b, root, "bg", {0, 0, kPopup.x, kPopup.y},
                   b.sprite("doubleup_join/bg", kPopup, plat::Color{0.1f, 0.05f, 0.25f, 0.95f}, ""));
-  plat::GameObject* video = b.child(root, "video", {0, 250, 0}, {900, 200});
-  plat::ui::image(b, video, "img_video", {0, 0, 900, 200},
-                  b.sprite("doubleup_join/video", {900, 200}, plat::Color{0.3f, 0.2f, 0.5f, 1}, "FREE GAMES"));
+  // The banner over the win after free games (hidden for any other win): what the win is of.
+  plat::GameObject* video = b.child(root, "video", {0, 270, 0}, {900, 160});
+  plat::ui::image(b, video, "img_video", {0, 0, 900, 160},
+                  b.sprite("doubleup_join/video", {900, 160}, plat::Color{0.3f, 0.2f, 0.5f, 1}, ""));
+  plat::ui::text(b, video, "txt_video", {0, 0, 860, 120}, "FREE GAMES", 72);
   plat::ui::text(b, root, "txt_title", {0, 120, 1000, 80}, "TOTAL WIN", 56);
   popup->winCoin_text = plat::ui::text(b, root, "txt_win", {0, 20, 1000, 110}, "", 90);
   plat::ui::text(b, root, "txt_offer", {0, -110, 1000, 70}, "DOUBLE UP?", 52);
