@@ -92,8 +92,13 @@ void BuildPayTablePages(plat::Builder& b, plat::GameObject* root, UIPayTable* ta
     const float dx = 50 * (static_cast<float>(i) - (kPayTableTemplatePages - 1) / 2.0f);
     table->arr_dot_toggle.emplace_back(plat::ui::toggle(b, dots, fmt::format("dot_{}", i), {dx, 0, 30, 30}, i == 0));
   }
-  table->left_img = &plat::ui::button(b, root, "left", {-560, 0, 80, 120}, "<")->gameObject();
-  table->right_img = &plat::ui::button(b, root, "right", {560, 0, 80, 120}, ">")->gameObject();
+  // The arrows' pictures are keyed by side: keyed by their labels, "<" and ">" would share one key.
+  auto arrow = [&](const char* side, float x, const char* label) {
+    const plat::Sprite* sprite = b.sprite(fmt::format("ui/button_80x120_{}", side), {80, 120}, std::nullopt, label);
+    return &plat::ui::button(b, root, side, {x, 0, 80, 120}, label, sprite)->gameObject();
+  };
+  table->left_img = arrow("left", -560, "<");
+  table->right_img = arrow("right", 560, ">");
   plat::ui::button(b, root, "x button", {560, 360, 70, 70}, "X");
 }
 

@@ -103,7 +103,8 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
   for (size_t k = 0; k < std::size(states); ++k) {
     const std::string name = fmt::format("{}Effects/{}", l.art, states[k]);
     if (!creature) {
-      lib.clip(name, 0.5f).alpha("", {{0, 1}, {0.5f, 1}});
+      // Nothing to show: the effect object holds no picture.
+      lib.clip(name, 0.5f);
     } else if (k < 4) {
       lib.clip(name, 0.5f).alpha("creature", {{0, 0}, {0.5f, 0}});
     } else {
@@ -364,11 +365,16 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
                                  ? l.payTableUnit
                                  : fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines);
     plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50}, unit, 30);
+    // Each row: the symbol's own picture (the reels' sprite of it), then its name and pays.
+    const float pictureWidth = 56 * l.symbolSize.x / l.symbolSize.y;
     for (int s = 0; s < normal; ++s) {
       const float y = 210 - 62 * static_cast<float>(s);
+      const std::string& label = l.symbolLabels[static_cast<size_t>(s)];
+      plat::ui::quietImage(b, &page->gameObject(), fmt::format("picture_{}", s), {-400, y, pictureWidth, 56},
+                           b.sprite(Key(l, fmt::format("symbol_{}", s)), l.symbolSize, std::nullopt, label));
       table->pay_rows.emplace_back(
-          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {0, y, 1100, 56}, "", 34));
-      table->symbolNames.push_back(l.symbolLabels[static_cast<size_t>(s)]);
+          plat::ui::quietText(b, &page->gameObject(), fmt::format("pays_{}", s), {60, y, 900, 56}, "", 34));
+      table->symbolNames.push_back(label);
     }
   }
   for (size_t k = 0; k < l.payTableNotes.size(); ++k)

@@ -43,10 +43,10 @@ stacked::StackedLayout Layout() {
   l.creatureSize = {320, 360};
   l.symbolClips = &AddS001SymbolClips;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
-  l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "TURTLE", "DOLPHIN",
+  l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "FISH", "STARFISH",
                     "TRIDENT", "CROWN", "WILD", "FREE", "JACKPOT"};
   // Base windows never pay a line: the pays are the free machines'.
-  l.payTableUnit = "30 LINES. IN FREE GAMES ALIKE IN A LINE FROM THE LEFT PAYS IN LINE BETS";
+  l.payTableUnit = "30 LINES. IN FREE GAMES, ALIKE FROM THE LEFT PAYS IN LINE BETS";
   l.payTableNotes = {"3 OR MORE FREE AND JACKPOT SYMBOLS WITH A FREE SYMBOL:\nAS MANY FREE GAMES, UP TO 5,\nON THREE MACHINES",
                      "5 OR MORE JACKPOT SYMBOLS: THE JACKPOT"};
   return l;
