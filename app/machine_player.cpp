@@ -216,16 +216,9 @@ bool MachinePlayer::Enter(std::string& why) {
 }
 
 bool MachinePlayer::Idle() const {
-  GUIManager* gui = Gui();
-  Slot* slot = machine();
-  const SlotInfo* info = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
-  if (!gui || !slot || !info || gui->IsPopup()) return false;
-  if (const plat::GameObject* doubleUp = gui->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf()) return false;
-  UIButton* buttons = slot->uiButton.get();
-  const plat::Button* spin = buttons ? buttons->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  if (!info->IsReadyPlay || !spin || !spin->interactable || !spin->gameObject().activeInHierarchy()) return false;
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(options_.machine);
-  return !(entry && entry->busy && entry->busy(*slot));
+  // The rule that closes the spin journal: idle exactly when the spin is over.
+  const Slot* slot = machine();
+  return slot && slot->ReadyForNextSpin();
 }
 
 void MachinePlayer::AnswerOnce() {
@@ -275,13 +268,19 @@ bool MachinePlayer::PressSpin(std::string& why) {
   return ClickPath(PathOf(spin), why);
 }
 
-bool MachinePlayer::WaitUntilIdle(std::string& why, int& frames) {
+bool MachinePlayer::WaitUntilIdle(std::string& why, SpinReport& report) {
   const SpinLedger& ledger = DataManager::Instance()->spinLedger;
   const int64_t expected = ledger.SpinCount();
   const int limit = static_cast<int>(options_.maxSecondsPerSpin * 60.0f);
+  const bool journaled = Me()->OpenSpin().has_value();
   int idleFor = 0;
+  int& frames = report.frames;
   for (frames = 0; frames < limit; ++frames) {
     driver_->frames(1);
+    if (journaled && report.journalClosedAt < 0 && !Me()->OpenSpin()) {
+      report.journalClosedAt = frames;
+      report.creditedWhenClosed = ledger.Spin(expected - 1)->won;
+    }
     AnswerOnce();
     idleFor = Idle() && ledger.SpinCount() == expected ? idleFor + 1 : 0;
     if (idleFor >= kIdleFrames) return true;
@@ -301,8 +300,20 @@ std::optional<SpinReport> MachinePlayer::Spin(std::string& why) {
     why = fmt::format("the press of spin {} booked no spin", number);
     return std::nullopt;
   }
-  if (!WaitUntilIdle(why, report.frames)) return std::nullopt;
+  if (!WaitUntilIdle(why, report)) return std::nullopt;
   report.outcome = *ledger.Spin(number);
+  if (const bool journaled = report.journalClosedAt >= 0 || Me()->OpenSpin(); journaled) {
+    if (report.journalClosedAt < 0) {
+      why = fmt::format("spin {}: its journal is still open with the machine idle", number);
+      return std::nullopt;
+    }
+    if (report.creditedWhenClosed != report.outcome.won) {
+      why = fmt::format("spin {}: its journal closed {} frames after the press with {} of its {} credited; a quit "
+                        "from there on loses the rest",
+                        number, report.journalClosedAt, report.creditedWhenClosed, report.outcome.won);
+      return std::nullopt;
+    }
+  }
   report.chipsAfter = Me()->Holdings();
   const SpinOutcome& o = report.outcome;
   const uint64_t expected = report.chipsBefore - o.stake + o.won + o.levelUpBonus;

@@ -51,6 +51,10 @@ struct SpinReport {
   uint64_t chipsBefore = 0;
   uint64_t chipsAfter = 0;
   int frames = 0;
+  // The frame after the press at which the spin journal closed (-1: the press opened none), and
+  // what the spin had credited by then: a quit after it settles nothing more.
+  int journalClosedAt = -1;
+  uint64_t creditedWhenClosed = 0;
 };
 
 class MachinePlayer {
@@ -73,8 +77,9 @@ class MachinePlayer {
   // gone: before its intro, a cabinet's seat or anything else is answered.
   bool EnterDrawn(std::string& why);
   // One paid spin from the press to idle. nullopt, with the reason, when the press is refused,
-  // the spin does not return to idle in time, or the chips after it are not the chips before less
-  // the stake plus every credit booked.
+  // the spin does not return to idle in time, the chips after it are not the chips before less
+  // the stake plus every credit booked, or its journal closed before the spin credited all it won
+  // (or stayed open once the machine was idle).
   std::optional<SpinReport> Spin(std::string& why);
   // Presses spin and returns at once (for leaving in the middle of a spin); false when refused.
   bool PressSpin(std::string& why);
@@ -93,7 +98,7 @@ class MachinePlayer {
 
  private:
   bool ClickPath(const std::string& path, std::string& why);
-  bool WaitUntilIdle(std::string& why, int& frames);
+  bool WaitUntilIdle(std::string& why, SpinReport& report);
 
   PlayerOptions options_;
   std::unique_ptr<plat::testing::TempDir> resources_;

@@ -101,9 +101,9 @@ struct MachineMathsEntry {
   std::function<std::string(Slot& machine)> answer;
   // True while the machine is still inside the spin, or not ready for the player's next press,
   // though its spin button is enabled (a cabinet whose lever stays enabled while the player stops
-  // its reels). The player is not idle meanwhile, and `answer` presses. May be empty: the enabled
-  // spin button alone says the machine is idle.
-  std::function<bool(Slot& machine)> busy;
+  // its reels). The spin journal stays open and the player is not idle meanwhile, and `answer`
+  // presses. May be empty: the enabled spin button alone says the machine is idle.
+  std::function<bool(const Slot& machine)> busy;
   // True for an entry that only settles an interrupted game and is no catalogue machine (the card
   // double-up): the maths report neither lists nor plays it.
   bool settlesOnly = false;

@@ -138,12 +138,16 @@ std::string Slot::ArmedOutcome() const {
 
 bool Slot::ReadyForNextSpin() const {
   const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsRemainFreeGames) return false;
+  // Free games and bonus games belong to the spin that won them, whatever the spin button shows.
+  if (!info || !info->IsReadyPlay || info->IsRemainFreeGames || info->IsRemainBonusGames) return false;
   GUIManager* gui = GUIManager::Existing();
   if (!gui || gui->IsPopup()) return false;
   if (const plat::GameObject* doubleUp = gui->doubleUp_obj.get(); doubleUp && doubleUp->activeSelf()) return false;
   const plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  return spin && spin->interactable && spin->gameObject().activeInHierarchy();
+  if (!spin || !spin->interactable || !spin->gameObject().activeInHierarchy()) return false;
+  // A machine whose spin button stays live inside its spin says so through its maths entry.
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(gui->CurrentSlotNumber());
+  return !(entry && entry->busy && entry->busy(*this));
 }
 
 void Slot::LateUpdate() {

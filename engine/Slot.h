@@ -54,6 +54,10 @@ class Slot : public MonoState, public IButton, public IMachine {
   // What the spin in play (or the last one) has credited so far: the base win and every feature
   // it started. The WIN meter ends on this once a feature or a big win has played out.
   static uint64_t SpinWon();
+  // Ready for a press: no free or bonus games left, no popup or double-up up, the spin button
+  // live and the maths entry's `busy` false. The one rule for every machine's journal and the
+  // test player's idle.
+  bool ReadyForNextSpin() const;
 
   static bool HasSymbolMap() { return mapCreated_; }
   // The machine cannot be played on its data (a pay table, poker table, symbol list, strip or
@@ -151,8 +155,6 @@ class Slot : public MonoState, public IButton, public IMachine {
   std::string ArmedOutcome() const;
   // Closes the spin journal once the machine is ready for the next spin: the spin is over.
   void LateUpdate() override;
-  // Ready for a press: no feature, popup or double-up up, the spin button live.
-  bool ReadyForNextSpin() const;
 
   // The shared records of the data manager (nullptr only when it could not be made).
   static SlotInfo* slotInfo();

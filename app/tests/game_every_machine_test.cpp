@@ -9,6 +9,7 @@
 #include "game_registry.h"
 #include "support/TestMachine.h"
 #include "support/TestMachineMaths.h"
+#include "plat/time.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ TEST(EveryMachineChecks, CatchAMachineThatLosesAChipOrLogsAnError) {
 }
 
 // A machine whose entry says it is busy keeps the player waiting, though its spin button is enabled.
-int gBusyFrames = 0;
+int gBusyUntilFrame = 0;
 void RegisterWithBusyTestMachine(plat::Registries& registries) {
   RegisterWithTestMachine(registries);
   MachineMathsEntry entry = *MachineMathsRegistry::Find(test_machine::kIndex);
-  entry.busy = [](Slot&) { return gBusyFrames-- > 0; };
+  entry.busy = [](const Slot&) { return plat::Time::frameCount() < gBusyUntilFrame; };
   MachineMathsRegistry::Register(std::move(entry));
 }
 
@@ -69,11 +70,12 @@ TEST(EveryMachineChecks, TheMachinePlayerWaitsWhileTheMachineIsBusy) {
   }
   machine_play::MachinePlayer player(&RegisterWithBusyTestMachine, {.machine = test_machine::kIndex});
   ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
-  gBusyFrames = plain + 120;
+  // Busy from here, through the press, until 120 frames past the plain spin's idle.
+  gBusyUntilFrame = plat::Time::frameCount() + plain + 130;
   const auto spin = player.Spin(why);
   ASSERT_TRUE(spin) << why;
   EXPECT_GE(spin->frames, plain + 120);
-  gBusyFrames = 0;  // the entry stays registered until the next boot replaces it: busy no more
+  gBusyUntilFrame = 0;  // the entry stays registered until the next boot replaces it: busy no more
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, EveryMachineTest, ::testing::ValuesIn(every_machine::Machines()),

@@ -167,12 +167,6 @@ void S004::StartAutoStep() {
   ChangeState(States::AutoPlay);
 }
 
-void S004::LateUpdate() {
-  const SlotInfo* info = slotInfo();
-  if (info && (info->IsRemainBonusGames || info->IsWinBonusGames)) return;
-  Slot::LateUpdate();
-}
-
 // ---- touches and the full pay table ----
 
 void S004::ClickCheck() {

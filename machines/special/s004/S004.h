@@ -106,9 +106,6 @@ class S004 : public Slot {
  protected:
   void Start() override;
   void Update() override;
-  // The spin journal stays open while bonus games are left: a bonus game belongs to the spin
-  // that won it.
-  void LateUpdate() override;
 
  private:
   void WireButtons();

@@ -84,7 +84,7 @@ void RegisterS004Maths() {
     const S004* machine = dynamic_cast<const S004*>(&slot);
     return machine ? machine->AnswerPath() : std::string();
   };
-  entry.busy = [](Slot& slot) {
+  entry.busy = [](const Slot& slot) {
     const S004* machine = dynamic_cast<const S004*>(&slot);
     return machine && machine->Busy();
   };

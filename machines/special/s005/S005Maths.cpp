@@ -130,7 +130,7 @@ void RegisterS005Maths() {
     auto* cabinet = dynamic_cast<S005*>(&machine);
     return cabinet ? cabinet->KitAnswer() : std::string();
   };
-  entry.busy = [](Slot& machine) {
+  entry.busy = [](const Slot& machine) {
     const auto* cabinet = dynamic_cast<const S005*>(&machine);
     return cabinet && cabinet->KitBusy();
   };
