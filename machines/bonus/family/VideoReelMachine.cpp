@@ -531,7 +531,14 @@ void VideoReelMachine::OnClickSelectBonusGame(int index) {
   Later(1.0f, [] { Play("se_scatterchoose"); });
   for (const auto& ref : arr_bonus_select_btn)
     if (plat::Button* b = ref.get()) b->interactable = false;
-  const bool box = plat::ResultRandom::Range(0, 10) < 5;
+  // The deal is journaled as the player's answer, with the stream where it leaves it, so that a
+  // spin cut off from here on is settled on the side the player was dealt.
+  const int deal = plat::ResultRandom::Range(0, 10);
+  if (myInfo) {
+    myInfo->AnswerSpin(deal);
+    myInfo->LocalDataSave();
+  }
+  const bool box = deal < 5;
   const float tapped = index == 0 ? -choiceX : choiceX;
   // The face of the outcome moves under the tapped place, the other face to the other place.
   const size_t shown = box ? 0 : 1;

@@ -34,7 +34,7 @@ class S021Maths : public MachineMaths {
     outcome.Credit(SpinLedger::kBase, spin_.win);
     if (!spin_.freeGamesWon) return outcome;
     // The choice: one half the box bonus, the other the free games, whatever face is tapped.
-    if (results.RangeInt(0, 10) < 5) {
+    if (Answer(results, 10) < 5) {
       outcome.Feature(VideoReelMachine::kBoxBonus);
       outcome.Credit(VideoReelMachine::kBoxBonus, video::BoxTotal(video::BoxPrizes(results, kBoxPrizes, totalBet)));
       return outcome;
