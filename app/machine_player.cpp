@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "CabinetSlot.h"
 #include "core/DataManager.h"
@@ -250,7 +251,9 @@ void MachinePlayer::AnswerOnce() {
   Slot* slot = machine();
   if (entry && entry->answer && slot) {
     const std::string path = entry->answer(*slot);
-    if (!path.empty()) ClickPath(path, ignored);
+    if (path.empty()) return;
+    if (reseedBeforeAnswer_) driver_->engine().ReseedResultStream(*std::exchange(reseedBeforeAnswer_, std::nullopt));
+    ClickPath(path, ignored);
   }
 }
 
@@ -277,9 +280,13 @@ bool MachinePlayer::WaitUntilIdle(std::string& why, SpinReport& report) {
   int& frames = report.frames;
   for (frames = 0; frames < limit; ++frames) {
     driver_->frames(1);
-    if (journaled && report.journalClosedAt < 0 && !Me()->OpenSpin()) {
-      report.journalClosedAt = frames;
-      report.creditedWhenClosed = ledger.Spin(expected - 1)->won;
+    if (journaled && report.journalClosedAt < 0) {
+      if (const std::optional<SpinJournal>& open = Me()->OpenSpin()) {
+        report.journalAnswers = open->answers.size();
+      } else {
+        report.journalClosedAt = frames;
+        report.creditedWhenClosed = ledger.Spin(expected - 1)->won;
+      }
     }
     AnswerOnce();
     idleFor = Idle() && ledger.SpinCount() == expected ? idleFor + 1 : 0;

@@ -55,6 +55,8 @@ struct SpinReport {
   // what the spin had credited by then: a quit after it settles nothing more.
   int journalClosedAt = -1;
   uint64_t creditedWhenClosed = 0;
+  // The player's answers the journal held when it closed.
+  size_t journalAnswers = 0;
 };
 
 class MachinePlayer {
@@ -95,6 +97,9 @@ class MachinePlayer {
   bool Idle() const;
   // One frame of a player's answers: overlays collected, offers declined, the machine's waits.
   void AnswerOnce();
+  // Reseeds the result stream with `seed` just before the player next answers the machine's own
+  // wait (a choice, a pick), as a play script's seed line before a tap does.
+  void ReseedBeforeNextAnswer(uint32_t seed) { reseedBeforeAnswer_ = seed; }
 
  private:
   bool ClickPath(const std::string& path, std::string& why);
@@ -107,6 +112,7 @@ class MachinePlayer {
   std::optional<std::pair<int, int>> place_;
   std::string placeError_;
   int catalogueIndex_ = -1;
+  std::optional<uint32_t> reseedBeforeAnswer_;
 };
 
 }  // namespace machine_play

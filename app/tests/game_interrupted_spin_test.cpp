@@ -171,28 +171,33 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
 // Every machine, each of its features: spin n + 1 (n >= 1, so that what the machine carries into
 // it counts) cut by a quit or a kill one frame after the press, midway, at its last frame, after
 // 21 s without an answer once a feature is under way, and right after each of the player's first
-// answers (a medal machine's stop presses, a pick). The next start leaves the chips the spin
-// played through leaves, and a second start pays nothing more.
+// answers (a medal machine's stop presses, a pick). And a quit 21 s after the first answer with the
+// result stream reseeded just before it, as a play script's seed line before a choice does (the
+// stream the spin was pressed on no longer deals what follows; the journaled answer must). The
+// next start leaves the chips the spin played through leaves, and a second start pays nothing more.
 namespace every_cut {
 
 // The panel's features are played on two seeds: a machine whose feature starts with a choice
 // (S021's free games or box bonus) reaches each of its sides on one of them.
 constexpr uint32_t kSeeds[] = {11, 3};
 constexpr int kAwayFrames = 21 * 60;
+constexpr uint32_t kReseed = 2;
 
 enum class End { Quit, Kill };
 
 struct Point {
   std::string name;
   int frame = 0;       // frames after the press, the player answering each frame
-  bool away = false;   // once a feature is booked, no answer for kAwayFrames
+  bool away = false;   // once a feature is booked (or the answers reached), no answer for kAwayFrames
   size_t answers = 0;  // as soon as the journal holds this many answers
+  bool reseed = false;  // the result stream reseeded with kReseed just before the first answer
 };
 
 struct Whole {
   uint64_t chipsBefore = 0;
   SpinOutcome outcome;
   int frames = 0;
+  size_t answers = 0;  // the player's answers its journal held
 };
 
 // The panel's outcome `name` armed on the open machine ("": nothing).
@@ -206,15 +211,17 @@ bool ArmByName(const std::string& name) {
   return false;
 }
 
-std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const std::string& armed, std::string& why) {
+std::optional<Whole> PlayThrough(int machine, uint32_t seed, int before, const std::string& armed, std::string& why,
+                                 bool reseed = false) {
   MachinePlayer player(&RegisterGame, {.machine = machine, .seed = seed, .developer = true});
   if (!player.Start(why) || !player.Enter(why)) return std::nullopt;
   for (int i = 0; i < before; ++i)
     if (!player.Spin(why)) return std::nullopt;
   if (!ArmByName(armed)) return why = "the panel does not offer " + armed, std::nullopt;
+  if (reseed) player.ReseedBeforeNextAnswer(kReseed);
   const std::optional<machine_play::SpinReport> spin = player.Spin(why);
   if (!spin) return std::nullopt;
-  return Whole{spin->chipsBefore, spin->outcome, spin->frames};
+  return Whole{spin->chipsBefore, spin->outcome, spin->frames, spin->journalAnswers};
 }
 
 bool FeatureBooked() {
@@ -235,6 +242,7 @@ std::string Cut(int machine, uint32_t seed, int before, const std::string& armed
     if (!player.Spin(why)) return why;
   if (Me().Holdings() != whole.chipsBefore) return "the spins before the cut differ from the uninterrupted run";
   ArmByName(armed);
+  if (at.reseed) player.ReseedBeforeNextAnswer(kReseed);
   if (!player.PressSpin(why)) return why;
   plat::testing::GameDriver& d = player.driver();
   if (at.answers > 0) {
@@ -248,6 +256,7 @@ std::string Cut(int machine, uint32_t seed, int before, const std::string& armed
                   600.0f) &&
               Me().OpenSpin() && Me().OpenSpin()->answers.size() >= at.answers;
     if (!reached) return {};
+    if (at.away) d.frames(kAwayFrames);
   } else if (at.away) {
     d.waitUntil(
         [&] {
@@ -308,7 +317,9 @@ TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
                                 {"midway", whole->frames / 2},
                                 {"at the last frame", std::max(1, whole->frames - 1)},
                                 {"21 s without an answer", 0, true}};
-      for (size_t k = 1; k <= 3; ++k) points.push_back({fmt::format("after answer {}", k), 0, false, k});
+      // Only the answers the spin played through journaled: a cut waiting for more never comes.
+      for (size_t k = 1; k <= std::min<size_t>(3, whole->answers); ++k)
+        points.push_back({fmt::format("after answer {}", k), 0, false, k});
       if (test_budget::kSanitized) points = {points[1]};
       bool answered = true;  // the spin reached the answers asked for so far
       for (const Point& at : points)
@@ -320,6 +331,14 @@ TEST_P(EveryMachineCut, IsSettledToTheChipsOfTheSpinPlayedThrough) {
                                   << before << " spins, " << (end == End::Kill ? "killed " : "quit ") << at.name;
           if (!reached) answered = false;
         }
+      if (test_budget::kSanitized || armed.empty() || whole->answers == 0) continue;
+      const std::optional<Whole> reseeded = PlayThrough(machine, seed, before, armed, why, true);
+      ASSERT_TRUE(reseeded) << armed << ", the stream reseeded before the first answer: " << why;
+      bool reached = true;
+      const Point at{"21 s after the first answer, the stream reseeded just before it", 0, true, 1, true};
+      EXPECT_EQ(Cut(machine, seed, before, armed, *reseeded, at, End::Quit, reached), "")
+          << "seed " << seed << ", " << armed << " after " << before << " spins, quit " << at.name;
+      EXPECT_TRUE(reached) << at.name;
     }
 }
 
