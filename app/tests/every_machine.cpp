@@ -55,7 +55,8 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
   if (const std::optional<SpinJournal>& open = me.OpenSpin()) {
     const MachineMathsEntry* entry = MachineMathsRegistry::Find(open->machine);
     plat::Mt19937Source stream(0);
-    if (!entry || !stream.SetState(open->stream)) {
+    // The entry's tables are loaded first, as the settlement loads them.
+    if (!entry || !stream.SetState(open->stream) || (entry->prepare && !entry->prepare())) {
       failures.push_back(fmt::format("quitting mid-{}: the open spin of machine {} cannot be replayed", what,
                                      open->machine));
     } else {
