@@ -122,10 +122,6 @@ const KnownDead kKnownDead[] = {
      "S003's BET - is drawn live at the lowest bet, MAX LINES and LINES + at every line"},
     {"S004_Drawn", {"btn_cash_out"}, "S004's CASH OUT is drawn live while its opening still refuses presses"},
     {"S004_Ready", {"btn_lines_up", "btn_max_lines"}, "S004's MAX LINES and LINES + are drawn live at every line"},
-    {"S005_Drawn", {"btn_lever", "btn_stop_0", "btn_stop_1", "btn_stop_2", "btn_bet", "btn_max_bet"},
-     "S005 draws its lever, stops and bets live while its opening still refuses presses"},
-    {"S005_Ready", {"btn_stop_0", "btn_stop_1", "btn_stop_2", "btn_max_bet", "btn_add_coin", "btn_join"},
-     "S005's stop buttons are drawn live with no reel turning, and MAX BET, ADD COIN and JOIN do nothing"},
 };
 
 std::string RowName(const Row& row) {

@@ -143,6 +143,7 @@ void S005::ChangeBetting(int index) {
     lamps->ShowBetEffect(index);
   else
     info->RealPaylines = s005::LinesForBet(index);
+  ShowLiveControls();
 }
 
 void S005::ChangeBetIndex(bool plus) {
@@ -359,12 +360,43 @@ void S005::Update() {
 }
 
 void S005::LateUpdate() {
+  ShowLiveControls();
   // The kit spin ends once the machine is plain again and ready for the next lever.
   MyInfo* me = myInfo();
   const SlotInfo* info = slotInfo();
   const S005ReelMachine* reels = reelMachine.get();
   if (!me || !info || !reels || !me->OpenSpin()) return;
   if (reels->Game().Plain() && !Busy() && info->IsReadyPlay) me->EndSpin();
+}
+
+void S005::ShowLiveControls() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  const S005ReelMachine* reels = reelMachine.get();
+  if (!info || !me || !reels) return;
+  auto show = [](const plat::Ref<plat::Button>& ref, bool live) {
+    if (plat::Button* b = ref.get()) b->interactable = live;
+  };
+  const bool open = reels->payTableFault.empty();
+  const bool ready = open && info->IsReadyPlay;
+  // The lever refuses presses before Join and on the data page; otherwise it spins or lights the
+  // wait lamp.
+  if (UIButton* buttons = uiButton.get()) show(buttons->arrSpinButton[UIButton::kSpin], ready && page_index != 2);
+  // A stop button acts on its reel only while that reel turns and has not been told to stop.
+  for (int k = 0; k < s005::kReels; ++k) {
+    const Reel* reel = reels->GetReel(k);
+    show(arr_stop_btn[static_cast<size_t>(k)],
+         open && !info->IsStartSpin && reel && reel->isSpinning && !reel->isStopReady);
+  }
+  // BET always changes the bet once ready (or lights the wait lamp); MAX BET only while the bet it
+  // places differs from the bet placed.
+  show(btn_bet, ready);
+  show(btn_max_bet, ready && (Busy() || info->BetIndex != s005::MaxBetIndex(me->BetCoin)));
+  // Medals are bought while the tray has room and the chips pay for one.
+  const s005::Purse after = s005::TopUp({me->Chip, me->BetCoin}, info->Bet);
+  show(btn_add_coin, open && !cashingOut_ && (Busy() || after.tray != me->BetCoin));
+  show(btn_join, open && !joined_ && !cashingOut_ && !info->IsReadyPlay);
+  show(btn_cash_out, open && !check_cash_out && !cashingOut_);
 }
 
 // ---- the kit's model player ----

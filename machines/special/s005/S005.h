@@ -93,6 +93,9 @@ class S005 : public Slot, public SwipePager {
   void Wait();
   void PlayStopLights(const char* clip);
   int Medals() const;  // the bet in medals
+  // Draws each cabinet button live only while its press acts now (a spin, a bet change, the wait
+  // lamp, medals bought, a reel stopped, Join or Cash Out begun), greyed otherwise.
+  void ShowLiveControls();
   std::string KitStopPress();
 
   bool joined_ = false;

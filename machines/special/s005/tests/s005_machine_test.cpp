@@ -477,6 +477,62 @@ TEST_F(S005Test, TheLeverDoesNothingOnTheTrayPage) {
   EXPECT_TRUE(info->IsStartSpin);
 }
 
+// Each cabinet button is drawn live only while its press acts (a game, a bet, the wait lamp,
+// medals bought, a reel stopped, Join, Cash Out), over the machine's states in turn.
+TEST_F(S005Test, EachButtonIsLiveOnlyWhileItsPressActs) {
+  const auto live = [&] {
+    std::string v;
+    const auto add = [&](const char* name, const plat::Button* b) {
+      if (b && b->interactable) v += v.empty() ? name : fmt::format(" {}", name);
+    };
+    add("lever", machine->uiButton->arrSpinButton[UIButton::kSpin].get());
+    for (int k = 0; k < 3; ++k) add(fmt::format("stop{}", k).c_str(), machine->arr_stop_btn[static_cast<size_t>(k)].get());
+    add("bet", machine->btn_bet.get());
+    add("max", machine->btn_max_bet.get());
+    add("add", machine->btn_add_coin.get());
+    add("join", machine->btn_join.get());
+    add("cash", machine->btn_cash_out.get());
+    return v;
+  };
+  struct Step {
+    const char* state;
+    std::function<bool()> reach;
+    const char* live;
+  };
+  const Step steps[] = {
+      {"before Join, the tray full", [] { return true; }, "join cash"},
+      {"ready at one medal", [&] { return Join(); }, "lever bet max cash"},
+      {"at the most medals", [&] {
+         machine->OnClickMaxBetButton();
+         return info->BetIndex == 2;
+       }, "lever bet cash"},
+      {"the reels turning", [&] {
+         Plan(kLose);
+         machine->OnClickSpinButton();
+         return Until([&] { return reels->GetReel(2)->isSpinning; });
+       }, "lever stop0 stop1 stop2 bet max add cash"},
+      {"reel 0 told to stop", [&] {
+         machine->OnClickStopButton(0);
+         Seconds(0.05f);
+         return !info->IsStartSpin;
+       }, "lever stop1 stop2 bet max add cash"},
+      {"after the loss, medals missing", [&] {
+         if (!StopAll()) return false;
+         Seconds(0.1f);
+         return me->BetCoin == 47u;
+       }, "lever bet max add cash"},
+      {"on the data page", [&] {
+         machine->page_index = 2;
+         Seconds(0.05f);
+         return true;
+       }, "bet max add cash"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.reach()) << step.state;
+    EXPECT_EQ(live(), step.live) << step.state;
+  }
+}
+
 TEST_F(S005Test, TheLeverRefusesTooFewMedalsAndAGameRunningButAnArmedReplayNeedsNone) {
   ASSERT_TRUE(Join());
   machine->ChangeBetting(2);
