@@ -114,12 +114,6 @@ const KnownDead kKnownDead[] = {
     {"S012_Drawn", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
     {"S012_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
     {"S015_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-    {"S003_Drawn",
-     {"btn_profile", "btn_lobby", "btn_option", "btn_shop", "btn_back", "btn_paytable", "btn_max_bet", "btn_bet_up",
-      "btn_bet_down", "btn_max_lines", "btn_lines_up", "btn_lines_down", "btn_spin"},
-     "S003 draws its buttons live while its opening still refuses presses"},
-    {"S003_Ready", {"btn_bet_down", "btn_max_lines", "btn_lines_up"},
-     "S003's BET - is drawn live at the lowest bet, MAX LINES and LINES + at every line"},
     {"S004_Drawn", {"btn_cash_out"}, "S004's CASH OUT is drawn live while its opening still refuses presses"},
     {"S004_Ready", {"btn_lines_up", "btn_max_lines"}, "S004's MAX LINES and LINES + are drawn live at every line"},
 };

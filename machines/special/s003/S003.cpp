@@ -1,5 +1,6 @@
 #include "S003.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -167,6 +168,7 @@ void S003::ChangeBetting(int index) {
   info->SetBetIndex(index);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
   if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(JackpotAmount());
+  ShowLiveControls();
 }
 
 void S003::ChangeBetIndex(bool up) {
@@ -340,6 +342,60 @@ void S003::OnClickCashOutButton() {
       if (GUIManager* gui = Gui()) gui->DestroySlot();
     });
   });
+}
+
+// ---- controls drawn live ----
+
+void S003::LateUpdate() {
+  Slot::LateUpdate();
+  ShowLiveControls();
+}
+
+bool S003::Refused(size_t infoButton) {
+  SlotInfo* info = slotInfo();
+  const S003ReelMachine* reels = reelMachine.get();
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return true;
+  // A bet or line press clears a result on show, so it acts then whatever it changes.
+  const bool resultShown = reels && !reels->WinLines().empty();
+  const int last = static_cast<int>(info->betList.size()) - 1;
+  switch (infoButton) {
+    case 1:
+    case 4:
+      return !info->IsStartSpin;
+    case 6:
+      return !resultShown && GetLimitBet() == info->BetIndex;
+    case 7:
+      return !resultShown && info->BetIndex >= last;
+    case 8:
+      return !resultShown && info->BetIndex <= 0;
+    case 9:
+      return !resultShown && info->RealPaylines >= info->PayLines && reels && reels->AllPayLinesShown();
+    case 10:
+      return !resultShown && info->RealPaylines >= info->PayLines;
+    case 11:
+      return !resultShown && info->RealPaylines <= 1;
+    default:
+      return false;
+  }
+}
+
+void S003::ShowLiveControls() {
+  UIButton* buttons = uiButton.get();
+  const SlotInfo* info = slotInfo();
+  if (!buttons || !info) return;
+  auto show = [this](plat::Button* b, size_t k, bool refused) {
+    if (!b) return;
+    if (refused && b->interactable) {
+      b->interactable = false;
+      greyed_[k] = true;
+    } else if (!refused && greyed_[k]) {
+      b->interactable = true;
+      greyed_[k] = false;
+    }
+  };
+  const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size() - 1);
+  for (size_t k = 0; k < count; ++k) show(buttons->arrInfoButton[k].get(), k, Refused(k));
+  show(buttons->arrSpinButton[UIButton::kSpin].get(), greyed_.size() - 1, !info->IsReadyPlay);
 }
 
 // ---- spin ----

@@ -7,6 +7,7 @@
 // The press takes the stake, deals, pays and saves in the same click, before a reel moves; the
 // reel machine (S003ReelMachine) then shows the result. Lines and bets are chosen with the
 // information buttons; covers hide the cells that no played line reads.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -79,9 +80,15 @@ class S003 : public Slot {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
 
  private:
   void WireButtons();
+  // Greys each information button and SPIN while its press cannot act now (the opening, the pay
+  // table's view, a bet or line change that would change nothing with no result on show), and
+  // gives back those it greyed once they can; the spin states' own greying is left alone.
+  void ShowLiveControls();
+  bool Refused(size_t infoButton);
   // The bet and line handlers' guard: ready and no hold running; clears the last result display.
   bool BetPressOpen();
   void Later(float seconds, plat::Action action);
@@ -90,4 +97,6 @@ class S003 : public Slot {
 
   bool cashingOut_ = false;
   bool payTableMoving_ = false;
+  // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN.
+  std::array<bool, 13> greyed_{};
 };

@@ -397,6 +397,13 @@ void S003ReelMachine::AllShowPayLines() {
     if (plat::GameObject* d = LineDrawing(k)) d->SetActive(true);
 }
 
+bool S003ReelMachine::AllPayLinesShown() const {
+  const int count = tf_payline ? tf_payline->childCount() : 0;
+  for (int k = 0; k < count; ++k)
+    if (const plat::GameObject* d = LineDrawing(k); d && !d->activeSelf()) return false;
+  return true;
+}
+
 void S003ReelMachine::AllHidePayLines() {
   const int count = tf_payline ? tf_payline->childCount() : 0;
   for (int k = 0; k < count; ++k)

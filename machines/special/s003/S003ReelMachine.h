@@ -86,6 +86,8 @@ class S003ReelMachine : public ReelMachine {
   void CreatePayLine() { CreateScaledPayLinesPool(); }
 
   const std::vector<WinPokerLine>& WinLines() const;
+  // Every line's drawing is shown.
+  bool AllPayLinesShown() const;
   bool InState(States s) const { return EqualsState(s); }
   // The last deal's settlement.
   const poker_deal::Settlement& LastSettlement() const { return settlement_; }

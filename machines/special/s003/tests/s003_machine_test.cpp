@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/Util.h"
 #include "core/SlotInfo.h"
 #include "core/tween/Tweener.h"
+#include "engine/UIButton.h"
 #include "engine/UILevelUp.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
@@ -335,6 +337,56 @@ TEST_F(S003Test, LinesStepWithinOneToNineWithTheirMarkersDrawingsAndCovers) {
   }
   machine->OnClickMaxPayLinesButton();
   expectLines(9);
+}
+
+// The information buttons and SPIN are drawn live only while their press acts: none through the
+// opening; once ready, a bet or line button that would change nothing is greyed, except while a
+// result is on show, which its press clears.
+TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
+  const char* names[] = {"profile", "lobby", "options", "shop", "back", "paytable", "max",
+                         "bet+",    "bet-",  "maxlines", "lines+", "lines-"};
+  const auto live = [&] {
+    std::string v;
+    const auto add = [&](const std::string& name, const plat::Button* b) {
+      if (b && b->interactable) v += (v.empty() ? "" : " ") + name;
+    };
+    for (size_t k = 0; k < std::size(names); ++k) add(names[k], machine->uiButton->arrInfoButton[k].get());
+    add("spin", machine->uiButton->arrSpinButton[UIButton::kSpin].get());
+    return v;
+  };
+  const std::string open = "profile lobby options shop back paytable";
+  struct Step {
+    const char* state;
+    std::function<bool()> reach;
+    std::string live;
+  };
+  const Step steps[] = {
+      {"the opening", [] { return true; }, ""},
+      {"ready at one line and the lowest bet", [&] { return WaitReady(); }, open + " max bet+ maxlines lines+ spin"},
+      {"a win on show", [&] {
+         if (!SpinTo(kPairMiddle)) return false;
+         Seconds(0.1f);
+         return !reels->WinLines().empty();
+       }, open + " max bet+ bet- maxlines lines+ lines- spin"},
+      {"the win cleared by BET -", [&] {
+         machine->OnClickBetDownButton();
+         Seconds(0.05f);
+         return reels->WinLines().empty();
+       }, open + " max bet+ maxlines lines+ spin"},
+      {"every line", [&] {
+         machine->OnClickMaxPayLinesButton();
+         return info->RealPaylines == 9;
+       }, open + " max bet+ lines- spin"},
+      {"the top bet", [&] {
+         me->Chip = 2'000'000'000;
+         machine->OnClickMaxBetButton();
+         return info->BetIndex == 21;
+       }, open + " bet- lines- spin"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.reach()) << step.state;
+    EXPECT_EQ(live(), step.live) << step.state;
+  }
 }
 
 TEST_F(S003Test, BetsStopAtBothEndsAndMaxBetTakesTheLimit) {
