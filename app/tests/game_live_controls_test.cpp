@@ -114,8 +114,6 @@ const KnownDead kKnownDead[] = {
     {"S012_Drawn", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
     {"S012_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
     {"S015_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-    {"S004_Drawn", {"btn_cash_out"}, "S004's CASH OUT is drawn live while its opening still refuses presses"},
-    {"S004_Ready", {"btn_lines_up", "btn_max_lines"}, "S004's MAX LINES and LINES + are drawn live at every line"},
 };
 
 std::string RowName(const Row& row) {

@@ -32,6 +32,9 @@ namespace {
 
 constexpr int kBetDownButton = 3;
 constexpr int kBetUpButton = 4;
+constexpr int kLinesDownButton = 6;
+constexpr int kLinesUpButton = 7;
+constexpr int kMaxLinesButton = 8;
 
 void Play(const char* clip) {
   if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
@@ -98,6 +101,8 @@ void S004::Init() {
   reels->DisableOffLinesSymbol();
   if (GUIManager* gui = Gui()) gui->slot_obj = &gameObject();
   is_intro = true;
+  // CASH OUT refuses presses until the first Join ends the opening.
+  if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
   SetBetButtons();
   WireButtons();
   SetSeatedControls(false);
@@ -292,6 +297,10 @@ void S004::SetBetButtons() {
   const int last = static_cast<int>(info->betList.size()) - 1;
   if (plat::Button* down = InfoButton(uiButton.get(), kBetDownButton)) down->interactable = info->BetIndex > 0;
   if (plat::Button* up = InfoButton(uiButton.get(), kBetUpButton)) up->interactable = info->BetIndex < last;
+  const bool allLines = info->RealPaylines >= info->PayLines;
+  if (plat::Button* down = InfoButton(uiButton.get(), kLinesDownButton)) down->interactable = info->RealPaylines > 1;
+  if (plat::Button* up = InfoButton(uiButton.get(), kLinesUpButton)) up->interactable = !allLines;
+  if (plat::Button* max = InfoButton(uiButton.get(), kMaxLinesButton)) max->interactable = !allLines;
 }
 
 void S004::ChangeBetIndex(bool plus) {
@@ -358,6 +367,7 @@ void S004::OnClickJoinButton() {
     if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
     check_cash_out = false;
     is_intro = false;
+    if (plat::Button* cash = btn_cash_out.get()) cash->interactable = true;
     // Seated: the Join ticket is put away until the menu button stands the player up.
     if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
     SetSeatedControls(true);
@@ -390,6 +400,7 @@ void S004::OnClickCashOutButton() {
   const SlotInfo* info = slotInfo();
   if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro) return;
   check_cash_out = true;
+  if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
   Later(kCashOutDelay, [] {

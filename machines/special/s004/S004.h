@@ -69,7 +69,8 @@ class S004 : public Slot {
   void SetBetData();
   void ChangeBetting(int index) override;
   void CheckAutoPlay() override;
-  // Bets and lines stop at their ends; the bet button that would leave the list is not interactable.
+  // Bets and lines stop at their ends; a bet or line button that would change nothing there (MAX
+  // LINES at every line) is not interactable.
   void ChangeBetIndex(bool plus) override;
   void ChangePayLines(bool plus) override;
   void OnSpinResponseSuccess() override;

@@ -271,6 +271,7 @@ TEST_F(S004Test, StandingGreysThePlayControlsAndJoinBringsThemBack) {
   Join();
   std::vector<bool> seated(none.size(), true);
   seated[3] = false;  // bet down at the lowest bet
+  seated[6] = false;  // lines down at one line
   EXPECT_EQ(live(), seated) << "seated";
   machine->OnClickMenuButton();
   EXPECT_EQ(live(), none) << "after the menu button";
@@ -279,6 +280,41 @@ TEST_F(S004Test, StandingGreysThePlayControlsAndJoinBringsThemBack) {
   EXPECT_EQ(Spins(), spins);
   Join();
   EXPECT_EQ(live(), seated) << "seated again";
+}
+
+// Seated, a line button is live only where its press changes the lines played: down above one
+// line, up and max below every line.
+TEST_F(S004Test, LineButtonsAreLiveOnlyWhereTheyChangeTheLines) {
+  Join();
+  const int all = info->PayLines;
+  machine->OnClickMaxPayLinesButton();
+  ASSERT_EQ(info->RealPaylines, all);
+  struct Case {
+    int lines;
+    bool down, up, max;
+  };
+  const Case cases[] = {{all, true, false, false}, {2, true, true, true}, {1, false, true, true}};
+  for (const Case& c : cases) {
+    while (info->RealPaylines > c.lines) machine->OnClickPayLinesDownButton();
+    ASSERT_EQ(info->RealPaylines, c.lines);
+    const auto& b = machine->uiButton->arrInfoButton;
+    EXPECT_EQ(b[6]->interactable, c.down) << c.lines << " lines: down";
+    EXPECT_EQ(b[7]->interactable, c.up) << c.lines << " lines: up";
+    EXPECT_EQ(b[8]->interactable, c.max) << c.lines << " lines: max";
+  }
+  machine->OnClickMaxPayLinesButton();
+  EXPECT_EQ(info->RealPaylines, all);
+  EXPECT_FALSE(machine->uiButton->arrInfoButton[8]->interactable) << "max lines once every line plays";
+}
+
+// CASH OUT is greyed through the opening, live once Join seats the player, and greyed again once
+// pressed.
+TEST_F(S004Test, CashOutIsLiveFromJoinUntilPressed) {
+  EXPECT_FALSE(machine->btn_cash_out->interactable) << "before Join";
+  Join();
+  EXPECT_TRUE(machine->btn_cash_out->interactable) << "seated";
+  machine->OnClickCashOutButton();
+  EXPECT_FALSE(machine->btn_cash_out->interactable) << "cashing out";
 }
 
 TEST_F(S004Test, AShortPressSpinsOnce) {
