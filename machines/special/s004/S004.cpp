@@ -172,6 +172,12 @@ void S004::StartAutoStep() {
   ChangeState(States::AutoPlay);
 }
 
+void S004::LateUpdate() {
+  // A result gives every information button back; those at an end of the bets or lines stay greyed.
+  if (const plat::Button* profile = InfoButton(uiButton.get(), 0); profile && profile->interactable) SetBetButtons();
+  Slot::LateUpdate();
+}
+
 // ---- touches and the full pay table ----
 
 void S004::ClickCheck() {

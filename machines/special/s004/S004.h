@@ -107,6 +107,8 @@ class S004 : public Slot {
  protected:
   void Start() override;
   void Update() override;
+  // A result gives the information buttons back; those at an end of the bets or lines stay greyed.
+  void LateUpdate() override;
 
  private:
   void WireButtons();

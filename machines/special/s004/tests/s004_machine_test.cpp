@@ -305,6 +305,14 @@ TEST_F(S004Test, LineButtonsAreLiveOnlyWhereTheyChangeTheLines) {
   machine->OnClickMaxPayLinesButton();
   EXPECT_EQ(info->RealPaylines, all);
   EXPECT_FALSE(machine->uiButton->arrInfoButton[8]->interactable) << "max lines once every line plays";
+  // A result gives the information buttons back, but not those at an end.
+  Next({kLose});
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(machine->uiButton->arrInfoButton[6]->interactable) << "after a spin: down";
+  EXPECT_FALSE(machine->uiButton->arrInfoButton[7]->interactable) << "after a spin: up";
+  EXPECT_FALSE(machine->uiButton->arrInfoButton[8]->interactable) << "after a spin: max";
+  EXPECT_FALSE(machine->uiButton->arrInfoButton[3]->interactable) << "after a spin: bet down at the lowest bet";
 }
 
 // CASH OUT is greyed through the opening, live once Join seats the player, and greyed again once
