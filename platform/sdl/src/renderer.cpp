@@ -38,10 +38,10 @@ struct Renderer::SpriteTexture {
   const Texture2D* source = nullptr;
   const ArtPicture* art = nullptr;
   SDL_Texture* texture = nullptr;
-  // An opaque placeholder also has a copy without blending: only the rounded bands at its top and
-  // bottom (`band` rows each) need blending; the rows between are copied straight.
+  // An opaque placeholder also has a copy without blending: only its rounded corners (`band` rows
+  // high, `cornerLeft` and `cornerRight` pixels wide) need blending; the rest is copied straight.
   SDL_Texture* solid = nullptr;
-  int band = 0;
+  int band = 0, cornerLeft = 0, cornerRight = 0;
   int width = 0, height = 0;
   long lastUsed = 0;
 
@@ -94,6 +94,7 @@ Renderer::~Renderer() {
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
   if (turnedWindow_) SDL_DestroyTexture(turnedWindow_);
+  if (fillStrip_) SDL_DestroyTexture(fillStrip_);
 }
 
 // The label centred on the surface, as large as a third of its height allows within its width.
@@ -171,10 +172,89 @@ void Renderer::MakePlaceholder(const Sprite& sprite, SpriteTexture& out) {
   if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   out.band = static_cast<int>(std::ceil(radius)) + 1;
   if (c.a >= 1.0f && h > 2 * out.band + 2) {
-    out.solid = SDL_CreateTextureFromSurface(renderer_, surf);
-    if (out.solid) SDL_SetTextureBlendMode(out.solid, SDL_BLENDMODE_NONE);
+    out.solid = SolidCopy(surf);
+    OpaqueCorners(surf, out);
   }
   SDL_FreeSurface(surf);
+}
+
+// The surface as a texture copied without blending. The software renderer copies rows whose
+// pitch is a multiple of 16 bytes with stores that bypass the cache, so the next blend over them
+// reads them back from memory: there the picture is kept one pixel wider (an odd width), which
+// takes the plain copy instead; the extra column is never drawn.
+SDL_Texture* Renderer::SolidCopy(SDL_Surface* surf) {
+  SDL_Texture* out = nullptr;
+  if (software_ && shortcuts_ && surf->w % 2 == 0) {
+    if (SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, surf->w + 1, surf->h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
+      SDL_Rect at{0, 0, surf->w, surf->h};
+      if (SDL_BlitSurface(surf, nullptr, wide, &at) == 0) out = SDL_CreateTextureFromSurface(renderer_, wide);
+      SDL_FreeSurface(wide);
+    }
+  }
+  if (!out) out = SDL_CreateTextureFromSurface(renderer_, surf);
+  if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
+  return out;
+}
+
+// An opaque fill, in the software renderer, as copies of a strip of its colour: its own fill
+// writes past the cache as well (see SolidCopy). False when there is no strip to copy.
+bool Renderer::FillOpaque(const SDL_Rect& rect, SDL_Color c) {
+  if (!software_ || !shortcuts_) return false;
+  constexpr int kRows = 16;
+  const int width = (rect.w + 64) | 1;
+  const Uint32 pixel = static_cast<Uint32>(c.a) << 24 | static_cast<Uint32>(c.r) << 16 |
+                       static_cast<Uint32>(c.g) << 8 | c.b;
+  if (!fillStrip_ || fillStripWidth_ < rect.w || fillStripPixel_ != pixel) {
+    if (!fillStrip_ || fillStripWidth_ < rect.w) {
+      if (fillStrip_) SDL_DestroyTexture(fillStrip_);
+      fillStrip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, kRows);
+      fillStripWidth_ = width;
+      if (!fillStrip_) return false;
+      SDL_SetTextureBlendMode(fillStrip_, SDL_BLENDMODE_NONE);
+    }
+    std::vector<Uint32> strip(static_cast<size_t>(fillStripWidth_) * kRows, pixel);
+    if (SDL_UpdateTexture(fillStrip_, nullptr, strip.data(), fillStripWidth_ * 4) != 0) return false;
+    fillStripPixel_ = pixel;
+  }
+  SDL_SetTextureColorMod(fillStrip_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(fillStrip_, 255);
+  for (int y = 0; y < rect.h; y += kRows) {
+    const int h = std::min(kRows, rect.h - y);
+    const SDL_Rect from{0, 0, rect.w, h}, to{rect.x, rect.y + y, rect.w, h};
+    SDL_RenderCopy(renderer_, fillStrip_, &from, &to);
+  }
+  return true;
+}
+
+// How wide the not quite opaque corners of the placeholder's bands are: between them every pixel
+// of the bands is opaque, so it is copied as blending would leave it. Bands that are not opaque
+// between their corners (a label reaching into them) are blended whole.
+void Renderer::OpaqueCorners(SDL_Surface* surf, SpriteTexture& out) {
+  const int w = surf->w, h = surf->h, b = out.band;
+  int left = 0, right = 0;
+  SDL_LockSurface(surf);
+  auto opaque = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surf->pixels) + y * surf->pitch);
+    return (row[x] >> 24) == 255;
+  };
+  auto rowCorners = [&](int y) {
+    int l = 0, r = 0;
+    while (l < w && !opaque(l, y)) ++l;
+    while (r < w - l && !opaque(w - 1 - r, y)) ++r;
+    left = std::max(left, l);
+    right = std::max(right, r);
+  };
+  for (int y = 0; y < b; ++y) {
+    rowCorners(y);
+    rowCorners(h - 1 - y);
+  }
+  bool between = left + right < w;
+  for (int y = 0; between && y < b; ++y)
+    for (int x = left; between && x < w - right; ++x) between = opaque(x, y) && opaque(x, h - 1 - y);
+  SDL_UnlockSurface(surf);
+  out.cornerLeft = between ? left : w;
+  out.cornerRight = between ? right : 0;
 }
 
 // Placeholders are made at the size they are drawn (in window pixels), so they are copied
@@ -321,6 +401,7 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
     if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
     ++stats_.copies;
     if (!tex) {
+      if (c.a == 255 && FillOpaque(dst, c)) return;
       SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRect(renderer_, &dst);
@@ -333,16 +414,21 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
     if (src.w <= 0 || src.h <= 0) return;
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     if (entry->solid && plain && src.w == tw && src.h == th && dst.w == tw && dst.h == th) {
-      // Blend only the rounded bands; copy the opaque rows between them.
-      const int b = entry->band;
-      const SDL_Rect topSrc{0, 0, tw, b}, midSrc{0, b, tw, th - 2 * b}, botSrc{0, th - b, tw, b};
-      const SDL_Rect topDst{dst.x, dst.y, tw, b}, midDst{dst.x, dst.y + b, tw, th - 2 * b},
-          botDst{dst.x, dst.y + th - b, tw, b};
+      // Blend only the rounded corners; copy the opaque rest.
+      const int b = entry->band, l = shortcuts_ ? entry->cornerLeft : tw, r = shortcuts_ ? entry->cornerRight : 0;
       SDL_SetTextureColorMod(tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex, 255);
-      SDL_RenderCopy(renderer_, tex, &topSrc, &topDst);
-      SDL_RenderCopy(renderer_, entry->solid, &midSrc, &midDst);
-      SDL_RenderCopy(renderer_, tex, &botSrc, &botDst);
+      auto part = [&](SDL_Texture* from, int x, int y, int pw, int ph) {
+        if (pw <= 0 || ph <= 0) return;
+        const SDL_Rect from_{x, y, pw, ph}, to{dst.x + x, dst.y + y, pw, ph};
+        SDL_RenderCopy(renderer_, from, &from_, &to);
+      };
+      for (const int y : {0, th - b}) {
+        part(tex, 0, y, l, b);
+        part(entry->solid, l, y, tw - l - r, b);
+        part(tex, tw - r, y, r, b);
+      }
+      part(entry->solid, 0, b, tw, th - 2 * b);
       return;
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -436,7 +522,16 @@ void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {
   ++stats_.texts;
   const double angle = std::atan2(dir.y, dir.x) * 180.0 / 3.14159265358979;
   if (std::fabs(angle) < 0.01) {
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    // Only the inked part is copied, to where the whole picture's copy puts it (the software
+    // renderer places a copy at the whole pixel its corner truncates to).
+    if (shortcuts_ && (e->ink.w <= 0 || e->ink.h <= 0)) return;
+    const SDL_Rect from = e->ink;
+    const SDL_Rect to{static_cast<int>(dst.x) + from.x, static_cast<int>(dst.y) + from.y, from.w, from.h};
+    if (software_ && shortcuts_) {
+      SDL_RenderCopy(renderer_, e->texture, &from, &to);
+    } else {
+      SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    }
   } else {
     SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
   }

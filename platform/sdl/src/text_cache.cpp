@@ -9,6 +9,28 @@
 
 namespace plat::sdl {
 
+namespace {
+
+// The smallest rect holding every pixel of the (32-bit) surface whose alpha is above 0.
+SDL_Rect InkOf(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, s->w, s->h};
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & s->format->Amask) == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string displayFontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), displayFontPath_(std::move(displayFontPath)) {
   ttfReady_ = TTF_Init() == 0;
@@ -75,6 +97,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
       e.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.width = s->w;
       e.height = s->h;
+      e.ink = InkOf(s);
       SDL_FreeSurface(s);
       if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }

@@ -235,6 +235,55 @@ TEST_F(RendererTest, AFrameRepaintsOnlyWhatChangedAndGivesTheWholePicture) {
   }
 }
 
+// The software renderer's shortcuts give the picture SDL's plain copies give, byte for byte: a
+// screen of placeholders with rounded corners, labels and texts, masked symbols, fills and a
+// popup, in windows that put pictures and texts at other pixels, one spilling off the left edge.
+TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"the window's size", kW, kH, [] {}},
+      {"an odd window", 1001, 563, [] {}},
+      {"a text off the left edge", kW, kH,
+       [&] { d.find("Canvas/Title")->transform().localPosition += Vec3{-900, 0, 0}; }},
+      {"a symbol half out of its mask", 1111, 777,
+       [&] { d.find("Canvas/Reels/sym_0_0")->transform().localPosition += Vec3{-61, 53, 0}; }},
+      {"the popup", kW, kH, [&] { d.click("Canvas/btn_info"); }},
+  };
+  auto draw = [&](int w, int h, bool shortcuts) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+    std::vector<Uint8> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    {
+      Renderer r(soft);
+      r.UseShortcuts(shortcuts);
+      DrawList list = BuildDrawList();
+      AppendSdkDialogs(list);
+      r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
+      SDL_RenderReadPixels(soft, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(target);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    d.frames(1);
+    const std::vector<Uint8> fast = draw(c.width, c.height, true), plain = draw(c.width, c.height, false);
+    size_t differing = 0, drawn = 0;
+    for (size_t i = 0; i < fast.size(); i += 4) {
+      if (std::memcmp(&fast[i], &plain[i], 3) != 0) ++differing;
+      if (plain[i] || plain[i + 1] || plain[i + 2]) ++drawn;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(drawn, fast.size() / 8) << "the screen was drawn";
+  }
+}
+
 TEST_F(RendererTest, TheHeadlessPictureHasTheSizeAskedForAndItsDrawList) {
   testing::TempDir dir("shots");
   std::string error;

@@ -37,6 +37,10 @@ class Renderer {
   bool Draw(const DrawList& list, const Letterbox& box, bool onlyIfChanged = false);
   // The next frame repaints the whole canvas (its texture was lost, or the window needs it).
   void Invalidate() { repaintAll_ = true; }
+  // The software renderer's shortcuts (opaque parts copied rather than blended, fills as copies,
+  // only a text's inked part blended) give the picture SDL's plain copies give; off, a test draws
+  // that picture to compare.
+  void UseShortcuts(bool on) { shortcuts_ = on; }
   // A line of the front end's own text (overlays), top-left at a window position.
   void DrawOverlayText(const std::string& text, Vec2 windowTopLeft, int pixelSize, Color colour, Color background);
 
@@ -82,6 +86,9 @@ class Renderer {
   const SpriteTexture* TextureFor(const Sprite* sprite, const ArtPicture* art, int drawnWidth, int drawnHeight,
                                   float scale);
   void MakePlaceholder(const Sprite& sprite, SpriteTexture& out);
+  SDL_Texture* SolidCopy(SDL_Surface* surface);
+  bool FillOpaque(const SDL_Rect& rect, SDL_Color colour);
+  static void OpaqueCorners(SDL_Surface* surface, SpriteTexture& out);
   bool MakeArt(const Sprite& sprite, const ArtPicture& art, float scale, SpriteTexture& out);
   void DrawLabel(SDL_Surface* surface, const std::string& label, SDL_Color ink, bool display);
   std::unique_ptr<SpriteTexture> NewEntry(const Sprite& sprite, const ArtPicture* art);
@@ -118,8 +125,12 @@ class Renderer {
   int turnedWidth_ = 0, turnedHeight_ = 0;
   // With the software renderer: the upright canvas read back, and the same turned for the window.
   bool software_ = false;
+  bool shortcuts_ = true;
   std::vector<Uint32> uprightPixels_;
   SDL_Texture* turnedWindow_ = nullptr;
+  SDL_Texture* fillStrip_ = nullptr;
+  int fillStripWidth_ = 0;
+  Uint32 fillStripPixel_ = 0;
   int turnedWindowW_ = 0, turnedWindowH_ = 0;
 };
 

@@ -27,6 +27,8 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    // The part of the picture with any ink (alpha above 0): the rest blends to nothing.
+    SDL_Rect ink{};
     long lastUsed = 0;
   };
 
