@@ -29,6 +29,20 @@ float InsideDistance(float x, float y, float w, float h, float r) {
 
 }  // namespace
 
+// A picture as the software renderer turns it, blended from its whole-pixel corner.
+struct Renderer::Turned {
+  SDL_Rect src{};
+  float w = 0, h = 0;
+  double angle = 0;
+  int flip = 0;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect ink{};  // where the copy's inked pixels lie from the turned copy's corner
+  long lastUsed = 0;
+  bool Is(const SDL_Rect& s, float fw, float fh, double a, int f) const {
+    return SDL_RectEquals(&src, &s) && w == fw && h == fh && angle == a && flip == f;
+  }
+};
+
 struct Renderer::SpriteTexture {
   const Sprite* sprite = nullptr;
   // What the texture was made from: a sprite object reused for another picture is made again.
@@ -44,12 +58,18 @@ struct Renderer::SpriteTexture {
   int band = 0, cornerLeft = 0, cornerRight = 0;
   int width = 0, height = 0;
   long lastUsed = 0;
+  // Turned copies the software renderer made of this picture (see Renderer::TurnedCopy), and the
+  // turn last asked for, made into a copy when the next frame asks for it again.
+  mutable std::vector<Turned> turned;
+  mutable Turned asked;
 
   bool Matches(const Sprite& s, const ArtPicture* a) const {
     return sprite == &s && source == s.texture && art == a && size == s.size && colour == s.placeholderColor &&
            name == s.name && label == s.label;
   }
   ~SpriteTexture() {
+    for (const Turned& t : turned)
+      if (t.texture) SDL_DestroyTexture(t.texture);
     if (texture) SDL_DestroyTexture(texture);
     if (solid) SDL_DestroyTexture(solid);
   }
@@ -95,6 +115,7 @@ Renderer::~Renderer() {
   if (turnedCanvas_) SDL_DestroyTexture(turnedCanvas_);
   if (turnedWindow_) SDL_DestroyTexture(turnedWindow_);
   if (fillStrip_) SDL_DestroyTexture(fillStrip_);
+  if (turnScratch_) SDL_DestroyTexture(turnScratch_);
 }
 
 // The label centred on the surface, as large as a third of its height allows within its width.
@@ -436,7 +457,7 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
     SDL_RenderCopy(renderer_, tex, &src, &dst);
     return;
   }
-  if (tex && item.vertices.size() == 4 && item.indices.size() == 6 && CopyRotated(item, tex, box)) return;
+  if (tex && item.vertices.size() == 4 && item.indices.size() == 6 && CopyRotated(item, *entry, box)) return;
   scratch_.clear();
   bool visible = false;
   for (const Vertex& v : item.vertices) {
@@ -457,7 +478,8 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
 
 // A textured quad that is still a rectangle on screen (turned, maybe mirrored, not skewed) is a
 // rotated copy, which the software renderer does much faster than triangles.
-bool Renderer::CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box) {
+bool Renderer::CopyRotated(const DrawListItem& item, const SpriteTexture& entry, const Letterbox& box) {
+  SDL_Texture* tex = entry.texture;
   const Vertex& bl = item.vertices[0];
   const Vertex& tl = item.vertices[1];
   const Vertex& tr = item.vertices[2];
@@ -486,11 +508,110 @@ bool Renderer::CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Let
   const Vec2 centre = (p1 + p3) * 0.5f;
   const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+  ++stats_.copies;
+  if (const Turned* t = TurnedCopy(entry, src, dst, angle, flip)) {
+    // The copy's inked pixels go where the turned copy puts them, blended as it blends them.
+    const SDL_Rect to{static_cast<int>(dst.x) + t->ink.x, static_cast<int>(dst.y) + t->ink.y, t->ink.w, t->ink.h};
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    if (t->ink.w > 0 && t->ink.h > 0) SDL_RenderCopy(renderer_, t->texture, nullptr, &to);
+    ++stats_.turnedCopies;
+    return true;
+  }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  ++stats_.copies;
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   return true;
+}
+
+// The software renderer turns a picture anew for every turned copy, several times the cost of a
+// plain one. A picture drawn turned the same way two frames running is turned once more into a
+// picture of its own, which is then blended straight: SDL's turn without blending gives the very
+// pixels its blended turn blends (colour and alpha are applied at the blend). The turn puts its
+// result at the whole pixel its corner truncates to, the same offset wherever that is, except
+// left of or above the target's edge, so a copy that reaches there is turned as before.
+const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src,
+                                                            const SDL_FRect& dst, double angle, int flip) {
+  if (!software_ || !shortcuts_ || !entry.texture) return nullptr;
+  const float diagonal = std::sqrt(dst.w * dst.w + dst.h * dst.h);
+  if (!(diagonal < 1024.0f) || dst.x < diagonal + 2 || dst.y < diagonal + 2) return nullptr;
+  for (auto& t : entry.turned) {
+    if (t.Is(src, dst.w, dst.h, angle, flip)) {
+      t.lastUsed = frame_;
+      return &t;
+    }
+  }
+  Turned& asked = entry.asked;
+  const bool again = asked.Is(src, dst.w, dst.h, angle, flip) && asked.lastUsed == frame_ - 1;
+  asked = {src, dst.w, dst.h, angle, flip, nullptr, {}, frame_};
+  if (!again) return nullptr;
+
+  const int side = static_cast<int>(std::ceil(diagonal)) + 8;
+  if (!turnScratch_ || turnScratchSide_ < side) {
+    if (turnScratch_) SDL_DestroyTexture(turnScratch_);
+    turnScratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    turnScratchSide_ = turnScratch_ ? side : 0;
+    if (!turnScratch_) return nullptr;
+  }
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  Turned made = asked;
+  std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+  bool ok = SDL_SetRenderTarget(renderer_, turnScratch_) == 0;
+  if (ok) {
+    const SDL_Rect all{0, 0, side, side};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &all);
+    const float cornerX = std::floor((static_cast<float>(side) - dst.w) * 0.5f);
+    const float cornerY = std::floor((static_cast<float>(side) - dst.h) * 0.5f);
+    const SDL_FRect at{cornerX, cornerY, dst.w, dst.h};
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    ok = SDL_RenderCopyExF(renderer_, entry.texture, &src, &at, angle, nullptr, static_cast<SDL_RendererFlip>(flip)) ==
+             0 &&
+         SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    if (ok) {
+      SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+      ok = view != nullptr;
+      if (view) {
+        const SDL_Rect ink = InkOf(view);
+        SDL_FreeSurface(view);
+        made.ink = {ink.x - static_cast<int>(cornerX), ink.y - static_cast<int>(cornerY), ink.w, ink.h};
+        made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         std::max(1, ink.w), std::max(1, ink.h));
+        ok = made.texture != nullptr;
+        if (ok && ink.w > 0 && ink.h > 0) {
+          const Uint32* from = pixels.data() + static_cast<size_t>(ink.y) * static_cast<size_t>(side) +
+                               static_cast<size_t>(ink.x);
+          ok = SDL_UpdateTexture(made.texture, nullptr, from, side * 4) == 0;
+        }
+        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (!ok) {
+    if (made.texture) SDL_DestroyTexture(made.texture);
+    return nullptr;
+  }
+  constexpr size_t kTurnsPerPicture = 4;
+  if (entry.turned.size() >= kTurnsPerPicture) {
+    auto stale = std::min_element(entry.turned.begin(), entry.turned.end(),
+                                  [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(stale->texture);
+    entry.turned.erase(stale);
+  }
+  made.lastUsed = frame_;
+  entry.turned.push_back(made);
+  return &entry.turned.back();
 }
 
 void Renderer::DrawText(const DrawListItem& item, const Letterbox& box) {

@@ -9,9 +9,6 @@
 
 namespace plat::sdl {
 
-namespace {
-
-// The smallest rect holding every pixel of the (32-bit) surface whose alpha is above 0.
 SDL_Rect InkOf(SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) return {0, 0, s->w, s->h};
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
@@ -28,8 +25,6 @@ SDL_Rect InkOf(SDL_Surface* s) {
   if (x1 < 0) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
-
-}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string displayFontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), displayFontPath_(std::move(displayFontPath)) {

@@ -243,6 +243,7 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
     const char* what;
     int width, height;
     std::function<void()> change;
+    int turned = 0;  // turned pictures blended from their turned copies
   };
   const std::vector<Case> cases = {
       {"the window's size", kW, kH, [] {}},
@@ -251,8 +252,18 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
        [&] { d.find("Canvas/Title")->transform().localPosition += Vec3{-900, 0, 0}; }},
       {"a symbol half out of its mask", 1111, 777,
        [&] { d.find("Canvas/Reels/sym_0_0")->transform().localPosition += Vec3{-61, 53, 0}; }},
-      {"the popup", kW, kH, [&] { d.click("Canvas/btn_info"); }},
+      {"turned symbols", 1280, 720,
+       [&] {
+         d.find("Canvas/Reels/sym_3_1")->transform().localRotation = Quat::Euler(0, 0, 20);
+         d.find("Canvas/Reels/sym_1_0")->transform().localRotation = Quat::Euler(0, 0, -135);
+         d.find("Canvas/Reels/sym_4_2")->GetComponent<Image>()->color = Color{0.5f, 1, 0.8f, 0.6f};
+         d.find("Canvas/Reels/sym_4_2")->transform().localRotation = Quat::Euler(0, 0, 7);
+       },
+       2},  // the top row's symbol lies too near the window's top edge for a copy
+      {"turned symbols in an odd window", 999, 601, [] {}, 2},
+      {"the popup", kW, kH, [&] { d.click("Canvas/btn_info"); }, 2},
   };
+  int turned = 0;
   auto draw = [&](int w, int h, bool shortcuts) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
@@ -262,7 +273,12 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
       r.UseShortcuts(shortcuts);
       DrawList list = BuildDrawList();
       AppendSdkDialogs(list);
-      r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
+      // Repainted whole three times: a shortcut may start on a picture's second frame.
+      for (int frame = 0; frame < 3; ++frame) {
+        r.Invalidate();
+        r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
+      }
+      turned = r.lastFrame().turnedCopies;
       SDL_RenderReadPixels(soft, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
     }
     SDL_DestroyRenderer(soft);
@@ -273,7 +289,9 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
     SCOPED_TRACE(c.what);
     c.change();
     d.frames(1);
-    const std::vector<Uint8> fast = draw(c.width, c.height, true), plain = draw(c.width, c.height, false);
+    const std::vector<Uint8> fast = draw(c.width, c.height, true);
+    EXPECT_EQ(turned, c.turned);
+    const std::vector<Uint8> plain = draw(c.width, c.height, false);
     size_t differing = 0, drawn = 0;
     for (size_t i = 0; i < fast.size(); i += 4) {
       if (std::memcmp(&fast[i], &plain[i], 3) != 0) ++differing;

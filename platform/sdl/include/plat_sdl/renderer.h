@@ -52,6 +52,7 @@ class Renderer {
     int copies = 0;    // unrotated quads
     int geometry = 0;  // SDL_RenderGeometry calls
     int texts = 0;
+    int turnedCopies = 0;  // turned pictures blended from a copy turned before
     bool whole = false;  // the whole canvas was repainted
     long repainted = 0;  // window pixels repainted (the damaged areas, the whole canvas)
   };
@@ -94,7 +95,9 @@ class Renderer {
   std::unique_ptr<SpriteTexture> NewEntry(const Sprite& sprite, const ArtPicture* art);
   void DropUnusedTextures();
   void DrawGeometry(const DrawListItem& item, const Letterbox& box);
-  bool CopyRotated(const DrawListItem& item, SDL_Texture* tex, const Letterbox& box);
+  bool CopyRotated(const DrawListItem& item, const SpriteTexture& entry, const Letterbox& box);
+  struct Turned;
+  const Turned* TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip);
   void DrawText(const DrawListItem& item, const Letterbox& box);
   void SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within = nullptr);
   void DrawUpright(const DrawList& list, const Letterbox& box);
@@ -129,6 +132,8 @@ class Renderer {
   std::vector<Uint32> uprightPixels_;
   SDL_Texture* turnedWindow_ = nullptr;
   SDL_Texture* fillStrip_ = nullptr;
+  SDL_Texture* turnScratch_ = nullptr;
+  int turnScratchSide_ = 0;
   int fillStripWidth_ = 0;
   Uint32 fillStripPixel_ = 0;
   int turnedWindowW_ = 0, turnedWindowH_ = 0;

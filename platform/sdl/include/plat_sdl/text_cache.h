@@ -21,6 +21,10 @@ inline constexpr const char* kDisplayFontPath = "/usr/share/fonts/truetype/lato/
 // Texts of at least this font size (in the canvas's units) are titles or big numbers.
 inline constexpr int kDisplayFontSize = 48;
 
+// The smallest rect holding every pixel of a 32-bit surface whose alpha is above 0 (the rest
+// blends to nothing); the whole surface when it has no alpha.
+SDL_Rect InkOf(SDL_Surface* surface);
+
 class TextCache {
  public:
   struct Entry {
