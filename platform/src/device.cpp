@@ -132,21 +132,27 @@ bool ValidPort(std::string_view port) {
 
 // ---- Screen, Handheld ----
 
+namespace {
+
+// The logical screen's long and short sides (an engine's, else the defaults: made only then, as a
+// default configuration builds paths and strings).
+std::pair<int, int> ScreenSides() {
+  auto sides = [](const EngineConfig& cfg) {
+    return std::pair{std::max(cfg.logicalWidth, cfg.logicalHeight), std::min(cfg.logicalWidth, cfg.logicalHeight)};
+  };
+  if (Engine* e = Engine::currentOrNull()) return sides(e->config());
+  return sides(EngineConfig{});
+}
+
+}  // namespace
+
 int Screen::width() {
-  Engine* e = Engine::currentOrNull();
-  const EngineConfig defaults;
-  const EngineConfig& cfg = e ? e->config() : defaults;
-  const int longSide = std::max(cfg.logicalWidth, cfg.logicalHeight);
-  const int shortSide = std::min(cfg.logicalWidth, cfg.logicalHeight);
+  const auto [longSide, shortSide] = ScreenSides();
   return IsPortrait(orientation()) ? shortSide : longSide;
 }
 
 int Screen::height() {
-  Engine* e = Engine::currentOrNull();
-  const EngineConfig defaults;
-  const EngineConfig& cfg = e ? e->config() : defaults;
-  const int longSide = std::max(cfg.logicalWidth, cfg.logicalHeight);
-  const int shortSide = std::min(cfg.logicalWidth, cfg.logicalHeight);
+  const auto [longSide, shortSide] = ScreenSides();
   return IsPortrait(orientation()) ? longSide : shortSide;
 }
 

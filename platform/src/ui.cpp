@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -195,8 +196,9 @@ void UpdateCanvases() {
   if (gathered.version != detail::ComponentsVersion()) {
     gathered.version = detail::ComponentsVersion();
     gathered.canvases.clear();
+    // Canvas is final: its exact type is a cheaper test than a cast through every hierarchy.
     for (Component* c : detail::AllComponents())
-      if (auto* canvas = dynamic_cast<Canvas*>(c)) gathered.canvases.push_back(canvas);
+      if (c && typeid(*c) == typeid(Canvas)) gathered.canvases.push_back(static_cast<Canvas*>(c));
   }
   // The cameras that follow the screen first: camera canvases are placed in front of them.
   detail::FollowScreenCameras();

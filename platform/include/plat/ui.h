@@ -33,7 +33,7 @@ class InputField;
 class Text;
 class ToggleGroup;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   enum class RenderMode { Overlay, Camera };
   RenderMode renderMode = RenderMode::Overlay;
