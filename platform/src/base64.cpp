@@ -24,28 +24,23 @@ constexpr std::array<int8_t, 256> kTable = MakeTable();
 }  // namespace
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* to = out.data();
   size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
+  for (; i + 3 <= bytes.size(); i += 3, to += 4) {
     const uint32_t n = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += kAlphabet[n >> 6 & 63];
-    out += kAlphabet[n & 63];
+    to[0] = kAlphabet[n >> 18 & 63];
+    to[1] = kAlphabet[n >> 12 & 63];
+    to[2] = kAlphabet[n >> 6 & 63];
+    to[3] = kAlphabet[n & 63];
   }
+  // The last one or two bytes, padded with the '=' already there.
   const size_t rest = bytes.size() - i;
-  if (rest == 1) {
-    const uint32_t n = uint32_t{bytes[i]} << 16;
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += "==";
-  } else if (rest == 2) {
-    const uint32_t n = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8;
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += kAlphabet[n >> 6 & 63];
-    out += '=';
+  if (rest > 0) {
+    const uint32_t n = uint32_t{bytes[i]} << 16 | (rest == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);
+    to[0] = kAlphabet[n >> 18 & 63];
+    to[1] = kAlphabet[n >> 12 & 63];
+    if (rest == 2) to[2] = kAlphabet[n >> 6 & 63];
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -38,6 +39,18 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
   }
   return n;
+}
+
+// How many bytes from s[i] on are plain ASCII, counted eight at a time (saved records are
+// mostly ASCII, and long).
+size_t AsciiRun(std::string_view s, size_t i) {
+  const size_t start = i;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+  }
+  return i - start;
 }
 
 template <class T>
@@ -177,6 +190,8 @@ PLAT_JSON_INSTANTIATE(Json)
 
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    i += AsciiRun(text, i);
+    if (i == text.size()) break;
     const size_t n = Utf8SequenceLength(text, i);
     if (n == 0) return false;
     i += n;
@@ -188,6 +203,11 @@ std::string SanitizeUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    if (const size_t run = AsciiRun(text, i); run > 0) {
+      out.append(text.substr(i, run));
+      i += run;
+      if (i == text.size()) break;
+    }
     const size_t n = Utf8SequenceLength(text, i);
     if (n == 0) {
       out += "\xEF\xBF\xBD";

@@ -82,5 +82,33 @@ TEST(Json, Utf8Validation) {
             "b");
 }
 
+// Plain ASCII is passed over eight bytes at a time: a sequence placed at every offset across
+// those words, after and before runs of ASCII, is still judged (and mended) by itself.
+TEST(Json, Utf8ValidationAcrossAsciiRuns) {
+  struct Case {
+    std::string_view sequence;
+    bool valid;
+    std::string_view sanitized;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", true, "\xC3\xA9"},          {"\xF0\x9D\x84\x9E", true, "\xF0\x9D\x84\x9E"},
+      {"\xFF", false, "\xEF\xBF\xBD"},         {"\xE2\x82", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    for (size_t before = 0; before < 18; ++before) {
+      for (const size_t after : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{13}}) {
+        const std::string head(before, 'a'), tail(after, 'z');
+        const std::string text = head + std::string(c.sequence) + tail;
+        SCOPED_TRACE(testing::Message() << before << " before, " << after << " after");
+        EXPECT_EQ(IsValidUtf8(text), c.valid);
+        EXPECT_EQ(SanitizeUtf8(text), head + std::string(c.sanitized) + tail);
+      }
+    }
+  }
+  EXPECT_TRUE(IsValidUtf8(std::string(1000, 'q')));
+  EXPECT_FALSE(IsValidUtf8(std::string(1000, 'q') + "\x80"));
+}
+
 }  // namespace
 }  // namespace plat
