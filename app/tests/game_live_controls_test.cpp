@@ -95,17 +95,6 @@ struct KnownDead {
   const char* fault;
 };
 const KnownDead kKnownDead[] = {
-    {"S011_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_6", "btn_info_7"},
-     "the video family draws its buttons live while the machine's opening still refuses presses"},
-    {"S016_Drawn", {"btn_info_0", "btn_info_6", "btn_info_7"},
-     "the video family draws its buttons live while the machine's opening still refuses presses"},
-    {"S017_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
-     "the video family draws its buttons live while the machine's opening still refuses presses"},
-    {"S021_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_3", "btn_info_4", "btn_info_5", "btn_info_6"},
-     "the video family draws its buttons live while the machine's opening still refuses presses"},
-    {"S022_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
-     "the video family draws its buttons live while the machine's opening still refuses presses"},
-    {"S021_Ready", {"btn_info_0"}, "S021's player badge is a live button wired to nothing"},
     {"S002_Drawn", {"btn_info_0", "btn_info_5", "btn_info_6", "btn_info_7"},
      "the stacked family draws its buttons live while the machine's opening still refuses presses"},
     {"S015_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},

@@ -91,14 +91,48 @@ void VideoSlot::Init() {
       OnReady();
       break;
   }
-  // Until the machine takes its first press, SPIN is drawn greyed rather than live.
+  // Until the machine takes its first press, SPIN and the information buttons whose handlers
+  // refuse presses until then are drawn greyed rather than live.
   if (!info->IsReadyPlay) {
     awaitingFirstReady_ = true;
-    if (UIButton* buttons = uiButton.get())
-      if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = false;
+    SetOpeningButtonsLive(false);
   }
   if (!startMusic.empty())
     if (SoundManager* s = Sound()) s->PlayBGM(startMusic, true);
+}
+
+bool VideoSlot::WaitsForReady(InfoButton button) const {
+  switch (button) {
+    case InfoButton::UserInfo:
+      return true;
+    case InfoButton::Info:
+      return Rule(Handler::Info).guard == Guard::Open;
+    case InfoButton::Lobby:
+      return Rule(Handler::Lobby).guard == Guard::Open;
+    case InfoButton::Shop:
+      return Rule(Handler::Shop).guard == Guard::Open;
+    case InfoButton::MaxBet:
+      return Rule(Handler::MaxBet).guard == Guard::Open;
+    case InfoButton::BetUp:
+      return Rule(Handler::BetUp).guard == Guard::Open;
+    case InfoButton::BetDown:
+      return Rule(Handler::BetDown).guard == Guard::Open;
+    case InfoButton::CashOut:
+      return Rule(Handler::CashOut).guard == Guard::Open;
+    case InfoButton::None:
+    case InfoButton::Cheat:
+    case InfoButton::Inbox:
+      return false;
+  }
+  return false;
+}
+
+void VideoSlot::SetOpeningButtonsLive(bool live) {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = live;
+  for (size_t i = 0; i < buttons->arrInfoButton.size() && i < infoButtons.size(); ++i)
+    if (plat::Button* b = buttons->arrInfoButton[i].get(); b && WaitsForReady(infoButtons[i])) b->interactable = live;
 }
 
 void VideoSlot::SetBetData() {
@@ -262,8 +296,7 @@ void VideoSlot::Update() {
   const SlotInfo* info = slotInfo();
   if (awaitingFirstReady_ && info && info->IsReadyPlay) {
     awaitingFirstReady_ = false;
-    if (UIButton* buttons = uiButton.get())
-      if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
+    SetOpeningButtonsLive(true);
   }
   if (info && info->IsReadyPlay && info->IsCheckAutoPlay) CheckAutoPlay();
 }

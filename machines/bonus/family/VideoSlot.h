@@ -110,6 +110,9 @@ class VideoSlot : public Slot, public SwipePager {
   const HandlerRule& Rule(Handler h) const { return handlers[static_cast<size_t>(h)]; }
 
  private:
-  // SPIN waits greyed for the machine's first readiness.
+  // SPIN and the information buttons whose handlers need the machine ready wait greyed for its
+  // first readiness.
+  bool WaitsForReady(InfoButton button) const;
+  void SetOpeningButtonsLive(bool live);
   bool awaitingFirstReady_ = false;
 };

@@ -88,8 +88,8 @@ S021::S021() {
   normalSymbols = 10;
   specialSymbols = {20, 21};
   bets = s021::kBets;
-  infoButtons = {InfoButton::None,   InfoButton::Info,  InfoButton::Lobby,   InfoButton::Shop,
-                 InfoButton::MaxBet, InfoButton::BetUp, InfoButton::BetDown, InfoButton::Cheat};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby,   InfoButton::Shop,
+                 InfoButton::MaxBet,   InfoButton::BetUp, InfoButton::BetDown, InfoButton::Cheat};
   readiness = Readiness::DropIn;
   startMusic = "bgm_normalgame";
   autoWithClip = false;
