@@ -57,7 +57,7 @@ TEST_P(CreditTimingTest, TheCreditsWaitForTheReels) {
   Slot* slot = player.machine();
   ASSERT_NE(slot, nullptr);
   if (!MachineMathsRegistry::Find(row.machine)) GTEST_SKIP() << "the machine stakes nothing (it has no maths entry)";
-  if (row.machine == 5) GTEST_SKIP() << "S005's CREDIT counts the medals in its tray, not chips";
+  if (row.machine == 5) GTEST_SKIP() << "the machine's rule: S005's CREDIT counts the medals in its tray, not chips";
   ASSERT_NE(slot->uiNumber.get(), nullptr);
   plat::testing::GameDriver& d = player.driver();
   // A natural row spins until a spin pays (and one does not); a forced one spins once.

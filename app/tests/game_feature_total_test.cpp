@@ -86,9 +86,10 @@ Play PlayFeature(const every_machine::Way& way, const std::set<int64_t>* totals)
   return play;
 }
 
-// Rows whose total does not stay up today, skipped naming it until their family's mend lands.
+// Rows whose total does not stay up, skipped naming why: a fault until its family's mend lands,
+// or the machine's rule.
 const std::map<std::string, const char*> kKnownFleeting = {
-    {"S010_freegames", "S010's crown respins never draw their total"},
+    {"S010_freegames", "the machine's rule: S010's crown respins show no total"},
     {"S012_bonusgame", "S012's pick bonus draws its total only as the panel closes"},
 };
 
