@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -86,25 +85,6 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
   return true;
 }
 
-// Rows whose machine draws buttons live that do nothing today, each with those buttons (by name)
-// and what the player meets; the row is skipped naming them until its family's mend lands, and
-// fails on any other dead button.
-struct KnownDead {
-  const char* row;
-  std::set<std::string> buttons;
-  const char* fault;
-};
-const KnownDead kKnownDead[] = {
-    {"S002_Drawn", {"btn_info_0", "btn_info_5", "btn_info_6", "btn_info_7"},
-     "the stacked family draws its buttons live while the machine's opening still refuses presses"},
-    {"S015_Drawn", {"btn_info_0", "btn_info_1", "btn_info_2", "btn_info_5", "btn_info_6", "btn_info_7"},
-     "the stacked family draws its buttons live while the machine's opening still refuses presses"},
-    {"S002_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-    {"S012_Drawn", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-    {"S012_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-    {"S015_Ready", {"btn_info_7"}, "the stacked family's BET - is drawn live at the lowest bet"},
-};
-
 std::string RowName(const Row& row) {
   return fmt::format("S{:03}_{}", row.machine,
                      row.state == State::Drawn   ? "Drawn"
@@ -150,17 +130,9 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
     if (!click.invoked) dead.push_back(fmt::format("{} (the press hit {}){}", path, click.hitPath, said));
     else if (Signature() == alone) dead.push_back(path + said);
   }
-  const KnownDead* known = nullptr;
-  for (const KnownDead& k : kKnownDead)
-    if (RowName(row) == k.row) known = &k;
-  std::string list, unknown;
-  for (const std::string& d : dead) {
-    list += "\n  " + d;
-    const std::string name = d.substr(d.rfind('/') + 1, d.find(' ', d.rfind('/')) - d.rfind('/') - 1);
-    if (!known || !known->buttons.count(name)) unknown += "\n  " + d;
-  }
-  EXPECT_EQ(unknown, "") << "of " << buttons.size() << " buttons drawn live, these do nothing:";
-  if (!dead.empty() && unknown.empty()) GTEST_SKIP() << known->fault << ":" << list;
+  std::string list;
+  for (const std::string& d : dead) list += "\n  " + d;
+  EXPECT_EQ(list, "") << "of " << buttons.size() << " buttons drawn live, these do nothing:";
 }
 
 std::vector<Row> Rows() {

@@ -1,5 +1,6 @@
 #include "StackedSlot.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <fmt/format.h>
@@ -143,6 +144,7 @@ void StackedSlot::Init() {
   free_game_ending_func = [this] { OnWinPopupButton(); };
   if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
   WireButtons();
+  ShowLiveControls();
   // Bad data keeps the machine closed: it never becomes ready to play.
   info->IsReadyPlay = ok && openingSeconds <= 0;
   // The spin button looks as unavailable as it is until the opening ends.
@@ -160,6 +162,49 @@ void StackedSlot::Init() {
 bool StackedSlot::LevelUpHeld() const {
   const MyInfo* me = myInfo();
   return levelUpStep && me && !me->LevelUpBonusList.empty();
+}
+
+bool StackedSlot::InfoPressRefused(size_t k) const {
+  const SlotInfo* info = slotInfo();
+  if (!info) return true;
+  const int last = static_cast<int>(info->betList.size()) - 1;
+  switch (k) {
+    case 0:
+    case 1:
+    case 5:
+      return !IsGuardOpen();
+    case 2:
+      return info->IsCheckAutoPlay;
+    case 6:
+      return !IsGuardOpen() || info->BetIndex >= last;
+    case 7:
+      return !IsGuardOpen() || info->BetIndex <= 0;
+    default:
+      return false;
+  }
+}
+
+void StackedSlot::ShowLiveControls() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons || !slotInfo()) return;
+  const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size());
+  for (size_t k = 0; k < count; ++k) {
+    plat::Button* b = buttons->arrInfoButton[k].get();
+    if (!b) continue;
+    const bool refused = InfoPressRefused(k);
+    if (refused && b->interactable) {
+      b->interactable = false;
+      greyed_[k] = true;
+    } else if (!refused && greyed_[k]) {
+      b->interactable = true;
+      greyed_[k] = false;
+    }
+  }
+}
+
+void StackedSlot::LateUpdate() {
+  Slot::LateUpdate();
+  ShowLiveControls();
 }
 
 void StackedSlot::WireButtons() {

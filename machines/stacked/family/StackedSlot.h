@@ -4,6 +4,8 @@
 // big-win and jackpot popups, the jackpot pool's feed, and free games: the turn to the portrait
 // view of three stacked machines under one big reel, their free spins, and the turn back. It runs
 // its own per-frame state machine; the reel machines hand control back by setting its state.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,8 +170,16 @@ class StackedSlot : public Slot {
  protected:
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void WireButtons();
+  // Whether a press of information button k would do nothing now (the family's: the profile,
+  // information, shop and bet buttons refuse until ready and through a hold for auto play; the
+  // bet buttons also at the end of the bet list they step towards; the lobby through a hold).
+  virtual bool InfoPressRefused(size_t k) const;
+  // Greys each information button whose press would do nothing now and gives back those it greyed
+  // once they act; the spin states' own greying and the bet step's switching are left alone.
+  void ShowLiveControls();
   // A paid base press, after the stake is booked and before the base machine draws (the family's:
   // nothing).
   virtual void OnBasePress() {}
@@ -197,6 +207,8 @@ class StackedSlot : public Slot {
   void Delayed(float seconds, plat::Action action);
 
  private:
+  // The information buttons ShowLiveControls greyed.
+  std::array<bool, 8> greyed_{};
   void StepSpin();
   bool freeViewShown_ = false;
 };

@@ -91,6 +91,10 @@ class S015 : public StackedSlot {
  protected:
   void OnOpeningEnd() override;
   void OnClickInfoButton1() override { OnClickPayTableButton(); }
+  // The lobby button waits for the machine to be ready, as the pay table does.
+  bool InfoPressRefused(size_t k) const override {
+    return k == 2 ? !IsGuardOpen() : StackedSlot::InfoPressRefused(k);
+  }
   void PlayFreeIntro() override;
   void ShowFreeSpinCount(bool first) override;
   void OnFreeGamesEndReady() override;

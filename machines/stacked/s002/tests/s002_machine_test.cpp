@@ -49,6 +49,17 @@ TEST_F(S002Test, OpensOnItsWindowAndPressesWaitOutTheSevenSecondOpening) {
   EXPECT_EQ(me->Chip, chips - info->TotalBet);
 }
 
+// Through the opening only PAYS and the lobby act, so only they are drawn live; once ready the
+// profile, shop and BET + are given back, BET - staying greyed at the lowest bet.
+TEST_F(S002Test, TheOpeningGreysTheBarButtonsThatWaitForIt) {
+  ASSERT_NE(machine, nullptr);
+  step(1);
+  EXPECT_EQ(LiveInfoButtons(), "pays lobby");
+  ASSERT_TRUE(WaitReady(8.0f));
+  step(1);
+  EXPECT_EQ(LiveInfoButtons(), "profile pays lobby shop bet+");
+}
+
 // The pools by the canvas's scale factor: margin, line height, scale and place.
 TEST(S002PayLinePools, FollowTheCanvasScaleFactor) {
   struct Case {

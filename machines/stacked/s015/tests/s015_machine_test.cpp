@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,50 @@ TEST_F(S015Test, PressesWaitTwoSecondsThenSpinWithTheBasePayLinesMade) {
   EXPECT_EQ(PayTable::currentSlotIndex, 15);
   EXPECT_EQ(info->betList, s015::kBets);
   EXPECT_DOUBLE_EQ(info->baseJackpotList[0], 6000.0);
+}
+
+// The bar's buttons are drawn live only while their press acts: none through the opening or a
+// hold for auto play, and a bet button not at the end of the bet list it steps towards.
+TEST_F(S015Test, EachBarButtonIsLiveOnlyWhileItsPressActs) {
+  ASSERT_NE(Machine(), nullptr);
+  const auto press = [&](size_t k) { machine->uiButton->arrInfoButton.at(k)->onClick.Invoke(); };
+  const int last = static_cast<int>(s015::kBets.size()) - 1;
+  struct Step {
+    const char* state;
+    std::function<bool()> reach;
+    std::string live;
+  };
+  const Step steps[] = {
+      {"the opening", [] { return true; }, ""},
+      {"ready at the lowest bet", [&] { return WaitReady(); }, "profile pays lobby shop bet+"},
+      {"one bet up", [&] {
+         press(6);
+         return info->BetIndex == 1;
+       }, "profile pays lobby shop bet+ bet-"},
+      {"the top bet", [&] {
+         while (info->BetIndex < last) press(6);
+         press(6);
+         return info->BetIndex == last;
+       }, "profile pays lobby shop bet-"},
+      {"a hold of the spin button", [&] {
+         machine->OnSpinButtonDown();
+         return info->IsCheckAutoPlay;
+       }, ""},
+      {"the hold released early", [&] {
+         machine->OnSpinButtonUp();
+         return !info->IsCheckAutoPlay;
+       }, "profile pays lobby shop bet-"},
+      {"the lowest bet again", [&] {
+         while (info->BetIndex > 0) press(7);
+         press(7);
+         return info->BetIndex == 0;
+       }, "profile pays lobby shop bet+"},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(s.reach()) << s.state;
+    step(1);
+    EXPECT_EQ(LiveInfoButtons(), s.live) << s.state;
+  }
 }
 
 // The developer's strip simulator over strips whose windows are known whatever the shuffle and the

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/UIButton.h"
@@ -111,6 +112,16 @@ class StackedFixture : public slot_test::LobbyMachineFixture<StackedSlot, Stacke
         seconds);
   }
   plat::Button* SpinButton() const { return machine->uiButton->arrSpinButton[UIButton::kSpin].get(); }
+  // The names of the profile, PAYS, lobby, shop and bet buttons drawn live, in the bar's order.
+  std::string LiveInfoButtons() const {
+    const std::pair<size_t, const char*> named[] = {{0, "profile"}, {1, "pays"}, {2, "lobby"},
+                                                    {5, "shop"},    {6, "bet+"}, {7, "bet-"}};
+    std::string live;
+    for (const auto& [k, name] : named)
+      if (const plat::Button* b = machine->uiButton->arrInfoButton.at(k).get(); b && b->interactable)
+        live += (live.empty() ? "" : " ") + std::string(name);
+    return live;
+  }
   StackedReelMachine* Free(int k) const { return machine->FreeMachine(k); }
   StackedReelMachineBig* Big() const { return machine->reelMachineBig.get(); }
   void ScriptBase(const std::vector<std::vector<int>>& window) { PushBaseWindow(results, reels->draw, window); }
