@@ -21,3 +21,14 @@ std::vector<plat::Button*> WireInfoButtons(UIButton& buttons, const plat::Compon
     }
   return bound;
 }
+
+void GreyedButtons::Show(plat::Button* button, size_t k, bool refused, bool giveBack) {
+  if (!button || k >= greyed_.size()) return;
+  if (refused && button->interactable) {
+    button->interactable = false;
+    greyed_[k] = true;
+  } else if (!refused && greyed_[k] && giveBack) {
+    button->interactable = true;
+    greyed_[k] = false;
+  }
+}

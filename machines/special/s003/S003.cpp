@@ -383,24 +383,14 @@ void S003::ShowLiveControls() {
   UIButton* buttons = uiButton.get();
   const SlotInfo* info = slotInfo();
   if (!buttons || !info) return;
-  auto show = [this](plat::Button* b, size_t k, bool refused, bool giveBack) {
-    if (!b) return;
-    if (refused && b->interactable) {
-      b->interactable = false;
-      greyed_[k] = true;
-    } else if (!refused && greyed_[k] && giveBack) {
-      b->interactable = true;
-      greyed_[k] = false;
-    }
-  };
   const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size() - 1);
   // The profile button is greyed here only while not ready; the others come back only beside it,
   // so that a result that leaves the information buttons off (a jackpot) keeps them all off.
   for (size_t k = 0; k < count; ++k) {
     const plat::Button* profile = buttons->arrInfoButton[0].get();
-    show(buttons->arrInfoButton[k].get(), k, Refused(k), k == 0 || (profile && profile->interactable));
+    greyed_.Show(buttons->arrInfoButton[k].get(), k, Refused(k), k == 0 || (profile && profile->interactable));
   }
-  show(buttons->arrSpinButton[UIButton::kSpin].get(), greyed_.size() - 1, !info->IsReadyPlay, true);
+  greyed_.Show(buttons->arrSpinButton[UIButton::kSpin].get(), greyed_.size() - 1, !info->IsReadyPlay);
 }
 
 // ---- spin ----

@@ -7,10 +7,10 @@
 // The press takes the stake, deals, pays and saves in the same click, before a reel moves; the
 // reel machine (S003ReelMachine) then shows the result. Lines and bets are chosen with the
 // information buttons; covers hide the cells that no played line reads.
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/InfoButtons.h"
 #include "engine/Slot.h"
 #include "engine/SlotSpinData.h"
 #include "plat/anim.h"
@@ -98,5 +98,5 @@ class S003 : public Slot {
   bool cashingOut_ = false;
   bool payTableMoving_ = false;
   // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN.
-  std::array<bool, 13> greyed_{};
+  GreyedButtons greyed_{13};
 };

@@ -188,18 +188,7 @@ void StackedSlot::ShowLiveControls() {
   UIButton* buttons = uiButton.get();
   if (!buttons || !slotInfo()) return;
   const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size());
-  for (size_t k = 0; k < count; ++k) {
-    plat::Button* b = buttons->arrInfoButton[k].get();
-    if (!b) continue;
-    const bool refused = InfoPressRefused(k);
-    if (refused && b->interactable) {
-      b->interactable = false;
-      greyed_[k] = true;
-    } else if (!refused && greyed_[k]) {
-      b->interactable = true;
-      greyed_[k] = false;
-    }
-  }
+  for (size_t k = 0; k < count; ++k) greyed_.Show(buttons->arrInfoButton[k].get(), k, InfoPressRefused(k));
 }
 
 void StackedSlot::LateUpdate() {

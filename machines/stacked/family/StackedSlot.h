@@ -4,12 +4,12 @@
 // big-win and jackpot popups, the jackpot pool's feed, and free games: the turn to the portrait
 // view of three stacked machines under one big reel, their free spins, and the turn back. It runs
 // its own per-frame state machine; the reel machines hand control back by setting its state.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/InfoButtons.h"
 #include "engine/Slot.h"
 #include "plat/anim.h"
 #include "plat/event.h"
@@ -208,7 +208,7 @@ class StackedSlot : public Slot {
 
  private:
   // The information buttons ShowLiveControls greyed.
-  std::array<bool, 8> greyed_{};
+  GreyedButtons greyed_{8};
   void StepSpin();
   bool freeViewShown_ = false;
 };
