@@ -31,10 +31,11 @@ void SpinOutcome::Credit(std::string_view source, uint64_t amount) {
   it->second += amount;
 }
 
-void SpinOutcome::Feature(std::string_view name) {
+void SpinOutcome::Feature(std::string_view name, int times) {
+  if (times <= 0) return;
   auto it = features.find(name);
   if (it == features.end()) it = features.emplace(std::string(name), 0).first;
-  ++it->second;
+  it->second += times;
 }
 
 void SpinLedger::Settle() {

@@ -27,7 +27,8 @@ struct SpinOutcome {
   uint64_t levelUpBonus = 0;
 
   void Credit(std::string_view source, uint64_t amount);
-  void Feature(std::string_view name);
+  // Counts `times` more starts of the feature `name`.
+  void Feature(std::string_view name, int times = 1);
   bool operator==(const SpinOutcome&) const = default;
 };
 

@@ -1,4 +1,6 @@
 // The spin statistics the ledger raises as a machine books its spins.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/SpinData.h"
@@ -77,6 +79,28 @@ TEST_F(LedgerWithStats, CountersStopAtTheirLargestValue) {
   stats.SpinCount = INT32_MAX;
   ledger.BeginSpin(1);
   EXPECT_EQ(stats.SpinCount, INT32_MAX);
+}
+
+// A feature counted several times at once tallies as that many single counts; none or fewer adds
+// no entry, so a spin that starts nothing lists nothing.
+TEST(SpinOutcomeFeature, CountsManyAtOnceAndNothingForNone) {
+  struct Case {
+    std::vector<int> times;
+    bool listed;
+    int count;
+  };
+  const Case cases[] = {{{1}, true, 1}, {{3}, true, 3}, {{2, 1, 4}, true, 7}, {{0}, false, 0}, {{-2}, false, 0},
+                        {{2, 0, -1}, true, 2}};
+  for (const Case& c : cases) {
+    SpinOutcome outcome;
+    for (int t : c.times) outcome.Feature("hand: three of a kind", t);
+    const auto it = outcome.features.find("hand: three of a kind");
+    ASSERT_EQ(it != outcome.features.end(), c.listed) << c.times.size() << " calls from " << c.times.front();
+    if (c.listed) {
+      EXPECT_EQ(it->second, c.count) << c.times.size() << " calls from " << c.times.front();
+    }
+    EXPECT_EQ(outcome.won, 0u);
+  }
 }
 
 }  // namespace

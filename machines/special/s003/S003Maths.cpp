@@ -35,7 +35,10 @@ class PokerMaths : public MachineMaths {
     const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
     const poker_deal::Settlement s =
         poker_deal::Settle(reelSet_, window_, lines_, k, bet, jackpot);
-    for (const WinPokerLine& w : reelSet_.winPokerLineList) outcome.Feature(poker_deal::HandFeature(poker_deal::HandOfPay(w.Dividend)));
+    // Each hand is counted once a spin with its number of lines, not looked up line by line.
+    int hands[poker_deal::kHands] = {};
+    for (const WinPokerLine& w : reelSet_.winPokerLineList) ++hands[poker_deal::HandOfPay(w.Dividend)];
+    for (int hand = 0; hand < poker_deal::kHands; ++hand) outcome.Feature(poker_deal::HandFeature(hand), hands[hand]);
     if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
     return outcome;
   }
