@@ -725,11 +725,11 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   generator_.source = &results;
   spin_.symbolList.clear();
   generator_.NormalGameStrip(spin_);
+  // The drawn symbols fill the window row by row; any past its last row are not shown.
   auto take = [this] {
     const int cols = window_.cols();
-    for (size_t i = 0; i < spin_.symbolList.size(); ++i)
-      if (static_cast<int>(i) / cols < window_.rows())
-        window_(static_cast<int>(i) / cols, static_cast<int>(i) % cols) = spin_.symbolList[i];
+    const int shown = std::min(static_cast<int>(spin_.symbolList.size()), window_.rows() * cols);
+    for (int i = 0; i < shown; ++i) window_(i / cols, i % cols) = spin_.symbolList[static_cast<size_t>(i)];
   };
   take();
   if (const std::optional<WinType> tier = std::exchange(forcedWin_, std::nullopt)) {
@@ -742,6 +742,8 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
       outcome.Feature(StackedReelMachine::kFreeGames);
       slot_.FreeGamesTotalPayout = 0;
       slot_.FreeGamesCount = s002::FreeGames(counts.free + counts.jackpot);
+      // The games' wins are credited once, as their sum, when the last game ends.
+      uint64_t won = 0;
       while (slot_.FreeGamesCount > 0) {
         generator_.FreeGameWinCheck();
         for (int m = 0; m < 3; ++m) {
@@ -751,11 +753,12 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
           if (divided > 0) {
             const uint64_t win = bet * static_cast<uint64_t>(divided);
             slot_.FreeGamesTotalPayout += win;
-            outcome.Credit(StackedReelMachine::kFreeGames, win);
+            won += win;
           }
         }
         slot_.FreeGamesCount -= 1;
       }
+      outcome.Credit(StackedReelMachine::kFreeGames, won);
       break;
     }
     case stacked::Feature::Jackpot:
