@@ -31,6 +31,20 @@ s005::Strips Strips() {
 
 // A window with `line` showing a, b, c: the other cells read 3, 1, 2 by reel, which neither pay
 // nor form a lamp pattern on any line.
+// Calls visit with each of the 21^3 unsteered windows, one a stop triple.
+template <typename Visit>
+void ForEachUnsteeredWindow(const s005::Strips& s, Visit visit) {
+  for (int a = 0; a < 21; ++a)
+    for (int b = 0; b < 21; ++b)
+      for (int c = 0; c < 21; ++c) {
+        Window w{};
+        s005::PlaceReel(w, s, 0, a);
+        s005::PlaceReel(w, s, 1, b);
+        s005::PlaceReel(w, s, 2, c);
+        visit(w);
+      }
+}
+
 Window LineWindow(int line, int a, int b, int c) {
   Window w{};
   for (auto& row : w) row = {3, 1, 2};
@@ -203,22 +217,16 @@ TEST(S005Strips, TheUnsteeredWindowsGiveTheirChancesExactly) {
   const s005::Strips s = Strips();
   int paying = 0, replays = 0, bonuses = 0, draws = 0;
   uint64_t medals = 0;
-  for (int a = 0; a < 21; ++a)
-    for (int b = 0; b < 21; ++b)
-      for (int c = 0; c < 21; ++c) {
-        Window w{};
-        s005::PlaceReel(w, s, 0, a);
-        s005::PlaceReel(w, s, 1, b);
-        s005::PlaceReel(w, s, 2, c);
-        const s005::Payout p = s005::CheckPayout(w, 5);
-        plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded);
-        const s005::Chance ch = s005::CheckBonusChance(w, 5, source);
-        paying += p.medals > 0;
-        replays += p.replay;
-        bonuses += p.bonus;
-        draws += ch.drawn;
-        medals += p.medals;
-      }
+  ForEachUnsteeredWindow(s, [&](const Window& w) {
+    const s005::Payout p = s005::CheckPayout(w, 5);
+    plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded);
+    const s005::Chance ch = s005::CheckBonusChance(w, 5, source);
+    paying += p.medals > 0;
+    replays += p.replay;
+    bonuses += p.bonus;
+    draws += ch.drawn;
+    medals += p.medals;
+  });
   // Out of 9,261.
   EXPECT_EQ(paying, 200);
   EXPECT_EQ(replays, 3646);
@@ -238,18 +246,12 @@ TEST(S005Strips, TheLampIsDrawnAtEveryBetMostOftenWithMoreLinesLit) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.lines);
     int draws = 0, direct = 0;
-    for (int a = 0; a < 21; ++a)
-      for (int b = 0; b < 21; ++b)
-        for (int c = 0; c < 21; ++c) {
-          Window w{};
-          s005::PlaceReel(w, s, 0, a);
-          s005::PlaceReel(w, s, 1, b);
-          s005::PlaceReel(w, s, 2, c);
-          plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded);
-          const s005::Chance ch = s005::CheckBonusChance(w, k.lines, source);
-          draws += ch.drawn;
-          direct += ch.direct;
-        }
+    ForEachUnsteeredWindow(s, [&](const Window& w) {
+      plat::ScriptedSource source(plat::ScriptedSource::Fallback::Seeded);
+      const s005::Chance ch = s005::CheckBonusChance(w, k.lines, source);
+      draws += ch.drawn;
+      direct += ch.direct;
+    });
     EXPECT_EQ(draws, k.draws);
     EXPECT_EQ(direct, k.direct);
   }
