@@ -150,9 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
 const std::map<std::string, std::string>& KnownFaults() {
   static const std::map<std::string, std::string> faults = [] {
     std::map<std::string, std::string> f;
-    f["S013_freegames"] = "S013's WIN meter reads 0 after its free games' total panel";
-    f["S016_freegames"] = "S016's WIN meter reads 0 after its free games' total panel";
-    f["S022_freegames"] = "S022's WIN meter reads 0 after its hold-and-respin total";
+    f["S013_freegames"] =
+        "the machine's rule: S013's WIN goes to 0 half a second after its free games' total panel closes";
+    f["S016_freegames"] =
+        "the machine's rule: S016's WIN goes to 0 half a second after its free games' total panel closes";
+    f["S022_freegames"] = "the machine's rule: S022's WIN goes to 0 as its hold-and-respin total closes";
     f["S010_natural"] = "the machine's rule: S010's WIN restarts at each crown respin";
     f["S010_freegames"] = "the machine's rule: S010's WIN restarts at each crown respin";
     f["S005_natural"] = "S005's WIN plate reads 0 after a small win";
