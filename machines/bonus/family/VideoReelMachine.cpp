@@ -225,15 +225,11 @@ void VideoReelMachine::StickyWildDraw() {
     const bool cheat = owner && (owner->is_win_cheat || owner->is_free_cheat);
     if (owner && owner->is_win_cheat) {
       owner->is_win_cheat = false;
-      record.window = IntGrid(reelRows, reelCols, 0);
-      video::LineDividend(draw, record.window, *reelSetInfo);
       const int tier = static_cast<int>(owner->win_cheat) - static_cast<int>(WinType::BigWin);
-      const int threshold = arr_big_win[static_cast<size_t>(std::clamp(tier, 0, 2))];
-      record.freeGamesWon = false;
-      record.divided = info->PayLines * (threshold + 1);
+      ForceWin(arr_big_win[static_cast<size_t>(std::clamp(tier, 0, 2))]);
     } else if (owner && owner->is_free_cheat) {
       owner->is_free_cheat = false;
-      video::ForceFreeGames(draw, *reelSetInfo, record);
+      ForceFree();
     }
     ApplyWindow(record.window);
     if (record.freeGamesWon) {
@@ -243,7 +239,7 @@ void VideoReelMachine::StickyWildDraw() {
       record.divided = 0;
     }
     reelSetInfo->divided = record.divided;
-    info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
+    info->WinTotalPayout = WinOf(record.divided);
     me->Chip = me->OldChip;
     me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
     const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
@@ -256,14 +252,14 @@ void VideoReelMachine::StickyWildDraw() {
     wild_index_list = record.newWilds;
     ApplyWindow(record.window);
     reelSetInfo->divided = record.divided;
-    info->WinTotalPayout = info->Bet * static_cast<uint64_t>(record.divided);
+    info->WinTotalPayout = WinOf(record.divided);
     info->FreeGamesTotalPayout += info->WinTotalPayout;
     me->CreditWin(kFreeGames, info->WinTotalPayout);
     tempServerReelStript = video::StopWindow(plat::Random::Source(), draw, record.window, record.newWilds);
   }
   const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
   const WinType type = GetWinType(static_cast<int64_t>(perBet));
-  info->IsGreaterThanWin = static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
+  info->IsGreaterThanWin = bigWinOverlay && static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
   if (SpinLedger* ledger = Ledger(); ledger && info->IsGreaterThanWin) ledger->BigWin(type, info->WinTotalPayout);
   if (!info->IsAutoPlay)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
@@ -276,6 +272,19 @@ void VideoReelMachine::DrawBase(plat::RandomSource& results) {
 
 void VideoReelMachine::DrawFree(plat::RandomSource& results) {
   video::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+}
+
+void VideoReelMachine::ForceWin(int threshold) {
+  record.window = IntGrid(reelRows, reelCols, 0);
+  video::LineDividend(draw, record.window, *reelSetInfo);
+  record.freeGamesWon = false;
+  record.divided = (slotInfo ? slotInfo->PayLines : 0) * (threshold + 1);
+}
+
+void VideoReelMachine::ForceFree() { video::ForceFreeGames(draw, *reelSetInfo, record); }
+
+uint64_t VideoReelMachine::WinOf(int divided) const {
+  return (slotInfo ? slotInfo->Bet : 0) * static_cast<uint64_t>(divided);
 }
 
 // ---- teaser ----

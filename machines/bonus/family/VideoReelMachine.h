@@ -3,9 +3,9 @@
 // strips, the spin, and the shared steps of the result flow (result presentation, the small-win
 // wait, the level-up overlay, free games with the choice screen and the sticky wilds, the box
 // bonus hand-back, the auto-play continuations, the big-win popup and the slide to the screens
-// above the reels). Each machine keeps its own States enumeration and per-frame switch and calls
-// these steps; the steps move the machine through Enter(Step), which the machine maps to its own
-// state values.
+// above the reels). Each machine keeps its own States enumeration (VideoStateMachine below maps
+// the family's steps to it) and lists only the steps of the states that are its own; the steps
+// move the machine through Enter(Step).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -116,6 +116,8 @@ class VideoReelMachine : public ReelMachine {
   std::string totalSound = "se_result";
   // The Mega and Super big wins play each other's sound ("se_superwin" for Mega, "se_megawin" for Super).
   bool swapMegaAndSuperSounds = false;
+  // A win above the first big-win threshold shows the big-win overlay; false: every win the banner.
+  bool bigWinOverlay = true;
   // A base spin that set IsWinBonusGames starts the machine's own bonus: its symbols light and
   // the machine enters Step::WinBonus.
   int bonusSymbol = 22;
@@ -172,8 +174,9 @@ class VideoReelMachine : public ReelMachine {
   bool CheckReelSpinDelay(int reelIndex) override;
   void CheckReelLineEffect(int reelIndex) override;
   void OnAllReelsStopped() override;
-  // The result draw, run by the controller's spin response.
-  virtual void OnSpinResponseSuccess() = 0;
+  // The result draw, run by the controller's spin response: the family's (StickyWildDraw), with the
+  // machine's draws and settlement hooks below.
+  virtual void OnSpinResponseSuccess() { StickyWildDraw(); }
   // The grid the reels stop on: the free-game window under the overlay in free games.
   virtual const IntGrid& StopGrid() const;
   // Whether reel i plays its scatter sound as it lands.
@@ -270,6 +273,12 @@ class VideoReelMachine : public ReelMachine {
   // (record.window holds the previous window), with the machine's draw settings.
   virtual void DrawBase(plat::RandomSource& results);
   virtual void DrawFree(plat::RandomSource& results);
+  // The test panel's outcomes on the drawn base spin, into `record`: a win just above the big-win
+  // threshold `threshold` (in total bets) on a window of symbol 0, and the free games.
+  virtual void ForceWin(int threshold);
+  virtual void ForceFree();
+  // The chips a spin's dividend pays: the bet per line times it.
+  virtual uint64_t WinOf(int divided) const;
   // The free games just won without a choice (before the counter starts).
   virtual void OnFreeGamesWon() {}
   // The free games' total panel closed, in the form with the counter's FreeEnd before it.
@@ -296,7 +305,9 @@ class VideoReelMachine : public ReelMachine {
 
   // Whether reel `reelIndex` is one of the row's counted reels and stopped with its symbol.
   bool TeaserCounts(const Teaser& row, int reelIndex) const;
-  // The sticky-wild draw (base game with a scatter trigger, free games with sticky wilds).
+  // The family's draw: a base spin (DrawBase, the test panel's outcomes, a scatter trigger that
+  // pays nothing, the win credited) or a free spin with sticky wilds (DrawFree, its win credited
+  // and added to the free games' total).
   void StickyWildDraw();
   void FreeGamesEnd();
   void OnFreeGamesTotalClosed();
@@ -321,9 +332,22 @@ class VideoReelMachine : public ReelMachine {
   void ApplyWindow(const IntGrid& window);
 };
 
+namespace video {
+
+// A row of a member's own steps: in `state`, each frame runs `step` (none: the state does nothing).
+template <class Machine, class States>
+struct OwnStep {
+  States state;
+  void (Machine::*step)();
+};
+
+}  // namespace video
+
 // A member's reel machine over its own States enumeration (Machine::States): a step enters the
-// member's state of its name, and each frame runs the member's own step of its state
-// (Machine::StepOwn, true when it has one for that state) or else the family's step of that name.
+// member's state of its name, and each frame runs the member's own step of its state or else the
+// family's step of that name. The member lists its own steps (public) as
+//   static constexpr video::OwnStep<Machine, States> kOwnSteps[] = {{States::X, &Machine::StepX}, ...};
+// and a member whose every state is its own says so with `static constexpr bool kFamilySteps = false;`.
 template <class Machine>
 class VideoStateMachine : public VideoReelMachine {
  protected:
@@ -331,8 +355,14 @@ class VideoStateMachine : public VideoReelMachine {
   void Update() override {
     if (!HasState()) return;
     const auto state = GetState<typename Machine::States>();
-    if constexpr (requires(Machine& m) { m.StepOwn(state); })
-      if (static_cast<Machine*>(this)->StepOwn(state)) return;
+    if constexpr (requires { Machine::kOwnSteps; })
+      for (const auto& own : Machine::kOwnSteps)
+        if (own.state == state) {
+          if (own.step) (static_cast<Machine*>(this)->*own.step)();
+          return;
+        }
+    if constexpr (requires { Machine::kFamilySteps; })
+      if (!Machine::kFamilySteps) return;
     StepNamedState(state);
   }
 };

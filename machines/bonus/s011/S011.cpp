@@ -177,8 +177,6 @@ S011ReelMachine::S011ReelMachine() {
   statistics = {.spins = true, .triggers = true, .wins = true, .bigWins = true};
 }
 
-void S011ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
-
 void S011ReelMachine::SpinStrips() {
   if (slotInfo && slotInfo->IsRemainFreeGames)
     RandomReelSymbols(1);

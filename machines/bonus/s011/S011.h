@@ -41,7 +41,6 @@ class S011ReelMachine : public VideoStateMachine<S011ReelMachine> {
   int active_wild_count = 0;
 
   S011ReelMachine();
-  void OnSpinResponseSuccess() override;
   // No drop-in: the controller's delay makes the machine ready.
   void Intro() override {}
 

@@ -372,19 +372,6 @@ std::string S013ReelMachine::GetBigWinSoundFor(WinType type) const {
   return VideoReelMachine::GetBigWinSoundFor(type);
 }
 
-bool S013ReelMachine::StepOwn(States state) {
-  switch (state) {
-    case States::ShowWildSymbol:
-      StepShowWildSymbol();
-      return true;
-    case States::WinBonus:
-      StepWinBonus();
-      return true;
-    default:
-      return false;
-  }
-}
-
 // ---- reel ----
 
 void S013Reel::Landed() {

@@ -90,9 +90,6 @@ class S013ReelMachine : public VideoStateMachine<S013ReelMachine> {
   void Intro() override {}
 
  protected:
-  // The machine's own states' steps (the others are the family's).
-  friend class VideoStateMachine<S013ReelMachine>;
-  bool StepOwn(States state);
   std::string GetBigWinSoundFor(WinType type) const override;
   // Every spin hides the overlay and redraws the filler.
   void SpinStrips() override;
@@ -102,6 +99,13 @@ class S013ReelMachine : public VideoStateMachine<S013ReelMachine> {
  private:
   void StepShowWildSymbol();
   void StepWinBonus();
+
+ public:
+  // The machine's own states' steps (the others are the family's).
+  static constexpr video::OwnStep<S013ReelMachine, States> kOwnSteps[] = {
+      {States::ShowWildSymbol, &S013ReelMachine::StepShowWildSymbol},
+      {States::WinBonus, &S013ReelMachine::StepWinBonus},
+  };
 };
 
 // Lands silently in free games, but for the last reel after a forced stop.

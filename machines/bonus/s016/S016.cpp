@@ -291,11 +291,6 @@ std::vector<int> S016ReelMachine::StripSymbols(bool free) const {
   return symbols;
 }
 
-void S016ReelMachine::OnSpinResponseSuccess() {
-  bonusWon = false;
-  StickyWildDraw();
-}
-
 void S016ReelMachine::SpinStrips() {
   if (slotInfo && slotInfo->IsRemainFreeGames) {
     if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
@@ -423,25 +418,6 @@ void S016ReelMachine::StepWinBonus() {
   // The box bonus plays over the reels, door 0 gone from them.
   PlayDoor(0, "Reel_door_off");
   if (VideoBonusGame* bonus = bonusGame.get()) bonus->StartBonusGame();
-}
-
-bool S016ReelMachine::StepOwn(States state) {
-  switch (state) {
-    case States::DoorOpen:
-      StepDoorOpen();
-      return true;
-    case States::FreeStart:
-      StepFreeStart();
-      return true;
-    case States::FreeDoorAction:
-      StepFreeDoorAction();
-      return true;
-    case States::WinBonus:
-      StepWinBonus();
-      return true;
-    default:
-      return false;
-  }
 }
 
 // ---- reel ----

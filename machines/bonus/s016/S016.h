@@ -65,7 +65,7 @@ class S016ReelMachine : public VideoStateMachine<S016ReelMachine> {
     WinBonus = 9,
     WinBonusEnd = 10
   };
-  // This spin's bonus trigger.
+  // This spin's bonus trigger (set by the base draw).
   bool bonusWon = false;
   // The doors: door 0 over the reels in every spin, doors 1 and up over it in free games.
   std::vector<plat::Ref<plat::Animator>> doors;
@@ -80,7 +80,6 @@ class S016ReelMachine : public VideoStateMachine<S016ReelMachine> {
 
   S016ReelMachine();
   void Init(Slot* owner, int index, int payLines) override;
-  void OnSpinResponseSuccess() override;
   // The reels stop on the drawn window in base and free games; the overlay covers the wild reels.
   const IntGrid& StopGrid() const override { return serverReelStrips; }
   void Intro() override {}
@@ -97,9 +96,6 @@ class S016ReelMachine : public VideoStateMachine<S016ReelMachine> {
   void PlayDoors(size_t first, const std::string& clip) const;
 
  protected:
-  // The machine's own states' steps (the others are the family's).
-  friend class VideoStateMachine<S016ReelMachine>;
-  bool StepOwn(States state);
   // Base spins reshuffle the base strips; free spins hide the overlay.
   void SpinStrips() override;
   void DrawBase(plat::RandomSource& results) override;
@@ -117,6 +113,15 @@ class S016ReelMachine : public VideoStateMachine<S016ReelMachine> {
   void StepDoorOpen();
   void StepFreeStart();
   void StepFreeDoorAction();
+
+ public:
+  // The machine's own states' steps (the others are the family's).
+  static constexpr video::OwnStep<S016ReelMachine, States> kOwnSteps[] = {
+      {States::DoorOpen, &S016ReelMachine::StepDoorOpen},
+      {States::FreeStart, &S016ReelMachine::StepFreeStart},
+      {States::FreeDoorAction, &S016ReelMachine::StepFreeDoorAction},
+      {States::WinBonus, &S016ReelMachine::StepWinBonus},
+  };
 };
 
 // A reel lands with "se_free{i}" when its result column holds a free-game symbol.

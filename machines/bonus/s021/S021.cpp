@@ -116,8 +116,6 @@ S021ReelMachine::S021ReelMachine() {
   freeGames = 10;
 }
 
-void S021ReelMachine::OnSpinResponseSuccess() { StickyWildDraw(); }
-
 void RegisterS021(plat::Registries& registries) {
   video::RegisterVideoAnims(registries.anims, s021::TheLayout());
   registries.templates.add(s021::kReelPath, &s021::BuildReel);

@@ -62,8 +62,6 @@ class S021ReelMachine : public VideoStateMachine<S021ReelMachine> {
     WinBonusEnd = 9
   };
   S021ReelMachine();
-  void OnSpinResponseSuccess() override;
-
 };
 
 class S021Reel : public VideoReel {};

@@ -1,18 +1,13 @@
 #include "S022.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "core/DataManager.h"
-#include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "engine/PayTable.h"
-#include "engine/UIButton.h"
 #include "plat/clock.h"
-#include "plat/log.h"
 #include "plat/random.h"
 #include "plat/script.h"
 
@@ -90,6 +85,8 @@ S022ReelMachine::S022ReelMachine() {
   triggerOpensChoice = false;
   freeGames = s022::kHoldSpins;
   freeStartWait = 2;
+  // Every win is shown by the banner.
+  bigWinOverlay = false;
 }
 
 std::optional<PayTableRules> S022ReelMachine::PayRules() const { return s022::PayRules(); }
@@ -113,63 +110,33 @@ void S022ReelMachine::SetUpLines() {
     Slot::RefuseToOpen(fmt::format("S022ReelMachine.Init():: {}; the machine stays closed", payTableFault));
 }
 
-void S022ReelMachine::OnSpinResponseSuccess() {
-  SlotInfo* info = slotInfo;
-  MyInfo* me = myInfo;
-  Slot* owner = slot.get();
-  if (!info || !me || !reelSetInfo) return;
-  reelSetInfo->divided = 0;
-  s022::BaseSpin(plat::ResultRandom::Source(), strips, jsonReelStrips, info->TotalBet, *reelSetInfo, base);
-  if (owner && owner->is_win_cheat) {
-    // The test panel's win: a window of symbol 0 paying one total bet more than the tier's
-    // threshold, so that it is a win of that tier.
-    owner->is_win_cheat = false;
-    base.window = IntGrid(reelRows, reelCols, 0);
-    s022::WaysDividend(base.window, *reelSetInfo);
-    const int tier = static_cast<int>(owner->win_cheat) - static_cast<int>(WinType::BigWin);
-    const int threshold = arr_big_win[static_cast<size_t>(std::clamp(tier, 0, 2))];
-    base.holdGame = false;
-    base.divided = 1000 * (threshold + 1);
-  } else if (owner && owner->is_free_cheat) {
-    owner->is_free_cheat = false;
-    s022::ForceHoldGame(*reelSetInfo, base);
-  }
-  if (base.holdGame) {
-    info->IsWinFreeGames = true;
-    free_win_ReelStript = base.window;
-    reelSetInfo->winLineList.clear();
-    base.divided = 0;
-  }
-  ApplyWindow(base.window);
-  reelSetInfo->divided = base.divided;
-  base.win = s022::WaysWin(info->TotalBet, base.divided);
-  info->WinTotalPayout = base.win;
-  me->Chip = me->OldChip;
-  me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
-  // Every win is shown by the banner.
-  info->IsGreaterThanWin = false;
-  if (!info->IsAutoPlay)
-    if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
-  isReadyToStopReels = true;
+void S022ReelMachine::DrawBase(plat::RandomSource& results) {
+  s022::BaseSpin(results, strips, jsonReelStrips, slotInfo ? slotInfo->TotalBet : 0, *reelSetInfo, base);
+  TakeBase();
+}
+
+void S022ReelMachine::ForceWin(int threshold) {
+  base.window = IntGrid(reelRows, reelCols, 0);
+  s022::WaysDividend(base.window, *reelSetInfo);
+  base.holdGame = false;
+  base.divided = 1000 * (threshold + 1);
+  TakeBase();
+}
+
+void S022ReelMachine::ForceFree() {
+  s022::ForceHoldGame(*reelSetInfo, base);
+  TakeBase();
+}
+
+uint64_t S022ReelMachine::WinOf(int divided) const { return s022::WaysWin(slotInfo ? slotInfo->TotalBet : 0, divided); }
+
+void S022ReelMachine::TakeBase() {
+  record.window = base.window;
+  record.divided = base.divided;
+  record.freeGamesWon = base.holdGame;
 }
 
 void S022ReelMachine::ReActivate() { ChangeState(States::ReActive); }
-
-bool S022ReelMachine::StepOwn(States state) {
-  switch (state) {
-    case States::FreeStart:
-      StepFreeStart();
-      return true;
-    case States::FreeWin:
-      // Reached only from a big-win popup, which this machine never opens.
-      return true;
-    case States::ReActive:
-      StepReActive();
-      return true;
-    default:
-      return false;
-  }
-}
 
 void S022ReelMachine::StepFreeStart() {
   if (!WaitForSeconds(freeStartWait)) return;

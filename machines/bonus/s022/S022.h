@@ -62,24 +62,39 @@ class S022ReelMachine : public VideoStateMachine<S022ReelMachine> {
 
   S022ReelMachine();
   std::optional<PayTableRules> PayRules() const override;
-  void OnSpinResponseSuccess() override;
   void CreateReelAndSymbol() override;
   // The hold game is over: back to the base game (auto play goes on 0.5 s later).
   void ReActivate();
 
  protected:
-  // The machine's own states' steps (the others are the family's).
-  friend class VideoStateMachine<S022ReelMachine>;
-  bool StepOwn(States state);
   // The ways as the lines, and the hold machine's set-up.
   void SetUpLines() override;
   // The strips are shuffled by the draw itself; the filler stays as it was made.
   void SpinStrips() override {}
   std::vector<int> StripSymbols(bool free) const override;
+  // The family's draw over S022's: the strips shuffled and the window drawn, a hold-game trigger
+  // (which pays nothing) or the ways' pay in thousandths of the total bet.
+  void DrawBase(plat::RandomSource& results) override;
+  // The test panel's win: symbol 0 everywhere, paying one total bet more than the tier's threshold.
+  void ForceWin(int threshold) override;
+  // The test panel's hold game on the drawn window.
+  void ForceFree() override;
+  uint64_t WinOf(int divided) const override;
 
  private:
   void StepFreeStart();
   void StepReActive();
+  // The family's record of the spin takes this machine's draw.
+  void TakeBase();
+
+ public:
+  // The machine's own states' steps (the others are the family's); FreeWin is reached only from a
+  // big-win overlay, which this machine never opens.
+  static constexpr video::OwnStep<S022ReelMachine, States> kOwnSteps[] = {
+      {States::FreeStart, &S022ReelMachine::StepFreeStart},
+      {States::FreeWin, nullptr},
+      {States::ReActive, &S022ReelMachine::StepReActive},
+  };
 };
 
 // Passing cells wrap at the filler length less blank_count; the reel lands on the result window.
@@ -156,11 +171,6 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   // The counter's text for n spins left (none below 0).
   static std::string SpinsLeftText(int spinsLeft);
 
- protected:
-  // Every state's step is the machine's own: the family's steps never run here.
-  friend class VideoStateMachine<S022FreeReelMachine>;
-  bool StepOwn(States state);
-
  private:
   void StepResult();
   void StepFreeWin();
@@ -169,6 +179,16 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   // The counter shows the spins left and the bar's win what the coins held are worth so far; the
   // spin pressed is counted off at once, its coins add theirs when they land.
   void ShowProgress();
+
+ public:
+  // Every state's step is the machine's own (Start the family's start of the reels): the family's
+  // result, win and free-game steps never run here.
+  static constexpr bool kFamilySteps = false;
+  static constexpr video::OwnStep<S022FreeReelMachine, States> kOwnSteps[] = {
+      {States::Start, &S022FreeReelMachine::StepStart},
+      {States::Result, &S022FreeReelMachine::StepResult},
+      {States::FreeWin, &S022FreeReelMachine::StepFreeWin},
+  };
 };
 
 // One cell of the hold grid: it starts at once and stays still while held; it hands the stop to

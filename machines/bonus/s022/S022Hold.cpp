@@ -170,24 +170,6 @@ bool S022FreeReelMachine::CheckAllHold() const {
   return true;
 }
 
-bool S022FreeReelMachine::StepOwn(States state) {
-  switch (state) {
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      StepResult();
-      break;
-    case States::FreeWin:
-      StepFreeWin();
-      break;
-    default:
-      break;
-  }
-  return true;
-}
-
 void S022FreeReelMachine::StepResult() {
   ChangeState(States::None);
   SlotInfo* info = slotInfo;
