@@ -90,7 +90,6 @@ Play PlayFeature(const every_machine::Way& way, const std::set<int64_t>* totals)
 // or the machine's rule.
 const std::map<std::string, const char*> kKnownFleeting = {
     {"S010_freegames", "the machine's rule: S010's crown respins show no total"},
-    {"S012_bonusgame", "S012's pick bonus draws its total only as the panel closes"},
 };
 
 class FeatureTotalTest : public ::testing::TestWithParam<every_machine::Way> {};

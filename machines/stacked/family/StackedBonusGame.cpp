@@ -8,12 +8,14 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/UINumber.h"
 #include "plat/random.h"
 #include "plat/script.h"
 #include "StackedReelMachine.h"
+#include "StackedViews.h"
 
 void StackedBonusGame::Awake() { Init(); }
 
@@ -34,12 +36,28 @@ void StackedBonusGame::Later(float seconds, plat::Action action) {
   AddTween(&gameObject(), std::move(delay));
 }
 
+namespace {
+
+constexpr const char* kPrizeTitle = "PICK A PRIZE";
+constexpr const char* kMultiplierTitle = "PICK A MULTIPLIER";
+constexpr const char* kPrizeUnit = "× LINE BET";
+constexpr const char* kMultiplierUnit = "× BONUS WIN";
+
+void Write(const plat::Ref<plat::Text>& text, std::string value) {
+  if (plat::Text* t = text.get()) t->text = std::move(value);
+}
+
+}  // namespace
+
 void StackedBonusGame::StartBonusGame() {
   Init();
   stage = 0;
   if (slotInfo) slotInfo->FreeGamesTotalPayout = 0;
+  ShowTotal();
   NextStage();
 }
+
+void StackedBonusGame::ShowTotal() { Write(bonus_win_txt, Util::AddComma(slotInfo ? slotInfo->FreeGamesTotalPayout : 0)); }
 
 void StackedBonusGame::SetWinList(int stageNumber) {
   const int outcome =
@@ -58,6 +76,10 @@ std::string StackedBonusGame::PickPath() const {
 void StackedBonusGame::NextStage() {
   stage += 1;
   SetWinList(stage);
+  const bool multiplier = stage >= stacked::kPickStages;
+  Write(title_txt, multiplier ? kMultiplierTitle : kPrizeTitle);
+  Write(unit_txt, multiplier ? "THE BONUS WIN IS MULTIPLIED BY YOUR PICK"
+                             : fmt::format("PRIZES × LINE BET ({}). A ZERO ENDS THE BONUS", Util::AddComma(StageBet())));
   for (size_t i = 0; i < arr_select_btn.size(); ++i) {
     plat::Button* button = arr_select_btn[i].get();
     if (!button) continue;
@@ -84,9 +106,12 @@ void StackedBonusGame::Reveal(int index, const plat::Color& colour) {
   if (!result) return;
   result->gameObject().SetActive(true);
   result->color = colour;
-  if (plat::Transform* child = result->transform().childCount() > 0 ? result->transform().GetChild(0) : nullptr)
-    if (plat::Text* text = child->gameObject().GetComponent<plat::Text>())
-      text->text = fmt::format("{}", i < arr_win_dividend.size() ? arr_win_dividend[i] : 0);
+  auto childText = [result](int k) -> plat::Text* {
+    plat::Transform& t = result->transform();
+    return k < t.childCount() ? t.GetChild(k)->gameObject().GetComponent<plat::Text>() : nullptr;
+  };
+  if (plat::Text* text = childText(0)) text->text = fmt::format("{}", i < arr_win_dividend.size() ? arr_win_dividend[i] : 0);
+  if (plat::Text* unit = childText(1)) unit->text = stage >= stacked::kPickStages ? kMultiplierUnit : kPrizeUnit;
 }
 
 void StackedBonusGame::OnClickSelect(int index) {
@@ -115,6 +140,7 @@ void StackedBonusGame::Result() {
         Reveal(static_cast<int>(i), otherColour);
     if (slotInfo)
       slotInfo->FreeGamesTotalPayout = stacked::AddPick(slotInfo->FreeGamesTotalPayout, stage, dividend, StageBet());
+    ShowTotal();
     Later(kNextSeconds, [this] {
       if (stacked::NextStageFollows(stage, dividend))
         NextStage();
@@ -132,8 +158,11 @@ void StackedBonusGame::End() {
     myInfo->LocalDataSave();
   }
   if (StackedReelMachine* m = reelMachine.get()) {
+    // WIN counts the total up with the credits, under the panel that still shows it.
+    if (StackedUIInformation* panel = m->uiInformation.get(); panel && total > 0) panel->SpinWin(total, true, 1.0f, "");
     if (UINumber* numbers = m->uiNumber.get()) numbers->UpdateWinCredits("");
     m->ChangeState(StackedReelMachine::States::WinBonusEnd);
   }
-  gameObject().SetActive(false);
 }
+
+void StackedBonusGame::Dismiss() { gameObject().SetActive(false); }

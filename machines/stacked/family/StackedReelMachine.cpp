@@ -652,6 +652,8 @@ void StackedReelMachine::Update() {
       case States::WinBonusEnd:
         if (!WaitForSeconds(1)) return;
         if (StackedUIInformation* panel = uiInformation.get()) panel->SetWin(Slot::SpinWon());
+        // The bonus's panel kept its total up to here.
+        if (StackedBonusGame* bonus = bonusGame.get()) bonus->Dismiss();
         if (UIButton* b = uiButton.get())
           b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
         // The controls come back with the spin button (the back key included).

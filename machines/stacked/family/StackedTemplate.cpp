@@ -258,27 +258,33 @@ namespace {
 
 void BuildBonusPanel(plat::Builder& b, plat::GameObject* root, const StackedLayout& l, const StackedParts& parts,
                      StackedReelMachine* base) {
-  // The pick bonus over the reels.
-  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY - 20, 0}, {1400, 560}, false);
+  // The pick bonus over the reels and their frame, clear of the jackpot above and the WIN meter
+  // below, which counts the total up as the bonus ends.
+  const plat::Vec2 size{1400, 560};
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY + 10, 0}, size, false);
   StackedBonusGame* bonus = parts.bonus(b, bonusObj);
   bonus->reelMachine = base;
-  plat::ui::quietImage(b, bonusObj, "bg", {0, 0, 1400, 560},
-                       b.sprite(Key(l, "bonus_bg"), {1400, 560}, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
-  plat::ui::quietText(b, bonusObj, "title", {0, 200, 1000, 80}, "PICK A PRIZE", 56);
+  plat::ui::quietImage(b, bonusObj, "bg", {0, 0, size.x, size.y},
+                       b.sprite(Key(l, "bonus_bg"), size, plat::Color{0.12f, 0.05f, 0.25f, 0.96f}));
+  bonus->title_txt = plat::ui::quietText(b, bonusObj, "title", {0, 210, 1000, 76}, "PICK A PRIZE", 56);
+  bonus->unit_txt = plat::ui::quietText(b, bonusObj, "unit", {0, 145, 1200, 44}, "", 30);
   for (int k = 0; k < l.pickButtons; ++k) {
     const float x = (static_cast<float>(k) - static_cast<float>(l.pickButtons - 1) / 2) * 250;
-    plat::Image* result = plat::ui::quietImage(b, bonusObj, fmt::format("result_{}", k), {x, -20, 210, 210},
+    plat::Image* result = plat::ui::quietImage(b, bonusObj, fmt::format("result_{}", k), {x, -10, 210, 210},
                                                b.sprite(Key(l, "bonus_result"), {210, 210}, plat::Color{1, 1, 1, 1}));
     result->gameObject().SetActive(false);
-    plat::ui::quietText(b, &result->gameObject(), "value", {0, 0, 200, 80}, "", 44);
+    plat::ui::quietText(b, &result->gameObject(), "value", {0, 25, 200, 80}, "", 48);
+    plat::ui::quietText(b, &result->gameObject(), "unit", {0, -50, 200, 44}, "", 26);
     bonus->arr_bonus_result.emplace_back(result);
     plat::Button* button =
-        plat::ui::button(b, bonusObj, fmt::format("pick_{}", k), {x, -20, 210, 210}, "?",
+        plat::ui::button(b, bonusObj, fmt::format("pick_{}", k), {x, -10, 210, 210}, "?",
                          b.sprite(Key(l, "bonus_pick"), {210, 210}, plat::Color{0.85f, 0.55f, 0.1f, 1}, "?"));
     button->interactable = false;
     button->onClick.AddListener(plat::Bind(bonus, [bonus, k] { bonus->OnClickSelect(k); }));
     bonus->arr_select_btn.emplace_back(button);
   }
+  plat::ui::quietText(b, bonusObj, "total_label", {-220, -200, 320, 60}, "BONUS WIN", 36);
+  bonus->bonus_win_txt = plat::ui::quietText(b, bonusObj, "bonus_win_txt", {160, -200, 460, 70}, "0", 50);
   base->bonusGame = bonus;
 }
 

@@ -564,7 +564,7 @@ void S015BonusGame::StartBonusGame() {
   Init();
   stage = 0;
   if (slotInfo) slotInfo->FreeGamesTotalPayout = 0;
-  if (plat::Text* t = bonus_win_txt.get()) t->text = "0";
+  ShowTotal();
   Later(kFirstStage, [this] { NextStage(); });
 }
 
@@ -597,7 +597,7 @@ void S015BonusGame::Result() {
   Later(kTotalAfter, [this] {
     if (slotInfo) {
       slotInfo->FreeGamesTotalPayout = stacked::AddPick(slotInfo->FreeGamesTotalPayout, stage, dividend, StageBet());
-      if (plat::Text* t = bonus_win_txt.get()) t->text = Util::AddComma(slotInfo->FreeGamesTotalPayout);
+      ShowTotal();
     }
     Later(kOthersAfter, [this] {
       size_t next = 1;

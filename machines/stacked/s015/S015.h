@@ -217,7 +217,6 @@ class S015BonusGame : public StackedBonusGame {
 
   std::vector<plat::Ref<S015BonusButton>> arr_bonus_btn;
   plat::Ref<plat::Animator> ani;
-  plat::Ref<plat::Text> bonus_win_txt;
   plat::Ref<plat::GameObject> bg_obj;
 
   S015BonusGame();
@@ -228,6 +227,8 @@ class S015BonusGame : public StackedBonusGame {
   void OnClickSelect(int index) override;
   void Result() override;
   void End() override;
+  // The bonus object stays active; its flag and background hide it.
+  void Dismiss() override {}
 
  protected:
   uint64_t StageBet() const override;

@@ -11,6 +11,7 @@
 
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "core/Util.h"
 #include "engine/MachineMaths.h"
 #include "engine/PayTable.h"
 #include "engine/UINumber.h"
@@ -20,6 +21,7 @@
 #include "S012.h"
 #include "StackedBonusGame.h"
 #include "StackedFixture.h"
+#include "StackedViews.h"
 
 namespace {
 
@@ -350,8 +352,9 @@ TEST_F(S012Test, AZeroInTheFirstStageEndsTheBonusWithNothingAndTheMachineResumes
   EXPECT_EQ(Bonus()->dividend, 0);
   ASSERT_TRUE(engine().RunUntil([&] { return reels->EqualsState(StackedReelMachine::States::WinBonusEnd); }, 5.0f));
   EXPECT_EQ(me->Chip, chips - TotalBet());
-  EXPECT_FALSE(Bonus()->gameObject().activeSelf());
+  EXPECT_EQ(Bonus()->bonus_win_txt->text, "0") << "the panel shows the empty total until the machine is ready";
   ASSERT_TRUE(UntilIdle(5.0f));
+  EXPECT_FALSE(Bonus()->gameObject().activeSelf());
   EXPECT_TRUE(info->IsInteractable);
 }
 
@@ -373,6 +376,70 @@ TEST_F(S012Test, TheBonusTotalIsCreditedAndSavedWhenItEnds) {
   // Saved at once: a new record read from the store holds the credit.
   MyInfo stored;
   EXPECT_EQ(stored.Load().LocalChip, me->Chip);
+}
+
+// The figure a meter's text shows, its separators left out.
+uint64_t Figure(const std::string& text) {
+  uint64_t value = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') value = value * 10 + static_cast<uint64_t>(c - '0');
+  return value;
+}
+
+// The text under a result image (0: its value, 1: the value's unit).
+std::string ResultText(const StackedBonusGame& bonus, size_t button, int child) {
+  const plat::Transform& t = bonus.arr_bonus_result.at(button)->transform();
+  const plat::Text* text = child < t.childCount() ? t.GetChild(child)->gameObject().GetComponent<plat::Text>() : nullptr;
+  return text ? text->text : std::string("(no text)");
+}
+
+TEST_F(S012Test, EachPickShowsItsUnitAndTheTotalStaysOnThePanelUntilTheMachineIsReady) {
+  ASSERT_TRUE(WaitReady());
+  const uint64_t before = me->Chip - TotalBet();
+  ASSERT_TRUE(Press(kBonus));
+  const StackedBonusGame& bonus = *Bonus();
+  // Every stage's shuffle leaves its row in order and the last button is tapped: 500 in stages 1
+  // to 4, 600 in stage 5 and the multiplier 5, the largest total.
+  const struct {
+    const char* value;
+    const char* unit;
+    uint64_t total;  // in line bets, once the pick is counted
+  } stages[] = {{"500", "× LINE BET", 500},  {"500", "× LINE BET", 1000}, {"500", "× LINE BET", 1500},
+                {"500", "× LINE BET", 2000}, {"600", "× LINE BET", 2600}, {"5", "× BONUS WIN", 13000}};
+  for (size_t k = 0; k < std::size(stages); ++k) {
+    SCOPED_TRACE(k + 1);
+    results.PushInts({0, 1, 2, 3, 4});
+    ASSERT_TRUE(engine().RunUntil([&] { return Bonus()->WaitingForPick(); }, 20.0f));
+    EXPECT_EQ(bonus.title_txt->text, k == 5 ? "PICK A MULTIPLIER" : "PICK A PRIZE");
+    if (k < 5) {
+      EXPECT_NE(bonus.unit_txt->text.find(Util::AddComma(Bet())), std::string::npos) << bonus.unit_txt->text;
+    }
+    Bonus()->OnClickSelect(4);
+    EXPECT_EQ(ResultText(bonus, 4, 0), stages[k].value) << "the value itself, as a plain number";
+    EXPECT_EQ(ResultText(bonus, 4, 1), stages[k].unit);
+    const std::string total = Util::AddComma(stages[k].total * Bet());
+    ASSERT_TRUE(engine().RunUntil([&] { return bonus.bonus_win_txt->text == total; }, 2.0f));
+    EXPECT_EQ(ResultText(bonus, 0, 1), stages[k].unit) << "the other values carry the same unit";
+  }
+  // From the final total on, the panel keeps it drawn until the spin button is back; the credits
+  // never run ahead of it, and WIN shows what they gained.
+  const uint64_t total = 13000 * Bet();
+  const plat::Text& credits = *machine->uiNumber->textCredits;
+  const plat::Text& win = *reels->uiInformation->win_text;
+  int frames = 0;
+  while (!SpinButton()->interactable && frames < 600) {
+    ASSERT_TRUE(bonus.gameObject().activeInHierarchy()) << "closed after " << frames << " frames";
+    ASSERT_EQ(bonus.bonus_win_txt->text, Util::AddComma(total));
+    ASSERT_LE(Figure(credits.text), before + total);
+    step(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 90) << "the total stayed drawn for a second and a half";
+  EXPECT_TRUE(SpinButton()->interactable);
+  EXPECT_FALSE(bonus.gameObject().activeSelf()) << "the panel closes as the machine is ready";
+  EXPECT_EQ(me->Chip, before + total);
+  EXPECT_EQ(win.text, Util::AddComma(total));
+  EXPECT_EQ(credits.text, Util::AddComma(before + total));
 }
 
 TEST_F(S012Test, TheJackpotOpensItsOverlayRestartsThePoolAndGivesTheControlsBack) {
