@@ -64,8 +64,14 @@ bool S001::IsSpinning() {
 
 void S001::Update() {
   const SlotInfo* info = slotInfo();
-  plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  if (spin && info) spin->interactable = info->IsReadyPlay && !info->IsStartSpin;
+  if (!info) return;
+  const bool idle = !info->IsStartSpin;
+  const bool ready = idle && info->IsReadyPlay;
+  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr) spin->interactable = ready;
+  for (const auto& ref : arr_free_spin_button)
+    if (plat::Button* b = ref.get()) b->interactable = ready;
+  for (const auto& ref : arr_idle_button)
+    if (plat::Button* b = ref.get()) b->interactable = idle;
 }
 
 void S001::OnClickSpinButton() {

@@ -8,7 +8,7 @@
 //
 // One spin runs at a time: SlotInfo.IsStartSpin is set by whichever reel machine starts and
 // cleared by its result step; while it is set every press (spin, free spin, lobby, back key,
-// free view shown or hidden) is ignored and the spin button is not interactable.
+// free view shown or hidden) is ignored and every one of those buttons is drawn greyed.
 //
 // The symbol, effect animator and sound relay (S001Views.h) serve S002 as well.
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "engine/Slot.h"
 #include "plat/object.h"
 #include "plat/routine.h"
+#include "plat/ui.h"
 
 namespace plat {
 struct Registries;
@@ -51,6 +52,10 @@ class S001 : public Slot {
   plat::Ref<S001ReelMachine> reelMachine;
   std::vector<plat::Ref<S001FreeReelMachine>> arr_free_reelMachine;
   plat::Ref<UISingleJackpot> ui_jackpot;
+  // The free machines' spin buttons, which act as the base spin button does, and the controls
+  // that act only while nothing spins (lobby, free view, back): all drawn greyed during a spin.
+  std::vector<plat::Ref<plat::Button>> arr_free_spin_button;
+  std::vector<plat::Ref<plat::Button>> arr_idle_button;
 
   uint64_t testjackpot = s001::kJackpotStart;
 
@@ -69,7 +74,8 @@ class S001 : public Slot {
 
  protected:
   void Start() override;
-  // The spin button is interactable exactly while the machine is open and nothing spins.
+  // The spin buttons are interactable exactly while the machine is open and nothing spins, the
+  // other controls while nothing spins.
   void Update() override;
 };
 

@@ -131,6 +131,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   lobby->onClick.AddListener(plat::Bind(slot, &S001::OnClickLobbyButton));
   plat::Button* freeView = plat::ui::button(b, bar, "btn_free", {-620, 0, 250, 100}, "FREE VIEW");
   freeView->onClick.AddListener(plat::Bind(slot, &S001::ShowFreegame));
+  slot->arr_idle_button.emplace_back(lobby);
+  slot->arr_idle_button.emplace_back(freeView);
 
   // ---- the free view: three machines, each with its own spin ----
   plat::GameObject* freeObj = b.child(root, "free_game_obj", {}, l.screen);
@@ -148,9 +150,11 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
     plat::Button* spinFree = plat::ui::button(b, freeObj, fmt::format("btn_spin_{}", k + 1),
                                               {x, l.freeY - freeGrid.y / 2 - 90, 220, 90}, "SPIN");
     spinFree->onClick.AddListener(plat::Bind(m, &S001FreeReelMachine::Spin));
+    slot->arr_free_spin_button.emplace_back(spinFree);
   }
   plat::Button* back = plat::ui::button(b, freeObj, "btn_back", {-860, 480, 170, 76}, "BACK");
   back->onClick.AddListener(plat::Bind(slot, &S001::HideFreegame));
+  slot->arr_idle_button.emplace_back(back);
   // The view's opening clip (ShowFreegame plays it) sounds through the relay.
   b.add<plat::Animation>(freeObj)->clips.push_back(b.anims().findClip(kViewClip));
   b.add<S001SoundPlayer>(freeObj);

@@ -99,6 +99,14 @@ class S001OneSpinAtATime : public S001Fixture, public ::testing::WithParamInterf
     }
     step();
   }
+  // The control the press is made on (none for the back key).
+  const plat::Button* Control(Press press) const {
+    const char* paths[] = {"normal_game_obj/UIButton/btn_spin", "free_game_obj/btn_spin_2", "normal_game_obj/btn_lobby",
+                           nullptr, "normal_game_obj/UIButton/btn_free", "free_game_obj/btn_back"};
+    const char* path = paths[static_cast<int>(press)];
+    const plat::Transform* t = path ? machine->transform().Find(path) : nullptr;
+    return t ? t->gameObject().GetComponent<plat::Button>() : nullptr;
+  }
 };
 
 TEST_P(S001OneSpinAtATime, APressIsIgnoredWhileAnyReelMachineSpinsAndTakenOnceAllStand) {
@@ -117,6 +125,11 @@ TEST_P(S001OneSpinAtATime, APressIsIgnoredWhileAnyReelMachineSpinsAndTakenOnceAl
   ASSERT_TRUE(info->IsStartSpin);
   EXPECT_FALSE(SpinButton()->interactable);
 
+  const plat::Button* control = Control(c.press);
+  if (c.press != Press::BackKey) {
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->interactable) << "drawn greyed while its press does nothing";
+  }
   const std::string spinning = Effect();
   Do(c.press);
   EXPECT_EQ(Effect(), spinning) << "a press while reels turn";
@@ -127,6 +140,9 @@ TEST_P(S001OneSpinAtATime, APressIsIgnoredWhileAnyReelMachineSpinsAndTakenOnceAl
   EXPECT_TRUE(SpinButton()->interactable);
   // A free machine spins, and the view is hidden, from the free view.
   if (c.press == Press::FreeSpin || c.press == Press::HideFree) machine->ShowFreegame();
+  if (control) {
+    EXPECT_TRUE(control->interactable) << "live again once all reels stand";
+  }
   const std::string idle = Effect();
   Do(c.press);
   EXPECT_NE(Effect(), idle) << "the same press once all reels stand";
