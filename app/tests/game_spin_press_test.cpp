@@ -45,8 +45,6 @@ std::set<int> PressFrames(int ready) {
 // Machines that swallow a press on a SPIN drawn live today, skipped naming it until their
 // family's mend lands.
 const std::map<int, const char*> kKnownSwallowed = {
-    {3, "S003 draws SPIN live while its opening still refuses presses"},
-    {5, "S005 draws its lever live while its opening still refuses presses"},
 };
 
 class SpinPressTest : public ::testing::TestWithParam<int> {};
