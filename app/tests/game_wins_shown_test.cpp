@@ -157,7 +157,6 @@ const std::map<std::string, std::string>& KnownFaults() {
     f["S022_freegames"] = "the machine's rule: S022's WIN goes to 0 as its hold-and-respin total closes";
     f["S010_natural"] = "the machine's rule: S010's WIN restarts at each crown respin";
     f["S010_freegames"] = "the machine's rule: S010's WIN restarts at each crown respin";
-    f["S005_natural"] = "S005's WIN plate reads 0 after a small win";
     return f;
   }();
   return faults;

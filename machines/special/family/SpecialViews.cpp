@@ -23,11 +23,17 @@ void SpecialUIInformation::SetWin(uint64_t win) {
 }
 
 void SpecialUIInformation::SpinWin(uint64_t win, bool isNumberCount, float countDuration, std::string sound) {
-  winChip = win;
   if (!isNumberCount) {
+    winChip = win;
     Show(Util::ShortFormatNumber(win, kNumberLength, false, false, false));
     return;
   }
+  SpinWinFrom(0, win, countDuration, std::move(sound));
+}
+
+void SpecialUIInformation::SpinWinFrom(uint64_t from, uint64_t win, float countDuration, std::string sound) {
+  winChip = win;
+  countFrom_ = std::min(from, win);
   if (isSpinWin) {
     StopRoutine(std::string_view(kCountRoutine));
     StopCountingSound();
@@ -44,7 +50,7 @@ plat::Routine SpecialUIInformation::UpdateSpinWin() {
   PlayCountingSound(true);
   while (isSpinWin && timer < duration) {
     timer = std::min(timer + plat::Time::deltaTime(), duration);
-    Show(Util::ShortFormatNumberZero(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), kNumberLength, false,
+    Show(Util::ShortFormatNumberZero(Util::EaseLinear(timer, countFrom_, winChip - countFrom_, duration), kNumberLength, false,
                                      false, false));
     co_await plat::NextFrame{};
   }

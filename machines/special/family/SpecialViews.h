@@ -1,7 +1,8 @@
 #pragma once
 // The win panel of the special-rule machines: one win figure in the short format of 19
-// characters that either shows at once or counts up from 0 over a duration (the routine
-// "UpdateSpinWin"), with an optional counting sound while it runs.
+// characters that either shows at once or counts up over a duration (the routine
+// "UpdateSpinWin"), from 0 or from a figure already won, with an optional counting sound while
+// it runs.
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,11 @@ class SpecialUIInformation : public UIInformation {
   // Stops a running count-up and shows `win` at once.
   virtual void SetWin(uint64_t win);
   void SpinWin(uint64_t win, bool isNumberCount, float duration, std::string countingSound) override;
+  // Counts up from `from` (what the play had won before this game) to `win`.
+  void SpinWinFrom(uint64_t from, uint64_t win, float duration, std::string countingSound);
   plat::Routine UpdateSpinWin() override;
 
  private:
   void Show(std::string text);
+  uint64_t countFrom_ = 0;  // where the running count starts
 };

@@ -168,6 +168,7 @@ void S005ReelMachine::Spin() {
   stop_reel_index_list.clear();
   Border("machine_reeltriggerlight_on");
   paid_ = !game_.replayArmed;
+  if (game_.Plain()) playWon_ = 0;
   inBonus_ = game_.bonusGames;
   lampGame_ = game_.lampLit;
   const int lines = slotInfo ? slotInfo->RealPaylines : 1;
@@ -179,7 +180,8 @@ void S005ReelMachine::Spin() {
   running_ = true;
   last_.reset();
   if (S005UIInformation* panel = uiInformation.get()) {
-    panel->SetWin(0);
+    // A new play starts WIN at 0; a replay, a lamp or a bonus game keeps what the play has won.
+    panel->SetWin(playWon_);
     // The bonus plate counts the games left after this one; outside a bonus it goes.
     if (game_.bonusGames)
       panel->ShowBonusLeft(game_.bonusGamesLeft);
@@ -289,9 +291,13 @@ void S005ReelMachine::StartBonus(int games) {
 }
 
 void S005ReelMachine::ShowWin(uint64_t medals, bool bonusWin) {
-  // The win field counts the win in chips, as booked, beside the medal counters' own count.
-  if (S005UIInformation* panel = uiInformation.get(); panel && slotInfo)
-    panel->SpinWin(medals * slotInfo->Bet, true, S005UINumber::kCountSeconds, std::string());
+  // The win field counts the win in chips, as booked, beside the medal counters' own count: on
+  // from what the play has won, so that it ends at what the play's spin books.
+  if (S005UIInformation* panel = uiInformation.get(); panel && slotInfo) {
+    const uint64_t before = playWon_;
+    playWon_ += medals * slotInfo->Bet;
+    panel->SpinWinFrom(before, playWon_, S005UINumber::kCountSeconds, std::string());
+  }
   S005UINumber* numbers = uiNumber.get();
   if (bonusWin) {
     bonusTotal_ += medals;

@@ -101,7 +101,8 @@ class S005ReelMachine : public ReelMachine {
  private:
   void ResultStep();
   void StartBonus(int games);
-  // A result's win: the win field, and the medal counters' count (into the bonus total in a bonus).
+  // A result's win: the win field counts on from what the play has won, and the medal counters
+  // count it (into the bonus total in a bonus).
   void ShowWin(uint64_t medals, bool bonusWin);
   void Border(const char* clip);
   void ResetBet();
@@ -123,4 +124,7 @@ class S005ReelMachine : public ReelMachine {
   int stopsPressed_ = 0;
   int winLineCount_ = 0;
   uint64_t bonusTotal_ = 0;  // medals won from the game that started the bonus on
+  // Chips won since the lever of a plain machine: a play goes on through its replays, the lamp's
+  // games and a bonus, and is booked as one spin.
+  uint64_t playWon_ = 0;
 };

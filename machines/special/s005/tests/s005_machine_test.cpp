@@ -92,6 +92,12 @@ class S005Test : public special_test::SpecialFixture<S005, S005ReelMachine> {
     };
   }
   std::string WinText() const { return reels->uiInformation->win_text->text; }
+  // The win field's figure without its separators.
+  std::string WinDigits() const {
+    std::string figure = WinText();
+    std::erase(figure, ',');
+    return figure;
+  }
   // The bonus plate's words, "" while it is put away.
   std::string BonusText() const {
     const S005UIInformation& panel = *reels->uiInformation;
@@ -243,16 +249,21 @@ TEST_F(S005Test, FiveFiveFiveStartsTwentyBonusGamesAndTheLastResultEndsThem) {
   EXPECT_FALSE(info->IsRemainFreeGames);
 }
 
-// The win field counts each paying game's win up to the chips it books, with the medal counters.
-TEST_F(S005Test, TheWinFieldEndsEachPayingGameAtTheChipsItBooks) {
+// The win field counts each paying game's win up to the chips it books, with the medal counters,
+// on from what the play won before it: a replay's game adds to the game that armed it, and WIN
+// ends at what the play's one spin books.
+TEST_F(S005Test, TheWinFieldEndsEachPayingGameAtTheChipsItsPlayBooks) {
   const struct {
     const char* name;
     int betIndex;
     std::array<int, 3> at;
+    const char* atLever;
     const char* shown;
-  } cases[] = {{"15 medals on the middle line", 0, kBells, "15,000"},
-               {"15 medals on a diagonal", 2, {0, 0, 7}, "15,000"},
-               {"10 medals on the top row with a replay", 2, {9, 6, 8}, "10,000"}};
+  } cases[] = {{"15 medals on the middle line", 0, kBells, "0", "15,000"},
+               {"15 medals on a diagonal", 2, {0, 0, 7}, "0", "15,000"},
+               {"10 medals on the top row with a replay", 2, {9, 6, 8}, "0", "10,000"},
+               {"the replay's game: 15 medals more on the middle line", 2, kBells, "10,000", "25,000"},
+               {"a new play", 0, kBells, "0", "15,000"}};
   ASSERT_TRUE(Join());
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -261,12 +272,13 @@ TEST_F(S005Test, TheWinFieldEndsEachPayingGameAtTheChipsItBooks) {
     const uint64_t won = me->OpenSpin() ? data->spinLedger.Spin(Spins() - 1)->won : 0;
     Plan(k.at);
     machine->OnClickSpinButton();
-    EXPECT_EQ(WinText(), "0") << "at the lever";
+    EXPECT_EQ(WinText(), k.atLever) << "at the lever";
     ASSERT_TRUE(StopAll());
     Seconds(1.1f);
     const uint64_t booked = data->spinLedger.Spin(Spins() - 1)->won - won;
     EXPECT_EQ(booked, reels->LastResult()->payout.medals * 1'000);
     EXPECT_EQ(WinText(), k.shown);
+    EXPECT_EQ(WinDigits(), std::to_string(data->spinLedger.Spin(Spins() - 1)->won)) << "the play's spin";
     EXPECT_EQ(Text("Payout"), std::to_string(booked / 1'000));
   }
 }
@@ -298,6 +310,7 @@ TEST_F(S005Test, ABonusShowsItsGamesLeftAndItsTotalBeforeTheMachineIsReadyAgain)
   EXPECT_EQ(data->spinLedger.Spin(Spins() - 1)->won, medals * 1'000);
   Seconds(1.2f);
   EXPECT_EQ(Text("Count"), std::to_string(medals));
+  EXPECT_EQ(WinDigits(), std::to_string(medals * 1'000)) << "WIN counts the whole bonus, as its one spin books";
   EXPECT_EQ(me->GetSpinData().WinCount, wins) << "the last game's win is the bonus's too";
   // The next lever puts the plate away.
   ASSERT_TRUE(Game(kBlank));
