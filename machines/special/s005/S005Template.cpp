@@ -209,7 +209,7 @@ plat::GameObject* BuildS005(plat::Builder& b) {
   // The bonus plate left of the win field, shown from a bonus's start to the next lever after it.
   plat::GameObject* bonus = b.child(infoObj, "bonus", {-430, l.reelsAt.y + l.Height() / 2 + 70, 0}, {400, 80});
   plat::ui::quietImage(b, bonus, "plate", {0, 0, 400, 80}, Art(b, "bonus_plate", {400, 80}));
-  info->bonus_text = plat::ui::quietText(b, bonus, "bonus_text", {0, 0, 380, 60}, "", 28);
+  info->bonus_text = plat::ui::quietText(b, bonus, "bonus_text", {0, 0, 380, 60}, "", 24);
   info->bonus_plate = bonus;
   bonus->SetActive(false);
   reels->uiInformation = info;

@@ -412,7 +412,7 @@ void S005UIInformation::ShowBonusLeft(int games) {
   ShowBonus(fmt::format("BONUS  {} GAME{} LEFT", games, games == 1 ? "" : "S"));
 }
 
-void S005UIInformation::ShowBonusTotal(uint64_t medals) { ShowBonus(fmt::format("BONUS TOTAL  {}", medals)); }
+void S005UIInformation::ShowBonusTotal(uint64_t medals) { ShowBonus(fmt::format("BONUS WON {} MEDAL{}", medals, medals == 1 ? "" : "S")); }
 
 void S005UIInformation::HideBonus() {
   if (plat::GameObject* plate = bonus_plate.get()) plate->SetActive(false);

@@ -306,7 +306,7 @@ TEST_F(S005Test, ABonusShowsItsGamesLeftAndItsTotalBeforeTheMachineIsReadyAgain)
   }
   // The result of the last game: the total stands before the lever is free again.
   ASSERT_GT(medals, 0u);
-  EXPECT_EQ(BonusText(), fmt::format("BONUS TOTAL  {}", medals));
+  EXPECT_EQ(BonusText(), fmt::format("BONUS WON {} MEDALS", medals));
   EXPECT_EQ(data->spinLedger.Spin(Spins() - 1)->won, medals * 1'000);
   Seconds(1.2f);
   EXPECT_EQ(Text("Count"), std::to_string(medals));
