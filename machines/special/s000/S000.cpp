@@ -99,6 +99,23 @@ void S000::OnClickSpinButton() {
   if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
 }
 
+void S000::LateUpdate() {
+  Slot::LateUpdate();
+  ShowLiveControls();
+}
+
+void S000::ShowLiveControls() {
+  UIButton* buttons = uiButton.get();
+  if (!buttons) return;
+  // Information buttons in wiring order: 2 is LOBBY, 6 and 7 BET UP and BET DOWN.
+  const auto show = [&](size_t k, bool refused) {
+    if (k < buttons->arrInfoButton.size()) greyed_.Show(buttons->arrInfoButton[k].get(), k, refused);
+  };
+  show(2, !CanLeave());
+  show(6, !IsGuardOpen());
+  show(7, !IsGuardOpen());
+}
+
 bool S000::CanLeave() {
   const SlotInfo* info = slotInfo();
   return info && info->IsReadyPlay && !info->IsStartSpin;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/InfoButtons.h"
 #include "engine/Slot.h"
 #include "plat/object.h"
 
@@ -38,8 +39,15 @@ class S000 : public Slot {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
   // Wires every button of the bar (clicks only).
   virtual void WireButtons();
   // Ready, not spinning: the guard of leaving.
   static bool CanLeave();
+
+ private:
+  // Greys LOBBY while it cannot leave (a spin runs, a level-up waits) and BET UP and BET DOWN
+  // while their guard is shut, and gives back only what it greyed.
+  void ShowLiveControls();
+  GreyedButtons greyed_{8};
 };
