@@ -83,6 +83,7 @@ void BM_RenderBusyScreen(benchmark::State& state) {
     const long warm = renderer.text().rasterizations();
     for (auto _ : state) frame();
     state.counters["items"] = renderer.lastFrame().items;
+    state.counters["turned_copies"] = renderer.lastFrame().turnedCopies;
     state.counters["rasterized_after_first"] = static_cast<double>(renderer.text().rasterizations() - warm);
   }
   SDL_DestroyRenderer(sdl);

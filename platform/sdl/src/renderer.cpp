@@ -59,9 +59,10 @@ struct Renderer::SpriteTexture {
   int width = 0, height = 0;
   long lastUsed = 0;
   // Turned copies the software renderer made of this picture (see Renderer::TurnedCopy), and the
-  // turn last asked for, made into a copy when the next frame asks for it again.
+  // turns asked for in this frame and the last, each made into a copy when the next frame asks
+  // for it again.
   mutable std::vector<Turned> turned;
-  mutable Turned asked;
+  mutable std::vector<Turned> asked;
 
   bool Matches(const Sprite& s, const ArtPicture* a) const {
     return sprite == &s && source == s.texture && art == a && size == s.size && colour == s.placeholderColor &&
@@ -486,7 +487,11 @@ bool Renderer::CopyRotated(const DrawListItem& item, const SpriteTexture& entry,
   const Vertex& br = item.vertices[3];
   const Vec2 p0 = box.ToWindow(bl.pos), p1 = box.ToWindow(tl.pos), p3 = box.ToWindow(br.pos);
   const Vec2 across = p3 - p0, up = p1 - p0;
-  const float w = across.magnitude(), h = up.magnitude();
+  // The size to 1/256 pixel and the angle to 1/4096 degree: the float noise of a picture's place
+  // on screen neither narrows it by a pixel (SDL truncates the size) nor makes equal pictures
+  // turned alike differ, so that they share one turned copy.
+  const float w = std::round(across.magnitude() * 256.0f) / 256.0f;
+  const float h = std::round(up.magnitude() * 256.0f) / 256.0f;
   if (!(w > 0.5f) || !(h > 0.5f)) return true;                         // nothing to see
   if (std::fabs(Vec2::Dot(across, up)) > 1e-3f * w * h) return false;  // skewed
   if (bl.color != tl.color || bl.color != tr.color || bl.color != br.color) return false;
@@ -507,7 +512,7 @@ bool Renderer::CopyRotated(const DrawListItem& item, const SpriteTexture& entry,
   if (across.x * up.y - across.y * up.x > 0) flip ^= SDL_FLIP_VERTICAL;
   const Vec2 centre = (p1 + p3) * 0.5f;
   const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-  const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+  const double angle = std::round(std::atan2(across.y, across.x) * 180.0 / 3.14159265358979 * 4096.0) / 4096.0;
   ++stats_.copies;
   if (const Turned* t = TurnedCopy(entry, src, dst, angle, flip)) {
     // The copy's inked pixels go where the turned copy puts them, blended as it blends them.
@@ -528,22 +533,30 @@ bool Renderer::CopyRotated(const DrawListItem& item, const SpriteTexture& entry,
 // plain one. A picture drawn turned the same way two frames running is turned once more into a
 // picture of its own, which is then blended straight: SDL's turn without blending gives the very
 // pixels its blended turn blends (colour and alpha are applied at the blend). The turn puts its
-// result at the whole pixel its corner truncates to, the same offset wherever that is, except
-// left of or above the target's edge, so a copy that reaches there is turned as before.
+// result at the whole pixel its corner truncates to, the same offset from it wherever that is
+// (past the target's edges too, where both blits clip alike).
 const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src,
                                                             const SDL_FRect& dst, double angle, int flip) {
   if (!software_ || !shortcuts_ || !entry.texture) return nullptr;
   const float diagonal = std::sqrt(dst.w * dst.w + dst.h * dst.h);
-  if (!(diagonal < 1024.0f) || dst.x < diagonal + 2 || dst.y < diagonal + 2) return nullptr;
+  if (!(diagonal < 1024.0f)) return nullptr;
   for (auto& t : entry.turned) {
     if (t.Is(src, dst.w, dst.h, angle, flip)) {
       t.lastUsed = frame_;
       return &t;
     }
   }
-  Turned& asked = entry.asked;
-  const bool again = asked.Is(src, dst.w, dst.h, angle, flip) && asked.lastUsed == frame_ - 1;
-  asked = {src, dst.w, dst.h, angle, flip, nullptr, {}, frame_};
+  std::erase_if(entry.asked, [&](const Turned& a) { return a.lastUsed < frame_ - 1; });
+  auto asked = std::find_if(entry.asked.begin(), entry.asked.end(),
+                            [&](const Turned& a) { return a.Is(src, dst.w, dst.h, angle, flip); });
+  if (asked == entry.asked.end()) {
+    constexpr size_t kAskedPerPicture = 8;
+    if (entry.asked.size() < kAskedPerPicture)
+      entry.asked.push_back({src, dst.w, dst.h, angle, flip, nullptr, {}, frame_});
+    return nullptr;
+  }
+  const bool again = asked->lastUsed == frame_ - 1;
+  asked->lastUsed = frame_;
   if (!again) return nullptr;
 
   const int side = static_cast<int>(std::ceil(diagonal)) + 8;
@@ -557,7 +570,7 @@ const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const S
   SDL_Rect clip{};
   SDL_RenderGetClipRect(renderer_, &clip);
   const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-  Turned made = asked;
+  Turned made = *asked;
   std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
   bool ok = SDL_SetRenderTarget(renderer_, turnScratch_) == 0;
   if (ok) {

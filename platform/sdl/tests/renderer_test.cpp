@@ -237,7 +237,8 @@ TEST_F(RendererTest, AFrameRepaintsOnlyWhatChangedAndGivesTheWholePicture) {
 
 // The software renderer's shortcuts give the picture SDL's plain copies give, byte for byte: a
 // screen of placeholders with rounded corners, labels and texts, masked symbols, fills and a
-// popup, in windows that put pictures and texts at other pixels, one spilling off the left edge.
+// popup, in windows that put pictures and texts at other pixels, one spilling off the left edge,
+// turned pictures over the window's edges.
 TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
   struct Case {
     const char* what;
@@ -259,9 +260,22 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
          d.find("Canvas/Reels/sym_4_2")->GetComponent<Image>()->color = Color{0.5f, 1, 0.8f, 0.6f};
          d.find("Canvas/Reels/sym_4_2")->transform().localRotation = Quat::Euler(0, 0, 7);
        },
-       2},  // the top row's symbol lies too near the window's top edge for a copy
-      {"turned symbols in an odd window", 999, 601, [] {}, 2},
-      {"the popup", kW, kH, [&] { d.click("Canvas/btn_info"); }, 2},
+       3},  // two of them one picture turned two ways
+      {"turned symbols in an odd window", 999, 601, [] {}, 3},
+      {"turned buttons over the window's corners", kW, kH,
+       [&] {
+         d.find("Canvas/btn_info")->transform().localPosition += Vec3{-1750, 90, 0};
+         d.find("Canvas/btn_info")->transform().localRotation = Quat::Euler(0, 0, 30);
+         d.find("Canvas/btn_spin")->transform().localPosition += Vec3{750, -280, 0};
+         d.find("Canvas/btn_spin")->transform().localRotation = Quat::Euler(0, 0, -50);
+       },
+       5},
+      {"the same in an odd window", 1001, 563, [] {}, 5},
+      {"the popup", kW, kH,
+       [&] {
+         d.find("Canvas/Popup")->SetActive(true);
+       },
+       5},
   };
   int turned = 0;
   auto draw = [&](int w, int h, bool shortcuts) {
