@@ -471,6 +471,9 @@ void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+  } else {
+    // Untextured triangles take the draw blend mode, whatever the last fill left it at.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   ++stats_.geometry;
   SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), item.indices.data(),

@@ -102,6 +102,9 @@ TEST_F(RendererTest, ColoursLandWhereTheDrawListPutsThem) {
     const Rgb got = At(c.at.x, c.at.y);
     EXPECT_EQ(Near(got, c.want), c.same) << got.r << "," << got.g << "," << got.b;
   }
+  // The video's panel (alpha 0.85) darkens the black picture under it, after opaque fills too.
+  const Rgb panel = At(130, 160);
+  EXPECT_TRUE(Near(panel, {11, 11, 22}, 1)) << panel.r << "," << panel.g << "," << panel.b;
   const Renderer::Stats& s = renderer->lastFrame();
   EXPECT_GT(s.copies, 20);
   EXPECT_GT(s.geometry, 2) << "the gauge, the line and the mesh";
