@@ -179,7 +179,7 @@ void UILoading::PrepareScreen(int index) {
   if (DataManager::HasInstance()) DataManager::Instance()->myInfo->SlotIndex = index;
   if (swap_ui_obj) swap_ui_obj->SetActive(false);
   SwapImageReset();
-  SetProgress(0);
+  SetFill(0);
   plat::Transform* picture = PagePictureOrDefault(index);
   // A loading screen that replaces a running one does not leave the earlier picture showing.
   if (loading_page_tf.get() != picture) Show(loading_page_tf.get(), false);
@@ -192,6 +192,7 @@ void UILoading::ShowLoading(int index, plat::Action action) {
   StopRoutine("Loading");  // a newer loading screen replaces a running one
   PrepareScreen(index);
   is_loading = true;
+  load_progress = 0;
   call_back = std::move(action);
   StartRoutine(Loading(), "Loading");
 }
@@ -203,14 +204,16 @@ void UILoading::ShowTimeLoading(int index, float loadDuration, plat::Action acti
   StartRoutine(Loading(loadDuration), "Loading");
 }
 
-void UILoading::SetProgress(float progress) {
-  if (slider) slider->setFillAmount(progress);
+void UILoading::SetProgress(float progress) { load_progress = std::clamp(progress, 0.0f, 1.0f); }
+
+void UILoading::SetFill(float fill) {
+  if (slider) slider->setFillAmount(fill);
 }
 
 float UILoading::Progress() const { return slider ? slider->fillAmount() : 0.0f; }
 
 void UILoading::Complete() {
-  SetProgress(1);
+  SetFill(1);
   // Taken out first: the action may start another loading screen with its own.
   plat::Action action = std::exchange(call_back, nullptr);
   if (action) action();
@@ -225,6 +228,10 @@ void UILoading::HideScreen() {
 plat::Routine UILoading::Loading() {
   float elapsed = 0;
   while (is_loading || elapsed < kMinimumLoadSeconds) {
+    // A cached or finished template counts as loaded: the bar then follows the clock alone, and
+    // is full on the frame the screen completes.
+    const float loaded = is_loading ? load_progress : 1.0f;
+    SetFill(std::min(loaded, elapsed / kMinimumLoadSeconds));
     elapsed += plat::Time::deltaTime();
     co_await plat::NextFrame{};
   }
@@ -237,7 +244,7 @@ plat::Routine UILoading::Loading(float loadDuration) {
   float elapsed = 0;
   while (elapsed < loadDuration) {
     elapsed += plat::Time::deltaTime();
-    SetProgress(loadDuration > 0 ? std::min(elapsed / loadDuration, 1.0f) : 1.0f);
+    SetFill(loadDuration > 0 ? std::min(elapsed / loadDuration, 1.0f) : 1.0f);
     co_await plat::NextFrame{};
   }
   Complete();

@@ -43,6 +43,8 @@ class UILoading : public plat::Component, public ILoadingScreen {
   // ---- state ----
   plat::Action call_back;
   bool is_loading = false;
+  // What the template load last reported (0 to 1); the bar never runs ahead of it.
+  float load_progress = 0;
   SlotList* slot_list = nullptr;
   bool is_move = false;
   int page_index = 0;
@@ -62,6 +64,8 @@ class UILoading : public plat::Component, public ILoadingScreen {
   void SwapImageReset();
   void ShowLoading(int index, plat::Action action) override;
   void ShowTimeLoading(int index, float loadDuration, plat::Action action) override;
+  // The template load's progress. While the machine loads, the bar shows the smaller of it and
+  // the share of the minimum time gone by, so it fills steadily and is full as the screen ends.
   void SetProgress(float progress) override;
   void SetTemplateLoaded() override { is_loading = false; }
   // The bar's fill (0 to 1).
@@ -74,6 +78,7 @@ class UILoading : public plat::Component, public ILoadingScreen {
   void Start() override;
 
  private:
+  void SetFill(float fill);
   void PrepareScreen(int index);
   void Complete();
   void HideScreen();

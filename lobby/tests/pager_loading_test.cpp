@@ -1,6 +1,8 @@
 // The loading screen: its minimum time, waiting for a slow template and the fixed-time form.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/tests/gui_fixture.h"
 #include "lobby/UILoading.h"
 
@@ -38,6 +40,37 @@ TEST_F(LoadingScreenTest, CachedTemplateCompletesAfterExactlyThreeSeconds) {
   step();
   EXPECT_TRUE(gui->IsInGame());
   EXPECT_EQ(loading->Progress(), 1.0f);
+}
+
+// The bar over the frames of entering the machine, on a first visit (the template loads) and on a
+// return visit (it is cached): it starts empty, rises on every frame by about one frame's share of
+// the 3 s, and is full on the frame the machine opens.
+TEST_F(LoadingScreenTest, TheBarFillsSteadilyToFullOnFirstAndReturnVisits) {
+  for (const bool returnVisit : {false, true}) {
+    SCOPED_TRACE(returnVisit ? "return visit" : "first visit");
+    if (returnVisit) {
+      gui->DestroySlot();
+      step();
+    }
+    gui->CreateSlot(kTestMachine);
+    std::vector<float> fills{loading->Progress()};
+    for (int frame = 0; frame < 400 && !gui->IsInGame(); ++frame) {
+      step();
+      fills.push_back(loading->Progress());
+    }
+    ASSERT_TRUE(gui->IsInGame());
+    EXPECT_EQ(fills.front(), 0.0f);
+    EXPECT_EQ(fills.back(), 1.0f);
+    // The bar never runs ahead of the load: it may wait a frame or two for its first report.
+    const float perFrame = 1.0f / (64 * UILoading::kMinimumLoadSeconds);
+    int still = 0;
+    for (size_t i = 1; i < fills.size(); ++i) {
+      EXPECT_GE(fills[i], fills[i - 1]) << "frame " << i << ": the bar goes back";
+      EXPECT_LE(fills[i] - fills[i - 1], 3 * perFrame) << "frame " << i << ": the bar jumps";
+      still = fills[i] == fills[i - 1] ? still + 1 : 0;
+      EXPECT_LE(still, 2) << "frame " << i << ": the bar stands still";
+    }
+  }
 }
 
 TEST_F(LoadingScreenTest, SlowLoadCompletesOnTheFirstFrameAfterItIsDone) {
