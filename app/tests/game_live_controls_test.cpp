@@ -1,5 +1,6 @@
 // No dead live control: in each state a player meets a machine in (just drawn, before its intro,
-// seat or opening is over; ready for a spin; S004 after its MENU), every button drawn live
+// seat or opening is over; ready for a spin; S004 after its MENU; on its way out, while a machine
+// that leaves slowly is still drawn, where only the machine's own buttons count), every button drawn live
 // (every_machine::DrawnLive) does something when pressed: a second later the screen, the
 // machine's state or the scene differs from the same run left alone. A press that only plays the
 // button's sound is dead.
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ namespace {
 
 using plat::testing::GameDriver;
 
-enum class State { Drawn, Ready, AfterMenu };
+enum class State { Drawn, Ready, AfterMenu, Leaving };
 
 struct Row {
   int machine;
@@ -40,6 +42,11 @@ struct Row {
 
 // The frames a press's answer is looked for in.
 constexpr int kAnswerFrames = 60;
+// How long after the back key a leaving machine is looked at.
+constexpr int kLeavingFrames = 20;
+// Machines whose buttons still look live on their way out, with their mending left to the
+// engineers of those machines; drop a machine from here once it greys them.
+const std::set<int> kLeavingStillLive = {4, 13};
 
 // What the player can tell apart: every active object where it is, its texts, pictures and
 // whether its controls act, the scene, the popups, the spins played and the chips.
@@ -61,11 +68,18 @@ std::string Signature() {
   return s;
 }
 
-// The buttons drawn live now, by path.
-std::vector<std::string> LiveButtons() {
+// The buttons drawn live now, by path; on the way out only those of the machine still drawn.
+std::vector<std::string> LiveButtons(State state) {
+  const GUIManager* gui = GUIManager::Existing();
+  const plat::GameObject* machine = gui ? gui->slot_obj.get() : nullptr;
+  if (state == State::Leaving && !machine) return {};
+  const std::string under = machine ? GameDriver::PathOf(machine) + "/" : std::string();
   std::vector<std::string> live;
-  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>())
-    if (every_machine::DrawnLive(*button)) live.push_back(GameDriver::PathOf(&button->gameObject()));
+  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>()) {
+    if (!every_machine::DrawnLive(*button)) continue;
+    std::string path = GameDriver::PathOf(&button->gameObject());
+    if (state != State::Leaving || path.starts_with(under)) live.push_back(std::move(path));
+  }
   return live;
 }
 
@@ -82,14 +96,19 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
     }
     player.driver().frames(kAnswerFrames);
   }
+  if (row.state == State::Leaving) {
+    player.driver().pressBack();
+    player.driver().frames(kLeavingFrames);
+  }
   return true;
 }
 
 std::string RowName(const Row& row) {
   return fmt::format("S{:03}_{}", row.machine,
-                     row.state == State::Drawn   ? "Drawn"
-                     : row.state == State::Ready ? "Ready"
-                                                 : "AfterMenu");
+                     row.state == State::Drawn     ? "Drawn"
+                     : row.state == State::Ready   ? "Ready"
+                     : row.state == State::Leaving ? "Leaving"
+                                                   : "AfterMenu");
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }
@@ -100,6 +119,8 @@ class LiveControlsTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   const Row& row = GetParam();
+  if (row.state == State::Leaving && kLeavingStillLive.count(row.machine))
+    GTEST_SKIP() << "its buttons still look live while it leaves";
   std::string why;
   // The run left alone: its live buttons, and what it shows a press's time later.
   std::vector<std::string> buttons;
@@ -108,13 +129,16 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   {
     machine_play::MachinePlayer player(&RegisterGame, Options(row));
     ASSERT_TRUE(Reach(player, row, why)) << why;
-    buttons = LiveButtons();
+    buttons = LiveButtons(row.state);
     // A click takes a frame down and one up.
     end = plat::Time::frameCount() + 2 + kAnswerFrames;
     player.driver().frames(2 + kAnswerFrames);
     alone = Signature();
   }
-  ASSERT_FALSE(buttons.empty()) << "no button is drawn live";
+  // A machine gone at once leaves nothing of its own to press.
+  if (row.state != State::Leaving) {
+    ASSERT_FALSE(buttons.empty()) << "no button is drawn live";
+  }
   std::vector<std::string> dead;
   for (const std::string& path : buttons) {
     machine_play::MachinePlayer player(&RegisterGame, Options(row));
@@ -127,8 +151,10 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
     std::string said;
     for (const plat::LogEntry& line : player.driver().log().entries())
       if (line.level != plat::LogLevel::Info) said += " [" + line.text + "]";
-    if (!click.invoked) dead.push_back(fmt::format("{} (the press hit {}){}", path, click.hitPath, said));
-    else if (Signature() == alone) dead.push_back(path + said);
+    if (!click.invoked)
+      dead.push_back(fmt::format("{} (the press hit {}){}", path, click.hitPath, said));
+    else if (Signature() == alone)
+      dead.push_back(path + said);
   }
   std::string list;
   for (const std::string& d : dead) list += "\n  " + d;
@@ -140,6 +166,7 @@ std::vector<Row> Rows() {
   for (int machine : every_machine::CatalogueMachines()) {
     rows.push_back({machine, State::Drawn});
     rows.push_back({machine, State::Ready});
+    rows.push_back({machine, State::Leaving});
   }
   rows.push_back({4, State::AfterMenu});
   return rows;

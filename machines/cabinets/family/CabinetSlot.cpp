@@ -165,6 +165,7 @@ void CabinetSlot::SetSpinButtons(bool on) {
 void CabinetSlot::ShowUnseatedButtons() {
   SetInfoButtons(false);
   SetSpinButtons(false);
+  if (cashing_out_) return;
   if (UIButton* buttons = uiButton.get(); buttons && !buttons->arrInfoButton.empty())
     if (plat::Button* cashOut = buttons->arrInfoButton.front().get()) cashOut->interactable = true;
 }
@@ -308,7 +309,7 @@ void CabinetSlot::JoinSteps() {
     ShowProfile(true);
     PlayAnimation("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
-    SetInfoButtons(true);
+    SetInfoButtons(!cashing_out_);
     Later(config.joinSecondDelay, [this] { Seat(); });
   });
 }
@@ -355,7 +356,9 @@ void CabinetSlot::OnClickCashOutButton() {
   seated_ = false;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
+  // The player is leaving: no button of the cabinet acts any more, and none looks as if it would.
   SetSpinButtons(false);
+  SetInfoButtons(false);
   Later(kCashOutFirstDelay, [this] {
     PlayAnimation("zoom_out");
     PlayTicket("ticket_out_animation");

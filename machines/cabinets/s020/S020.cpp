@@ -35,7 +35,7 @@ void S020::JoinSteps() {
   Later(s020::kJoinLights, [this, lights] {
     ShowProfile(true);
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
-    SetInfoButtons(true);
+    SetInfoButtons(!IsCashingOut());
     Later(s020::kJoinSeat, [this, lights] {
       lights(false);
       // The ticket is taken without its animation.
