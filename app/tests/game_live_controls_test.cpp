@@ -1,6 +1,7 @@
 // No dead live control: in each state a player meets a machine in (just drawn, before its intro,
-// seat or opening is over; ready for a spin; S004 after its MENU; on its way out, while a machine
-// that leaves slowly is still drawn, where only the machine's own buttons count), every button drawn live
+// seat or opening is over; ready for a spin; S004 after its MENU; three seconds into the feature
+// that the test panel's first game starts; on its way out, while a machine that leaves slowly is
+// still drawn, where only the machine's own buttons count), every button drawn live
 // (every_machine::DrawnLive) does something when pressed: a second later the screen, the
 // machine's state or the scene differs from the same run left alone. A press that only plays the
 // button's sound is dead.
@@ -20,6 +21,7 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
+#include "core/SlotInfo.h"
 #include "engine/Slot.h"
 #include "every_machine.h"
 #include "game_driver.h"
@@ -33,7 +35,7 @@ namespace {
 
 using plat::testing::GameDriver;
 
-enum class State { Drawn, Ready, AfterMenu, Leaving };
+enum class State { Drawn, Ready, AfterMenu, InFeature, Leaving };
 
 struct Row {
   int machine;
@@ -42,6 +44,10 @@ struct Row {
 
 // The frames a press's answer is looked for in.
 constexpr int kAnswerFrames = 60;
+// Why a machine without a feature has no row in its feature.
+constexpr const char* kNoFeature = "the test panel starts no feature";
+// How long into its feature a machine is looked at.
+constexpr int kInFeatureFrames = 180;
 // How long after the back key a leaving machine is looked at.
 constexpr int kLeavingFrames = 20;
 // Machines whose buttons still look live on their way out, with their mending left to the
@@ -96,6 +102,27 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
     }
     player.driver().frames(kAnswerFrames);
   }
+  if (row.state == State::InFeature) {
+    const std::vector<every_machine::PanelOutcome> features =
+        every_machine::PanelFeatures(every_machine::PanelOutcomes());
+    if (features.empty()) {
+      why = kNoFeature;
+      return false;
+    }
+    every_machine::Arm(features.front());
+    if (!player.PressSpin(why)) return false;
+    const SlotInfo* info = DataManager::Instance()->slotInfo.get();
+    if (!player.driver().waitUntil(
+            [&] {
+              return info->IsWinBonusGames || info->IsWinFreeGames || info->IsRemainBonusGames ||
+                     info->IsRemainFreeGames;
+            },
+            30.0f)) {
+      why = features.front().name + " did not start";
+      return false;
+    }
+    player.driver().frames(kInFeatureFrames);
+  }
   if (row.state == State::Leaving) {
     player.driver().pressBack();
     player.driver().frames(kLeavingFrames);
@@ -105,10 +132,11 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
 
 std::string RowName(const Row& row) {
   return fmt::format("S{:03}_{}", row.machine,
-                     row.state == State::Drawn     ? "Drawn"
-                     : row.state == State::Ready   ? "Ready"
-                     : row.state == State::Leaving ? "Leaving"
-                                                   : "AfterMenu");
+                     row.state == State::Drawn       ? "Drawn"
+                     : row.state == State::Ready     ? "Ready"
+                     : row.state == State::Leaving   ? "Leaving"
+                     : row.state == State::InFeature ? "InFeature"
+                                                     : "AfterMenu");
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }
@@ -128,15 +156,16 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   int end = 0;
   {
     machine_play::MachinePlayer player(&RegisterGame, Options(row));
-    ASSERT_TRUE(Reach(player, row, why)) << why;
+    if (!Reach(player, row, why) && why == kNoFeature) GTEST_SKIP() << why;
+    ASSERT_EQ(why, "");
     buttons = LiveButtons(row.state);
     // A click takes a frame down and one up.
     end = plat::Time::frameCount() + 2 + kAnswerFrames;
     player.driver().frames(2 + kAnswerFrames);
     alone = Signature();
   }
-  // A machine gone at once leaves nothing of its own to press.
-  if (row.state != State::Leaving) {
+  // A machine gone at once leaves nothing of its own to press; a feature may play by itself.
+  if (row.state != State::Leaving && row.state != State::InFeature) {
     ASSERT_FALSE(buttons.empty()) << "no button is drawn live";
   }
   std::vector<std::string> dead;
@@ -166,6 +195,7 @@ std::vector<Row> Rows() {
   for (int machine : every_machine::CatalogueMachines()) {
     rows.push_back({machine, State::Drawn});
     rows.push_back({machine, State::Ready});
+    rows.push_back({machine, State::InFeature});
     rows.push_back({machine, State::Leaving});
   }
   rows.push_back({4, State::AfterMenu});

@@ -212,6 +212,8 @@ bool CabinetSlot::FeatureRunning(const SlotInfo& info) { return info.IsRemainBon
 void CabinetSlot::Update() {
   const SlotInfo* info = slotInfo();
   if (!info) return;
+  if (UIButton* buttons = uiButton.get())
+    featureGreyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), 0, FeatureWon(*info));
   if (FeatureWon(*info)) {
     touch_started = false;
   } else if (!info->IsReadyPlay || PopupOpen()) {

@@ -12,6 +12,7 @@
 
 #include "CabinetDraw.h"
 #include "core/SlotTypes.h"
+#include "engine/InfoButtons.h"
 #include "engine/Slot.h"
 #include "engine/SwipePager.h"
 #include "plat/anim.h"
@@ -170,4 +171,6 @@ class CabinetSlot : public Slot, public SwipePager {
   bool cashing_out_ = false;
   bool joining_ = false;
   bool featurePress_ = false;
+  // AUTO, greyed while a won feature plays, since its press waits for the feature's end.
+  GreyedButtons featureGreyed_{1};
 };
