@@ -89,8 +89,8 @@ cabinet::CabinetLayout Layout() {
   l.body = {0.08f, 0.22f, 0.45f, 1};
   // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
   l.topperY = 1078;
-  l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "CROWN"};
-  l.payList = {"CROWN FILLS ALL  PAYS 250",
+  l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "JACKPOT"};
+  l.payList = {"JACKPOT FILLS ALL  PAYS 250",
                "WILD WILD WILD  PAYS 100",
                "7 7 7  PAYS 20",
                "3BAR 3BAR 3BAR  PAYS 10",

@@ -90,9 +90,8 @@ cabinet::CabinetLayout Layout() {
                "SAPPHIRE SAPPHIRE SAPPHIRE  PAYS 600",
                "EMERALD EMERALD EMERALD  PAYS 400",
                "RUBY SAPPHIRE EMERALD  PAYS 400",
-               "3BAR 3BAR 3BAR  PAYS 10",
-               "2BAR 2BAR 2BAR  PAYS 7",
-               "BAR BAR BAR  PAYS 5   CHERRY CHERRY CHERRY  PAYS 3",
+               "THREE 3BARS PAYS 10, 2BARS 7, BARS 5",
+               "THREE CHERRIES  PAYS 3",
                "EACH RUBY TIMES 5, SAPPHIRE 3, EMERALD 2",
                "CHERRY OR BAR, CHERRY OR BAR, 2BAR  PAYS 2",
                "PAYS ARE TIMES THE BET"};
