@@ -203,7 +203,8 @@ void BuildBottomButtons(plat::Builder& b, UILobby* lobby, plat::GameObject* pare
       {"btn_inbox", "INBOX", &UILobby::OnClickInBoxButton},
       {"btn_ads", "FREE", &UILobby::OnClickAds},
   };
-  float x = 160;
+  // The last button ends inside the screen's right edge.
+  float x = 130;
   for (const Entry& e : entries) {
     plat::Button* button = plat::ui::button(b, parent, e.name, {x, -470, 170, 100}, e.label);
     button->onClick.AddListener(plat::Bind(lobby, e.handler));
@@ -240,10 +241,10 @@ UILobby* BuildLobbyScreen(plat::Builder& b, plat::GameObject* canvas) {
   const Color buildingColours[3] = {{0.12f, 0.15f, 0.3f, 1}, {0.16f, 0.2f, 0.36f, 1}, {0.2f, 0.25f, 0.42f, 1}};
   for (int k = 0; k < 3; ++k) {
     const float height = 360 - static_cast<float>(k) * 80;
-    plat::Image* layer = ParallaxLayer(
-        b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, kLayerWidth, height},
-        b.sprite(fmt::format("lobby/building_{}", k), {kLayerWidth, height}, buildingColours[k], ""),
-        -UILobby::kParallaxBuildings[static_cast<size_t>(k)] * rowTravel);
+    plat::Image* layer =
+        ParallaxLayer(b, lobbyObj, fmt::format("building_{}", k), {0, -540 + height * 0.5f, kLayerWidth, height},
+                      b.sprite(fmt::format("lobby/building_{}", k), {kLayerWidth, height}, buildingColours[k], ""),
+                      -UILobby::kParallaxBuildings[static_cast<size_t>(k)] * rowTravel);
     lobby->arr_tf_move_building.emplace_back(&layer->transform());
   }
 

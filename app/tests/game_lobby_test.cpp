@@ -11,8 +11,10 @@
 #include "core/GUIManager.h"
 #include "game_fixture.h"
 #include "lobby/UILobby.h"
+#include "plat/device.h"
 #include "plat/files.h"
 #include "plat/script.h"
+#include "plat/ui.h"
 
 namespace game_test {
 namespace {
@@ -63,6 +65,25 @@ TEST_F(LobbyGameTest, TilesDraggedOutOfTheRowAreClippedAndCannotBeClicked) {
   // A tile that came into view is clicked as usual.
   ASSERT_TRUE(d().click(Tile(5)).invoked);
   EXPECT_TRUE(Active("Canvas/Panel_Loading/swap"));
+}
+
+// Outside the tile row, which clips its tiles on purpose, no button of the lobby is cut by an edge
+// of the screen.
+TEST_F(LobbyGameTest, EveryButtonOutsideTheRowLiesWhollyOnTheScreen) {
+  BootIntoLobby();
+  std::string cut;
+  for (const plat::Button* button : plat::FindObjectsOfType<plat::Button>()) {
+    const plat::GameObject& go = button->gameObject();
+    const std::string path = plat::testing::GameDriver::PathOf(&go);
+    if (!go.activeInHierarchy() || !path.starts_with("Canvas/Panel_Lobby/") || path.starts_with(kRow)) continue;
+    const plat::Rect r = go.transform().rect();
+    for (const plat::Vec2 corner : {plat::Vec2{r.xMin(), r.yMin()}, plat::Vec2{r.xMax(), r.yMax()}}) {
+      const plat::Vec2 at = plat::WorldToScreenPoint(go, go.transform().TransformPoint({corner.x, corner.y, 0}));
+      if (at.x < 0 || at.y < 0 || at.x > plat::Screen::width() || at.y > plat::Screen::height())
+        cut += fmt::format("\n  {} ({:.0f}, {:.0f})", path, at.x, at.y);
+    }
+  }
+  EXPECT_EQ(cut, "") << "buttons reaching past the screen's edge:";
 }
 
 TEST_F(LobbyGameTest, WhileTheTimeBonusAdvertPlaysTheLobbyCannotBePressed) {
