@@ -153,7 +153,7 @@ bool MachinePlayer::Start(std::string& why) {
     why = "no player record";
     return false;
   }
-  me->Chip = options_.chips;
+  me->SetChips(options_.chips);
   me->Level = std::max(me->Level, place_->second);
   me->LocalDataSave();
   return true;

@@ -324,17 +324,67 @@ bool MyInfo::SetLevelAndSave(int32_t level, std::string* error) {
 }
 
 void MyInfo::SetChipsAndSave(uint64_t chips) {
-  Chip = chips;
+  SetChips(chips);
   OldChip = chips;
   LocalDataSave();
 }
 
+// ---- the chips ----
+
+bool MyInfo::Stake(uint64_t amount, StakeBooking booking) {
+  if (Chip < amount) return false;
+  // Booked first: opening a spin completes the last one, whose ledger line shows the chips it
+  // left.
+  if (booking.intoOpenSpin)
+    AddSpinStake(amount);
+  else
+    BeginSpin(booking.machine, amount, std::move(booking.state), std::move(booking.forced));
+  Chip -= amount;
+  return true;
+}
+
 void MyInfo::CreditWin(std::string_view source, uint64_t amount) {
   Chip = Util::SaturatingAdd(Chip, amount);
+  BookWin(source, amount);
+}
+
+void MyInfo::CreditWinInMedals(std::string_view source, uint64_t medals, uint64_t bet) {
+  BookWin(source, Util::SaturatingMul(medals, bet));
+  BetCoin = Util::SaturatingAdd(BetCoin, medals);
+}
+
+void MyInfo::BookWin(std::string_view source, uint64_t amount) {
   if (amount == 0) return;
   if (DataManager* data = DataManager::Existing()) data->spinLedger.Credit(source, amount);
   if (journal_) journal_->credited = Util::SaturatingAdd(journal_->credited, amount);
 }
+
+void MyInfo::SetMedalPurse(uint64_t chips, uint64_t medals) {
+  Chip = chips;
+  BetCoin = medals;
+}
+
+bool MyInfo::StakeOutsideSpin(uint64_t amount) {
+  if (Chip < amount) return false;
+  Chip -= amount;
+  return true;
+}
+
+void MyInfo::CreditOutsideSpin(uint64_t amount) { Chip = Util::SaturatingAdd(Chip, amount); }
+
+void MyInfo::CollectLevelUpBonuses() {
+  if (LevelUpBonusList.empty()) return;
+  DataManager* data = DataManager::Existing();
+  SpinLedger* ledger = data ? &data->spinLedger : nullptr;
+  for (uint64_t bonus : LevelUpBonusList) {
+    Chip = Util::SaturatingAdd(Chip, bonus);
+    if (ledger) ledger->LevelUpBonus(bonus);
+  }
+  LevelUpBonusList.clear();
+  LocalDataSave();
+}
+
+void MyInfo::SetChips(uint64_t chips) { Chip = chips; }
 
 namespace {
 // The result stream's state, or empty when the stream is not one that can be resumed (a test's

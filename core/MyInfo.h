@@ -70,10 +70,55 @@ class MyInfo {
   // the table. SetChipsAndSave sets the balance (shown at once, no count-up) and saves it.
   bool SetLevelAndSave(int32_t level, std::string* error);
   void SetChipsAndSave(uint64_t chips);
+
+  // ---- the chips ----
+  // Chip is written here only. A spin's chips leave through Stake and come back through
+  // CreditWin; every other movement has its own member below. None of them saves unless it says
+  // so: the caller saves with what it books. OldChip, the credit meter's base, is the views'.
+  //
+  // How a stake is booked besides the chips it takes: the paid spin it opens, in the spin ledger
+  // and the journal (the catalogue machine, what the machine carries into the spin in its maths
+  // entry's words and the test panel's outcome, as BeginSpin), or, with `intoOpenSpin`, a further
+  // paid game of the spin already open (as AddSpinStake).
+  struct StakeBooking {
+    int machine = -1;
+    std::string state;
+    std::string forced;
+    bool intoOpenSpin = false;
+    static StakeBooking IntoOpenSpin() {
+      StakeBooking booking;
+      booking.intoOpenSpin = true;
+      return booking;
+    }
+  };
+  // The stake of a paid game: false, with nothing taken or booked, when the player holds fewer
+  // than `amount` chips; otherwise books it as `booking` says, then takes it.
+  bool Stake(uint64_t amount, StakeBooking booking);
   // The one credit of a spin's win: adds `amount` to the balance, saturating at the chips type's
   // largest value (a wrapped balance would leave almost nothing), and books it into the open spin
-  // of the spin ledger under `source`. Saves nothing: the caller saves with what it books.
+  // of the spin ledger under `source`.
   void CreditWin(std::string_view source, uint64_t amount);
+  // A win paid into the medal machine's tray: `medals` worth `bet` chips each, booked as chips won
+  // under `source` (the ledger and the journal, as CreditWin), held as medals (BetCoin); the chips
+  // are unchanged.
+  void CreditWinInMedals(std::string_view source, uint64_t medals, uint64_t bet);
+  // The medal machine's purse after chips and medals were exchanged (the tray filled, topped up,
+  // capped, cashed out): the chips and the medals it leaves. Books nothing: the exchange is worth
+  // what it takes.
+  void SetMedalPurse(uint64_t chips, uint64_t medals);
+  // The stake of a game outside the spin ledger (the double-ups): false, with nothing taken, when
+  // it exceeds the chips; otherwise taken. The game journals itself.
+  bool StakeOutsideSpin(uint64_t amount);
+  // Chips that are no spin's win: rewards (popups, the bonus wheel) and the double-ups' pay.
+  // Saturating; booked into no spin.
+  void CreditOutsideSpin(uint64_t amount);
+  // Credits every pending level-up bonus (saturating), books each into the spin ledger's open
+  // spin as a level-up bonus, empties the list and saves at once: a bonus credited only in memory
+  // would be lost if the game ended now. Nothing when none is pending.
+  void CollectLevelUpBonuses();
+  // Sets the balance outright (the tester's code, a harness's chips); books nothing. The meter's
+  // base (OldChip) is left as it is.
+  void SetChips(uint64_t chips);
 
   // ---- the spin journal (core/SpinJournal.h) ----
   // The press of a paid spin of catalogue machine `machine`: opens the spin in the spin ledger and
@@ -160,6 +205,8 @@ class MyInfo {
   uint64_t BetOldCoin = 0;
 
  private:
+  // Books a win of `amount` chips into the spin ledger's open spin and the journal.
+  void BookWin(std::string_view source, uint64_t amount);
   void MigratePlainToken();
   std::string StoredJournal() const;
   void ApplyMaxExp();

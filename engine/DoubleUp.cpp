@@ -42,7 +42,7 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   if (playing_) return Refuse(std::move(cb), "a game is already running");
   if (!me) return Refuse(std::move(cb), "no player record");
   if (stake == 0) return Refuse(std::move(cb), "the stake is 0");
-  if (stake > me->Chip)
+  if (!me->StakeOutsideSpin(stake))
     return Refuse(std::move(cb), fmt::format("the stake {} exceeds the {} chips", stake, me->Chip).c_str());
 
   ++game_;
@@ -51,7 +51,6 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   StopAutoContinue();
   StopRoutine("StartLoading");
 
-  me->Chip -= stake;
   // The game is journalled with its stake and the draws it starts from, in the same save: a game
   // cut off from here is settled on the next start.
   stake_ = stake;
@@ -262,7 +261,7 @@ void DoubleUp::Reslut() {
   if (sound) sound->Stop("bgm_doubleup");
   if (questCount >= kJackpotRound - 1) {
     if (MyInfo* me = DataManager::Player()) {
-      me->Chip = Util::SaturatingAdd(me->Chip, jackpot_coin);
+      me->CreditOutsideSpin(jackpot_coin);
       // Paid and the journal closed in one save.
       me->EndSpin();
       me->LocalCoinDataSave();
@@ -324,7 +323,7 @@ void DoubleUp::OnClickCollect() {
   }
   StopAutoContinue();
   if (MyInfo* me = DataManager::Player()) {
-    me->Chip = Util::SaturatingAdd(me->Chip, coin / 2);
+    me->CreditOutsideSpin(coin / 2);
     me->EndSpin();
     me->LocalCoinDataSave();
   }

@@ -15,6 +15,7 @@
 #include "core/SlotInfo.h"
 #include "engine/MachineMaths.h"
 #include "engine/UIButton.h"
+#include "engine/UINumber.h"
 #include "plat/application.h"
 #include "plat/csformat.h"
 #include "plat/engine.h"
@@ -119,13 +120,27 @@ void Slot::OnDestroy() {
   plat::Log::Info(fmt::format("{}.OnDestroy():: Destroy slotmachine...", plat::TypeNameOf(*this)));
 }
 
-void Slot::BeginPaidSpin(uint64_t stake) {
+MyInfo::StakeBooking Slot::PaidSpin() {
   const GUIManager* gui = GUIManager::Existing();
-  const int number = gui ? gui->CurrentSlotNumber() : -1;
+  MyInfo::StakeBooking booking;
+  booking.machine = gui ? gui->CurrentSlotNumber() : -1;
   // What the machine carries into the spin, in its maths entry's words.
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(number);
-  std::string carried = entry && entry->carried ? entry->carried(*this) : std::string();
-  if (MyInfo* me = myInfo()) me->BeginSpin(number, stake, std::move(carried), ArmedOutcome());
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(booking.machine);
+  if (entry && entry->carried) booking.state = entry->carried(*this);
+  booking.forced = ArmedOutcome();
+  return booking;
+}
+
+bool Slot::TakeStake(MyInfo::StakeBooking booking) {
+  if (UINumber* numbers = uiNumber.get()) return numbers->UpdateBettingCredits(booking);
+  MyInfo* me = myInfo();
+  const SlotInfo* info = slotInfo();
+  return me && info && me->Stake(info->TotalBet, std::move(booking));
+}
+
+void Slot::BeginPaidSpin(uint64_t stake) {
+  MyInfo::StakeBooking spin = PaidSpin();
+  if (MyInfo* me = myInfo()) me->BeginSpin(spin.machine, stake, std::move(spin.state), std::move(spin.forced));
 }
 
 std::string Slot::ArmedOutcome() const {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/GuiScreens.h"
+#include "core/MyInfo.h"
 #include "core/MonoState.h"
 #include "core/SlotTypes.h"
 #include "plat/object.h"
 
-class MyInfo;
 class SlotInfo;
 class UIButton;
 class UINumber;
@@ -58,6 +58,16 @@ class Slot : public MonoState, public IButton, public IMachine {
   // live and the maths entry's `busy` false. The one rule for every machine's journal and the
   // test player's idle.
   bool ReadyForNextSpin() const;
+
+  // ---- the stake ----
+  // How the stake of a paid spin's press is booked (UINumber::UpdateBettingCredits): the spin it
+  // opens in the spin ledger and the journal, with what this machine carries into it and the
+  // outcome the test panel armed for it (read before the machine clears it).
+  MyInfo::StakeBooking PaidSpin();
+  // The stake of a spin's press, TotalBet, booked as `booking` says: taken and shown by the
+  // credit meter (UINumber::UpdateBettingCredits), or only taken on a machine without one. False,
+  // with nothing taken, when the chips do not cover it.
+  bool TakeStake(MyInfo::StakeBooking booking);
 
   static bool HasSymbolMap() { return mapCreated_; }
   // The machine cannot be played on its data (a pay table, poker table, symbol list, strip or
@@ -148,8 +158,8 @@ class Slot : public MonoState, public IButton, public IMachine {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // The press of a paid spin: opens it in the spin ledger and the spin journal with its stake and
-  // the outcome the test panel armed for it (read before the machine clears it).
+  // The press of a paid spin whose stake is no chips (the medal machine's): opens it as PaidSpin
+  // books it, with `stake`, the stake's worth in chips, and takes nothing.
   void BeginPaidSpin(uint64_t stake);
   // The armed outcome as the journal names it ("free", "bonus", "jackpot", "win:<type>", "").
   std::string ArmedOutcome() const;

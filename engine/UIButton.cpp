@@ -147,16 +147,7 @@ void UIButton::DirectChangeState(State state) {
 void UIButton::CheckLevelUp(std::function<void()> callback, const std::string& countingSound) {
   (void)callback;
   (void)countingSound;
-  if (myInfo && !myInfo->LevelUpBonusList.empty()) {
-    SpinLedger* ledger = DataManager::HasInstance() ? &DataManager::Instance()->spinLedger : nullptr;
-    for (uint64_t bonus : myInfo->LevelUpBonusList) {
-      myInfo->Chip = Util::SaturatingAdd(myInfo->Chip, bonus);
-      if (ledger) ledger->LevelUpBonus(bonus);
-    }
-    myInfo->LevelUpBonusList.clear();
-    // Saved at once: a bonus credited only in memory would be lost if the game ended now.
-    myInfo->LocalDataSave();
-  }
+  if (myInfo) myInfo->CollectLevelUpBonuses();
   UpdateUserInfo();
 }
 

@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/SlotInfo.h"
+#include "plat/log.h"
 #include "plat/time.h"
 #include "plat/transform.h"
 
@@ -118,14 +119,20 @@ void UINumber::UpdateBet(int betLength, int totalLength) {
   SetTotalBet(slotInfo->TotalBet, totalLength);
 }
 
-void UINumber::UpdateBettingCredits() {
-  if (!slotInfo || !myInfo) return;
+bool UINumber::UpdateBettingCredits(const MyInfo::StakeBooking& booking) {
+  if (!slotInfo || !myInfo) return false;
+  if (!myInfo->Stake(slotInfo->TotalBet, booking)) {
+    // The caller skipped its balance check: no spin starts on chips the player does not have.
+    plat::Log::Error(fmt::format("UINumber.UpdateBettingCredits():: the stake {} exceeds the {} chips; nothing is taken",
+                                 slotInfo->TotalBet, myInfo->Chip));
+    return false;
+  }
   // A count-up still running ends at its next step without touching the credits.
   isShowWinCredits = false;
   myInfo->GetSpinData().TotalBet += slotInfo->TotalBet;
-  // A stake above the chips (a caller that skipped its balance check) shows 0, never a wrapped value.
-  myInfo->OldChip = myInfo->Chip >= slotInfo->TotalBet ? myInfo->Chip - slotInfo->TotalBet : 0;
+  myInfo->OldChip = myInfo->Chip;
   SetCredits(myInfo->OldChip, chipLenght);
+  return true;
 }
 
 void UINumber::UpdateReviewCredits() {

@@ -3,18 +3,18 @@
 // start and the credits count-ups and count-down.
 //
 // The credits shown follow two values of the player record: Chip, the chips, and OldChip, the
-// chips shown while no count runs. A spin's start lowers OldChip by the stake and leaves Chip;
-// the machine's result step sets Chip; a count-up moves the display from OldChip to Chip and
-// ends with OldChip = Chip.
+// chips shown while no count runs. A spin's start takes the stake from Chip (MyInfo::Stake) and
+// shows what is left, OldChip = Chip; the machine's result step credits the win into Chip; a
+// count-up moves the display from OldChip to Chip and ends with OldChip = Chip.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/MyInfo.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
 
-class MyInfo;
 class SlotInfo;
 
 class UINumber : public plat::Component {
@@ -47,8 +47,10 @@ class UINumber : public plat::Component {
   // After a bet or line change: bet and total bet recomputed and shown (and the lines).
   virtual void UpdateBet();
   void UpdateBet(int betLength, int totalLength);
-  // The stake at a spin's start: statistics, OldChip = Chip - TotalBet (never below 0), shown.
-  virtual void UpdateBettingCredits();
+  // The stake at a spin's start: takes TotalBet through MyInfo::Stake, booked as `booking` says,
+  // adds it to the statistics and shows the chips left (OldChip = Chip). False, with nothing
+  // taken, counted or shown, when the chips do not cover it.
+  virtual bool UpdateBettingCredits(const MyInfo::StakeBooking& booking);
   void UpdateReviewCredits();
   // Starts a 1 s count-up from OldChip to Chip unless one runs or there is nothing to count.
   virtual void UpdateWinCredits(const std::string& sound);

@@ -113,7 +113,7 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
   if (questions.size() < static_cast<size_t>(kMaxRights) && !LoadQuestions()) return Refuse("no usable questions");
   if (!me) return Refuse("no player record");
   if (stake == 0) return Refuse("the stake is 0");
-  if (stake > me->Chip) return Refuse(fmt::format("the stake {} exceeds the {} chips", stake, me->Chip));
+  if (!me->StakeOutsideSpin(stake)) return Refuse(fmt::format("the stake {} exceeds the {} chips", stake, me->Chip));
 
   gameObject().SetActive(true);
   ++game_;
@@ -122,7 +122,6 @@ void VarnholtDoubleUp::StartDoubleUp(uint64_t stake) {
   StopRoutine("Delay");
   if (SoundManager* s = SoundManager::Existing()) s->StopBGM();
 
-  me->Chip -= stake;
   me->LocalCoinDataSave();
   coin = stake;
   for (size_t i = 0; i < arr_win_text.size(); ++i)
@@ -227,7 +226,7 @@ void VarnholtDoubleUp::OnClickCollect() {
   result_pending_ = false;
   SetActive(next_popup_obj, false);
   if (MyInfo* me = DataManager::Player()) {
-    me->Chip = Util::SaturatingAdd(me->Chip, coin);
+    me->CreditOutsideSpin(coin);
     me->LocalCoinDataSave();
   }
   Exit();

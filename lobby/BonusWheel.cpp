@@ -208,7 +208,7 @@ void BonusWheel::BookClaim() {
     plat::Log::Error("BonusWheel.Result():: no player record; the prize cannot be booked");
     return;
   }
-  me->Chip = Util::SaturatingAdd(me->Chip, total_win_coin);
+  me->CreditOutsideSpin(total_win_coin);
   if (UILobby* lobby = GUIManager::Instance()->ui_lobby.get()) lobby->BookWheelClaim();
   me->SetLastWheelBonusTime(plat::Clock::Now());
   me->SetContinueBonusCount(candidateStreak_);

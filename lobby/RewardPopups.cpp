@@ -32,7 +32,7 @@ void CountTopBar(uint64_t start, uint64_t end) {
   }
 }
 
-void Credit(MyInfo& me, uint64_t amount) { me.Chip = Util::SaturatingAdd(me.Chip, amount); }
+void Credit(MyInfo& me, uint64_t amount) { me.CreditOutsideSpin(amount); }
 
 // An open machine's credit meter counts a reward up at once; a count-up already running ends at
 // the chips, reward included.

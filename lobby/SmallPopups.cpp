@@ -93,7 +93,7 @@ void ProfilePopup::OnClickClose() {
     if (name.find(kTesterCode) != std::string::npos) {
       // The code unlocks the tester's level and chips; the stored name stays as it was.
       me->SetLevel(kTesterLevel);
-      me->Chip = kTesterChips;
+      me->SetChips(kTesterChips);
       me->LocalCoinDataSave();
       if (UIMyInfo* bar = UIMyInfo::Existing()) bar->SetMyInfo();
     } else {

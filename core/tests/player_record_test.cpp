@@ -11,6 +11,7 @@
 #include "core/MyInfo.h"
 #include "core/PlayerPrefsSerializer.h"
 #include "core/SoundManager.h"
+#include "core/SpinLedger.h"
 #include "core_fixture.h"
 #include "plat/base64.h"
 #include "plat/binrecord.h"
@@ -321,6 +322,137 @@ TEST_F(PlayerRecordTest, AWinCreditSaturatesAtTheLargestBalance) {
     me.CreditWin("base", c.win);
     EXPECT_EQ(me.Chip, c.after) << c.delta << " below the top, " << c.win << " won";
   }
+}
+
+// A stake is taken only from chips the player holds; taken, it opens its spin in the spin ledger
+// and the journal (or joins the open one) before the chips leave, so that the spin it completes
+// is logged with the chips that spin left.
+TEST_F(PlayerRecordTest, AStakeIsTakenOnlyFromChipsThePlayerHoldsAndBookedBeforeTheyLeave) {
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  struct Case {
+    const char* name;
+    uint64_t chips;
+    uint64_t stake;
+    bool intoOpenSpin;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a stake below the balance", 10'000, 2'500, false, true},
+      {"the exact balance", 2'500, 2'500, false, true},
+      {"one chip short", 2'499, 2'500, false, false},
+      {"no chips", 0, 1, false, false},
+      {"the whole range", kMax, kMax, false, true},
+      {"a bonus game of the open spin", 10'000, 2'500, true, true},
+      {"a bonus game one chip short", 2'499, 2'500, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyInfo& me = boot();
+    SpinLedger& ledger = DataManager::Instance()->spinLedger;
+    ledger.SetMachine("S021");
+    me.BeginSpin(21, 100);  // the spin before, completed by the stake's spin
+    me.Chip = c.chips;
+    log.clear();
+    MyInfo::StakeBooking booking;
+    booking.machine = 21;
+    booking.state = "pool=7";
+    booking.forced = "free";
+    booking.intoOpenSpin = c.intoOpenSpin;
+    EXPECT_EQ(me.Stake(c.stake, booking), c.taken);
+    EXPECT_EQ(me.Chip, c.taken ? c.chips - c.stake : c.chips);
+    ASSERT_TRUE(me.OpenSpin().has_value());
+    const SpinJournal& journal = *me.OpenSpin();
+    if (!c.taken) {
+      EXPECT_EQ(ledger.SpinCount(), 1);
+      EXPECT_EQ(ledger.Spin(0)->stake, 100u);
+      EXPECT_EQ(journal.stake, 100u);
+      EXPECT_EQ(journal.laterStakes, 0u);
+      EXPECT_FALSE(log.contains("SpinLedger::"));
+    } else if (c.intoOpenSpin) {
+      EXPECT_EQ(ledger.SpinCount(), 1);
+      EXPECT_EQ(ledger.Spin(0)->stake, 100 + c.stake);
+      EXPECT_EQ(journal.stake, 100u);
+      EXPECT_EQ(journal.laterStakes, c.stake);
+    } else {
+      EXPECT_EQ(ledger.SpinCount(), 2);
+      EXPECT_EQ(ledger.Spin(1)->stake, c.stake);
+      EXPECT_EQ(journal.machine, 21);
+      EXPECT_EQ(journal.stake, c.stake);
+      EXPECT_EQ(journal.state, "pool=7");
+      EXPECT_EQ(journal.forced, "free");
+      EXPECT_EQ(log.count(plat::LogLevel::Info,
+                          fmt::format("SpinLedger:: spin 0 settled on S021: stake 100, won 0, level-up bonus 0, "
+                                      "chips {}",
+                                      c.chips)),
+                1)
+          << log.dump();
+    }
+    // What was taken comes back through the win, saturating at the top of the range.
+    me.CreditWin("base", kMax);
+    EXPECT_EQ(me.Chip, kMax);
+  }
+}
+
+// Chips that move for no spin's stake or win: each member moves them as its kind does, and
+// books only what it says.
+TEST_F(PlayerRecordTest, ChipsMovedForNoSpinsStakeOrWinAreBookedOnlyAsTheirKindSays) {
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  struct Case {
+    const char* name;
+    uint64_t chips;
+    std::function<void(MyInfo&)> move;
+    uint64_t chipsAfter;
+    uint64_t medalsAfter;
+    uint64_t won;           // booked into the open spin as won
+    uint64_t levelUpBonus;  // booked into the open spin as level-up bonus
+  };
+  const std::vector<Case> cases = {
+      {"a win paid into the tray", 5'000, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, 5'000, 15,
+       1'200, 0},
+      {"a win into the tray at the top", kMax, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, kMax, 15,
+       1'200, 0},
+      {"the tray exchanged", 5'000, [](MyInfo& m) { m.SetMedalPurse(4'700, 6); }, 4'700, 6, 0, 0},
+      {"a double-up's stake", 5'000, [](MyInfo& m) { EXPECT_TRUE(m.StakeOutsideSpin(5'000)); }, 0, 3, 0, 0},
+      {"a double-up's stake above the chips", 4'999, [](MyInfo& m) { EXPECT_FALSE(m.StakeOutsideSpin(5'000)); },
+       4'999, 3, 0, 0},
+      {"a reward", 5'000, [](MyInfo& m) { m.CreditOutsideSpin(700); }, 5'700, 3, 0, 0},
+      {"a reward at the top", kMax - 5, [](MyInfo& m) { m.CreditOutsideSpin(700); }, kMax, 3, 0, 0},
+      {"the level-up bonuses", 5'000,
+       [](MyInfo& m) {
+         m.LevelUpBonusList = {10, 20};
+         m.CollectLevelUpBonuses();
+       },
+       5'030, 3, 0, 30},
+      {"the level-up bonuses at the top", kMax - 15,
+       [](MyInfo& m) {
+         m.LevelUpBonusList = {10, 20};
+         m.CollectLevelUpBonuses();
+       },
+       kMax, 3, 0, 30},
+      {"the tester's chips", 5'000, [](MyInfo& m) { m.SetChips(99'999); }, 99'999, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyInfo& me = boot();
+    me.BeginSpin(5, 100);
+    me.Chip = c.chips;
+    me.BetCoin = 3;
+    c.move(me);
+    EXPECT_EQ(me.Chip, c.chipsAfter);
+    EXPECT_EQ(me.BetCoin, c.medalsAfter);
+    const SpinOutcome& spin = *DataManager::Instance()->spinLedger.Spin(0);
+    EXPECT_EQ(spin.stake, 100u);
+    EXPECT_EQ(spin.won, c.won);
+    EXPECT_EQ(me.OpenSpin()->credited, c.won);
+    EXPECT_EQ(spin.levelUpBonus, c.levelUpBonus);
+    EXPECT_TRUE(me.LevelUpBonusList.empty());
+  }
+  // Collected bonuses are saved at once.
+  MyInfo& me = boot();
+  me.Chip = 1'000;
+  me.LevelUpBonusList = {40};
+  me.CollectLevelUpBonuses();
+  EXPECT_EQ(boot().Chip, 1'040u);
 }
 
 TEST_F(PlayerRecordTest, LegacyPlainTokenMovesToTheSecureStore) {

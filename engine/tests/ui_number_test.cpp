@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/SpinLedger.h"
 #include "engine/UINumber.h"
+#include "plat/log.h"
 #include "plat/ui.h"
 #include "support/SlotFixture.h"
 
@@ -29,10 +31,10 @@ class UINumberTest : public SlotFixture {
 
   std::string credits() const { return numbers->textCredits->text; }
 
-  // The stake of a spin, then its win set by the result step.
+  // The stake of a spin, then its win credited by the result step.
   void SpinWith(uint64_t win) {
-    numbers->UpdateBettingCredits();
-    me->Chip = me->OldChip + win;
+    ASSERT_TRUE(numbers->UpdateBettingCredits({}));
+    me->CreditWin(SpinLedger::kBase, win);
   }
 
   UINumber* numbers = nullptr;
@@ -70,30 +72,40 @@ TEST_F(UINumberTest, BetLabelUsesTheViewsOwnLength) {
   EXPECT_EQ(numbers->textBet->text, "1,234,567");
 }
 
-TEST_F(UINumberTest, TheStakeIsShownAtTheSpinsStart) {
+TEST_F(UINumberTest, TheStakeIsTakenAndShownAtTheSpinsStart) {
   struct Case {
     const char* name;
     uint64_t chip;
     uint64_t totalBet;
-    uint64_t oldChip;
+    bool taken;
+    uint64_t left;
     const char* shown;
   };
   const std::vector<Case> cases{
-      {"a normal stake", 1'000'000, 2'500, 997'500, "997,500"},
-      {"the last chips", 2'500, 2'500, 0, "0"},
-      {"a stake above the chips never wraps", 1'000, 2'500, 0, "0"},
+      {"a normal stake", 1'000'000, 2'500, true, 997'500, "997,500"},
+      {"the last chips", 2'500, 2'500, true, 0, "0"},
+      {"a stake above the chips is refused", 1'000, 2'500, false, 1'000, "1,000,000"},
   };
+  plat::LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     me->Chip = c.chip;
     info->TotalBet = c.totalBet;
     const uint64_t statsBefore = me->GetSpinData().TotalBet;
-    numbers->UpdateBettingCredits();
-    EXPECT_EQ(me->OldChip, c.oldChip);
-    EXPECT_EQ(me->Chip, c.chip);  // the result step sets the chips
+    const uint64_t oldChipBefore = me->OldChip;
+    numbers->textCredits->text = "1,000,000";
+    EXPECT_EQ(numbers->UpdateBettingCredits({}), c.taken);
+    EXPECT_EQ(me->Chip, c.left);
+    EXPECT_EQ(me->OldChip, c.taken ? c.left : oldChipBefore);
     EXPECT_EQ(credits(), c.shown);
-    EXPECT_EQ(me->GetSpinData().TotalBet, statsBefore + c.totalBet);
+    EXPECT_EQ(me->GetSpinData().TotalBet, statsBefore + (c.taken ? c.totalBet : 0));
+    EXPECT_EQ(me->OpenSpin().has_value(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(me->OpenSpin()->stake, c.totalBet);
+    }
+    me->EndSpin();
   }
+  EXPECT_EQ(log.count(plat::LogLevel::Error, "the stake 2500 exceeds the 1000 chips"), 1);
 }
 
 TEST_F(UINumberAt60Test, ACountUpReachesTheChipsExactlyAfterOneSecond) {
@@ -207,7 +219,7 @@ TEST_F(UINumberTest, ANewSpinEndsTheRunningCountUpWithoutTouchingTheStake) {
   SpinWith(100'000);
   numbers->UpdateWinCredits(std::string("se_credit"));
   step(10);
-  numbers->UpdateBettingCredits();  // the next spin: stake from the chips already won
+  ASSERT_TRUE(numbers->UpdateBettingCredits({}));  // the next spin: stake from the chips already won
   EXPECT_EQ(credits(), "1,095,000");
   step(1);
   EXPECT_TRUE(playing().empty());

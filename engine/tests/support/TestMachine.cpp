@@ -223,9 +223,8 @@ void TestMachine::OnClickSpinButton() {
     return;
   }
   info->InitSpin();
-  DataManager::Instance()->spinLedger.BeginSpin(info->TotalBet);
+  if (!TakeStake(PaidSpin())) return;
   uiButton->ChangeState(UIButton::State::Start);
-  uiNumber->UpdateBettingCredits();
   if (TestReelMachine* reels = reelMachine.get()) reels->Spin();
   OnSpinResponseSuccess();
 }
@@ -267,12 +266,11 @@ void TestMachine::OnSpinResponseSuccess() {
   }
   info->WinTotalPayout = win + streak;
   if (reels && reels->reelSetInfo) reels->reelSetInfo->winLineList = std::move(lines);
-  ledger.Credit(SpinLedger::kBase, win);
+  me->CreditWin(SpinLedger::kBase, win);
   if (streak > 0) {
     ledger.Feature(test_machine::kStreak);
-    ledger.Credit(test_machine::kStreak, streak);
+    me->CreditWin(test_machine::kStreak, streak);
   }
-  me->Chip = me->OldChip + info->WinTotalPayout;
   if (spinNumber == faults.loseChipOnSpin && me->Chip > 0) --me->Chip;
   if (spinNumber == faults.logErrorOnSpin)
     plat::Log::Error(fmt::format("TestMachine.OnSpinResponseSuccess():: planted error on spin {}", spinNumber));

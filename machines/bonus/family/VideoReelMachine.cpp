@@ -240,7 +240,6 @@ void VideoReelMachine::StickyWildDraw() {
     }
     reelSetInfo->divided = record.divided;
     info->WinTotalPayout = WinOf(record.divided);
-    me->Chip = me->OldChip;
     me->CreditWin(SpinLedger::kBase, info->WinTotalPayout);
     const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
     CountBaseSpin({record.freeGamesWon, cheat, info->WinTotalPayout, GetWinType(static_cast<int64_t>(perBet)),

@@ -251,10 +251,7 @@ void VideoSlot::OnClickSpinButton() {
   info->InitSpin();
   PlayFor(Handler::ReelStart);
   info->IsInteractable = false;
-  if (!free) {
-    if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-    BeginPaidSpin(info->TotalBet);
-  }
+  if (!free && !TakeStake(PaidSpin())) return;
   if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
   info->WinTotalPayout2 = 0;
   if (VideoReelMachine* reels = SpinMachine()) reels->Spin();

@@ -97,9 +97,7 @@ void CabinetReelMachine::OnSpinResponseSuccess() {
   if (!info->IsAutoPlay && !info->IsRemainFreeGames)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
   info->WinTotalPayout = info->Bet * static_cast<uint64_t>(outcome.multiplier);
-  // The press set OldChip to the chips less the stake; a free game stakes nothing and adds its
-  // payout to the chips as they stand.
-  if (!info->IsRemainFreeGames) me->Chip = me->OldChip;
+  // The press took the stake; a free game stakes nothing.
   me->CreditWin(info->IsRemainFreeGames ? kFreeGamesSource : SpinLedger::kBase, info->WinTotalPayout);
   const WinType type = GetWinType(outcome.multiplier);
   RecordStatistics(type);

@@ -400,8 +400,7 @@ void CabinetSlot::OnClickSpinButton() {
     OnSpinResponseSuccess();
     return;
   }
-  BeginPaidSpin(info->TotalBet);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
+  if (!TakeStake(PaidSpin())) return;
   if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
   info->WinTotalPayout2 = 0;
   reels->Spin();

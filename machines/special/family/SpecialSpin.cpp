@@ -9,11 +9,11 @@
 #include "engine/ReelMachine.h"
 #include "engine/Slot.h"
 #include "engine/UIButton.h"
-#include "engine/UINumber.h"
 
 namespace special {
 
-void PressSpin(const SpinPress& press, const plat::Action& pressSound, const plat::Action& bookStake) {
+void PressSpin(const SpinPress& press, const plat::Action& pressSound,
+               const std::function<MyInfo::StakeBooking()>& booking) {
   SlotInfo& info = press.info;
   MyInfo& me = press.me;
   GUIManager* gui = GUIManager::Existing();
@@ -29,10 +29,8 @@ void PressSpin(const SpinPress& press, const plat::Action& pressSound, const pla
   info.InitSpin();
   if (SoundManager::HasInstance()) SoundManager::Instance()->Play("se_reelstart", false);
   info.IsInteractable = false;
-  bookStake();
-  if (press.numbers) press.numbers->UpdateBettingCredits();
   // The stake leaves the balance at the press; the response in this click adds the win.
-  me.Chip -= info.TotalBet;
+  if (!press.slot.TakeStake(booking())) return;
   info.WinTotalPayout2 = 0;
   press.reels.Spin();
   if (info.jackpotList.empty()) info.jackpotList.push_back(0);

@@ -3,14 +3,15 @@
 // stake leaving the balance at the press, the reels starting, the jackpot taking its share and
 // the response following in the same click. The machine supplies its press sound and how the
 // stake is booked (a paid spin, or a stake added to the spin that won a bonus).
+#include <functional>
+
+#include "core/MyInfo.h"
 #include "plat/event.h"
 
-class MyInfo;
 class ReelMachine;
 class Slot;
 class SlotInfo;
 class UIButton;
-class UINumber;
 
 namespace special {
 
@@ -20,7 +21,6 @@ struct SpinPress {
   MyInfo& me;
   ReelMachine& reels;
   UIButton* buttons = nullptr;
-  UINumber* numbers = nullptr;
   // The machine whose kept jackpot the feed goes back into (engine/KeptJackpot.h); -1 none.
   int keptJackpot = -1;
 };
@@ -28,9 +28,10 @@ struct SpinPress {
 // Does nothing while the machine is not ready or a popup is open. A balance short of the total
 // bet opens the no-credit popup (with the press sound unless auto play pressed). Otherwise, when
 // a spin may start: the press sound (not under auto play), the buttons to Start, InitSpin,
-// "se_reelstart", the machine locked, `bookStake`, the credits meter, the stake off the balance,
-// the win cleared, the reels' Spin, the jackpot feed (kept, where the machine keeps its jackpot)
-// and the slot's OnSpinResponseSuccess.
-void PressSpin(const SpinPress& press, const plat::Action& pressSound, const plat::Action& bookStake);
+// "se_reelstart", the machine locked, the stake off the balance, booked as `booking` says, and
+// shown on the credits meter, the win cleared, the reels' Spin, the jackpot feed (kept, where the
+// machine keeps its jackpot) and the slot's OnSpinResponseSuccess.
+void PressSpin(const SpinPress& press, const plat::Action& pressSound,
+               const std::function<MyInfo::StakeBooking()>& booking);
 
 }  // namespace special

@@ -83,9 +83,7 @@ void S000::OnClickSpinButton() {
     if (GUIManager::HasInstance()) GUIManager::Instance()->ShowNoCredit();
     return;
   }
-  BeginPaidSpin(info->TotalBet);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-  me->Chip -= info->TotalBet;
+  if (!TakeStake(PaidSpin())) return;
   if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
   me->Exp += info->TotalBet;
   me->CheckLocalLevelup();

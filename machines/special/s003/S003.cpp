@@ -401,8 +401,8 @@ void S003::OnClickSpinButton() {
   MyInfo* me = myInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), uiNumber.get(), kIndex}, [] { PlayButtonSound(); },
-                     [this, info] { BeginPaidSpin(info->TotalBet); });
+  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), kIndex}, [] { PlayButtonSound(); },
+                     [this] { return PaidSpin(); });
 }
 
 void S003::OnSpinResponseSuccess() {

@@ -226,7 +226,7 @@ void S005::OnClickSpinButton() {
     // The stake leaves the tray here; the result adds the pay.
     me->BetCoin -= medals;
     me->BetOldCoin = me->BetCoin;
-    numbers->UpdateBettingCredits();
+    numbers->UpdateBettingCredits({});
   }
   info->WinTotalPayout2 = 0;
   reels->Spin();
@@ -272,8 +272,7 @@ void S005::OnClickAddCoin() {
   if (!info || !me) return;
   if (Busy()) return Wait();
   const s005::Purse p = s005::TopUp({me->Chip, me->BetCoin}, info->Bet);
-  me->Chip = p.chips;
-  me->BetCoin = p.tray;
+  me->SetMedalPurse(p.chips, p.tray);
   if (auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get())) numbers->UpdateAddCoin(std::string());
 }
 
@@ -323,8 +322,7 @@ void S005::OnClickCashOutButton() {
       MyInfo* me = myInfo();
       if (i && me) {
         const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, i->Bet);
-        me->Chip = p.chips;
-        me->BetCoin = p.tray;
+        me->SetMedalPurse(p.chips, p.tray);
         me->LocalCoinDataSave();
       }
       cashedOut_ = true;
@@ -342,8 +340,7 @@ void S005::OnDestroy() {
   const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
   if (me && info && !cashedOut_ && me->BetCoin > 0) {
     const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, info->Bet);
-    me->Chip = p.chips;
-    me->BetCoin = p.tray;
+    me->SetMedalPurse(p.chips, p.tray);
     me->LocalCoinDataSave();
   }
   if (me) me->BetOldCoin = 0;

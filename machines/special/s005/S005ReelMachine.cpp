@@ -332,12 +332,8 @@ void S005ReelMachine::ResultStep() {
     plat::Log::Info(fmt::format("PayLines.CheckPayout():: winLine={}, count={}", w.Line + 1, w.SameCount));
   SendResultTracking();
   // The pay goes into the tray: booked as chips won, held as medals.
-  if (r.payout.medals > 0) {
-    const uint64_t chips = r.payout.medals * info->Bet;
-    me->CreditWin(inBonus_ ? "bonus" : (lampGame_ ? "lamp" : SpinLedger::kBase), chips);
-    me->Chip -= chips;
-    me->BetCoin += r.payout.medals;
-  }
+  if (r.payout.medals > 0)
+    me->CreditWinInMedals(inBonus_ ? "bonus" : (lampGame_ ? "lamp" : SpinLedger::kBase), r.payout.medals, info->Bet);
   DataManager* data = DataManager::Existing();
   if (data) {
     if (r.payout.replay) data->spinLedger.Feature("replay");

@@ -65,8 +65,7 @@ void S005UINumber::Set(SlotInfo* info, MyInfo* me) {
   CountSet(0);
   if (!info || !me) return;
   const s005::Purse p = s005::FillTray(me->Chip, info->Bet);
-  me->Chip = p.chips;
-  me->BetCoin = p.tray;
+  me->SetMedalPurse(p.chips, p.tray);
   BalanceSet(me->Chip);
   CoinSet(me->BetCoin);
   me->OldChip = me->Chip;
@@ -120,8 +119,7 @@ plat::Routine S005UINumber::UpdateBetCoin() {
   if (!myInfo || !slotInfo) co_return;
   {
     const s005::Purse p = s005::TopUp({myInfo->Chip, myInfo->BetCoin}, slotInfo->Bet);
-    myInfo->Chip = p.chips;
-    myInfo->BetCoin = p.tray;
+    myInfo->SetMedalPurse(p.chips, p.tray);
   }
   timer = 0;
   while (isShowWinCredits && timer < kCountSeconds && myInfo && slotInfo) {
@@ -143,9 +141,10 @@ plat::Routine S005UINumber::UpdateBetCoin() {
   BalanceSet(myInfo->Chip);
 }
 
-void S005UINumber::UpdateBettingCredits() {
+bool S005UINumber::UpdateBettingCredits(const MyInfo::StakeBooking&) {
   isShowWinCredits = false;
   if (myInfo) SetCredits(myInfo->BetOldCoin, chipLenght);
+  return true;
 }
 
 void S005UINumber::ShowCounted(uint64_t counted) {
@@ -158,8 +157,7 @@ void S005UINumber::ShowCounted(uint64_t counted) {
 void S005UINumber::FinishPayout() {
   if (!myInfo || !slotInfo) return;
   const s005::Purse p = s005::CapTray({myInfo->Chip, myInfo->BetCoin}, slotInfo->Bet);
-  myInfo->Chip = p.chips;
-  myInfo->BetCoin = p.tray;
+  myInfo->SetMedalPurse(p.chips, p.tray);
   CoinSet(myInfo->BetCoin);
   BalanceSet(myInfo->Chip);
   myInfo->BetOldCoin = myInfo->BetCoin;

@@ -38,9 +38,10 @@ class S005UINumber : public UINumber {
   // Join: the balance counts up to chips and tray together, then the tray is topped up to 50 and
   // counts in while the balance falls by its worth.
   void UpdateWinCredits(const std::string& sound) override;
-  // The lever of a paid game: cuts a running count and shows the tray after the stake (the
-  // controller has taken it).
-  void UpdateBettingCredits() override;
+  // The lever of a paid game: cuts a running count and shows the tray after the stake. The stake
+  // is medals, which the controller has taken and booked itself: no chips are taken and
+  // `booking` is not read.
+  bool UpdateBettingCredits(const MyInfo::StakeBooking& booking) override;
   // Cash Out: the tray counts into the balance, then the balance down to 0.
   void UpdateZeroChip(const std::string& sound) override;
   // A win outside bonus games: below 15 medals "Payout" counts alone, else "Count" with it.

@@ -226,10 +226,6 @@ void StackedReelMachine::DrawFree(plat::RandomSource& results) {
   stacked::DrawFreeWindow(results, draw, serverReelStrips);
 }
 
-void StackedReelMachine::SaveChips(uint64_t chips) {
-  if (myInfo) myInfo->Chip = chips;
-}
-
 void StackedReelMachine::OnResponseSuccess() {
   StackedSlot* c = Controller();
   if (!spinInfo || !slotInfo || !myInfo || !c || !reelSetInfo) {
@@ -273,12 +269,10 @@ void StackedReelMachine::OnResponseSuccess() {
         slotInfo->OldFreeGamesCount = 0;
         slotInfo->FreeGamesCount = FreeGamesWon(counts);
         slotInfo->IsWinFreeGames = true;
-        SaveChips(myInfo->Chip - slotInfo->TotalBet);
         if (ledger) ledger->Feature(kFreeGames);
         plat::Log::Info(fmt::format("{}ReelMachines.SetReelSeverData():: Start Free Games...", logName));
         break;
       case stacked::Feature::Bonus:
-        SaveChips(myInfo->Chip - slotInfo->TotalBet);
         slotInfo->IsWinBonusGames = true;
         if (ledger) ledger->Feature(kBonus);
         break;
@@ -288,7 +282,6 @@ void StackedReelMachine::OnResponseSuccess() {
         plat::Log::Info(fmt::format("{}ReelMachines.SetReelSeverData():: Start Jackpot...", logName));
         const uint64_t jackpot = slotInfo->GetTotalJackpot(0);
         slotInfo->WinTotalPayout = jackpot;
-        SaveChips(myInfo->Chip - slotInfo->TotalBet);
         if (ledger) ledger->Feature(kJackpot);
         myInfo->CreditWin(kJackpot, jackpot);
         break;
@@ -340,7 +333,6 @@ void StackedReelMachine::PayLines() {
     return;
   }
   slotInfo->WinTotalPayout = bet * static_cast<uint64_t>(divided > 0 ? divided : 0);
-  SaveChips(myInfo->Chip - slotInfo->TotalBet);
   myInfo->CreditWin(SpinLedger::kBase, slotInfo->WinTotalPayout);
   c->WinLastReelSetIndex = 0;
   bigWinCheck();

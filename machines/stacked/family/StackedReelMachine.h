@@ -200,7 +200,4 @@ class StackedReelMachine : public ReelMachine {
   void PayLines();
   void StepReadyPopup();
   // Checks the pay table holds every pay a line can reach; false (logged) when it does not.
-
- private:
-  void SaveChips(uint64_t chips);
 };

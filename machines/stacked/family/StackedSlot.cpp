@@ -288,8 +288,7 @@ void StackedSlot::OnClickSpinButton() {
   if (!freeGames) {
     info->IsInteractable = false;
     if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
-    if (UINumber* numbers = uiNumber.get()) numbers->UpdateBettingCredits();
-    BeginPaidSpin(info->TotalBet);
+    if (!TakeStake(PaidSpin())) return;
     OnBasePress();
     base->OnClickSpinButton();
     stacked::FeedJackpot(jackpotSettings, *info);

@@ -1,0 +1,233 @@
+// The chips through a spin, on the engine's test machine and a machine of every family: the press
+// takes the stake and opens the spin's journal with it, and from the press on, every frame, the
+// player holds what they held before less the stakes plus every credit booked, whether the spin
+// pays, loses or plays a feature, and at the top of the chips range (the credit saturates). A
+// press on chips short of the stake is refused and takes nothing.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SpinLedger.h"
+#include "core/Util.h"
+#include "engine/Slot.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+#include "support/TestMachine.h"
+#include "support/TestMachineMaths.h"
+
+namespace {
+
+constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kChips = 10'000'000;
+
+void RegisterWithTestMachine(plat::Registries& registries) {
+  RegisterGame(registries);
+  test_machine::RegisterTestMachine(registries);
+}
+
+MyInfo& Me() { return *DataManager::Instance()->myInfo; }
+SpinLedger& Ledger() { return DataManager::Instance()->spinLedger; }
+
+struct Machine {
+  const char* name;
+  int number;
+  // Arms a feature on the next spin (the test panel's, or the test machine's streak prize).
+  std::function<void(Slot&)> armFeature;
+  // The ledger's name of that feature.
+  const char* feature;
+  // Why the top of the chips range is not played, or nullptr.
+  const char* noTopOfRange = nullptr;
+};
+
+const Machine kMachines[] = {
+    {"the test machine", test_machine::kIndex, [](Slot&) { test_machine::PlantedStreak().every = 1; },
+     "streak"},
+    {"S021 (video)", 21, [](Slot& s) { s.is_free_cheat = true; }, "free games"},
+    // The reference cabinet has no feature: its feature spin is the test panel's big win.
+    {"S006 (cabinet)", 6, [](Slot& s) { s.is_win_cheat = true; }, nullptr},
+    {"S012 (stacked)", 12, [](Slot& s) { s.is_free_cheat = true; }, "free games"},
+    {"S003 (special)", 3, nullptr, nullptr},
+    {"S005 (medals)", 5, nullptr, nullptr,
+     "the tray's medals count above the chips: at the range's top the holdings leave it"},
+};
+
+// Stakes, credits and level-up bonuses of the spins from `first` on.
+struct Booked {
+  uint64_t stake = 0;
+  uint64_t won = 0;
+  uint64_t levelUpBonus = 0;
+  bool feature = false;
+};
+
+Booked BookedSince(int64_t first, const char* feature) {
+  Booked b;
+  for (int64_t n = first; n < Ledger().SpinCount(); ++n) {
+    const SpinOutcome* spin = Ledger().Spin(n);
+    b.stake += spin->stake;
+    b.won += spin->won;
+    b.levelUpBonus += spin->levelUpBonus;
+    b.feature = b.feature || (feature && spin->features.count(feature) > 0);
+  }
+  return b;
+}
+
+// What the player holds after `b`, from `before`: the credits saturate at the range's top.
+uint64_t Expected(uint64_t before, const Booked& b) {
+  if (b.stake > before) return 0;
+  return Util::SaturatingAdd(Util::SaturatingAdd(before - b.stake, b.won), b.levelUpBonus);
+}
+
+class MoneyPathTest : public ::testing::TestWithParam<Machine> {
+ protected:
+  void SetUp() override {
+    test_machine::PlantedStreak() = {};
+    std::string why;
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+  }
+  void TearDown() override { test_machine::PlantedStreak() = {}; }
+
+  // One press played until the machine is idle with no feature left; false (with a failure) when
+  // the press books nothing, the machine does not come back, or on any frame the holdings are not
+  // the holdings before less the stakes plus the credits booked, or the journal does not hold
+  // the spin from the press until it is over.
+  bool Play(Booked& booked) {
+    const Machine& m = GetParam();
+    SlotInfo& info = *DataManager::Instance()->slotInfo;
+    const uint64_t before = Me().Holdings();
+    const int64_t first = Ledger().SpinCount();
+    std::string why;
+    if (!player.PressSpin(why)) {
+      ADD_FAILURE() << why;
+      return false;
+    }
+    if (Ledger().SpinCount() != first + 1) {
+      ADD_FAILURE() << "the press booked no spin";
+      return false;
+    }
+    const std::optional<SpinJournal>& journal = Me().OpenSpin();
+    if (!journal || journal->machine != m.number || journal->stake != Ledger().Spin(first)->stake) {
+      ADD_FAILURE() << "the press did not journal its spin with its stake "
+                    << (journal ? fmt::format("(machine {}, stake {})", journal->machine, journal->stake) : "(none)");
+      return false;
+    }
+    int idle = 0;
+    for (int frame = 0; frame < 60 * 600 && idle < 3; ++frame) {
+      booked = BookedSince(first, m.feature);
+      const uint64_t now = Me().Holdings();
+      if (now != Expected(before, booked)) {
+        ADD_FAILURE() << fmt::format("frame {} after the press: holdings {}, expected {} (before {}, stake {}, won {}, "
+                                     "level-up bonus {})",
+                                     frame, now, Expected(before, booked), before, booked.stake, booked.won,
+                                     booked.levelUpBonus);
+        return false;
+      }
+      player.driver().frames(1);
+      player.AnswerOnce();
+      const bool over = player.Idle() && !info.IsRemainFreeGames && !info.IsRemainBonusGames;
+      idle = over ? idle + 1 : 0;
+    }
+    booked = BookedSince(first, m.feature);
+    if (idle < 3) {
+      ADD_FAILURE() << "the machine did not come back to idle";
+      return false;
+    }
+    if (Me().OpenSpin()) {
+      ADD_FAILURE() << "the journal is still open with the machine idle";
+      return false;
+    }
+    EXPECT_EQ(Me().Holdings(), Expected(before, booked));
+    return true;
+  }
+
+  machine_play::MachinePlayer player{&RegisterWithTestMachine, {.machine = GetParam().number, .seed = 5,
+                                                                .chips = kChips}};
+};
+
+TEST_P(MoneyPathTest, EveryFrameOfASpinHoldsTheChipsBeforeLessTheStakePlusTheCredits) {
+  const Machine& m = GetParam();
+  SlotInfo& info = *DataManager::Instance()->slotInfo;
+  Slot* machine = player.machine();
+  ASSERT_NE(machine, nullptr);
+
+  // Out of chips: the press is refused and takes and books nothing.
+  {
+    const uint64_t chips = Me().Chip;
+    const uint64_t medals = Me().BetCoin;
+    Me().Chip = m.number == 5 ? 0 : info.TotalBet - 1;
+    Me().BetCoin = 0;
+    const uint64_t short_ = Me().Chip;
+    const int64_t spins = Ledger().SpinCount();
+    std::string why;
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    player.driver().frames(2);
+    EXPECT_EQ(Ledger().SpinCount(), spins) << "a spin was booked on chips short of the stake";
+    EXPECT_EQ(Me().Chip, short_);
+    EXPECT_FALSE(Me().OpenSpin().has_value());
+    if (GUIManager* gui = GUIManager::Existing(); gui && gui->IsPopup()) gui->DestroyPopup();
+    Me().Chip = chips;
+    Me().BetCoin = medals;
+    ASSERT_TRUE(player.driver().waitUntil([&] { return player.Idle(); }, 10.0f)) << "not ready after the refusal";
+  }
+
+  // Paid spins until one pays more than its stake and one less.
+  bool paid = false;
+  bool lost = false;
+  for (int spin = 0; spin < 60 && !(paid && lost); ++spin) {
+    SCOPED_TRACE(fmt::format("spin {}", spin));
+    Booked b;
+    ASSERT_TRUE(Play(b));
+    paid = paid || b.won > b.stake;
+    lost = lost || b.won < b.stake;
+  }
+  EXPECT_TRUE(paid) << "no spin paid more than its stake";
+  EXPECT_TRUE(lost) << "no spin paid less than its stake";
+
+  if (m.armFeature) {
+    SCOPED_TRACE("the feature");
+    m.armFeature(*machine);
+    Booked b;
+    ASSERT_TRUE(Play(b));
+    if (m.feature) {
+      EXPECT_TRUE(b.feature) << "the armed feature did not play";
+    }
+    EXPECT_GT(b.won, 0u);
+    test_machine::PlantedStreak() = {};
+  }
+
+  if (m.noTopOfRange) {
+    std::cout << "[ skipped  ] the top of the chips range: " << m.noTopOfRange << "\n";
+    return;
+  }
+  // At the top of the range: a spin that wins more than its stake leaves the largest balance.
+  bool saturated = false;
+  for (int spin = 0; spin < 60 && !saturated; ++spin) {
+    SCOPED_TRACE(fmt::format("spin {} at the top of the range", spin));
+    Me().Chip = kMax;
+    Booked b;
+    ASSERT_TRUE(Play(b));
+    saturated = b.won + b.levelUpBonus > b.stake;
+    if (saturated) {
+      EXPECT_EQ(Me().Chip, kMax);
+    }
+  }
+  EXPECT_TRUE(saturated) << "no spin won more than its stake";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MoneyPathTest, ::testing::ValuesIn(kMachines),
+                         [](const ::testing::TestParamInfo<Machine>& p) {
+                           return fmt::format("S{:03}", p.param.number);
+                         });
+
+}  // namespace
