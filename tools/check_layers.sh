@@ -3,7 +3,10 @@
 #   platform (plat/) <- core <- engine <- lobby <- machines <- app
 # Tests and app/ sit on top of everything and are not checked. Inside machines/ headers are
 # included by name from the folders on a library's include path, so there the build itself keeps a
-# family from reaching its machines. Usage: tools/check_layers.sh [SOURCE_ROOT]
+# family from reaching its machines.
+# Fails too when a file of the game outside core/MyInfo writes the player's chips (MyInfo::Chip):
+# the chips move only through MyInfo's members. Tests set them up as they like.
+# Usage: tools/check_layers.sh [SOURCE_ROOT]
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -38,5 +41,15 @@ while IFS= read -r file; do
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed 's/^\([0-9]*\):/\1:/')
 done < <(find platform core engine lobby machines -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 
-[ $status -eq 0 ] && echo "layers: no upward include"
+# An assignment (=, +=, -=, ...) to, or an increment or decrement of, a member named Chip.
+chip_write='(^|[^A-Za-z0-9_])Chip[[:space:]]*([-+*/%&|^]?=[^=]|\+\+|--)|(\+\+|--)[[:space:]]*([A-Za-z_][A-Za-z0-9_]*[[:space:]]*(->|\.)[[:space:]]*)?Chip([^A-Za-z0-9_]|$)'
+while IFS= read -r file; do
+  case $file in */tests/* | */testing/* | */fuzz/* | core/MyInfo.h | core/MyInfo.cpp) continue ;; esac
+  while IFS=: read -r line text; do
+    echo "$file:$line: writes Chip outside core/MyInfo (stake, credit or move chips through MyInfo): ${text#"${text%%[![:space:]]*}"}"
+    status=1
+  done < <(grep -nE "$chip_write" "$file")
+done < <(find core engine lobby machines app -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
+[ $status -eq 0 ] && echo "layers: no upward include, no chips written outside core/MyInfo"
 exit $status
