@@ -15,7 +15,8 @@
 
 namespace video {
 
-// What a machine's cell-by-cell draw and its line evaluation need to know.
+// What a machine's cell-by-cell draw and its line evaluation need to know; the defaults are the
+// family's shape, so a member sets only where it differs.
 struct DrawSettings {
   int rows = 3;
   int reels = 5;

@@ -5,6 +5,7 @@
 // total-win panel and the pay-table pages. The machine's classes come in as `VideoParts`, its
 // layout values as `VideoLayout`; the machine adds its own objects to what this returns.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BoxBonus.h"
@@ -120,5 +121,22 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& layout,
                                  VideoWildSymbol* (*add)(plat::Builder&, plat::GameObject*));
 // The clips and controllers the templates use, named after the layout's art key.
 void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& layout);
+
+// What every member registers from its layout (`Layout`, made once), before its own: the clips and
+// controllers, and the reel, symbol and overlay wild templates at the layout's paths, made with the
+// member's classes (WildT void: the member registers a wild template of its own).
+template <class ReelT, class SymbolT, class WildT, const VideoLayout& (*Layout)()>
+void RegisterMemberTemplates(plat::Registries& registries) {
+  const VideoLayout& l = Layout();
+  RegisterVideoAnims(registries.anims, l);
+  registries.templates.add(l.reelPath, [](plat::Builder& b) { return BuildVideoReel(b, &AddAs<ReelT, VideoReel>); });
+  registries.templates.add(l.symbolPath, [](plat::Builder& b) {
+    return BuildVideoSymbol(b, Layout(), &AddAs<SymbolT, VideoSymbol>);
+  });
+  if constexpr (!std::is_void_v<WildT>)
+    registries.templates.add(l.wildPath, [](plat::Builder& b) {
+      return BuildVideoWild(b, Layout(), &AddAs<WildT, VideoWildSymbol>);
+    });
+}
 
 }  // namespace video

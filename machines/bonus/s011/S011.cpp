@@ -86,13 +86,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S011Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S011Symbol, VideoSymbol>);
-}
-plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S011WildSymbol, VideoWildSymbol>);
-}
 
 }  // namespace
 
@@ -227,10 +220,7 @@ void S011Animator::FreeEnd() {
 }
 
 void RegisterS011(plat::Registries& registries) {
-  video::RegisterVideoAnims(registries.anims, s011::TheLayout());
-  registries.templates.add(s011::kReelPath, &s011::BuildReel);
-  registries.templates.add(s011::kSymbolPath, &s011::BuildSymbol);
-  registries.templates.add(s011::kWildPath, &s011::BuildWild);
+  video::RegisterMemberTemplates<S011Reel, S011Symbol, S011WildSymbol, &s011::TheLayout>(registries);
   registries.templates.add(std::string(s011::kPath), &s011::BuildMachine);
   s011::RegisterMaths();
 }

@@ -4,16 +4,9 @@ namespace s011 {
 
 video::DrawSettings Draw() {
   video::DrawSettings d;
-  d.rows = 3;
-  d.reels = 5;
-  d.normalCount = 10;
-  d.wild = 20;
-  d.scatter = 21;
   d.scatterReels = {true, false, true, false, true};
-  d.triggerCount = 3;
   d.wildReels = {false, true, true, true, true};
   d.etcSymbols = {8, 9};
-  d.etcSameCount = 2;
   return d;
 }
 

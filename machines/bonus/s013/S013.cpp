@@ -166,13 +166,6 @@ plat::GameObject* BuildFish(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S013Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S013Symbol, VideoSymbol>);
-}
-plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S013WildSymbol, VideoWildSymbol>);
-}
 
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
 
@@ -389,11 +382,8 @@ void S013Reel::Landed() {
 }
 
 void RegisterS013(plat::Registries& registries) {
-  video::RegisterVideoAnims(registries.anims, s013::TheLayout());
+  video::RegisterMemberTemplates<S013Reel, S013Symbol, S013WildSymbol, &s013::TheLayout>(registries);
   s013::RegisterClips(registries.anims);
-  registries.templates.add(s013::kReelPath, &s013::BuildReel);
-  registries.templates.add(s013::kSymbolPath, &s013::BuildSymbol);
-  registries.templates.add(s013::kWildPath, &s013::BuildWild);
   registries.templates.add(s013::kFishPath, &s013::BuildFish);
   registries.templates.add(std::string(s013::kPath), &s013::BuildMachine);
   s013::RegisterMaths();

@@ -6,16 +6,9 @@ namespace s013 {
 
 video::DrawSettings Draw() {
   video::DrawSettings d;
-  d.rows = 3;
-  d.reels = 5;
-  d.normalCount = 10;
-  d.wild = 20;
-  d.scatter = kFreeSymbol;
   d.scatterReels = {true, true, true, false, false};
-  d.triggerCount = 3;
   d.wildReels = {false, true, true, true, true};
   d.etcSymbols = {7, 8, 9};
-  d.etcSameCount = 2;
   return d;
 }
 

@@ -113,10 +113,6 @@ namespace {
 
 plat::GameObject* BuildGameMachine(plat::Builder& b) { return BuildMachine(b, static_cast<int>(kBoxPrizes.size())); }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S016Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S016Symbol, VideoSymbol>);
-}
 // The overlay of a whole reel: as tall as the reel's three rows.
 plat::GameObject* BuildWild(plat::Builder& b) {
   const video::VideoLayout& l = TheLayout();
@@ -433,11 +429,9 @@ std::string S016Reel::LandingSound() const {
 void RegisterS016(plat::Registries& registries) { RegisterS016(registries, &s016::BuildGameMachine); }
 
 void RegisterS016(plat::Registries& registries, plat::BuildFn machine) {
-  video::RegisterVideoAnims(registries.anims, s016::TheLayout());
-  s016::RegisterClips(registries.anims);
-  registries.templates.add(s016::kReelPath, &s016::BuildReel);
-  registries.templates.add(s016::kSymbolPath, &s016::BuildSymbol);
+  video::RegisterMemberTemplates<S016Reel, S016Symbol, void, &s016::TheLayout>(registries);
   registries.templates.add(s016::kWildPath, &s016::BuildWild);
+  s016::RegisterClips(registries.anims);
   registries.templates.add(std::string(s016::kPath), machine);
   s016::RegisterMaths();
 }

@@ -6,14 +6,7 @@ namespace s016 {
 
 video::DrawSettings Draw() {
   video::DrawSettings d;
-  d.rows = 3;
-  d.reels = 5;
-  d.normalCount = 10;
-  d.wild = 20;
-  d.scatter = kFreeSymbol;
-  d.triggerCount = 3;
   d.etcSymbols = {7, 8, 9};
-  d.etcSameCount = 2;
   return d;
 }
 

@@ -39,13 +39,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S017Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S017Symbol, VideoSymbol>);
-}
-plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S017WildSymbol, VideoWildSymbol>);
-}
 
 }  // namespace
 }  // namespace s017
@@ -74,10 +67,7 @@ S017ReelMachine::S017ReelMachine() {
 }
 
 void RegisterS017(plat::Registries& registries) {
-  video::RegisterVideoAnims(registries.anims, s017::TheLayout());
-  registries.templates.add(s017::kReelPath, &s017::BuildReel);
-  registries.templates.add(s017::kSymbolPath, &s017::BuildSymbol);
-  registries.templates.add(s017::kWildPath, &s017::BuildWild);
+  video::RegisterMemberTemplates<S017Reel, S017Symbol, S017WildSymbol, &s017::TheLayout>(registries);
   registries.templates.add(std::string(s017::kPath), &s017::BuildMachine);
   s021::RegisterMaths(s017::kCatalogue, "S017", s017::kBets);
 }

@@ -54,29 +54,14 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S021Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S021Symbol, VideoSymbol>);
-}
-plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<S021WildSymbol, VideoWildSymbol>);
-}
 
 }  // namespace
 
 video::DrawSettings Draw() {
   video::DrawSettings d;
-  d.rows = 3;
-  d.reels = 5;
-  d.normalCount = 10;
-  d.wild = 20;
-  d.scatter = 21;
   d.scatterReels = {true, false, true, false, true};
-  d.scatterPercent = 10;
-  d.triggerCount = 3;
   d.wildReels = {false, true, true, true, true};
   d.etcSymbols = {7, 8, 9};
-  d.etcSameCount = 2;
   return d;
 }
 
@@ -117,10 +102,7 @@ S021ReelMachine::S021ReelMachine() {
 }
 
 void RegisterS021(plat::Registries& registries) {
-  video::RegisterVideoAnims(registries.anims, s021::TheLayout());
-  registries.templates.add(s021::kReelPath, &s021::BuildReel);
-  registries.templates.add(s021::kSymbolPath, &s021::BuildSymbol);
-  registries.templates.add(s021::kWildPath, &s021::BuildWild);
+  video::RegisterMemberTemplates<S021Reel, S021Symbol, S021WildSymbol, &s021::TheLayout>(registries);
   registries.templates.add(std::string(s021::kPath), &s021::BuildMachine);
   s021::RegisterMaths(s021::kCatalogue, "S021", s021::kBets);
 }

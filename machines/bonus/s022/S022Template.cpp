@@ -156,13 +156,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return root;
 }
 
-plat::GameObject* BuildReel(plat::Builder& b) { return video::BuildVideoReel(b, &video::AddAs<S022Reel, VideoReel>); }
-plat::GameObject* BuildSymbol(plat::Builder& b) {
-  return video::BuildVideoSymbol(b, TheLayout(), &video::AddAs<S022Symbol, VideoSymbol>);
-}
-plat::GameObject* BuildWild(plat::Builder& b) {
-  return video::BuildVideoWild(b, TheLayout(), &video::AddAs<VideoWildSymbol, VideoWildSymbol>);
-}
 
 // A hold reel: one cell seen through its own window, so that the cells passing over and under it
 // stay out of the neighbouring cells.
@@ -193,10 +186,7 @@ plat::GameObject* BuildHoldSymbol(plat::Builder& b) {
 }  // namespace s022
 
 void RegisterS022(plat::Registries& registries) {
-  video::RegisterVideoAnims(registries.anims, s022::TheLayout());
-  registries.templates.add(s022::kReelPath, &s022::BuildReel);
-  registries.templates.add(s022::kSymbolPath, &s022::BuildSymbol);
-  registries.templates.add(s022::kWildPath, &s022::BuildWild);
+  video::RegisterMemberTemplates<S022Reel, S022Symbol, VideoWildSymbol, &s022::TheLayout>(registries);
   registries.templates.add(s022::kHoldReelPath, &s022::BuildHoldReel);
   registries.templates.add(s022::kHoldSymbolPath, &s022::BuildHoldSymbol);
   registries.templates.add(std::string(s022::kPath), &s022::BuildMachine);
