@@ -150,6 +150,20 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   counter.defaultState("idle");
 }
 
+void NameAs(VideoLayout& layout, std::string_view number) {
+  layout.name = fmt::format("S{}", number);
+  layout.art = std::string(number);
+  layout.reelPath = fmt::format("Prefab/{}_Reel", number);
+  layout.symbolPath = fmt::format("Prefab/{}_Symbol", number);
+  layout.wildPath = fmt::format("Prefab/{}_Wild", number);
+}
+
+VideoLayout MemberLayout(std::string_view number) {
+  VideoLayout l;
+  NameAs(l, number);
+  return l;
+}
+
 plat::GameObject* BuildVideoReel(plat::Builder& b, VideoReel* (*add)(plat::Builder&, plat::GameObject*)) {
   plat::GameObject* root = b.root("Reel");
   add(b, root);

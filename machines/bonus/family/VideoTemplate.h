@@ -109,6 +109,11 @@ VideoParts PartsOf() {
   return parts;
 }
 
+// Names a member's layout after its three-digit number ("021"): the root "S021", the art key "021"
+// and the templates "Prefab/021_Reel", "Prefab/021_Symbol" and "Prefab/021_Wild".
+void NameAs(VideoLayout& layout, std::string_view number);
+// The family's layout named after the member's number.
+VideoLayout MemberLayout(std::string_view number);
 // The machine template.
 plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& layout, const VideoParts& parts);
 // The reel template: one reel component.

@@ -14,19 +14,11 @@
 namespace s011 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/011_Reel";
-constexpr const char* kSymbolPath = "Prefab/011_Symbol";
-constexpr const char* kWildPath = "Prefab/011_Wild";
 constexpr int kSticks = 3;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l;
-  l.name = "S011";
-  l.art = "011";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::VideoLayout l = video::MemberLayout("011");
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};

@@ -21,21 +21,13 @@
 namespace s013 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/013_Reel";
-constexpr const char* kSymbolPath = "Prefab/013_Symbol";
-constexpr const char* kWildPath = "Prefab/013_Wild";
 constexpr const char* kFishPath = "Prefab/013_Fish";
 constexpr int kFishPictures = 3;
 constexpr int kFishCopies = 20;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l;
-  l.name = "S013";
-  l.art = "013";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::VideoLayout l = video::MemberLayout("013");
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};

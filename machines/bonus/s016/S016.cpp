@@ -21,18 +21,9 @@
 namespace s016 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/016_Reel";
-constexpr const char* kSymbolPath = "Prefab/016_Symbol";
-constexpr const char* kWildPath = "Prefab/016_Wild";
-
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l;
-  l.name = "S016";
-  l.art = "016";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::VideoLayout l = video::MemberLayout("016");
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -430,7 +421,7 @@ void RegisterS016(plat::Registries& registries) { RegisterS016(registries, &s016
 
 void RegisterS016(plat::Registries& registries, plat::BuildFn machine) {
   video::RegisterMemberTemplates<S016Reel, S016Symbol, void, &s016::TheLayout>(registries);
-  registries.templates.add(s016::kWildPath, &s016::BuildWild);
+  registries.templates.add(s016::TheLayout().wildPath, &s016::BuildWild);
   s016::RegisterClips(registries.anims);
   registries.templates.add(std::string(s016::kPath), machine);
   s016::RegisterMaths();

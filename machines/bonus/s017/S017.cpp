@@ -9,18 +9,10 @@
 namespace s017 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/017_Reel";
-constexpr const char* kSymbolPath = "Prefab/017_Symbol";
-constexpr const char* kWildPath = "Prefab/017_Wild";
-
 // S021's template with S017's name, pictures, information bar, spin button clip and box classes.
 video::VideoLayout Layout() {
   video::VideoLayout l = s021::Layout();
-  l.name = "S017";
-  l.art = "017";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::NameAs(l, "017");
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.spinAutoClip = true;
   l.boxClasses = 3;

@@ -7,22 +7,10 @@
 #include "plat/template.h"
 
 namespace s021 {
-namespace {
-
-constexpr const char* kReelPath = "Prefab/021_Reel";
-constexpr const char* kSymbolPath = "Prefab/021_Symbol";
-constexpr const char* kWildPath = "Prefab/021_Wild";
-
-}  // namespace
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l;
-  l.name = "S021";
-  l.art = "021";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::VideoLayout l = video::MemberLayout("021");
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};

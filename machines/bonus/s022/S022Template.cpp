@@ -13,9 +13,6 @@
 namespace s022 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/022_Reel";
-constexpr const char* kSymbolPath = "Prefab/022_Symbol";
-constexpr const char* kWildPath = "Prefab/022_Wild";
 constexpr const char* kHoldReelPath = "Prefab/022_FreeReel";
 constexpr const char* kHoldSymbolPath = "Prefab/022_FreeSymbol";
 // The hold cells' pictures: 0 the empty cell, 1 to 6 the coins (labelled with their worth), 7 a
@@ -34,12 +31,7 @@ struct Values {
 };
 
 video::VideoLayout Layout() {
-  video::VideoLayout l;
-  l.name = "S022";
-  l.art = "022";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.wildPath = kWildPath;
+  video::VideoLayout l = video::MemberLayout("022");
   // The family's five reels of three rows, at its sizes and speeds; one reel set and no line
   // count, so that the total bet is the bet.
   l.reelSets = 1;
