@@ -228,8 +228,10 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   b.add<plat::EventTrigger>(&buttons->arrSpinButton[UIButton::kSpin]->gameObject());
   slot->uiButton = buttons;
   base->uiButton = buttons;
-  plat::Button* pays = plat::ui::button(b, normal, "btn_paytable", {860, 120, 150, 70}, "PAYS");
-  pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
+  if (!l.payTableOnInfoButton) {
+    plat::Button* pays = plat::ui::button(b, normal, "btn_paytable", {860, 120, 150, 70}, "PAYS");
+    pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
+  }
 
   // A machine without a pick bonus gives neither.
   if (parts.bonusPanel) {

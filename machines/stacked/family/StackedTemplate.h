@@ -55,6 +55,8 @@ struct StackedLayout {
   std::vector<std::string> payTableNotes;
   // The line above the pays on page 1 (empty: the lines, and pays in line bets from the left).
   std::string payTableUnit;
+  // Information button 1 opens the pay table, so the view has no PAYS button of its own.
+  bool payTableOnInfoButton = false;
   // Animator controllers of the symbol cells and line effects (empty: the family's, with their
   // flags; a machine registers its own under these names).
   std::string symbolController;

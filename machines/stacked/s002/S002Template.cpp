@@ -43,6 +43,7 @@ stacked::StackedLayout Layout() {
   l.creatureSize = {320, 360};
   l.symbolClips = &AddS001SymbolClips;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.payTableOnInfoButton = true;
   l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "FISH", "STARFISH",
                     "TRIDENT", "CROWN", "WILD", "FREE", "JACKPOT"};
   // Base windows never pay a line: the pays are the free machines'.

@@ -38,6 +38,7 @@ stacked::StackedLayout Layout() {
   l.freeY = -60;
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.payTableOnInfoButton = true;
   l.symbolLabels = {"COIN",    "STARFISH", "ANCHOR", "SHIP WHEEL", "CHEST", "COMPASS",
                    "TOPAZ",   "SEVEN",    "FREE",   "BONUS",      "JACKPOT"};
   l.payTableNotes = {
@@ -215,8 +216,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::Transform& t = root->transform();
 
   if (plat::Transform* bg = t.Find("normal_game_obj/bg")) slot->ui_bg_obj = &bg->gameObject();
-  // The pay table opens from information button 1.
-  if (plat::Transform* pays = t.Find("normal_game_obj/btn_paytable")) pays->gameObject().SetActive(false);
   if (plat::Transform* spin = t.Find("normal_game_obj/UIButton/btn_spin")) plat::ui::animator(b, &spin->gameObject(), "015Spin");
   // Effect 0 lights reel 3 while it waits on two free symbols, effect 2 the last reel.
   const float pitch = l.symbolSize.x + l.spacing.x;
