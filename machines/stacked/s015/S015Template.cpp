@@ -164,19 +164,21 @@ void RegisterAnims(plat::AnimLibrary& lib) {
 
 void BuildBonus(plat::Builder& b, plat::GameObject* root, const stacked::StackedLayout& l,
                 StackedReelMachine* base) {
-  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY - 20, 0}, {1400, 600}, false);
+  // Over the reels and their frame, clear of the jackpot above and of the WIN meter below.
+  const plat::Vec2 size{1400, 560};
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY + 10, 0}, size, false);
   auto* bonus = b.add<S015BonusGame>(bonusObj);
   bonus->reelMachine = base;
   plat::ui::animator(b, bonusObj, "015Bonus");
-  plat::Image* bg = plat::ui::quietImage(b, bonusObj, "bg_obj", {0, 0, 1400, 600},
-                                         b.sprite(Key("bonus_bg"), {1400, 600}, plat::Color{0.1f, 0.3f, 0.15f, 0.97f}));
+  plat::Image* bg = plat::ui::quietImage(b, bonusObj, "bg_obj", {0, 0, size.x, size.y},
+                                         b.sprite(Key("bonus_bg"), size, plat::Color{0.1f, 0.3f, 0.15f, 0.97f}));
   bonus->bg_obj = &bg->gameObject();
-  plat::GameObject* panel = b.child(bonusObj, "panel", {}, {1400, 600}, false);
-  plat::ui::quietImage(b, panel, "frame", {0, 230, 900, 100},
+  plat::GameObject* panel = b.child(bonusObj, "panel", {}, size, false);
+  plat::ui::quietImage(b, panel, "frame", {0, 210, 900, 100},
                        b.sprite(Key("bonus_title"), {900, 100}, plat::Color{0.8f, 0.5f, 0.1f, 1}, "PICK A DRUM"));
-  plat::ui::quietText(b, panel, "title", {0, 230, 860, 80}, "PICK A DRUM", 52);
-  plat::ui::quietText(b, panel, "total_label", {-200, -230, 300, 60}, "BONUS WIN", 34);
-  bonus->bonus_win_txt = plat::ui::quietText(b, panel, "bonus_win_txt", {150, -230, 420, 70}, "0", 48);
+  plat::ui::quietText(b, panel, "title", {0, 210, 860, 80}, "PICK A DRUM", 52);
+  plat::ui::quietText(b, panel, "total_label", {-200, -220, 300, 60}, "BONUS WIN", 34);
+  bonus->bonus_win_txt = plat::ui::quietText(b, panel, "bonus_win_txt", {150, -220, 420, 70}, "0", 48);
   for (int k = 0; k < stacked::kPickButtons; ++k) {
     const float x = (static_cast<float>(k) - 2.0f) * 250;
     plat::Button* button = plat::ui::button(b, panel, fmt::format("pick_{}", k), {x, 0, 220, 260}, "",
