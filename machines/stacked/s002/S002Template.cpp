@@ -104,10 +104,11 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
                                            b.sprite("002/machine_glow", grid, plat::Color{0.8f, 1, 1, 0.3f}));
   glow->color.a = 0;
   base->ani = plat::ui::animator(b, baseObj, kMachineController);
-  // The blind over the bottom bar while the machine opens.
+  // The blind over the bottom bar while the machine opens, saying why its buttons are away.
   plat::GameObject* bottom = b.child(normal, "bottom", {0, -480, 0}, {1920, 100});
-  plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 100},
-                       b.sprite("002/blind", {1920, 100}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
+  plat::Image* blind = plat::ui::quietImage(b, bottom, "blind", {0, 0, 1920, 100},
+                                            b.sprite("002/blind", {1920, 100}, plat::Color{0.02f, 0.06f, 0.1f, 0.85f}));
+  plat::ui::quietText(b, &blind->gameObject(), "caption", {0, 0, 1200, 60}, "GET READY TO SPIN", 40);
   BuildCounter(b, slot);
   // The free games' ending video, which nothing plays: its object stays hidden.
   plat::GameObject* video = b.child(slot->free_game_obj.get(), "free_ending_video", {}, {1080, 1920}, false);
