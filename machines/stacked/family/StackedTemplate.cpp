@@ -276,7 +276,7 @@ void BuildBonusPanel(plat::Builder& b, plat::GameObject* root, const StackedLayo
                                                b.sprite(Key(l, "bonus_result"), {210, 210}, plat::Color{1, 1, 1, 1}));
     result->gameObject().SetActive(false);
     plat::ui::quietText(b, &result->gameObject(), "value", {0, 25, 200, 80}, "", 48);
-    plat::ui::quietText(b, &result->gameObject(), "unit", {0, -50, 200, 44}, "", 26);
+    plat::ui::quietText(b, &result->gameObject(), "unit", {0, -50, 200, 44}, "", 23);
     bonus->arr_bonus_result.emplace_back(result);
     plat::Button* button =
         plat::ui::button(b, bonusObj, fmt::format("pick_{}", k), {x, -10, 210, 210}, "?",
