@@ -383,14 +383,16 @@ void S003::ShowLiveControls() {
   UIButton* buttons = uiButton.get();
   const SlotInfo* info = slotInfo();
   if (!buttons || !info) return;
-  const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size() - 1);
+  const size_t count = std::min(buttons->arrInfoButton.size(), kSpinPlace);
   // The profile button is greyed here only while not ready; the others come back only beside it,
   // so that a result that leaves the information buttons off (a jackpot) keeps them all off.
   for (size_t k = 0; k < count; ++k) {
     const plat::Button* profile = buttons->arrInfoButton[0].get();
     greyed_.Show(buttons->arrInfoButton[k].get(), k, Refused(k), k == 0 || (profile && profile->interactable));
   }
-  greyed_.Show(buttons->arrSpinButton[UIButton::kSpin].get(), greyed_.size() - 1, !info->IsReadyPlay);
+  greyed_.Show(buttons->arrSpinButton[UIButton::kSpin].get(), kSpinPlace, !info->IsReadyPlay);
+  // Once Cash Out is pressed the machine is leaving: auto play switched on would never spin.
+  greyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), kAutoPlace, cashingOut_ && !info->IsAutoPlay);
 }
 
 // ---- spin ----

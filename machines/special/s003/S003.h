@@ -85,8 +85,9 @@ class S003 : public Slot {
  private:
   void WireButtons();
   // Greys each information button and SPIN while its press cannot act now (the opening, the pay
-  // table's view, a bet or line change that would change nothing with no result on show), and
-  // gives back those it greyed once they can; the spin states' own greying is left alone.
+  // table's view, a bet or line change that would change nothing with no result on show) and AUTO
+  // once Cash Out is pressed, and gives back those it greyed once they can; the spin states' own
+  // greying is left alone.
   void ShowLiveControls();
   bool Refused(size_t infoButton);
   // The bet and line handlers' guard: ready and no hold running; clears the last result display.
@@ -97,6 +98,8 @@ class S003 : public Slot {
 
   bool cashingOut_ = false;
   bool payTableMoving_ = false;
-  // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN.
-  GreyedButtons greyed_{13};
+  // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN and AUTO.
+  static constexpr size_t kSpinPlace = 12;
+  static constexpr size_t kAutoPlace = 13;
+  GreyedButtons greyed_{14};
 };

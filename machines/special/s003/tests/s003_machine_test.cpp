@@ -339,9 +339,9 @@ TEST_F(S003Test, LinesStepWithinOneToNineWithTheirMarkersDrawingsAndCovers) {
   expectLines(9);
 }
 
-// The information buttons and SPIN are drawn live only while their press acts: none through the
-// opening; once ready, a bet or line button that would change nothing is greyed, except while a
-// result is on show, which its press clears.
+// The information buttons, SPIN and AUTO are drawn live only while their press acts: none but AUTO
+// through the opening and none once Cash Out is pressed; once ready, a bet or line button that
+// would change nothing is greyed, except while a result is on show, which its press clears.
 TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
   const char* names[] = {"profile", "lobby", "options", "shop", "back", "paytable", "max",
                          "bet+",    "bet-",  "maxlines", "lines+", "lines-"};
@@ -352,6 +352,7 @@ TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
     };
     for (size_t k = 0; k < std::size(names); ++k) add(names[k], machine->uiButton->arrInfoButton[k].get());
     add("spin", machine->uiButton->arrSpinButton[UIButton::kSpin].get());
+    add("auto", machine->uiButton->arrSpinButton[UIButton::kAuto].get());
     return v;
   };
   const std::string open = "profile lobby options shop back paytable";
@@ -361,27 +362,33 @@ TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
     std::string live;
   };
   const Step steps[] = {
-      {"the opening", [] { return true; }, ""},
-      {"ready at one line and the lowest bet", [&] { return WaitReady(); }, open + " max bet+ maxlines lines+ spin"},
+      // AUTO switches auto play on even here, though the spin it starts is refused.
+      {"the opening", [] { return true; }, "auto"},
+      {"ready at one line and the lowest bet", [&] { return WaitReady(); }, open + " max bet+ maxlines lines+ spin auto"},
       {"a win on show", [&] {
          if (!SpinTo(kPairMiddle)) return false;
          Seconds(0.1f);
          return !reels->WinLines().empty();
-       }, open + " max bet+ bet- maxlines lines+ lines- spin"},
+       }, open + " max bet+ bet- maxlines lines+ lines- spin auto"},
       {"the win cleared by BET -", [&] {
          machine->OnClickBetDownButton();
          Seconds(0.05f);
          return reels->WinLines().empty();
-       }, open + " max bet+ maxlines lines+ spin"},
+       }, open + " max bet+ maxlines lines+ spin auto"},
       {"every line", [&] {
          machine->OnClickMaxPayLinesButton();
          return info->RealPaylines == 9;
-       }, open + " max bet+ lines- spin"},
+       }, open + " max bet+ lines- spin auto"},
       {"the top bet", [&] {
          me->Chip = 2'000'000'000;
          machine->OnClickMaxBetButton();
          return info->BetIndex == 21;
-       }, open + " bet- lines- spin"},
+       }, open + " bet- lines- spin auto"},
+      {"Cash Out pressed", [&] {
+         machine->OnClickCashOutButton();
+         Seconds(0.1f);
+         return !info->IsReadyPlay;
+       }, ""},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(step.reach()) << step.state;
