@@ -173,8 +173,12 @@ void S004::StartAutoStep() {
 }
 
 void S004::LateUpdate() {
-  // A result gives every information button back; those at an end of the bets or lines stay greyed.
-  if (const plat::Button* profile = InfoButton(uiButton.get(), 0); profile && profile->interactable) SetBetButtons();
+  // A result gives every information button back; those at an end of the bets or lines stay greyed,
+  // and all of them once Cash Out is pressed (a spin under way may end in that second).
+  if (check_cash_out)
+    SetSeatedControls(false);
+  else if (const plat::Button* profile = InfoButton(uiButton.get(), 0); profile && profile->interactable)
+    SetBetButtons();
   Slot::LateUpdate();
 }
 
@@ -406,6 +410,8 @@ void S004::OnClickCashOutButton() {
   if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro) return;
   check_cash_out = true;
   if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
+  // The machine closes in a second: no spin, bet or view begun now would be shown.
+  SetSeatedControls(false);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
   Later(kCashOutDelay, [] {

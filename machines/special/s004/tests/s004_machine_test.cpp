@@ -316,13 +316,21 @@ TEST_F(S004Test, LineButtonsAreLiveOnlyWhereTheyChangeTheLines) {
 }
 
 // CASH OUT is greyed through the opening, live once Join seats the player, and greyed again once
-// pressed.
+// pressed, with every other control of the seat: the machine closes a second later, so a spin or a
+// bet begun then would never be shown.
 TEST_F(S004Test, CashOutIsLiveFromJoinUntilPressed) {
   EXPECT_FALSE(machine->btn_cash_out->interactable) << "before Join";
   Join();
   EXPECT_TRUE(machine->btn_cash_out->interactable) << "seated";
   machine->OnClickCashOutButton();
   EXPECT_FALSE(machine->btn_cash_out->interactable) << "cashing out";
+  Seconds(0.5f);
+  std::string live;
+  for (const auto& b : machine->uiButton->arrInfoButton)
+    if (b && b->interactable) live += b->gameObject().name + " ";
+  for (const auto& b : machine->uiButton->arrSpinButton)
+    if (b && b->interactable && b->gameObject().activeInHierarchy()) live += b->gameObject().name + " ";
+  EXPECT_EQ(live, "") << "cashing out";
 }
 
 TEST_F(S004Test, AShortPressSpinsOnce) {
