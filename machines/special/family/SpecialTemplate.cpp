@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/UIButton.h"
+#include "engine/UISingleJackpot.h"
 
 namespace special {
 
@@ -33,6 +34,15 @@ void BuildSpinButtons(plat::Builder& b, plat::GameObject* bar, UIButton& buttons
     if (!at.shown) button->gameObject().SetActive(false);
     buttons.arrSpinButton[k] = button;
   }
+}
+
+UISingleJackpot* BuildJackpotPlate(plat::Builder& b, plat::GameObject* root, int number, plat::Vec3 at) {
+  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", at);
+  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, number, "jackpot_plate", {480, 110}));
+  UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
+  plat::ui::quietText(b, jackpotObj, "caption", {0, 24, 400, 26}, "JACKPOT", 20);
+  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -18, 440, 56}, "0", 40);
+  return jackpot;
 }
 
 void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,

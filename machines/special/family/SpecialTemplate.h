@@ -19,6 +19,7 @@
 #include "plat/ui_builder.h"
 
 class UIButton;
+class UISingleJackpot;
 
 namespace special {
 
@@ -60,6 +61,10 @@ inline constexpr plat::ui::Meter kChipMeters[] = {{"Line", "LINES", "1", -640, 1
                                                   {"Bet", "BET", "0", -330, 300, 34},
                                                   {"TotalBet", "TOTAL BET", "0", 40, 340, 34},
                                                   {"Credits", "CREDIT", "0", 500, 480, 34}};
+
+// The jackpot meter "UISingleJackpot" at `at` under `root`: the plate ("jackpot_plate"), the
+// caption "JACKPOT" and the figure.
+UISingleJackpot* BuildJackpotPlate(plat::Builder& b, plat::GameObject* root, int number, plat::Vec3 at);
 
 // The numbers' plate ("meter_plate", `plateWidth` wide) and the meters `rows` on it.
 void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,

@@ -173,12 +173,7 @@ plat::GameObject* BuildS003(plat::Builder& b) {
   BuildLines(b, root, machine, reels);
   reels->uiInformation = BuildInformation(b, root);
   // The jackpot figure, top centre.
-  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {0, 440, 0});
-  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, "jackpot_plate", {480, 110}));
-  UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  plat::ui::quietText(b, jackpotObj, "caption", {0, 24, 400, 26}, "JACKPOT", 20);
-  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -18, 440, 56}, "0", 40);
-  machine->uiJackpot = jackpot;
+  machine->uiJackpot = special::BuildJackpotPlate(b, root, kNumber, {0, 440, 0});
   // The win panel sits under the jackpot.
   if (S003UIInformation* panel = reels->uiInformation.get()) panel->transform().localPosition = {700, -80, 0};
   BuildNumbers(b, root, machine);

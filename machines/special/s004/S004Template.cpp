@@ -234,11 +234,8 @@ plat::GameObject* BuildS004(plat::Builder& b) {
   reels->uiInformation = BuildInformation(b, root);
   BuildLines(b, root, machine, reels);
   reels->uipaytable_display = BuildLivePanel(b, root);
-  plat::GameObject* jackpotObj = b.child(root, "UISingleJackpot", {290, 440, 0});
-  plat::ui::quietImage(b, jackpotObj, "plate", {0, 0, 480, 110}, Art(b, "jackpot_plate", {480, 110}));
-  UISingleJackpot* jackpot = b.add<UISingleJackpot>(jackpotObj);
-  jackpot->textJackpot = plat::ui::quietText(b, jackpotObj, "jackpot_text", {0, -10, 440, 60}, "0", 40);
-  plat::ui::animator(b, jackpotObj, kJackpotController);
+  UISingleJackpot* jackpot = special::BuildJackpotPlate(b, root, kNumber, {290, 440, 0});
+  plat::ui::animator(b, &jackpot->gameObject(), kJackpotController);
   machine->uiJackpot = jackpot;
   BuildNumbers(b, root, machine);
   BuildButtons(b, root, machine);
