@@ -263,7 +263,11 @@ struct Frontend::Impl {
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetPaused(true);
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetPaused(false);
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) PostureFromWindow(engine);
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            PostureFromWindow(engine);
+            // The software renderer's window surface is made anew, its pixels lost.
+            if (renderer) renderer->Invalidate();
+          }
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               e.window.event == SDL_WINDOWEVENT_RESTORED)
             showAgain = true;

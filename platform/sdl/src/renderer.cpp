@@ -935,11 +935,8 @@ void Renderer::DrawItem(const DrawListItem& item, const Letterbox& box, const SD
   if (provisional_) again_.push_back(rect);
 }
 
-// Black bars where the canvas does not reach, the background on it (each pixel once), then every item.
-void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects) {
-  stats_.whole = true;
-  stats_.repainted = static_cast<long>(box.windowWidth) * box.windowHeight;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+// The black bars where the canvas does not reach, within the clip set.
+void Renderer::PaintBars(const Letterbox& box) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const Rect canvas = box.canvasRect();
   const float W = static_cast<float>(box.windowWidth), H = static_cast<float>(box.windowHeight);
@@ -950,6 +947,15 @@ void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::v
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   for (const SDL_FRect& r : bars)
     if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+}
+
+// Black bars where the canvas does not reach, the background on it (each pixel once), then every item.
+void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects) {
+  stats_.whole = true;
+  stats_.repainted = static_cast<long>(box.windowWidth) * box.windowHeight;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  PaintBars(box);
+  const Rect canvas = box.canvasRect();
   // The background shows where nothing is drawn, unless the first item covers the canvas anyway.
   if (!CoversCanvas(list)) {
     const SDL_FRect bg{canvas.x, canvas.y, canvas.width, canvas.height};
@@ -959,13 +965,22 @@ void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::v
   for (size_t i = 0; i < list.items.size(); ++i) DrawItem(list.items[i], box, nullptr, rects[i]);
 }
 
-// Each damaged area painted as a whole repaint paints it: the background, then every item that
-// reaches into it, in order, clipped to it.
+// Each damaged area painted as a whole repaint paints it: the bars (where an overlay reached
+// into them) and the background, then every item that reaches into it, in order, clipped to it.
 void Renderer::PaintDamage(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects,
                            const std::vector<SDL_Rect>& damage) {
   const bool covered = CoversCanvas(list);
+  const Rect c = box.canvasRect();
+  const SDL_Rect canvas{static_cast<int>(std::ceil(c.xMin())), static_cast<int>(std::ceil(c.yMin())),
+                        static_cast<int>(std::floor(c.xMax())) - static_cast<int>(std::ceil(c.xMin())),
+                        static_cast<int>(std::floor(c.yMax())) - static_cast<int>(std::ceil(c.yMin()))};
   for (const SDL_Rect& d : damage) {
     stats_.repainted += Area(d);
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&d, &canvas, &inside) || !SDL_RectEquals(&inside, &d)) {
+      SDL_RenderSetClipRect(renderer_, &d);
+      PaintBars(box);
+    }
     if (!covered) {
       SDL_RenderSetClipRect(renderer_, &d);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -982,13 +997,19 @@ bool Renderer::Draw(const DrawList& list, const Letterbox& box, bool onlyIfChang
     // A turned frame is drawn whole, and so is the first upright one after it.
     repaintAll_ = true;
     DrawTurned(list, box);
+    overlays_.clear();
     return true;
   }
   stats_ = {};
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     outW = box.windowWidth, outH = box.windowHeight;
-  const bool kept = EnsureCanvas(outW, outH);
+  // The software renderer's window keeps its pixels from one frame to the next, so it is the kept
+  // picture itself: no canvas, and no copy of it into the window.
+  const bool direct = software_ && shortcuts_;
+  if (direct != lastDirect_) repaintAll_ = true;
+  lastDirect_ = direct;
+  const bool kept = direct || EnsureCanvas(outW, outH);
   const bool sameBox = box.windowWidth == lastBox_.windowWidth && box.windowHeight == lastBox_.windowHeight &&
                        box.logicalWidth == lastBox_.logicalWidth && box.logicalHeight == lastBox_.logicalHeight &&
                        box.scale == lastBox_.scale && box.offsetX == lastBox_.offsetX &&
@@ -1007,6 +1028,10 @@ bool Renderer::Draw(const DrawList& list, const Letterbox& box, bool onlyIfChang
   }
   if (!whole) {
     for (const SDL_Rect& r : again_) AddDamage(damage, r);
+    // The front end's overlays drawn over the window since: painted over whenever the window is
+    // to show the frame again (they are drawn anew on top).
+    if (direct && (!damage.empty() || !onlyIfChanged))
+      for (const SDL_Rect& r : overlays_) AddDamage(damage, r);
     long area = 0;
     for (const SDL_Rect& d : damage) area += Area(d);
     // Most of the canvas changed: one repaint is cheaper than many clipped passes.
@@ -1023,7 +1048,7 @@ bool Renderer::Draw(const DrawList& list, const Letterbox& box, bool onlyIfChang
 
   const bool changed = whole || !damage.empty();
   if (changed) {
-    if (kept) SDL_SetRenderTarget(renderer_, canvas_);
+    if (kept) SDL_SetRenderTarget(renderer_, direct ? nullptr : canvas_);
     if (whole) {
       PaintAll(list, box, rects);
     } else {
@@ -1035,11 +1060,16 @@ bool Renderer::Draw(const DrawList& list, const Letterbox& box, bool onlyIfChang
     for (const DrawListItem& item : list.items) TouchTextures(item);
   }
   EndFrame();
-  if (!kept) return true;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (!changed && onlyIfChanged) return false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+  if (kept) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!changed && onlyIfChanged) return false;
+    if (!direct) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+  }
+  // Whatever overlays there were, the window's picture is the frame's now.
+  overlays_.clear();
   return true;
 }
 
@@ -1052,6 +1082,9 @@ void Renderer::DrawOverlayText(const std::string& text, Vec2 topLeft, int pixelS
   const SDL_FRect back{topLeft.x - 6, topLeft.y - 4, static_cast<float>(e->width) + 12,
                        static_cast<float>(e->height) + 8};
   SDL_RenderFillRectF(renderer_, &back);
+  const int x0 = static_cast<int>(std::floor(back.x)) - 1, y0 = static_cast<int>(std::floor(back.y)) - 1;
+  overlays_.push_back({x0, y0, static_cast<int>(std::ceil(back.x + back.w)) + 1 - x0,
+                       static_cast<int>(std::ceil(back.y + back.h)) + 1 - y0});
   const SDL_Color c = ToSdl(colour);
   SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(e->texture, c.a);

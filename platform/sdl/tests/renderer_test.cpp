@@ -161,9 +161,54 @@ TEST_F(RendererTest, UnchangedStringsAreNotRasterizedAgain) {
   EXPECT_EQ(renderer->text().rasterizations(), first + 1) << "a colour change needs no new raster";
 }
 
-// Each change is drawn by the renderer that keeps its canvas and by a new one that paints the
-// frame whole: the pictures are the same to the last byte, and the kept canvas repainted only
-// around what changed (all of it when items came or went).
+// A software renderer drawing into a window surface of its own, with or without the shortcuts
+// (without them it keeps a canvas texture, as other renderers do, and copies it to the window).
+struct Window {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  Window(int w, int h, bool shortcuts) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<Renderer>(sdl);
+    renderer->UseShortcuts(shortcuts);
+  }
+  ~Window() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  // Draws the engine's frame; whether the window shows a new one, and its pixels (RGBA).
+  std::pair<bool, std::vector<Uint8>> Draw(const Letterbox& box, bool onlyIfChanged) {
+    DrawList list = BuildDrawList();
+    AppendSdkDialogs(list);
+    const bool shown = renderer->Draw(list, box, onlyIfChanged);
+    return {shown, Pixels()};
+  }
+  std::vector<Uint8> Pixels() const {
+    std::vector<Uint8> out(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4, 0);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), surface->w * 4);
+    return out;
+  }
+};
+
+size_t Differing(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+    if (std::memcmp(&a[i], &b[i], 3) != 0) ++n;
+  return n + (a.size() == b.size() ? 0 : 1);
+}
+
+// The frame painted whole by a new renderer.
+std::vector<Uint8> WholePicture(const Letterbox& box, bool shortcuts) {
+  Window fresh(box.windowWidth, box.windowHeight, shortcuts);
+  return fresh.Draw(box, false).second;
+}
+
+// Each change is drawn by the renderers that keep their picture (the window itself, with the
+// shortcuts; a canvas texture without) and by a new one that paints the frame whole: the pictures
+// are the same to the last byte, and the kept picture repainted only around what changed (all of
+// it when items came or went).
 TEST_F(RendererTest, AFrameRepaintsOnlyWhatChangedAndGivesTheWholePicture) {
   auto image = [&](const char* path) { return d.find(path)->GetComponent<Image>(); };
   struct Case {
@@ -197,44 +242,61 @@ TEST_F(RendererTest, AFrameRepaintsOnlyWhatChangedAndGivesTheWholePicture) {
       {"the popup closes", [&] { d.click("Canvas/Popup/Panel/btn_close"); }, true, 1},
   };
   const Letterbox box = Letterbox::Fit(kW, kH, 1920, 1080);
-  auto draw = [&](Renderer& r, SDL_Renderer* target, bool onlyIfChanged) {
-    DrawList list = BuildDrawList();
-    AppendSdkDialogs(list);
-    const bool shown = r.Draw(list, box, onlyIfChanged);
-    std::vector<Uint8> out(static_cast<size_t>(kW) * kH * 4, 0);
-    SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
-    return std::make_pair(shown, out);
-  };
-  draw(*renderer, sdl, false);
-  // Nothing changed: nothing is repainted, and the window is left alone when that is asked for.
-  EXPECT_FALSE(draw(*renderer, sdl, true).first);
-  EXPECT_EQ(renderer->lastFrame().repainted, 0);
-  EXPECT_TRUE(draw(*renderer, sdl, false).first) << "the kept picture is shown when asked for";
+  Window direct(kW, kH, true), canvas(kW, kH, false);
+  for (Window* w : {&direct, &canvas}) {
+    w->Draw(box, false);
+    // Nothing changed: nothing is repainted, and the window is left alone when that is asked for.
+    EXPECT_FALSE(w->Draw(box, true).first);
+    EXPECT_EQ(w->renderer->lastFrame().repainted, 0);
+    EXPECT_TRUE(w->Draw(box, false).first) << "the kept picture is shown when asked for";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
     d.frames(1);
-    const auto [shown, kept] = draw(*renderer, sdl, true);
-    EXPECT_TRUE(shown);
-    const Renderer::Stats stats = renderer->lastFrame();
-    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* freshSdl = SDL_CreateSoftwareRenderer(fresh);
-    std::vector<Uint8> whole;
-    {
-      Renderer wholeRenderer(freshSdl);
-      whole = draw(wholeRenderer, freshSdl, false).second;
+    for (Window* w : {&direct, &canvas}) {
+      const bool shortcuts = w == &direct;
+      SCOPED_TRACE(shortcuts ? "into the window" : "through a canvas");
+      const auto [shown, kept] = w->Draw(box, true);
+      EXPECT_TRUE(shown);
+      const Renderer::Stats stats = w->renderer->lastFrame();
+      EXPECT_EQ(Differing(kept, WholePicture(box, shortcuts)), 0u) << "pixels differ from the whole repaint";
+      EXPECT_EQ(stats.whole, c.whole);
+      if (!c.whole) {
+        EXPECT_GT(stats.repainted, 0);
+        EXPECT_LE(static_cast<double>(stats.repainted), c.maxShare * kW * kH);
+      }
     }
-    SDL_DestroyRenderer(freshSdl);
-    SDL_FreeSurface(fresh);
-    size_t differing = 0;
-    for (size_t i = 0; i < kept.size(); i += 4)
-      if (std::memcmp(&kept[i], &whole[i], 3) != 0) ++differing;
-    EXPECT_EQ(differing, 0u) << "pixels differ from the whole repaint";
-    EXPECT_EQ(stats.whole, c.whole);
-    if (!c.whole) {
-      EXPECT_GT(stats.repainted, 0);
-      EXPECT_LE(static_cast<double>(stats.repainted), c.maxShare * kW * kH);
-    }
+  }
+}
+
+// The front end writes its overlays over the window after the frame. The next frame that shows
+// the window paints them over, the bars they reach into too (a frame that changes nothing and
+// need not show leaves the window as it is, overlays and all).
+TEST_F(RendererTest, AnOverlayIsPaintedOverByTheNextFrameShown) {
+  // A square window: the canvas is letterboxed, with bars above and below.
+  const Letterbox box = Letterbox::Fit(800, 800, 1920, 1080);
+  const Vec2 inBar{10, 770}, onCanvas{300, 400};
+  for (const bool shortcuts : {true, false}) {
+    SCOPED_TRACE(shortcuts);
+    Window w(800, 800, shortcuts);
+    const std::vector<Uint8> clean = w.Draw(box, false).second;
+    auto overlay = [&] {
+      for (const Vec2 at : {inBar, onCanvas})
+        w.renderer->DrawOverlayText("Progress is not being saved", at, 16, Color::white(), Color{0.3f, 0, 0, 0.85f});
+      EXPECT_GT(Differing(w.Pixels(), clean), 400u) << "the overlays show";
+    };
+    overlay();
+    EXPECT_FALSE(w.Draw(box, true).first) << "nothing changed";
+    EXPECT_GT(Differing(w.Pixels(), clean), 400u) << "the window is left alone";
+    EXPECT_TRUE(w.Draw(box, false).first);
+    EXPECT_EQ(Differing(w.Pixels(), clean), 0u) << "shown again, without the overlays";
+    overlay();
+    d.click("Canvas/btn_spin");
+    d.frames(1);
+    EXPECT_TRUE(w.Draw(box, true).first) << "a text changed";
+    EXPECT_FALSE(w.renderer->lastFrame().whole);
+    EXPECT_EQ(Differing(w.Pixels(), WholePicture(box, shortcuts)), 0u);
   }
 }
 

@@ -9,7 +9,8 @@
 // the picture changed: the places, old and new, of the items that differ from the last frame's.
 // A frame whose items all stand as they stood repaints nothing; a frame whose items come and go
 // (a popup opens), a new window size, a turned frame or a lost canvas repaints everything. The
-// canvas is then copied to the window, pixel for pixel what a whole repaint would give.
+// canvas is then copied to the window, pixel for pixel what a whole repaint would give. The
+// software renderer's window keeps its pixels between frames: there it is the canvas.
 #include <map>
 #include <memory>
 #include <string>
@@ -38,10 +39,11 @@ class Renderer {
   // The next frame repaints the whole canvas (its texture was lost, or the window needs it).
   void Invalidate() { repaintAll_ = true; }
   // The software renderer's shortcuts (opaque parts copied rather than blended, fills as copies,
-  // only a text's inked part blended) give the picture SDL's plain copies give; off, a test draws
-  // that picture to compare.
+  // only a text's inked part blended, turned pictures from turned copies, the window as the kept
+  // picture) give the picture SDL's plain copies give; off, a test draws that picture to compare.
   void UseShortcuts(bool on) { shortcuts_ = on; }
-  // A line of the front end's own text (overlays), top-left at a window position.
+  // A line of the front end's own text (overlays), top-left at a window position, over the frame
+  // the last Draw left in the window; the next Draw that shows the window paints over it.
   void DrawOverlayText(const std::string& text, Vec2 windowTopLeft, int pixelSize, Color colour, Color background);
 
   TextCache& text() { return text_; }
@@ -77,6 +79,7 @@ class Renderer {
   static bool Same(const Drawn& last, const DrawListItem& item);
   SDL_Rect DrawnRect(const DrawListItem& item, const Letterbox& box);
   bool EnsureCanvas(int width, int height);
+  void PaintBars(const Letterbox& box);
   void PaintAll(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects);
   void PaintDamage(const DrawList& list, const Letterbox& box, const std::vector<SDL_Rect>& rects,
                    const std::vector<SDL_Rect>& damage);
@@ -118,6 +121,9 @@ class Renderer {
   bool canvasFailed_ = false;
   int canvasWidth_ = 0, canvasHeight_ = 0;
   bool repaintAll_ = true;
+  bool lastDirect_ = false;  // the last upright frame was drawn straight into the window
+  // Window pixels the overlays covered since the last frame was drawn into the window.
+  std::vector<SDL_Rect> overlays_;
   Letterbox lastBox_;
   std::vector<Drawn> last_;
   // Places drawn with a stand-in texture (the size was still being made): painted again next frame.
