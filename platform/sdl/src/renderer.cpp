@@ -27,6 +27,39 @@ float InsideDistance(float x, float y, float w, float h, float r) {
   return -outside;
 }
 
+// An unrotated quad's window pixels. The size is rounded on its own (not from rounded edges), so
+// equal quads stay equal wherever they are.
+SDL_Rect Snapped(const Letterbox& box, Vec2 topLeft, Vec2 bottomRight) {
+  const Vec2 a = box.ToWindow(topLeft), b = box.ToWindow(bottomRight);
+  return SDL_Rect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                  static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pieces of `pieces` that `cut` leaves: each one it meets is split into the parts above,
+// below, left and right of it.
+void Subtract(std::vector<SDL_Rect>& pieces, const SDL_Rect& cut) {
+  std::vector<SDL_Rect> out;
+  for (const SDL_Rect& p : pieces) {
+    SDL_Rect in{};
+    if (!SDL_IntersectRect(&p, &cut, &in)) {
+      out.push_back(p);
+      continue;
+    }
+    const SDL_Rect parts[] = {{p.x, p.y, p.w, in.y - p.y},
+                              {p.x, in.y + in.h, p.w, p.y + p.h - in.y - in.h},
+                              {p.x, in.y, in.x - p.x, in.h},
+                              {in.x + in.w, in.y, p.x + p.w - in.x - in.w, in.h}};
+    for (const SDL_Rect& r : parts)
+      if (r.w > 0 && r.h > 0) out.push_back(r);
+  }
+  pieces = std::move(out);
+}
+
 }  // namespace
 
 // A picture as the software renderer turns it, blended from its whole-pixel corner.
@@ -241,10 +274,16 @@ bool Renderer::FillOpaque(const SDL_Rect& rect, SDL_Color c) {
   }
   SDL_SetTextureColorMod(fillStrip_, 255, 255, 255);
   SDL_SetTextureAlphaMod(fillStrip_, 255);
-  for (int y = 0; y < rect.h; y += kRows) {
-    const int h = std::min(kRows, rect.h - y);
-    const SDL_Rect from{0, 0, rect.w, h}, to{rect.x, rect.y + y, rect.w, h};
-    SDL_RenderCopy(renderer_, fillStrip_, &from, &to);
+  // Where later items paint opaque anyway, the fill is left out.
+  std::vector<SDL_Rect> pieces{rect};
+  if (coveredAbove_)
+    for (const SDL_Rect& cut : *coveredAbove_) Subtract(pieces, cut);
+  for (const SDL_Rect& piece : pieces) {
+    for (int y = 0; y < piece.h; y += kRows) {
+      const int h = std::min(kRows, piece.h - y);
+      const SDL_Rect from{0, 0, piece.w, h}, to{piece.x, piece.y + y, piece.w, h};
+      SDL_RenderCopy(renderer_, fillStrip_, &from, &to);
+    }
   }
   return true;
 }
@@ -373,7 +412,8 @@ void Renderer::DropUnusedTextures() {
   }
 }
 
-void Renderer::SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within) {
+// The window pixels an item may draw on: its clip (a mask above it) within the canvas.
+SDL_Rect Renderer::ClipOf(const DrawListItem& item, const Letterbox& box) {
   Rect r = item.clipped ? ToWindowRect(item.clip, box) : box.canvasRect();
   if (item.clipped) {
     const Rect canvas = box.canvasRect();
@@ -382,22 +422,49 @@ void Renderer::SetClip(const DrawListItem& item, const Letterbox& box, const SDL
   }
   const int x0 = static_cast<int>(std::floor(r.xMin())), y0 = static_cast<int>(std::floor(r.yMin()));
   const int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
-  SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Renderer::SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within) {
+  SDL_Rect clip = ClipOf(item, box);
   if (within && !SDL_IntersectRect(&clip, within, &clip)) clip = {within->x, within->y, 0, 0};
   SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+// The window pixels an item is sure to paint over whatever lies under them, as one rect (empty
+// where there is none): an opaque fill, or the rows of an opaque placeholder between its rounded
+// corners, when it is copied from a picture already made at its size. Nothing is made here.
+SDL_Rect Renderer::OpaqueCover(const DrawListItem& item, const Letterbox& box) const {
+  if (item.kind == ItemKind::Text || !item.axisAligned || item.vertices.size() != 4 || item.indices.empty()) return {};
+  const Vertex& tl = item.vertices[1];
+  const Vertex& br = item.vertices[3];
+  const SDL_Color c = ToSdl(tl.color);
+  if (c.a != 255) return {};
+  SDL_Rect cover = Snapped(box, tl.pos, br.pos);
+  if (item.sprite) {
+    if (item.sprite->texture || c.r != 255 || c.g != 255 || c.b != 255) return {};
+    if (tl.uv != Vec2{0, 0} || br.uv != Vec2{1, 1}) return {};
+    const SDL_Rect full = Snapped(box, item.corners[1], item.corners[3]);
+    if (full.w != cover.w || full.h != cover.h) return {};
+    auto it = textures_.find(item.sprite);
+    if (it == textures_.end()) return {};
+    const SpriteTexture* made = nullptr;
+    for (const auto& e : it->second)
+      if (e->width == cover.w && e->height == cover.h && e->solid && e->Matches(*item.sprite, item.art)) made = e.get();
+    if (!made) return {};
+    cover = {cover.x, cover.y + made->band, cover.w, cover.h - 2 * made->band};
+  }
+  const SDL_Rect clip = ClipOf(item, box);
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&cover, &clip, &out)) return {};
+  return out;
 }
 
 void Renderer::DrawGeometry(const DrawListItem& item, const Letterbox& box) {
   if (item.vertices.empty() || item.indices.empty()) return;
   // Unrotated quads are copied to whole pixels (a placeholder made at exactly that size copies
   // without scaling).
-  // The size is rounded on its own (not from rounded edges), so equal quads stay equal wherever
-  // they are.
-  auto snapped = [&](Vec2 topLeft, Vec2 bottomRight) {
-    const Vec2 a = box.ToWindow(topLeft), b = box.ToWindow(bottomRight);
-    return SDL_Rect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
-                    static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
-  };
+  auto snapped = [&](Vec2 topLeft, Vec2 bottomRight) { return Snapped(box, topLeft, bottomRight); };
   const bool aligned = item.axisAligned && item.vertices.size() == 4;
   SDL_Texture* tex = nullptr;
   const SpriteTexture* entry = nullptr;
@@ -962,7 +1029,46 @@ void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::v
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderFillRectF(renderer_, &bg);
   }
-  for (size_t i = 0; i < list.items.size(); ++i) DrawItem(list.items[i], box, nullptr, rects[i]);
+  if (!software_ || !shortcuts_) {
+    for (size_t i = 0; i < list.items.size(); ++i) DrawItem(list.items[i], box, nullptr, rects[i]);
+    return;
+  }
+  // From the top down: an item that a later one paints over whole is not drawn (its textures are
+  // kept), and an opaque fill leaves out the large parts later items paint over.
+  const size_t n = list.items.size();
+  std::vector<char> hidden(n, 0);
+  std::vector<std::vector<SDL_Rect>> coveredAbove(n);
+  std::vector<SDL_Rect> covers;
+  constexpr size_t kCovers = 16;
+  constexpr long kSmallestCover = 64 * 64;
+  for (size_t i = n; i-- > 0;) {
+    const SDL_Rect& r = rects[i];
+    hidden[i] = !Empty(r) && std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Contains(c, r); });
+    if (hidden[i]) continue;
+    const SDL_Rect cover = OpaqueCover(list.items[i], box);
+    if (Area(cover) < kSmallestCover) continue;
+    if (!list.items[i].sprite) {
+      for (const SDL_Rect& c : covers)
+        if (Area(c) * 8 >= Area(cover) && SDL_HasIntersection(&c, &cover)) coveredAbove[i].push_back(c);
+    }
+    if (covers.size() < kCovers) {
+      covers.push_back(cover);
+    } else {
+      auto smallest = std::min_element(covers.begin(), covers.end(),
+                                       [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) < Area(b); });
+      if (Area(*smallest) < Area(cover)) *smallest = cover;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (hidden[i]) {
+      ++stats_.hidden;
+      TouchTextures(list.items[i]);
+      continue;
+    }
+    coveredAbove_ = coveredAbove[i].empty() ? nullptr : &coveredAbove[i];
+    DrawItem(list.items[i], box, nullptr, rects[i]);
+  }
+  coveredAbove_ = nullptr;
 }
 
 // Each damaged area painted as a whole repaint paints it: the bars (where an overlay reached

@@ -303,13 +303,15 @@ TEST_F(RendererTest, AnOverlayIsPaintedOverByTheNextFrameShown) {
 // The software renderer's shortcuts give the picture SDL's plain copies give, byte for byte: a
 // screen of placeholders with rounded corners, labels and texts, masked symbols, fills and a
 // popup, in windows that put pictures and texts at other pixels, one spilling off the left edge,
-// turned pictures over the window's edges.
+// turned pictures over the window's edges, items painted over whole (not drawn at all) and fills
+// painted over in part.
 TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
   struct Case {
     const char* what;
     int width, height;
     std::function<void()> change;
     int turned = 0;  // turned pictures blended from their turned copies
+    int hidden = 0;  // items not drawn, later ones painting over them whole
   };
   const std::vector<Case> cases = {
       {"the window's size", kW, kH, [] {}},
@@ -336,13 +338,24 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
        },
        5},
       {"the same in an odd window", 1001, 563, [] {}, 5},
-      {"the popup", kW, kH,
+      {"a text under the reels", kW, kH,
        [&] {
-         d.find("Canvas/Popup")->SetActive(true);
+         Transform& title = d.find("Canvas/Title")->transform();
+         title.localPosition = Vec3{-250, 100, 0};
+         title.localScale = Vec3{0.5f, 0.5f, 1};
        },
-       5},
+       5, 1},
+      {"a symbol under a button", kW, kH,
+       [&] {
+         Transform& spin = d.find("Canvas/btn_spin")->transform();
+         spin.localPosition = Vec3{-250, -90, 0};
+         spin.localRotation = Quat::identity();
+         spin.localScale = Vec3{2, 2, 1};
+       },
+       4, 4},  // the title and the three symbols under the button
+      {"the popup", kW, kH, [&] { d.find("Canvas/Popup")->SetActive(true); }, 2, 11},  // ten under the panel
   };
-  int turned = 0;
+  int turned = 0, hidden = 0;
   auto draw = [&](int w, int h, bool shortcuts) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
@@ -358,6 +371,7 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
         r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
       }
       turned = r.lastFrame().turnedCopies;
+      hidden = r.lastFrame().hidden;
       SDL_RenderReadPixels(soft, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
     }
     SDL_DestroyRenderer(soft);
@@ -370,6 +384,7 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
     d.frames(1);
     const std::vector<Uint8> fast = draw(c.width, c.height, true);
     EXPECT_EQ(turned, c.turned);
+    EXPECT_EQ(hidden, c.hidden);
     const std::vector<Uint8> plain = draw(c.width, c.height, false);
     size_t differing = 0, drawn = 0;
     for (size_t i = 0; i < fast.size(); i += 4) {

@@ -55,6 +55,7 @@ class Renderer {
     int geometry = 0;  // SDL_RenderGeometry calls
     int texts = 0;
     int turnedCopies = 0;  // turned pictures blended from a copy turned before
+    int hidden = 0;        // items not drawn: later ones paint over them whole
     bool whole = false;  // the whole canvas was repainted
     long repainted = 0;  // window pixels repainted (the damaged areas, the whole canvas)
   };
@@ -102,7 +103,9 @@ class Renderer {
   struct Turned;
   const Turned* TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip);
   void DrawText(const DrawListItem& item, const Letterbox& box);
+  static SDL_Rect ClipOf(const DrawListItem& item, const Letterbox& box);
   void SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within = nullptr);
+  SDL_Rect OpaqueCover(const DrawListItem& item, const Letterbox& box) const;
   void DrawUpright(const DrawList& list, const Letterbox& box);
   void DrawTurned(const DrawList& list, const Letterbox& box);
 
@@ -141,6 +144,8 @@ class Renderer {
   SDL_Texture* turnScratch_ = nullptr;
   int turnScratchSide_ = 0;
   int fillStripWidth_ = 0;
+  // While a whole repaint draws an opaque fill: what later items paint over, left out of it.
+  const std::vector<SDL_Rect>* coveredAbove_ = nullptr;
   Uint32 fillStripPixel_ = 0;
   int turnedWindowW_ = 0, turnedWindowH_ = 0;
 };
