@@ -112,26 +112,27 @@ struct Renderer::SpriteTexture {
 namespace {
 
 // `in` (w x h pixels, rows packed) turned clockwise by quarter turns into `out` (rows `outPitch`
-// pixels apart), in tiles so that both sides stay in the cache.
+// pixels apart), in tiles so that both sides stay in the cache. Each input row of a tile goes to
+// a column of the output (a row, half a turn round) walked with one step.
 void TurnPixels(const Uint32* in, int w, int h, int turns, Uint32* out, int outPitch) {
   constexpr int kTile = 32;
-  const auto op = static_cast<size_t>(outPitch);
+  const auto op = static_cast<std::ptrdiff_t>(outPitch);
   for (int ty = 0; ty < h; ty += kTile) {
     for (int tx = 0; tx < w; tx += kTile) {
       const int y1 = std::min(h, ty + kTile), x1 = std::min(w, tx + kTile);
       for (int y = ty; y < y1; ++y) {
-        const Uint32* row = in + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = tx; x < x1; ++x) {
-          size_t at = 0;
-          if (turns == 1) {
-            at = static_cast<size_t>(x) * op + static_cast<size_t>(h - 1 - y);
-          } else if (turns == 2) {
-            at = static_cast<size_t>(h - 1 - y) * op + static_cast<size_t>(w - 1 - x);
-          } else {
-            at = static_cast<size_t>(w - 1 - x) * op + static_cast<size_t>(y);
-          }
-          out[at] = row[x];
+        const Uint32* from = in + static_cast<std::ptrdiff_t>(y) * w + tx;
+        const Uint32* end = from + (x1 - tx);
+        Uint32* to = nullptr;
+        std::ptrdiff_t step = 0;
+        if (turns == 1) {
+          to = out + tx * op + (h - 1 - y), step = op;
+        } else if (turns == 2) {
+          to = out + (h - 1 - y) * op + (w - 1 - tx), step = -1;
+        } else {
+          to = out + (w - 1 - tx) * op + y, step = -op;
         }
+        for (; from != end; ++from, to += step) *to = *from;
       }
     }
   }
@@ -785,7 +786,18 @@ void Renderer::DrawTurned(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (turnedNow && shortcuts_) {
+    // Black only around the turned picture, which is copied over the rest.
+    const int W = box.windowWidth, H = box.windowHeight;
+    const SDL_Rect bars[] = {{0, 0, W, at.y},
+                             {0, at.y + at.h, W, H - at.y - at.h},
+                             {0, at.y, at.x, at.h},
+                             {at.x + at.w, at.y, W - at.x - at.w, at.h}};
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
   if (turnedNow) {
     SDL_SetTextureBlendMode(turnedNow, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, turnedNow, nullptr, &at);

@@ -111,12 +111,10 @@ TEST_F(RendererTest, ColoursLandWhereTheDrawListPutsThem) {
   EXPECT_GT(s.texts, 2);
 }
 
+// The window filled by the canvas turned each way holds the upright picture turned, pixel for
+// pixel.
 TEST_F(RendererTest, ATurnedFrameShowsTheSamePictureTurnedInTheWindow) {
   Draw();
-  const std::vector<Vec2> points = {{1900, 20},  {1450, 360}, {1560, 470}, {235, 850}, {235, 920},
-                                    {1030, 320}, {1735, 900}, {360, 590},  {40, 1040}};
-  std::vector<Rgb> upright;
-  for (Vec2 p : points) upright.push_back(At(p.x, p.y));
   struct Case {
     int w, h, turns;
   };
@@ -127,17 +125,24 @@ TEST_F(RendererTest, ATurnedFrameShowsTheSamePictureTurnedInTheWindow) {
     {
       Renderer r(sw);
       DrawList list = BuildDrawList();
-      const Letterbox box = Letterbox::Fit(c.w, c.h, list.logicalWidth, list.logicalHeight, c.turns);
-      r.Draw(list, box);
+      AppendSdkDialogs(list);
+      r.Draw(list, Letterbox::Fit(c.w, c.h, list.logicalWidth, list.logicalHeight, c.turns));
       std::vector<Uint8> px(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4, 0);
       SDL_RenderReadPixels(sw, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), c.w * 4);
-      for (size_t i = 0; i < points.size(); ++i) {
-        const Vec2 at = box.ToWindow(points[i]);
-        const Uint8* p = px.data() + (static_cast<size_t>(at.y) * static_cast<size_t>(c.w) + static_cast<size_t>(at.x)) * 4;
-        const Rgb got{p[0], p[1], p[2]};
-        EXPECT_TRUE(Near(got, upright[i])) << points[i].x << "," << points[i].y << ": " << got.r << "," << got.g << ","
-                                           << got.b;
+      size_t differing = 0;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          // Where the upright pixel lands once turned clockwise.
+          int tx = x, ty = y;
+          if (c.turns == 1) tx = kH - 1 - y, ty = x;
+          if (c.turns == 2) tx = kW - 1 - x, ty = kH - 1 - y;
+          if (c.turns == 3) tx = y, ty = kW - 1 - x;
+          const Uint8* a = pixels.data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+          const Uint8* b = px.data() + (static_cast<size_t>(ty) * static_cast<size_t>(c.w) + static_cast<size_t>(tx)) * 4;
+          if (std::memcmp(a, b, 3) != 0) ++differing;
+        }
       }
+      EXPECT_EQ(differing, 0u);
     }
     SDL_DestroyRenderer(sw);
     SDL_FreeSurface(turned);
@@ -312,6 +317,7 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
     std::function<void()> change;
     int turned = 0;  // turned pictures blended from their turned copies
     int hidden = 0;  // items not drawn, later ones painting over them whole
+    int turns = 0;   // the canvas turned in the window by quarter turns
   };
   const std::vector<Case> cases = {
       {"the window's size", kW, kH, [] {}},
@@ -354,9 +360,11 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
        },
        4, 4},  // the title and the three symbols under the button
       {"the popup", kW, kH, [&] { d.find("Canvas/Popup")->SetActive(true); }, 2, 11},  // ten under the panel
+      {"the popup turned in a portrait window", 720, 1280, [] {}, 2, 11, 1},
+      {"the same turned the other way in an odd window", 601, 999, [] {}, 2, 11, 3},
   };
   int turned = 0, hidden = 0;
-  auto draw = [&](int w, int h, bool shortcuts) {
+  auto draw = [&](int w, int h, int turns, bool shortcuts) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
     std::vector<Uint8> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
@@ -368,7 +376,7 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
       // Repainted whole three times: a shortcut may start on a picture's second frame.
       for (int frame = 0; frame < 3; ++frame) {
         r.Invalidate();
-        r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight));
+        r.Draw(list, Letterbox::Fit(w, h, list.logicalWidth, list.logicalHeight, turns));
       }
       turned = r.lastFrame().turnedCopies;
       hidden = r.lastFrame().hidden;
@@ -382,10 +390,10 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
     SCOPED_TRACE(c.what);
     c.change();
     d.frames(1);
-    const std::vector<Uint8> fast = draw(c.width, c.height, true);
+    const std::vector<Uint8> fast = draw(c.width, c.height, c.turns, true);
     EXPECT_EQ(turned, c.turned);
     EXPECT_EQ(hidden, c.hidden);
-    const std::vector<Uint8> plain = draw(c.width, c.height, false);
+    const std::vector<Uint8> plain = draw(c.width, c.height, c.turns, false);
     size_t differing = 0, drawn = 0;
     for (size_t i = 0; i < fast.size(); i += 4) {
       if (std::memcmp(&fast[i], &plain[i], 3) != 0) ++differing;
