@@ -1,6 +1,7 @@
 #include "plat/random.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -133,7 +134,7 @@ void Mt19937::Temper() {
   for (int i = 0; i < kN; i += 4) Store4(words_ + i, Tempered(Load4(state_ + i)));
 }
 
-Mt19937Source::SpanInfo Mt19937Source::InfoOf(uint32_t span) {
+constexpr Mt19937Source::SpanInfo Mt19937Source::InfoOf(uint32_t span) {
   SpanInfo info;
   info.span = span;
   info.inverse = ~uint64_t{0} / span + 1;
@@ -143,16 +144,27 @@ Mt19937Source::SpanInfo Mt19937Source::InfoOf(uint32_t span) {
   return info;
 }
 
-const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
-  if (spans_[0].span == span) return spans_[0];
-  if (spans_[1].span == span) return spans_[1];
+[[gnu::noinline]] const Mt19937Source::SpanInfo& Mt19937Source::NewSpan(uint32_t span) {
   SpanInfo& info = spans_[nextSpan_];
   nextSpan_ ^= 1;
   info = InfoOf(span);
   return info;
 }
 
-uint32_t Mt19937Source::Below(uint64_t span) {
+// Inlined into every draw: a draw costs a few instructions beyond its word.
+[[gnu::always_inline]] inline const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
+  static constexpr auto kSmall = [] {
+    std::array<SpanInfo, kSmallSpans> small{};
+    for (uint32_t span = 1; span < kSmallSpans; ++span) small[span] = InfoOf(span);
+    return small;
+  }();
+  if (span < kSmallSpans) return kSmall[span];
+  if (spans_[0].span == span) return spans_[0];
+  if (spans_[1].span == span) return spans_[1];
+  return NewSpan(span);
+}
+
+[[gnu::always_inline]] inline uint32_t Mt19937Source::Below(uint64_t span) {
   if (span >= kTwo32) return static_cast<uint32_t>(engine_());
   // Accept only words below the largest multiple of span, so every residue is equally likely.
   const SpanInfo& info = InfoFor(static_cast<uint32_t>(span));
@@ -178,6 +190,33 @@ void Mt19937Source::FillBelow(int span, std::span<int> out) {
     }
     engine_.Skip(used);
   }
+}
+
+void Mt19937Source::SwapEachWithDrawn(std::span<int> cells) {
+  const size_t n = cells.size();
+  if (n == 0) return;
+  const SpanInfo info = InfoFor(static_cast<uint32_t>(n));
+  int* const cell = cells.data();
+  size_t j = 0;
+  while (j < n) {
+    const std::span<const uint32_t> words = engine_.Pending();
+    size_t used = 0;
+    while (used < words.size() && j < n) {
+      const uint32_t x = words[used++];
+      if (x >= info.limit) continue;
+      const size_t k = Residue(info, x);
+      const int held = cell[j];
+      cell[j] = cell[k];
+      cell[k] = held;
+      ++j;
+    }
+    engine_.Skip(used);
+  }
+}
+
+void Mt19937Source::SwapEachWithLater(std::span<int> cells) {
+  const size_t n = cells.size();
+  for (size_t i = 0; i < n; ++i) std::swap(cells[i], cells[i + Below(n - i)]);
 }
 
 int Mt19937Source::RangeInt(int lo, int hiExcl) {
@@ -245,15 +284,20 @@ float ScriptedSource::RangeFloat(float lo, float hiIncl) {
   return r;
 }
 
-void SwapEachWithDrawn(RandomSource& random, std::span<int> cells) {
+void RandomSource::SwapEachWithDrawn(std::span<int> cells) {
   const int n = static_cast<int>(cells.size());
   int drawn[256];
   for (int from = 0; from < n; from += static_cast<int>(std::size(drawn))) {
     const std::span<int> batch(drawn, static_cast<size_t>(std::min(n - from, static_cast<int>(std::size(drawn)))));
-    random.FillBelow(n, batch);
+    FillBelow(n, batch);
     for (size_t j = 0; j < batch.size(); ++j)
       std::swap(cells[static_cast<size_t>(from) + j], cells[static_cast<size_t>(batch[j])]);
   }
+}
+
+void RandomSource::SwapEachWithLater(std::span<int> cells) {
+  const int n = static_cast<int>(cells.size());
+  for (int i = 0; i < n; ++i) std::swap(cells[static_cast<size_t>(i)], cells[static_cast<size_t>(RangeInt(i, n))]);
 }
 
 int Random::Range(int lo, int hiExcl) {

@@ -164,6 +164,12 @@ TEST(Random, BoundedDrawsAreTheFirstAcceptedWordModuloTheSpan) {
       const uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo);
       ASSERT_EQ(src.RangeInt(lo, hi), lo + static_cast<int64_t>(reference(span))) << lo << ".." << hi;
     }
+  // Every span from one to past the ones whose figures are made ahead, and back down, as a deck's
+  // shuffle draws them.
+  for (int span = 1; span <= 300; ++span)
+    for (int k = 0; k < 20; ++k) ASSERT_EQ(src.RangeInt(0, span), static_cast<int64_t>(reference(span))) << span;
+  for (int span = 300; span >= 1; --span)
+    ASSERT_EQ(src.RangeInt(span, 2 * span), span + static_cast<int64_t>(reference(span))) << span;
   // Spans past 2^31 reject up to half of the words; the widest takes every word.
   for (const int64_t hi : {int64_t{INT_MAX}, int64_t{0}, int64_t{1} << 30}) {
     const uint64_t span = static_cast<uint64_t>(hi - INT_MIN);
@@ -270,6 +276,27 @@ TEST(Random, SwappingEachCellWithADrawnOneIsTheLoopOfSingleDraws) {
     EXPECT_EQ(source.State(), reference.State());
     ScriptedSource scripted(ScriptedSource::Fallback::Seeded, 5);
     SwapEachWithDrawn(scripted, scriptedCells);
+    EXPECT_EQ(scriptedCells, expected);
+    EXPECT_EQ(scripted.tape().size(), cells.size());
+  }
+}
+
+// A deck's shuffle, each cell swapped with itself or a later one, is the loop of single draws over
+// the falling spans, from the generator and from a source that only draws one at a time.
+TEST(Random, SwappingEachCellWithALaterOneIsTheLoopOfSingleDraws) {
+  for (const int n : {0, 1, 2, 52, 255, 256, 257, 1000}) {
+    SCOPED_TRACE(n);
+    std::vector<int> cells(static_cast<size_t>(n)), expected(cells.size());
+    for (int i = 0; i < n; ++i) cells[static_cast<size_t>(i)] = expected[static_cast<size_t>(i)] = i;
+    Mt19937Source reference(11), source(11);
+    for (int i = 0; i < n; ++i)
+      std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(reference.RangeInt(i, n))]);
+    std::vector<int> scriptedCells = cells;
+    source.SwapEachWithLater(cells);
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(source.State(), reference.State());
+    ScriptedSource scripted(ScriptedSource::Fallback::Seeded, 11);
+    scripted.SwapEachWithLater(scriptedCells);
     EXPECT_EQ(scriptedCells, expected);
     EXPECT_EQ(scripted.tape().size(), cells.size());
   }

@@ -11,13 +11,7 @@
 
 namespace poker_deal {
 
-void Shuffle(std::vector<int>& deck, plat::RandomSource& source) {
-  const int n = static_cast<int>(deck.size());
-  for (int i = 0; i < n; ++i) {
-    const int r = source.RangeInt(i, n);
-    std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(r)]);
-  }
-}
+void Shuffle(std::vector<int>& deck, plat::RandomSource& source) { source.SwapEachWithLater(deck); }
 
 void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck) {
   deck.resize(kDeck);

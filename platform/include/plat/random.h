@@ -27,6 +27,12 @@ class RandomSource {
   virtual void FillBelow(int span, std::span<int> out) {
     for (int& v : out) v = RangeInt(0, span);
   }
+  // Swaps each cell in turn, first to last, with one drawn from all of them: the draws of
+  // cells.size() calls of RangeInt(0, cells.size()), taken in batches.
+  virtual void SwapEachWithDrawn(std::span<int> cells);
+  // Swaps each cell in turn, first to last, with one drawn from itself and the cells after it (a
+  // deck's shuffle): the draws of RangeInt(i, cells.size()) for i = 0, 1, ...
+  virtual void SwapEachWithLater(std::span<int> cells);
   // The state the following draws come from, as the text of an Mt19937Source whose draws are the
   // same (see Mt19937::State); empty when the source cannot be resumed so.
   virtual std::string State() const { return {}; }
@@ -71,6 +77,9 @@ class Mt19937Source : public RandomSource {
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
   void FillBelow(int span, std::span<int> out) override;
+  // Each word drawn goes straight to its swap, with no batch in between.
+  void SwapEachWithDrawn(std::span<int> cells) override;
+  void SwapEachWithLater(std::span<int> cells) override;
   void Reseed(uint32_t seed) { engine_.Seed(seed); }
   // The draws that follow, as text (see Mt19937::State).
   std::string State() const override { return engine_.State(); }
@@ -87,13 +96,18 @@ class Mt19937Source : public RandomSource {
     uint64_t limit = 0;
     uint64_t inverse = 0;
   };
-  static SpanInfo InfoOf(uint32_t span);
+  static constexpr SpanInfo InfoOf(uint32_t span);
   // x mod span: one multiplication by the span's inverse, exact for every 32-bit word and span.
-  static uint32_t Residue(const SpanInfo& info, uint32_t x) {
+  static constexpr uint32_t Residue(const SpanInfo& info, uint32_t x) {
     __extension__ using U128 = unsigned __int128;
     return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * static_cast<uint32_t>(info.span)) >> 64);
   }
+  // Spans below kSmallSpans (a deck's shuffle draws against every one of them in turn) are read
+  // from a table built at compile time; larger ones go through the two kept entries.
+  static constexpr uint32_t kSmallSpans = 256;
   const SpanInfo& InfoFor(uint32_t span);
+  // A span in neither kept entry: computed into the older one.
+  const SpanInfo& NewSpan(uint32_t span);
   Mt19937 engine_;
   SpanInfo spans_[2];
   int nextSpan_ = 0;  // the entry a new span replaces
@@ -142,9 +156,8 @@ class ScriptedSource : public RandomSource {
   std::vector<Draw> tape_;
 };
 
-// Swaps each cell in turn, first to last, with one drawn from all of them: the draws of
-// cells.size() calls of RangeInt(0, cells.size()), taken in batches.
-void SwapEachWithDrawn(RandomSource& random, std::span<int> cells);
+// random.SwapEachWithDrawn(cells).
+inline void SwapEachWithDrawn(RandomSource& random, std::span<int> cells) { random.SwapEachWithDrawn(cells); }
 
 // The game's shared source.
 struct Random {
