@@ -119,13 +119,21 @@ void Mt19937::Refill() {
   constexpr int kFirst = kN - kM;  // words whose far word is still to be written
   constexpr int kFirstWide = kFirst / 4 * 4;
   static_assert((kN - 1 - kFirst) % 4 == 0);
+  // Each new word is final once made, so it is tempered in the same pass.
+  auto put4 = [this](int i, Words4 word) {
+    Store4(state_ + i, word);
+    Store4(words_ + i, Tempered(word));
+  };
+  auto put = [this](int i, uint32_t word) {
+    state_[i] = word;
+    words_[i] = Tempered(word);
+  };
   for (int i = 0; i < kFirstWide; i += 4)
-    Store4(state_ + i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i + kM)));
-  for (int i = kFirstWide; i < kFirst; ++i) state_[i] = Twist(state_[i], state_[i + 1], state_[i + kM]);
+    put4(i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i + kM)));
+  for (int i = kFirstWide; i < kFirst; ++i) put(i, Twist(state_[i], state_[i + 1], state_[i + kM]));
   for (int i = kFirst; i < kN - 1; i += 4)
-    Store4(state_ + i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i - kFirst)));
-  state_[kN - 1] = Twist(state_[kN - 1], state_[0], state_[kM - 1]);
-  Temper();
+    put4(i, Twist(Load4(state_ + i), Load4(state_ + i + 1), Load4(state_ + i - kFirst)));
+  put(kN - 1, Twist(state_[kN - 1], state_[0], state_[kM - 1]));
   index_ = 0;
 }
 
