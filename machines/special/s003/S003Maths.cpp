@@ -38,7 +38,8 @@ class PokerMaths : public MachineMaths {
     // Each hand is counted once a spin with its number of lines, not looked up line by line.
     int hands[poker_deal::kHands] = {};
     for (const WinPokerLine& w : reelSet_.winPokerLineList) ++hands[poker_deal::HandOfPay(w.Dividend)];
-    for (int hand = 0; hand < poker_deal::kHands; ++hand) outcome.Feature(poker_deal::HandFeature(hand), hands[hand]);
+    for (int hand = 0; hand < poker_deal::kHands; ++hand)
+      if (hands[hand] > 0) outcome.Feature(poker_deal::HandFeature(hand), hands[hand]);
     if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
     return outcome;
   }
