@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "kernel_internal.h"
 #include "plat/engine.h"
 #include "plat/log.h"
 #include "plat/math.h"
@@ -148,38 +149,29 @@ int AnimatorController::DefaultStateIndex() const {
 
 namespace detail {
 
-// Every player of one engine, in creation order; run in the animate phase.
+// Runs the animate phase over the world's animate list: the players enabled on an active object,
+// in creation order (the kernel keeps the list as players are enabled and disabled, so a frame
+// costs what the live players cost, not every player made).
 struct AnimSystem {
-  std::vector<Ref<AnimPlayer>> players;
   bool hooked = false;
 
-  void Run() {
+  static void Run(Engine::World& w) {
     const float dt = Time::deltaTime();
     if (dt == 0) return;  // time scale 0: everything holds
     // Players made during this pass start in the next frame.
-    const size_t n = players.size();
-    bool dead = false;
-    for (size_t i = 0; i < n; ++i) {
-      AnimPlayer* p = players[i].get();
-      if (!p) {
-        dead = true;
-        continue;
-      }
-      if (p->isActiveAndEnabled()) p->Evaluate(dt);
-    }
-    if (dead) std::erase_if(players, [](const Ref<AnimPlayer>& r) { return r.get() == nullptr; });
+    KernelAccess::VisitAnimating(w, [dt](Component* c) { static_cast<AnimPlayer*>(c)->Evaluate(dt); });
   }
 };
 
 AnimPlayer::AnimPlayer() {
+  MarkAnimated();
   Engine* e = Engine::currentOrNull();
   if (!e) return;
   AnimSystem& sys = e->service<AnimSystem>();
   if (!sys.hooked) {
     sys.hooked = true;
-    e->addPhaseHook(Phase::Animate, [&sys] { sys.Run(); });
+    e->addPhaseHook(Phase::Animate, [e] { AnimSystem::Run(e->world()); });
   }
-  sys.players.emplace_back(this);
 }
 
 void AnimPlayer::Advance(ClipCursor& c, float step, std::vector<const AnimEvent*>& due) {

@@ -3,6 +3,7 @@
 // Not part of the public API.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/engine.h"
@@ -95,6 +96,8 @@ struct Engine::World {
   // Started and enabled on an active object, with an Update / a LateUpdate.
   FrameList updating;
   FrameList lateUpdating;
+  // The animation players enabled on an active object (the animate phase's list).
+  FrameList animating;
   std::vector<Object*> destroyQueue;
   bool flushing = false;
 
@@ -140,6 +143,12 @@ struct KernelAccess {
   // The per-frame lists: joined when a component becomes enabled or starts, left when disabled.
   static void JoinFrameLists(Engine::World& w, Component& c);
   static void LeaveFrameLists(Engine::World& w, Component& c);
+  // Calls f on every member of the animate list attached before the call, in creation order
+  // (members joining or leaving meanwhile are handled as FrameList::Visit says).
+  template <class F>
+  static void VisitAnimating(Engine::World& w, F&& f) {
+    w.animating.Visit(w.nextFrameOrder, std::forward<F>(f));
+  }
   static void Destroy(Object* o);
   static void Flush(Engine::World& w);
   static void EndSuspension(Engine::World& w);

@@ -213,7 +213,9 @@ void KernelAccess::Enable(Component& c) {
   }
   if (c.enabled_ && !c.enableCalled_ && !c.destroying_ && go.activeInHierarchy_) {
     c.enableCalled_ = true;
-    JoinFrameLists(CurrentWorld(), c);
+    Engine::World& w = CurrentWorld();
+    if (c.animated_) w.animating.Insert(&c, c.frameOrder_);
+    JoinFrameLists(w, c);
     c.OnEnable();
   }
 }
@@ -238,6 +240,7 @@ void KernelAccess::LeaveFrameLists(Engine::World& w, Component& c) {
   w.starting.Remove(c.frameOrder_);
   w.updating.Remove(c.frameOrder_);
   w.lateUpdating.Remove(c.frameOrder_);
+  if (c.animated_) w.animating.Remove(c.frameOrder_);
 }
 
 // ---- FrameList ----

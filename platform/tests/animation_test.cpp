@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -204,6 +205,66 @@ TEST_F(AnimationTest, EventsStopOnceAHandlerDeactivatesThePlayer) {
   step(20);
   EXPECT_EQ(h->calls, (std::vector<std::string>{"HideSelf", "After"}));
   EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// From an event of its own player: wakes one object, hides another and makes a new player.
+class Switcher : public Component {
+ public:
+  GameObject* wake = nullptr;
+  GameObject* hide = nullptr;
+  std::function<void()> make;
+  void Go() {
+    wake->SetActive(true);
+    hide->SetActive(false);
+    make();
+  }
+  PLAT_EVENTS(Switcher, PLAT_EV(Go))
+};
+
+// Marks events with the name of the object they reached.
+class NamedRecorder : public Component {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void Mark(std::string what) { out->push_back(fmt::format("{}:{}@{}", gameObject().name, what, Time::frameCount())); }
+  PLAT_EVENTS(NamedRecorder, PLAT_EV_STR(Mark))
+};
+
+TEST_F(AnimationTest, AFrameEvaluatesThePlayersLiveOnArrivalInCreationOrder) {
+  lib->clip("G/Go", 0.25f).event(0.125f, "Go");
+  auto player = [&](const std::string& name, bool active) {
+    GameObject* go = create(name, nullptr, active);
+    go->AddComponent<NamedRecorder>()->out = &trace;
+    Animation* a = go->AddComponent<Animation>();
+    a->clip = lib->findClip("S/On");
+    a->playAutomatically = true;
+    if (active) a->Play("On");  // already enabled: playAutomatically acts from the next enable
+    return a;
+  };
+  GameObject* first = create("first");
+  Switcher* sw = first->AddComponent<Switcher>();
+  Animation* go = first->AddComponent<Animation>();
+  go->clip = lib->findClip("G/Go");
+  go->Play("Go");
+  Animation* shown = player("shown", true);
+  Animation* woken = player("woken", false);
+  sw->wake = &woken->gameObject();
+  sw->hide = &shown->gameObject();
+  sw->make = [&] { player("made", true); };
+
+  step(20);
+  // At frame 8 the first player wakes a later one (evaluated in that frame, as it is reached) and
+  // hides another (not evaluated); the player it makes starts in the next frame.
+  EXPECT_EQ(trace, (std::vector<std::string>{"shown:on-start@1", "woken:on-start@8", "made:on-start@9",
+                                             "woken:on-mid@15", "made:on-mid@16"}));
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+
+  // Disabled and enabled again, a player keeps its place: creation order, not enable order.
+  trace.clear();
+  for (Animation* a : {woken, shown}) a->gameObject().SetActive(false);
+  shown->gameObject().SetActive(true);
+  woken->gameObject().SetActive(true);
+  step(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"shown:on-start@21", "woken:on-start@21"}));
 }
 
 // Takes the Alpha track of objects that have one (the UI and render modules register theirs).

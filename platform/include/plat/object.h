@@ -26,7 +26,8 @@
 //   that resolves to Component's own empty one is never called. Where the answer is not certain
 //   (T is final, or the lookup fails, e.g. the hook is inherited ambiguously) the component is
 //   visited as if it had the hook, which is always right and only slower. A component with none
-//   of the three is never visited by a frame.
+//   of the three is never visited by a frame. The animate phase likewise visits only the animation
+//   players (plat/anim.h) that are enabled on an active object, in creation order.
 // - Destroy marks an object (its whole subtree) or a component; it keeps working until the destroy
 //   flush at the end of the frame (isPendingDestroy() is true meanwhile). The flush runs, over the
 //   subtree in pre-order: OnDisable on every enabled one, then OnDestroy on every awakened one; then
@@ -206,6 +207,9 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  // Called by the animation players' constructor: while enabled on an active object, the component
+  // is on its world's animate list, which the animate phase walks.
+  void MarkAnimated() { animated_ = true; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -234,6 +238,7 @@ class Component : public Object {
   bool started_ = false;
   bool suspended_ = false;   // created inside a LifecycleSuspension not yet closed
   bool destroying_ = false;  // inside the destroy flush
+  bool animated_ = false;    // an animation player (MarkAnimated)
 };
 
 class GameObject final : public Object {
