@@ -5,12 +5,43 @@
 #include "plat/json.h"
 
 std::string SpinJournal::Encode() const {
-  plat::Json answerList = plat::Json::array();
-  for (const Answer& a : answers) answerList.push_back(plat::Json{{"value", a.value}, {"stream", a.stream}});
-  const plat::Json j{{"machine", machine}, {"bet_index", betIndex}, {"stake", stake},   {"stream", stream},
-                     {"state", state},     {"forced", forced},      {"answers", answerList},
-                     {"credited", credited}, {"stakes", laterStakes}};
-  return j.dump();
+  // The text a JSON document of these members dumps (members in key order, no spaces), written
+  // straight: the journal is saved at every answer and credit of a spin, and its stream states
+  // are long.
+  size_t size = 160 + stream.size() + state.size() + forced.size();
+  for (const Answer& a : answers) size += 32 + a.stream.size();
+  std::string out;
+  out.reserve(size);
+  const auto number = [&out](auto value) {
+    const fmt::format_int text(value);
+    out.append(text.data(), text.size());
+  };
+  out += "{\"answers\":[";
+  for (size_t i = 0; i < answers.size(); ++i) {
+    out += i == 0 ? "{\"stream\":" : ",{\"stream\":";
+    plat::AppendJsonString(out, answers[i].stream);
+    out += ",\"value\":";
+    number(answers[i].value);
+    out += '}';
+  }
+  out += "],\"bet_index\":";
+  number(betIndex);
+  out += ",\"credited\":";
+  number(credited);
+  out += ",\"forced\":";
+  plat::AppendJsonString(out, forced);
+  out += ",\"machine\":";
+  number(machine);
+  out += ",\"stake\":";
+  number(stake);
+  out += ",\"stakes\":";
+  number(laterStakes);
+  out += ",\"state\":";
+  plat::AppendJsonString(out, state);
+  out += ",\"stream\":";
+  plat::AppendJsonString(out, stream);
+  out += '}';
+  return out;
 }
 
 std::optional<SpinJournal> SpinJournal::Decode(std::string_view text, std::string* why) {

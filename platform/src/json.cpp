@@ -188,6 +188,35 @@ PLAT_JSON_INSTANTIATE(std::string)
 PLAT_JSON_INSTANTIATE(Json)
 #undef PLAT_JSON_INSTANTIATE
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  // Any byte that dump may write otherwise: below 0x20, '"', '\\' or not ASCII. Tested eight at a
+  // time (each test says only whether some byte of the word is one, which is all this needs).
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto anyZero = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const auto special = [&](uint64_t v) {
+    return (v & kHighs) != 0 || ((v - kOnes * 0x20) & ~v & kHighs) != 0 || anyZero(v ^ (kOnes * '"')) ||
+           anyZero(v ^ (kOnes * '\\'));
+  };
+  size_t i = 0;
+  bool plain = true;
+  for (; plain && i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    plain = !special(word);
+  }
+  for (; plain && i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    plain = c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  }
+  if (!plain) {
+    out += Json(std::string(text)).dump();
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     i += AsciiRun(text, i);

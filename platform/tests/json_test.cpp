@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "plat/json.h"
 #include "plat/log.h"
@@ -108,6 +111,41 @@ TEST(Json, Utf8ValidationAcrossAsciiRuns) {
   }
   EXPECT_TRUE(IsValidUtf8(std::string(1000, 'q')));
   EXPECT_FALSE(IsValidUtf8(std::string(1000, 'q') + "\x80"));
+}
+
+// Every byte value at every place of an eight-byte word, among plain text, and whole UTF-8
+// sequences: the appended text is what the library's dump writes, and text it refuses is refused.
+TEST(Json, AppendedStringsAreTheBytesTheLibraryDumps) {
+  const auto dumped = [](const std::string& text) -> std::optional<std::string> {
+    try {
+      return Json(text).dump();
+    } catch (const Json::exception&) {
+      return std::nullopt;
+    }
+  };
+  const auto appended = [](const std::string& text) -> std::optional<std::string> {
+    std::string out = "[";
+    try {
+      AppendJsonString(out, text);
+    } catch (const Json::exception&) {
+      return std::nullopt;
+    }
+    EXPECT_EQ(out.front(), '[');
+    return out.substr(1);
+  };
+  std::vector<std::string> texts = {"", "0:0000abcd:ffffffff", std::string(5000, '7'), "\xC3\xA9t\xC3\xA9",
+                                    "\xF0\x9D\x84\x9E", "a\"b\\c/d"};
+  for (int b = 0; b < 256; ++b)
+    for (const size_t at : {size_t{0}, size_t{3}, size_t{7}, size_t{8}, size_t{12}, size_t{16}})
+      for (const size_t length : {at + 1, at + 9}) {
+        std::string text(length, 'a');
+        text[at] = static_cast<char>(b);
+        texts.push_back(text);
+      }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::Message() << "text of " << text.size() << " bytes: " << testing::PrintToString(text));
+    EXPECT_EQ(appended(text), dumped(text));
+  }
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ std::optional<T> JsonField(const Json& j, std::string_view key, std::string_view
 template <class T>
 std::optional<T> JsonAs(const Json& v, std::string_view what, std::string_view resourceName);
 
+// Appends `text` as a JSON string, the very bytes Json(text).dump() writes (quoted, escaped; text
+// that is not valid UTF-8 throws as dump does). For records written often: printable ASCII, the
+// usual content, is copied whole rather than escaped character by character.
+void AppendJsonString(std::string& out, std::string_view text);
+
 bool IsValidUtf8(std::string_view text);
 // Invalid bytes replaced by U+FFFD; valid text is returned unchanged.
 std::string SanitizeUtf8(std::string_view text);
