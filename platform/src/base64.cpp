@@ -1,6 +1,7 @@
 #include "plat/base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -21,6 +22,14 @@ constexpr std::array<int8_t, 256> MakeTable() {
 }
 constexpr std::array<int8_t, 256> kTable = MakeTable();
 
+// The two characters of every 12-bit group, in writing order: half the lookups of one a sextet.
+constexpr std::array<std::array<char, 2>, 4096> MakePairs() {
+  std::array<std::array<char, 2>, 4096> t{};
+  for (size_t i = 0; i < t.size(); ++i) t[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return t;
+}
+constexpr std::array<std::array<char, 2>, 4096> kPairs = MakePairs();
+
 }  // namespace
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
@@ -29,10 +38,8 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3, to += 4) {
     const uint32_t n = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
-    to[0] = kAlphabet[n >> 18 & 63];
-    to[1] = kAlphabet[n >> 12 & 63];
-    to[2] = kAlphabet[n >> 6 & 63];
-    to[3] = kAlphabet[n & 63];
+    std::memcpy(to, kPairs[n >> 12].data(), 2);
+    std::memcpy(to + 2, kPairs[n & 4095].data(), 2);
   }
   // The last one or two bytes, padded with the '=' already there.
   const size_t rest = bytes.size() - i;

@@ -114,13 +114,25 @@ void RecordWriter::put(std::string_view name, detail::RecordValue value) {
 
 std::vector<uint8_t> RecordWriter::bytes() const {
   if (!ok_) return {};
-  std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+  // Text is copied as bytes in one piece, into a vector sized once: a record may hold long texts.
+  const auto append = [](std::vector<uint8_t>& to, std::string_view text) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    to.insert(to.end(), p, p + text.size());
+  };
+  size_t size = sizeof kMagic + 4 + typeName_.size();
+  for (const auto& [name, value] : members_) {
+    size += 2 + name.size() + 1 + 8;
+    if (const auto* s = std::get_if<std::string>(&value)) size += 4 + s->size();
+  }
+  std::vector<uint8_t> out;
+  out.reserve(size);
+  out.assign(std::begin(kMagic), std::end(kMagic));
   PutLe(out, static_cast<uint16_t>(typeName_.size()));
-  out.insert(out.end(), typeName_.begin(), typeName_.end());
+  append(out, typeName_);
   PutLe(out, static_cast<uint16_t>(members_.size()));
   for (const auto& [name, value] : members_) {
     PutLe(out, static_cast<uint16_t>(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+    append(out, name);
     out.push_back(static_cast<uint8_t>(TagOf(value)));
     std::visit(
         [&](const auto& v) {
@@ -143,7 +155,7 @@ std::vector<uint8_t> RecordWriter::bytes() const {
             PutLe(out, static_cast<uint64_t>(v.ticks));
           else if constexpr (std::is_same_v<T, std::string>) {
             PutLe(out, static_cast<uint32_t>(v.size()));
-            out.insert(out.end(), v.begin(), v.end());
+            append(out, v);
           }
           // NullString: the tag alone
         },

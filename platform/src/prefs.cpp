@@ -153,16 +153,22 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) const {
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
   std::string k = IsValidUtf8(key) ? std::string(key) : SanitizeUtf8(key);
-  std::string v = IsValidUtf8(value) ? std::string(value) : SanitizeUtf8(value);
   if (k != key) {
     Log::Error(fmt::format("Prefs.SetString():: key '{}' is not valid UTF-8; bad bytes replaced", k));
   }
-  if (v != value) {
+  // Valid text is stored as given, compared and copied once (saved records are long).
+  const bool valid = IsValidUtf8(value);
+  const std::string mended = valid ? std::string() : SanitizeUtf8(value);
+  if (!valid) {
     Log::Error(fmt::format("Prefs.SetString():: value of '{}' is not valid UTF-8; bad bytes replaced", k));
   }
-  auto it = values_.find(k);
-  if (it != values_.end() && it->second == v) return;
-  values_[std::move(k)] = std::move(v);
+  const std::string_view v = valid ? value : std::string_view(mended);
+  if (auto it = values_.find(k); it != values_.end()) {
+    if (it->second == v) return;
+    it->second.assign(v);
+  } else {
+    values_.emplace(std::move(k), std::string(v));
+  }
   Touch();
 }
 
