@@ -84,6 +84,7 @@ void BM_RenderBusyScreen(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["items"] = renderer.lastFrame().items;
     state.counters["turned_copies"] = renderer.lastFrame().turnedCopies;
+    state.counters["hidden"] = renderer.lastFrame().hidden;
     state.counters["rasterized_after_first"] = static_cast<double>(renderer.text().rasterizations() - warm);
   }
   SDL_DestroyRenderer(sdl);
