@@ -1,10 +1,10 @@
 // No dead live control: in each state a player meets a machine in (just drawn, before its intro,
-// seat or opening is over; ready for a spin; S004 after its MENU; three seconds into the feature
-// that the test panel's first game starts; on its way out, while a machine that leaves slowly is
-// still drawn, where only the machine's own buttons count), every button drawn live
-// (every_machine::DrawnLive) does something when pressed: a second later the screen, the
-// machine's state or the scene differs from the same run left alone. A press that only plays the
-// button's sound is dead.
+// seat or opening is over; ready for a spin; half a second into a spin; S004 after its MENU; three
+// seconds into the feature that the test panel's first game starts; on its way out, while a machine
+// that leaves slowly is still drawn, where only the machine's own buttons count), every button
+// drawn live (every_machine::DrawnLive) does something when pressed: a second later the screen,
+// the machine's state or the scene differs from the same run left alone. A press that only plays
+// the button's sound is dead.
 //
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,7 +36,7 @@ namespace {
 
 using plat::testing::GameDriver;
 
-enum class State { Drawn, Ready, AfterMenu, InFeature, Leaving };
+enum class State { Drawn, Ready, Spinning, AfterMenu, InFeature, Leaving };
 
 struct Row {
   int machine;
@@ -44,6 +45,8 @@ struct Row {
 
 // The frames a press's answer is looked for in.
 constexpr int kAnswerFrames = 60;
+// The frames from the spin press to the look at a spinning machine.
+constexpr int kSpinFrames = 30;
 // Why a machine without a feature has no row in its feature.
 constexpr const char* kNoFeature = "the test panel starts no feature";
 // How long into its feature a machine is looked at.
@@ -53,6 +56,30 @@ constexpr int kLeavingFrames = 20;
 // Machines whose buttons still look live on their way out, with their mending left to the
 // engineers of those machines; drop a machine from here once it greys them.
 const std::set<int> kLeavingStillLive = {4, 13};
+
+// Machines that leave buttons drawn live while their reels turn, with their mending left to the
+// engineers of those machines: what the player sees, and the buttons (by name) that do nothing.
+// A row fails as usual when any other button is dead; drop a machine from here once it greys them.
+struct StillLive {
+  const char* sees;
+  std::set<std::string> buttons;
+};
+const std::map<int, StillLive> kSpinningStillLive = {
+    {4, {"S004 draws SPIN live while its reels turn", {"btn_spin"}}},
+    {5,
+     {"S005 draws its lever, BET, MAX BET, medal and Cash Out buttons live while its reels turn",
+      {"btn_lever", "btn_bet", "btn_max_bet", "btn_add_coin", "btn_cash_out"}}},
+};
+
+// True when every dead button (a path, then what the press hit or the game said) is one the
+// machine's entry names.
+bool AllKnown(const StillLive& known, const std::vector<std::string>& dead) {
+  for (const std::string& path : dead) {
+    const std::string button = path.substr(0, path.find(' '));
+    if (!known.buttons.count(button.substr(button.rfind('/') + 1))) return false;
+  }
+  return true;
+}
 
 // What the player can tell apart: every active object where it is, its texts, pictures and
 // whether its controls act, the scene, the popups, the spins played and the chips.
@@ -94,6 +121,10 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
   if (!player.Start(why)) return false;
   if (row.state == State::Drawn) return player.EnterDrawn(why);
   if (!player.Enter(why)) return false;
+  if (row.state == State::Spinning) {
+    if (!player.PressSpin(why)) return false;
+    player.driver().frames(kSpinFrames);
+  }
   if (row.state == State::AfterMenu) {
     const plat::testing::ClickResult menu = player.driver().click("**/btn_menu");
     if (!menu.invoked) {
@@ -134,6 +165,7 @@ std::string RowName(const Row& row) {
   return fmt::format("S{:03}_{}", row.machine,
                      row.state == State::Drawn       ? "Drawn"
                      : row.state == State::Ready     ? "Ready"
+                     : row.state == State::Spinning  ? "Spinning"
                      : row.state == State::Leaving   ? "Leaving"
                      : row.state == State::InFeature ? "InFeature"
                                                      : "AfterMenu");
@@ -164,8 +196,9 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
     player.driver().frames(2 + kAnswerFrames);
     alone = Signature();
   }
-  // A machine gone at once leaves nothing of its own to press; a feature may play by itself.
-  if (row.state != State::Leaving && row.state != State::InFeature) {
+  // A machine gone at once leaves nothing of its own to press, a spinning one may rightly grey
+  // every control, and a feature may play by itself.
+  if (row.state != State::Leaving && row.state != State::InFeature && row.state != State::Spinning) {
     ASSERT_FALSE(buttons.empty()) << "no button is drawn live";
   }
   std::vector<std::string> dead;
@@ -187,6 +220,10 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   }
   std::string list;
   for (const std::string& d : dead) list += "\n  " + d;
+  if (row.state == State::Spinning && !dead.empty())
+    if (const auto known = kSpinningStillLive.find(row.machine);
+        known != kSpinningStillLive.end() && AllKnown(known->second, dead))
+      GTEST_SKIP() << known->second.sees << ":" << list;
   EXPECT_EQ(list, "") << "of " << buttons.size() << " buttons drawn live, these do nothing:";
 }
 
@@ -195,6 +232,7 @@ std::vector<Row> Rows() {
   for (int machine : every_machine::CatalogueMachines()) {
     rows.push_back({machine, State::Drawn});
     rows.push_back({machine, State::Ready});
+    rows.push_back({machine, State::Spinning});
     rows.push_back({machine, State::InFeature});
     rows.push_back({machine, State::Leaving});
   }
