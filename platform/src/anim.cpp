@@ -546,8 +546,7 @@ float Animator::NormalizedTime() const {
 
 bool Animator::HasState(std::string_view state) const { return controller && controller->StateIndex(state) >= 0; }
 
-bool Animator::Holds(const AnimCondition& c) const {
-  const int i = controller->ParamIndex(c.param);
+bool Animator::Holds(const AnimCondition& c, int i) const {
   if (i < 0) return false;
   const AnimParamType type = controller->params[static_cast<size_t>(i)].type;
   const double v = values_[static_cast<size_t>(i)];
@@ -575,22 +574,23 @@ bool Animator::TryTransitions() {
   for (int pass = 0; pass < 2; ++pass) {
     const bool anyPass = pass == 0;
     for (const AnimatorTransition& tr : ctrl.transitions) {
-      const bool fromAny = tr.from == "*";
+      const bool fromAny = tr.from == std::string_view("*");
       if (anyPass != fromAny || (!fromAny && tr.from != current)) continue;
-      const int to = ctrl.StateIndex(tr.to);
-      if (to < 0) continue;
+      // The tests that look no name up come first: this runs for every live player each frame.
       if (tr.exitTime && normalized < *tr.exitTime) continue;
       bool holds = true;
       bool usesTrigger = false;
       for (const AnimCondition& c : tr.when) {
-        if (!Holds(c)) {
+        const int p = ctrl.ParamIndex(c.param);
+        if (!Holds(c, p)) {
           holds = false;
           break;
         }
-        const int p = ctrl.ParamIndex(c.param);
         if (ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) usesTrigger = true;
       }
-      if (!holds || (fromAny && to == state_ && !usesTrigger)) continue;
+      if (!holds) continue;
+      const int to = ctrl.StateIndex(tr.to);
+      if (to < 0 || (fromAny && to == state_ && !usesTrigger)) continue;
       for (const AnimCondition& c : tr.when) {
         const int p = ctrl.ParamIndex(c.param);
         if (ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) values_[static_cast<size_t>(p)] = 0;

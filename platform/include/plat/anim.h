@@ -259,7 +259,8 @@ class Animator : public detail::AnimPlayer {
   bool Sync();
   void Reset();
   void Enter(int state, float normalizedTime);
-  bool Holds(const AnimCondition& c) const;
+  // `param`: the index of c.param in the controller, -1 when absent.
+  bool Holds(const AnimCondition& c, int param) const;
   bool TryTransitions();
   // Index of a declared parameter of one of `types`, or -1 (warned).
   int ParamFor(std::string_view method, std::string_view name, std::initializer_list<AnimParamType> types) const;
