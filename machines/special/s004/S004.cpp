@@ -175,11 +175,26 @@ void S004::StartAutoStep() {
 void S004::LateUpdate() {
   // A result gives every information button back; those at an end of the bets or lines stay greyed,
   // and all of them once Cash Out is pressed (a spin under way may end in that second).
-  if (check_cash_out)
+  if (check_cash_out) {
     SetSeatedControls(false);
-  else if (const plat::Button* profile = InfoButton(uiButton.get(), 0); profile && profile->interactable)
-    SetBetButtons();
+  } else {
+    if (const plat::Button* profile = InfoButton(uiButton.get(), 0); profile && profile->interactable) SetBetButtons();
+    ShowSpinLive();
+  }
   Slot::LateUpdate();
+}
+
+void S004::ShowSpinLive() {
+  const SlotInfo* info = slotInfo();
+  const MyInfo* me = myInfo();
+  UIButton* buttons = uiButton.get();
+  if (!info || !me || !buttons) return;
+  const bool refused = info->IsReadyPlay && !info->IsStartSpin && me->Chip >= info->TotalBet;
+  // It comes back beside the information buttons, so that a result that holds them off (a jackpot,
+  // a bonus) or standing keeps it off too.
+  const plat::Button* profile = InfoButton(buttons, 0);
+  spinGreyed_.Show(buttons->arrSpinButton[UIButton::kSpin].get(), 0, refused,
+                   info->IsReadyPlay && profile && profile->interactable);
 }
 
 // ---- touches and the full pay table ----

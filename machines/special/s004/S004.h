@@ -11,6 +11,7 @@
 // bonus at once.
 #include <vector>
 
+#include "engine/InfoButtons.h"
 #include "engine/Slot.h"
 #include "plat/anim.h"
 #include "plat/math.h"
@@ -118,8 +119,12 @@ class S004 : public Slot {
   // Standing (before Join and after the menu button) the play controls refuse every press: they
   // are drawn greyed; seated again, live (the bet buttons by the ends of the bet list).
   void SetSeatedControls(bool seated);
+  // While the reels turn SPIN is drawn greyed unless the chips no longer cover the bet: then its
+  // press opens the out-of-chips popup, as it does between spins. The result gives it back.
+  void ShowSpinLive();
   // A Join has been pressed and has not yet made the machine ready.
   bool joining_ = false;
+  GreyedButtons spinGreyed_{1};
 };
 
 void RegisterS004(plat::Registries& registries);

@@ -333,6 +333,33 @@ TEST_F(S004Test, CashOutIsLiveFromJoinUntilPressed) {
   EXPECT_EQ(live, "") << "cashing out";
 }
 
+TEST_F(S004Test, SpinIsGreyedWhileTheReelsTurnAndLiveTheFrameTheyStand) {
+  Join();
+  Next({kLose});
+  machine->OnClickSpinButton();
+  Seconds(0.1f);
+  ASSERT_FALSE(info->IsStartSpin);
+  EXPECT_FALSE(SpinEnabled()) << "its press would do nothing";
+  ASSERT_TRUE(Until([&] { return info->IsStartSpin; }));
+  EXPECT_TRUE(SpinEnabled());
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+TEST_F(S004Test, SpinStaysLiveWhileTheReelsTurnOnceTheChipsNoLongerCoverTheBet) {
+  Join();
+  me->Chip = info->TotalBet;
+  Next({kLose});
+  machine->OnClickSpinButton();
+  Seconds(0.1f);
+  ASSERT_FALSE(info->IsStartSpin);
+  ASSERT_EQ(me->Chip, 0u);
+  ASSERT_TRUE(SpinEnabled());
+  const int64_t spins = Spins();
+  machine->OnClickSpinButton();
+  EXPECT_TRUE(gui->IsPopup()) << "the out-of-chips popup";
+  EXPECT_EQ(Spins(), spins);
+}
+
 TEST_F(S004Test, AShortPressSpinsOnce) {
   Join();
   Next({kLose});
