@@ -546,6 +546,44 @@ TEST_F(S005Test, EachButtonIsLiveOnlyWhileItsPressActs) {
   }
 }
 
+// The controls left live while the reels turn answer with the wait lamp, and change nothing else.
+TEST_F(S005Test, EachCabinetButtonPressedWhileTheReelsTurnLightsTheWaitLamp) {
+  ASSERT_TRUE(Join());
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return reels->GetReel(2)->isSpinning; }));
+  const plat::Animation* wait = machine->bet_effect->arr_states_effect[2].get();
+  const struct {
+    const char* button;
+    std::function<void()> press;
+  } presses[] = {
+      {"lever", [&] { machine->OnClickSpinButton(); }},
+      {"BET", [&] { machine->OnClickBetButton(); }},
+      {"MAX BET", [&] { machine->OnClickMaxBetButton(); }},
+      {"add medals", [&] { machine->OnClickAddCoin(); }},
+      {"cash out", [&] { machine->OnClickCashOutButton(); }},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.button);
+    ASSERT_FALSE(wait->IsPlaying("state_on_off"));
+    const int bet = info->BetIndex;
+    const uint64_t tray = me->BetCoin;
+    const uint64_t chips = me->Chip;
+    const int64_t spins = Spins();
+    p.press();
+    EXPECT_TRUE(wait->IsPlaying("state_on_off"));
+    EXPECT_EQ(info->BetIndex, bet);
+    EXPECT_EQ(me->BetCoin, tray);
+    EXPECT_EQ(me->Chip, chips);
+    EXPECT_EQ(Spins(), spins);
+    EXPECT_FALSE(info->IsStartSpin);
+    // The lamp's blink ends; the reels still turn.
+    Seconds(0.7f);
+  }
+  EXPECT_TRUE(gui->CurrentSlot() != nullptr);
+  ASSERT_TRUE(StopAll());
+}
+
 TEST_F(S005Test, TheLeverRefusesTooFewMedalsAndAGameRunningButAnArmedReplayNeedsNone) {
   ASSERT_TRUE(Join());
   machine->ChangeBetting(2);
