@@ -65,9 +65,9 @@ struct StillLive {
   std::set<std::string> buttons;
 };
 const std::map<int, StillLive> kSpinningStillLive = {
-    {4, {"S004 draws SPIN live while its reels turn", {"btn_spin"}}},
+    // Each press blinks the wait lamp for half a second, gone before the look a second later.
     {5,
-     {"S005 draws its lever, BET, MAX BET, medal and Cash Out buttons live while its reels turn",
+     {"S005's lever, BET, MAX BET, medal and Cash Out light the wait lamp while its reels turn",
       {"btn_lever", "btn_bet", "btn_max_bet", "btn_add_coin", "btn_cash_out"}}},
 };
 
