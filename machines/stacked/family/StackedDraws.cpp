@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -134,9 +135,17 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
     if (cells[k] < 0 || cells[k] == PayTable::WILD_SYMBOL) return Fallback(window, reelSetInfo);
   // Whether the cell of row a on reel i equals the cell of row b on reel i + 1.
   uint8_t same[kReels - 1][kMaxRows][kMaxRows];
-  for (int i = 0; i + 1 < kReels; ++i)
-    for (int a = 0; a < rows_; ++a)
-      for (int b = 0; b < rows_; ++b) same[i][a][b] = cells[a * kReels + i] == cells[b * kReels + i + 1] ? 1 : 0;
+  // With the row count known to the compiler the compares unroll; windows of three rows are the
+  // common shape.
+  auto fill = [&](auto rows) {
+    for (int i = 0; i + 1 < kReels; ++i)
+      for (int a = 0; a < rows; ++a)
+        for (int b = 0; b < rows; ++b) same[i][a][b] = cells[a * kReels + i] == cells[b * kReels + i + 1] ? 1 : 0;
+  };
+  if (rows_ == 3)
+    fill(std::integral_constant<int, 3>{});
+  else
+    fill(rows_);
   reelSetInfo.winLineList.clear();
   int64_t sum = 0;
   bool sorted = true;
