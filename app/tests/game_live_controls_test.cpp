@@ -55,7 +55,7 @@ constexpr int kInFeatureFrames = 180;
 constexpr int kLeavingFrames = 20;
 // Machines whose buttons still look live on their way out, with their mending left to the
 // engineers of those machines; drop a machine from here once it greys them.
-const std::set<int> kLeavingStillLive = {13};
+const std::set<int> kLeavingStillLive = {};
 
 // Machines that leave buttons drawn live while their reels turn, with their mending left to the
 // engineers of those machines: what the player sees, and the buttons (by name) that do nothing.

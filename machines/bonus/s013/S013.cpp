@@ -210,6 +210,11 @@ void S013::OnClickCashOutButton() {
   const int serial = ++cash_out_serial_;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   info->IsReadyPlay = false;
+  // The player is leaving: only JOIN acts now, so SPIN and the information buttons are greyed.
+  if (UIButton* buttons = uiButton.get()) {
+    if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = false;
+    buttons->ActivateInfoButtons(false);
+  }
   After(kLeaveAfter, [this, serial] {
     if (serial != cash_out_serial_) return;  // a join called it off
     if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
@@ -239,6 +244,8 @@ void S013::OnClickJoinButton() {
     if (UIButton* buttons = uiButton.get()) buttons->ActivateInfoButtons(true);
     After(kJoinReady, [this] {
       if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+      if (UIButton* buttons = uiButton.get())
+        if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
       check_cash_out = false;
       joining_ = false;
     });
