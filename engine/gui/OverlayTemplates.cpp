@@ -16,8 +16,11 @@ namespace gui {
 namespace {
 
 constexpr plat::Color kTitleGold{1.0f, 0.84f, 0.32f, 1};
+// The jackpot's plate is gold all over, with no blue field: its title is dark red.
+constexpr plat::Color kTitleOnGold{0.45f, 0.08f, 0.04f, 1};
 
-plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title, std::string_view plate) {
+plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string title, std::string_view plate,
+                              plat::Color titleColor = kTitleGold) {
   plat::GameObject* root = b.root(name, {1920, 1080});
   UIWin* win = b.add<UIWin>(root);
   plat::Animator* ani = b.add<plat::Animator>(root);
@@ -26,9 +29,9 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
   plat::ui::image(b, root, "plate", {0, 120, 1600, 640},
                   b.sprite(fmt::format("overlay/{}", plate), {1600, 640}, plat::Color{0.1f, 0.1f, 0.2f, 0.85f}, ""))
       ->raycastTarget = false;
-  // The title stands in the plate's blue field above the count, in gold, clear of the frame's
-  // crest and star medallions, where white over gold could not be read.
-  plat::ui::text(b, root, "title", {0, 200, 1100, 110}, std::move(title), 88)->color = kTitleGold;
+  // The title stands above the count, clear of the frame's crest and star medallions, in a colour
+  // its plate lets it be read in (white over gold could not be).
+  plat::ui::text(b, root, "title", {0, 200, 1100, 110}, std::move(title), 88)->color = titleColor;
   win->textWinChip = plat::ui::text(b, root, "txt_win", {0, 50, 1600, 180}, "0", 120);
   // COLLECT shows while SKIP still does, and DOUBLE UP beside them: one row, apart, narrow enough
   // for a portrait screen.
@@ -48,7 +51,8 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
 plat::GameObject* BuildBig(plat::Builder& b) { return BuildBigWin(b, "BigWin", "BIG WIN", "plate_big"); }
 plat::GameObject* BuildMega(plat::Builder& b) { return BuildBigWin(b, "MegaBigWin", "MEGA WIN", "plate_mega"); }
 plat::GameObject* BuildSuper(plat::Builder& b) { return BuildBigWin(b, "SuperBigWin", "SUPER WIN", "plate_super"); }
-plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT", "plate_jackpot"); }
+plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT", "plate_jackpot", kTitleOnGold);
+}
 
 plat::GameObject* BuildNormalWin(plat::Builder& b) {
   plat::GameObject* root = b.root("NormalWin", {900, 220});
