@@ -53,10 +53,6 @@ constexpr const char* kNoFeature = "the test panel starts no feature";
 constexpr int kInFeatureFrames = 180;
 // How long after the back key a leaving machine is looked at.
 constexpr int kLeavingFrames = 20;
-// Machines whose buttons still look live on their way out, with their mending left to the
-// engineers of those machines; drop a machine from here once it greys them.
-const std::set<int> kLeavingStillLive = {};
-
 // Machines that leave buttons drawn live while their reels turn, with their mending left to the
 // engineers of those machines: what the player sees, and the buttons (by name) that do nothing.
 // A row fails as usual when any other button is dead; drop a machine from here once it greys them.
@@ -179,8 +175,6 @@ class LiveControlsTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   const Row& row = GetParam();
-  if (row.state == State::Leaving && kLeavingStillLive.count(row.machine))
-    GTEST_SKIP() << "its buttons still look live while it leaves";
   std::string why;
   // The run left alone: its live buttons, and what it shows a press's time later.
   std::vector<std::string> buttons;
