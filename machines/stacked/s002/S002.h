@@ -228,8 +228,6 @@ class S002UIInformation : public StackedUIInformation {
  private:
   const plat::Sprite* CountSprite(int count) const;
 };
-class S002Animator : public StackedAnimator {};
-class S002PayTable : public StackedPayTable {};
 
 // The maths entry's state: its own generator over the block's source, with a player past the
 // welcome period and a slot record of its own, evaluated as the reel machines evaluate.

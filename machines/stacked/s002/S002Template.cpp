@@ -91,8 +91,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   parts.bigReel = &stacked::AddAs<S002ReelMachineBig, StackedReelMachineBig>;
   parts.lineEffect = &stacked::AddAs<S002ReelLineEffect, StackedReelLineEffect>;
   parts.information = &stacked::AddAs<S002UIInformation, StackedUIInformation>;
-  parts.animator = &stacked::AddAs<S002Animator, StackedAnimator>;
-  parts.payTable = &stacked::AddAs<S002PayTable, StackedPayTable>;
+  parts.animator = &stacked::AddAs<StackedAnimator, StackedAnimator>;
   plat::GameObject* root = stacked::BuildStackedMachine(b, TheLayout(), parts);
   auto* slot = root->GetComponent<S002>();
   plat::GameObject* normal = slot->normal_game_obj.get();
