@@ -625,8 +625,10 @@ void VideoReelMachine::StepWinBonusEnd() {
   Enter(Step::None);
   SlotInfo* info = slotInfo;
   if (!info) return;
-  // The bonus is over for this visit: the press sound and the double-up offer come back.
+  // The bonus is over for this visit: the press sound and the double-up offer come back, and the
+  // cells its trigger lit and dimmed look as they do before a spin.
   info->IsRemainBonusGames = false;
+  ChangeAllSymbolState(Symbol::States::Base);
   if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(Slot::SpinWon());
   info->IsInteractable = true;
   UIButton* buttons = Buttons();
