@@ -2,7 +2,7 @@
 // bar's win; taken into the double-up, won once and collected, back in the machine after the
 // loading screen no line of the win it replaced is drawn, the bar's win is what the spin paid, and
 // the next spin runs. The player's badge: the avatar whole on screen, the experience bar clear of
-// the level's digits.
+// the level's digits. The pay table over the meters and its titles inside its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "engine/DoubleUp.h"
 #include "engine/PayLinesPool.h"
 #include "engine/UIButton.h"
+#include "engine/UINumber.h"
+#include "engine/UIPayTable.h"
 #include "engine/UIUserInfo.h"
 #include "engine/UIWin.h"
 #include "lobby/UILoading.h"
@@ -103,14 +105,14 @@ TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
   EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
 }
 
-// A rect of `c`'s object in the machine's own coordinates (the screen, centred).
-plat::Rect InMachine(const plat::Component& c, const plat::Transform& machine) {
-  const plat::Transform& t = c.transform();
+// A rect of an object in the machine's own coordinates (the screen, centred).
+plat::Rect InMachine(const plat::Transform& t, const plat::Transform& machine) {
   const plat::Rect r = t.rect();
   const plat::Vec3 a = machine.InverseTransformPoint(t.TransformPoint({r.xMin(), r.yMin(), 0}));
   const plat::Vec3 z = machine.InverseTransformPoint(t.TransformPoint({r.xMax(), r.yMax(), 0}));
   return plat::Rect::MinMaxRect(std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y));
 }
+plat::Rect InMachine(const plat::Component& c, const plat::Transform& machine) { return InMachine(c.transform(), machine); }
 
 class VideoBadgeTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
  protected:
@@ -133,6 +135,53 @@ TEST_P(VideoBadgeTest, TheAvatarIsWholeOnScreenAndTheBarClearsTheLevel) {
       << "the experience bar over the level's digits";
   EXPECT_LE(pic.xMax(), level.xMin() + 1) << "the avatar over the digits";
 }
+
+// The pay table, a popup over the bar: each meter's caption and figure are both under it or both
+// clear of it, and every page's title stands inside its frame.
+class VideoPayTableTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
+ protected:
+  VideoPayTableTest() : VideoGameTest(GetParam(), 5'000'000) {}
+};
+
+bool Overlaps(const plat::Rect& a, const plat::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+bool Inside(const plat::Rect& in, const plat::Rect& out) {
+  return in.xMin() >= out.xMin() && in.xMax() <= out.xMax() && in.yMin() >= out.yMin() && in.yMax() <= out.yMax();
+}
+
+TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
+  machine->OnClickInfoButton();
+  player.driver().seconds(0.5f);
+  const plat::GameObject* table = machine->paytable_obj.get();
+  ASSERT_TRUE(table && table->activeInHierarchy()) << "the pay table did not open";
+  const plat::Transform& root = machine->transform();
+  const plat::Rect frame = InMachine(table->transform(), root);
+  const plat::Transform& numbers = machine->uiNumber->transform();
+  int meters = 0;
+  for (const char* name : {"Line", "Bet", "TotalBet", "Credits"}) {
+    const plat::Transform* figure = numbers.Find(name);
+    const plat::Transform* caption = numbers.Find(std::string(name) + "_label");
+    if (!figure || !caption) continue;
+    ++meters;
+    const bool figureCovered = Overlaps(InMachine(*figure, root), frame);
+    const bool captionCovered = Overlaps(InMachine(*caption, root), frame);
+    EXPECT_EQ(figureCovered, captionCovered) << name << ": the pay table covers its "
+                                             << (figureCovered ? "figure but not its caption" : "caption but not its figure");
+    if (figureCovered) {
+      EXPECT_TRUE(Inside(InMachine(*figure, root), frame)) << name << "'s figure half under the pay table";
+    }
+  }
+  EXPECT_EQ(meters, 4) << "the meters are not where the check looks";
+  const UIPayTable* pages = table->GetComponent<UIPayTable>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_FALSE(pages->arr_title_page.empty());
+  for (const auto& title : pages->arr_title_page)
+    EXPECT_TRUE(Inside(InMachine(title->transform(), root), frame)) << title->name << " crosses the frame's border";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, VideoPayTableTest, ::testing::Values(11, 13, 16, 17, 21, 22),
+                         [](const ::testing::TestParamInfo<int>& p) { return "S0" + std::to_string(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Machines, VideoBadgeTest, ::testing::Values(11, 13, 16, 17, 21, 22),
                          [](const ::testing::TestParamInfo<int>& p) { return "S0" + std::to_string(p.param); });

@@ -199,6 +199,10 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
 
 namespace {
 
+// The button row along the bottom of the screen, and the height of its information buttons.
+constexpr float kButtonsY = -478;
+constexpr float kInfoButtonHeight = 80;
+
 // The player's badge laid out for the first information button (140 x 80, whose left edge is 60
 // from the screen's): the avatar whole in the margin left of it, the level's digits in the
 // button, the experience bar under the digits rather than over them.
@@ -329,13 +333,13 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
                                     {"Credits", "CREDIT", "0", 300, 480, 36}};
   plat::ui::meters(b, numbers, meters, {40, 32, 24, 0, 50});
 
-  plat::GameObject* buttons = b.child(root, "UIButton", {0, -478, 0});
+  plat::GameObject* buttons = b.child(root, "UIButton", {0, kButtonsY, 0});
   UIButton* uiButton = b.add<UIButton>(buttons);
   const float step = 150;
   for (size_t i = 0; i < l.infoLabels.size(); ++i) {
     const float x = -900 + step * static_cast<float>(i) + 70;
     plat::Button* button =
-        plat::ui::button(b, buttons, fmt::format("btn_info_{}", i), {x, 0, 140, 80}, l.infoLabels[i]);
+        plat::ui::button(b, buttons, fmt::format("btn_info_{}", i), {x, 0, 140, kInfoButtonHeight}, l.infoLabels[i]);
     uiButton->arrInfoButton.emplace_back(button);
   }
   if (l.userInfoBadge && !uiButton->arrInfoButton.empty()) {
@@ -449,12 +453,15 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   if (!panel->wireSkip) panel->btn_skip->onClick.AddListener(plat::Bind(panel, &VideoUIWin::Skip));
   reels->free_ui_win = panel;
 
-  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 760}, false);
+  // The pay table is a popup over the bar and the meters: it reaches down over their captions and
+  // figures alike, to the information buttons' top edge, and its page titles stand inside its frame.
+  const float tableHeight = -2 * (kButtonsY + kInfoButtonHeight / 2);
+  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, tableHeight}, false);
   VideoPayTable* table = parts.payTable(b, tableObj);
   // A backdrop over the machine, the pages clipped to the view, and their text: the pays of
   // every symbol on the first page, the rules on the others.
   plat::Image* backdrop = b.add<plat::Image>(tableObj);
-  backdrop->sprite = b.sprite(fmt::format("{}/paytable_bg", l.art), {kPayTableWidth, 760},
+  backdrop->sprite = b.sprite(fmt::format("{}/paytable_bg", l.art), {kPayTableWidth, tableHeight},
                               plat::Color{0.05f, 0.04f, 0.12f, 0.97f}, "");
   BuildPayTablePages(b, tableObj, table, fmt::format("{}/paytable", l.art));
   plat::Transform& tableT = tableObj->transform();
