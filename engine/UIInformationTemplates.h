@@ -12,6 +12,9 @@ inline constexpr std::string_view kClassicLightTemplate = "Prefab/ClassicLight";
 inline constexpr std::string_view kPayTableTemplate = "Prefab/PayTableWindow";
 inline constexpr int kPayTableTemplatePages = 3;
 inline constexpr float kPayTableWidth = 1200;
+// A figure in the display face (font size 48 and up) has its digits above the middle of its line:
+// set this far below the middle of the plate it stands on, its digits sit in the middle.
+inline constexpr float DisplayFigureDrop(int fontSize) { return 0.18f * static_cast<float>(fontSize); }
 
 class UIPayTable;
 namespace plat {

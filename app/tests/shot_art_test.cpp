@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,11 +17,13 @@
 #include "game_registry.h"
 #include "machine_player.h"
 #include "plat/builder.h"
+#include "plat/json.h"
 #include "plat/object.h"
 #include "plat/script.h"
 #include "plat/time.h"
 #include "plat/ui_builder.h"
 #include "plat_sdl/art.h"
+#include "plat_sdl/png.h"
 #include "plat_sdl/shot.h"
 #include "engine/Slot.h"
 #include "temp_dir.h"
@@ -182,6 +186,72 @@ TEST(ShotArtTest, EveryLobbyTileTitleFitsItsPlateAndEveryPageNameFitsBetweenTheA
     ++pages;
   }
   EXPECT_GE(pages, 21) << "one page per catalogue machine";
+}
+
+// The rect (in the shot's pixels, rows from the top) of the drawn item whose path ends in `path`
+// in a shot's draw list; nullopt when it is not drawn.
+std::optional<Box> DrawnRect(const plat::Json& shot, const std::string& path) {
+  for (const plat::Json& item : shot.value("items", plat::Json::array())) {
+    const std::string at = item.value("path", std::string());
+    if (at.size() < path.size() || at.compare(at.size() - path.size(), path.size(), path) != 0) continue;
+    const plat::Json r = item.value("rect", plat::Json::object());
+    const auto x = static_cast<int>(r.value("x", 0.0)), y = static_cast<int>(r.value("y", 0.0));
+    return Box{x, y, x + static_cast<int>(r.value("w", 0.0)), y + static_cast<int>(r.value("h", 0.0))};
+  }
+  return std::nullopt;
+}
+
+// The box of the near-white pixels (the meters' white type) inside `room`; right -1 when none.
+Box WhiteInk(const plat::sdl::RgbaImage& image, const Box& room) {
+  Box ink{room.right, room.bottom, -1, -1};
+  for (int y = std::max(0, room.top); y < std::min(image.height, room.bottom); ++y)
+    for (int x = std::max(0, room.left); x < std::min(image.width, room.right); ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+      if (std::min({p[0], p[1], p[2]}) < 200) continue;
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    }
+  return ink;
+}
+
+// The WIN plate of the video machines and of S000/S014: its label and its figure ("0" on entry)
+// are drawn with their type in the middle of the plate, neither high nor low by more than 2 px.
+TEST(ShotArtTest, TheWinLabelAndFigureSitInTheMiddleOfTheirPlate) {
+  struct Plate {
+    int machine;
+    const char* bar;  // the plate's object under the machine's
+  };
+  const Plate plates[] = {{11, "InformationBar"}, {13, "InformationBar"}, {16, "InformationBar"}, {17, "InformationBar"},
+                          {s021::kCatalogue, "InformationBar"}, {22, "InformationBar"}, {0, "UIInformation"},
+                          {14, "UIInformation"}};
+  for (const Plate& plate : plates) {
+    SCOPED_TRACE(plate.machine);
+    machine_play::MachinePlayer player(&RegisterGame, {.machine = plate.machine, .seed = 3, .chips = 5'000'000});
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    plat::testing::TempDir dir("win_plate");
+    OffscreenHost host(player.driver(), dir.path());
+    const plat::script::Outcome shot = RunText(host, "wait 1\nshot machine");
+    ASSERT_TRUE(shot.ok) << shot.message;
+    plat::sdl::RgbaImage image;
+    ASSERT_TRUE(plat::sdl::ReadPng(dir / "machine.png", image, why)) << why;
+    const std::optional<plat::Json> list = plat::TryParseJson(ReadText(dir / "machine.json"), "machine.json");
+    ASSERT_TRUE(list);
+    const std::string bar = "/" + player.machine()->gameObject().name + "/" + plate.bar;
+    const std::optional<Box> bg = DrawnRect(*list, bar + "/bg");
+    const std::optional<Box> label = DrawnRect(*list, bar + "/label");
+    const std::optional<Box> figure = DrawnRect(*list, bar + "/win_text");
+    ASSERT_TRUE(bg && label && figure) << "no WIN plate drawn under " << bar;
+    // The label's type within its own rect; the figure's within its rect, clear of the label's.
+    const Box labelInk = WhiteInk(image, {label->left, bg->top, label->right, bg->bottom});
+    const int middle = (figure->left + figure->right) / 2;
+    const Box figureInk = WhiteInk(image, {std::max(middle - 150, label->right), bg->top, middle + 150, bg->bottom});
+    ASSERT_GE(labelInk.right, 0) << "no label drawn";
+    ASSERT_GE(figureInk.right, 0) << "no figure drawn";
+    const double plateMiddle = (bg->top + bg->bottom) / 2.0;
+    EXPECT_NEAR((labelInk.top + labelInk.bottom) / 2.0, plateMiddle, 2.0) << "the label";
+    EXPECT_NEAR((figureInk.top + figureInk.bottom) / 2.0, plateMiddle, 2.0) << "the figure";
+  }
 }
 
 }  // namespace

@@ -320,7 +320,8 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::ui::quietImage(b, barObj, "bg", {0, 0, 900, 70},
              b.sprite(fmt::format("{}/win_panel", l.art), {900, 70}, plat::Color{0.05f, 0.08f, 0.14f, 1}));
   plat::ui::quietText(b, barObj, "label", {-360, 0, 140, 56}, "WIN", 32);
-  bar->win_text = plat::ui::quietText(b, barObj, "win_text", {0, 0, 900, 70}, "0", 48);
+  // Lowered so that its digits sit in the middle of the plate, level with the label.
+  bar->win_text = plat::ui::quietText(b, barObj, "win_text", {0, -DisplayFigureDrop(48), 900, 70}, "0", 48);
   slot->uIInformation = bar;
   reels->uiInformation = bar;
 

@@ -4,6 +4,7 @@
 #include "S000Maths.h"
 #include "S000ReelMachine.h"
 #include "S000Views.h"
+#include "engine/UIInformationTemplates.h"
 #include "plat/anim.h"
 
 namespace thirty_line {
@@ -29,7 +30,8 @@ plat::Button* BuildScreen(plat::Builder& b, plat::GameObject* root, UINumber*& n
   plat::ui::image(b, winPanel, "bg", {0, 0, 640, 90},
                   b.sprite("thirty_line/win_panel", {640, 90}, plat::Color{0.05f, 0.08f, 0.14f}));
   plat::ui::text(b, winPanel, "label", {-220, 0, 180, 60}, "WIN", 36);
-  winText = plat::ui::text(b, winPanel, "win_text", {80, 0, 400, 70}, "0", 48);
+  // Lowered so that its digits sit in the middle of the plate, level with the label.
+  winText = plat::ui::text(b, winPanel, "win_text", {80, -DisplayFigureDrop(48), 400, 70}, "0", 48);
 
   plat::GameObject* bar = b.child(root, "UIButton", {0, -450, 0});
   buttons = b.add<UIButton>(bar);
