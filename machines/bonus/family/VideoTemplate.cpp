@@ -199,7 +199,9 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
 
 namespace {
 
-// The button row along the bottom of the screen, and the height of its information buttons.
+// The machine's name, top left; the button row along the bottom of the screen, and the height of
+// its information buttons.
+constexpr plat::Rect kLogo{-600, 455, 640, 130};
 constexpr float kButtonsY = -478;
 constexpr float kInfoButtonHeight = 80;
 
@@ -230,8 +232,8 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   // the free-game counter over the reels).
   plat::ui::quietImage(b, root, "bg", {0, 0, l.screen.x, l.screen.y},
              b.sprite(fmt::format("{}/bg", l.art), l.screen, plat::Color{0.05f, 0.12f, 0.08f, 1}));
-  plat::ui::quietImage(b, root, "logo", {-600, 455, 640, 130},
-             b.sprite(fmt::format("{}/logo", l.art), {640, 130}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
+  plat::ui::quietImage(b, root, "logo", kLogo,
+             b.sprite(fmt::format("{}/logo", l.art), {kLogo.width, kLogo.height}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
   slot->reelSets = l.reelSets;
   slot->payLines = l.payLines;
   const plat::Vec2 pitch{l.symbolSize.x + l.spacing.x, l.symbolSize.y + l.spacing.y};
@@ -455,9 +457,13 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   reels->free_ui_win = panel;
 
   // The pay table is a popup over the bar and the meters: it reaches down over their captions and
-  // figures alike, to the information buttons' top edge, and its page titles stand inside its frame.
-  const float tableHeight = -2 * (kButtonsY + kInfoButtonHeight / 2);
-  plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, tableHeight}, false);
+  // figures alike, to the information buttons' top edge, and up to the name's bottom edge, its page
+  // titles inside its frame.
+  const float tableBottom = kButtonsY + kInfoButtonHeight / 2;
+  const float tableTop = kLogo.y - kLogo.height / 2;
+  const float tableHeight = tableTop - tableBottom;
+  plat::GameObject* tableObj =
+      b.child(root, "PayTable", {0, (tableTop + tableBottom) / 2, 0}, {kPayTableWidth, tableHeight}, false);
   VideoPayTable* table = parts.payTable(b, tableObj);
   // A backdrop over the machine, the pages clipped to the view, and their text: the pays of
   // every symbol on the first page, the rules on the others.
