@@ -403,7 +403,10 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::ui::quietImage(b, bonusObj, "bg", {0, 0, 1600, 900},
                        b.sprite(fmt::format("{}/bonus_bg", l.art), {1600, 900}, plat::Color{0.1f, 0.2f, 0.3f, 0.95f}));
   plat::ui::quietText(b, bonusObj, "title", {0, 380, 1000, 80}, "PICK A BOX", 56);
-  bonus->total_text = plat::ui::quietText(b, bonusObj, "total_text", {0, -390, 800, 70}, "0", 48);
+  // The running total under the boxes, with its caption before it.
+  plat::ui::quietText(b, bonusObj, "total_label", {-110, -390, 300, 60}, "TOTAL WIN", 36, plat::Text::Align::Right);
+  bonus->total_text = plat::ui::quietText(b, bonusObj, "total_text", {250, -390 - DisplayFigureDrop(48), 400, 70}, "0",
+                                          48, plat::Text::Align::Left);
   for (int k = 0; k < l.boxClasses; ++k) {
     bonus->arr_box_sprites.push_back(
         b.sprite(fmt::format("{}/box_{}", l.art, k), {200, 180}, plat::Color{0.7f, 0.45f, 0.1f, 1}, "?"));
