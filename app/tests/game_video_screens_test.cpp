@@ -2,11 +2,14 @@
 // bar's win; taken into the double-up, won once and collected, back in the machine after the
 // loading screen no line of the win it replaced is drawn, the bar's win is what the spin paid, and
 // the next spin runs. The player's badge: the avatar whole on screen, the experience bar clear of
-// the level's digits. The pay table over the meters and its titles inside its frame.
+// the level's digits; no control drawn over another. The pay table over the meters and its titles inside
+// its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GUIManager.h"
 #include "core/Util.h"
@@ -19,6 +22,7 @@
 #include "engine/UIWin.h"
 #include "lobby/UILoading.h"
 #include "plat/render.h"
+#include "support/RectIn.h"
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "VideoViews.h"
@@ -105,14 +109,7 @@ TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
   EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
 }
 
-// A rect of an object in the machine's own coordinates (the screen, centred).
-plat::Rect InMachine(const plat::Transform& t, const plat::Transform& machine) {
-  const plat::Rect r = t.rect();
-  const plat::Vec3 a = machine.InverseTransformPoint(t.TransformPoint({r.xMin(), r.yMin(), 0}));
-  const plat::Vec3 z = machine.InverseTransformPoint(t.TransformPoint({r.xMax(), r.yMax(), 0}));
-  return plat::Rect::MinMaxRect(std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y));
-}
-plat::Rect InMachine(const plat::Component& c, const plat::Transform& machine) { return InMachine(c.transform(), machine); }
+using slot_test::RectIn;
 
 class VideoBadgeTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
  protected:
@@ -124,9 +121,9 @@ TEST_P(VideoBadgeTest, TheAvatarIsWholeOnScreenAndTheBarClearsTheLevel) {
   ASSERT_NE(badge, nullptr);
   const plat::Transform& root = machine->transform();
   const plat::Rect screen = plat::Rect::MinMaxRect(-960, -540, 960, 540);
-  const plat::Rect pic = InMachine(*badge->picImage, root);
-  const plat::Rect level = InMachine(*badge->textLevel, root);
-  const plat::Rect bar = InMachine(*badge->guageImage, root);
+  const plat::Rect pic = RectIn(*badge->picImage, root);
+  const plat::Rect level = RectIn(*badge->textLevel, root);
+  const plat::Rect bar = RectIn(*badge->guageImage, root);
   EXPECT_GE(pic.xMin(), screen.xMin()) << "the avatar cut by the screen's edge";
   EXPECT_LE(pic.yMax(), screen.yMax());
   EXPECT_GE(pic.yMin(), screen.yMin());
@@ -135,6 +132,26 @@ TEST_P(VideoBadgeTest, TheAvatarIsWholeOnScreenAndTheBarClearsTheLevel) {
       << "the experience bar over the level's digits";
   EXPECT_LE(pic.xMax(), level.xMin() + 1) << "the avatar over the digits";
 }
+
+// Entered and idle, no two controls drawn on the machine's screen overlap: a press near the edge of
+// one could reach the other, and the one drawn under is cut.
+TEST_P(VideoBadgeTest, NoControlDrawnOnTheScreenStandsOverAnother) {
+  const plat::Transform& root = machine->transform();
+  std::vector<std::pair<const plat::Button*, plat::Rect>> drawn;
+  for (const plat::Button* button : machine->gameObject().GetComponentsInChildren<plat::Button>())
+    if (button->gameObject().activeInHierarchy()) drawn.emplace_back(button, RectIn(*button, root));
+  std::string names;
+  for (const auto& [button, rect] : drawn) names += " " + button->gameObject().name;
+  ASSERT_GE(drawn.size(), 8u) << "seven information buttons and SPIN at least:" << names;
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t j = i + 1; j < drawn.size(); ++j) {
+      const plat::Rect& a = drawn[i].second;
+      const plat::Rect& b = drawn[j].second;
+      EXPECT_FALSE(a.Overlaps(b)) << plat::testing::GameDriver::PathOf(&drawn[i].first->gameObject()) << " over "
+          << plat::testing::GameDriver::PathOf(&drawn[j].first->gameObject());
+    }
+}
+
 
 // The pay table, a popup over the bar: each meter's caption and figure are both under it or both
 // clear of it, and every page's title stands inside its frame.
@@ -156,7 +173,7 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
   const plat::GameObject* table = machine->paytable_obj.get();
   ASSERT_TRUE(table && table->activeInHierarchy()) << "the pay table did not open";
   const plat::Transform& root = machine->transform();
-  const plat::Rect frame = InMachine(table->transform(), root);
+  const plat::Rect frame = RectIn(table->transform(), root);
   const plat::Transform& numbers = machine->uiNumber->transform();
   int meters = 0;
   for (const char* name : {"Line", "Bet", "TotalBet", "Credits"}) {
@@ -164,12 +181,12 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
     const plat::Transform* caption = numbers.Find(std::string(name) + "_label");
     if (!figure || !caption) continue;
     ++meters;
-    const bool figureCovered = Overlaps(InMachine(*figure, root), frame);
-    const bool captionCovered = Overlaps(InMachine(*caption, root), frame);
+    const bool figureCovered = Overlaps(RectIn(*figure, root), frame);
+    const bool captionCovered = Overlaps(RectIn(*caption, root), frame);
     EXPECT_EQ(figureCovered, captionCovered) << name << ": the pay table covers its "
                                              << (figureCovered ? "figure but not its caption" : "caption but not its figure");
     if (figureCovered) {
-      EXPECT_TRUE(Inside(InMachine(*figure, root), frame)) << name << "'s figure half under the pay table";
+      EXPECT_TRUE(Inside(RectIn(*figure, root), frame)) << name << "'s figure half under the pay table";
     }
   }
   EXPECT_EQ(meters, 4) << "the meters are not where the check looks";
@@ -177,7 +194,7 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
   ASSERT_NE(pages, nullptr);
   ASSERT_FALSE(pages->arr_title_page.empty());
   for (const auto& title : pages->arr_title_page)
-    EXPECT_TRUE(Inside(InMachine(title->transform(), root), frame)) << title->name << " crosses the frame's border";
+    EXPECT_TRUE(Inside(RectIn(title->transform(), root), frame)) << title->name << " crosses the frame's border";
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VideoPayTableTest, ::testing::Values(11, 13, 16, 17, 21, 22),

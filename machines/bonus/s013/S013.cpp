@@ -124,9 +124,10 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   for (int k = 0; k < kFishPictures; ++k)
     pool->arr_fish_sprites.push_back(b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
   bonus->pool = pool;
-  // The join control, on the machine's screen beside the spin button.
+  // The join control, on the machine's screen between the last information button and SPIN, as
+  // far from each as the information buttons stand apart.
   if (auto* machine = root->GetComponent<S013>()) {
-    plat::Button* join = plat::ui::button(b, root, "btn_join", {560, -470, 200, 80}, "JOIN");
+    plat::Button* join = plat::ui::button(b, root, "btn_join", {540, -470, 180, 80}, "JOIN");
     join->onClick.AddListener([machine] { machine->OnClickJoinButton(); });
     join->interactable = false;
     machine->btn_join = join;
@@ -152,7 +153,7 @@ plat::GameObject* BuildFish(plat::Builder& b) {
                                   b.sprite("013/fish_0", {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
   fish->picture = fish->button->gameObject().GetComponent<plat::Image>();
   // The prize stands above the fish, clear of its picture.
-  plat::Text* prize = plat::ui::quietText(b, root, "result_text", {0, 105, 280, 60}, "", 46);
+  plat::Text* prize = plat::ui::quietText(b, root, "result_text", {0, S013Fish::kLabelAbove, 280, 60}, "", 46);
   prize->gameObject().SetActive(false);
   fish->result_text = prize;
   return root;
