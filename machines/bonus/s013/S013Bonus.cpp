@@ -109,6 +109,7 @@ void S013FishPool::FishSet() {
   if (plat::Text* t = fish->result_text.get()) {
     t->gameObject().SetActive(false);
     t->transform().localPosition.x = 0;
+    t->transform().localPosition.y = S013Fish::kLabelAbove;
   }
   fish->gameObject().SetActive(true);
   out.emplace_back(fish);
@@ -160,10 +161,7 @@ void S013BonusGame::OnClickSelect(S013Fish& fish) {
   if (plat::Text* t = fish.result_text.get()) {
     t->text = Util::AddComma(v);
     t->gameObject().SetActive(true);
-    // A fish tapped at the screen's edge shows its prize wholly on screen, moved in from over it.
-    const float x = fish.transform().localPosition.x;
-    const float limit = std::max(0.0f, kHalfScreen - t->transform().sizeDelta.x / 2);
-    t->transform().localPosition.x = std::clamp(x, -limit, limit) - x;
+    PlaceLabel(fish);
   }
   Later(gameObject(), 0.5f, [this, v] {
     total += static_cast<uint64_t>(v);
@@ -171,6 +169,53 @@ void S013BonusGame::OnClickSelect(S013Fish& fish) {
     ShowTotal();
     if (v == 0) End();
   });
+}
+
+void S013BonusGame::PlaceLabel(S013Fish& fish) const {
+  plat::Text* t = fish.result_text.get();
+  if (!t) return;
+  const plat::Vec3 at = fish.transform().localPosition;
+  const plat::Vec2 size = t->transform().sizeDelta;
+  // A fish tapped at the screen's edge shows its prize wholly on screen, moved in from over it.
+  const float limit = std::max(0.0f, kHalfScreen - size.x / 2);
+  const float dx = std::clamp(at.x, -limit, limit) - at.x;
+  // What the label keeps clear of: the other picked fish and their prizes, as centres and half
+  // sizes in the pool's space.
+  struct Box {
+    plat::Vec2 centre, half;
+  };
+  std::vector<Box> taken;
+  if (const S013FishPool* p = pool.get())
+    for (const auto& ref : p->out)
+      if (const S013Fish* other = ref.get(); other && other != &fish && other->is_select) {
+        const plat::Vec3 o = other->transform().localPosition;
+        taken.push_back({{o.x, o.y}, other->transform().sizeDelta / 2});
+        if (const plat::Text* label = other->result_text.get(); label && label->gameObject().activeSelf())
+          taken.push_back({{o.x + label->transform().localPosition.x, o.y + label->transform().localPosition.y},
+                           label->transform().sizeDelta / 2});
+      }
+  const auto clear = [&](float dy) {
+    const plat::Vec2 c{at.x + dx, at.y + dy};
+    if (std::abs(c.y) + size.y / 2 > kHalfHeight) return false;
+    return std::none_of(taken.begin(), taken.end(), [&](const Box& b) {
+      return std::abs(b.centre.x - c.x) < b.half.x + size.x / 2 && std::abs(b.centre.y - c.y) < b.half.y + size.y / 2;
+    });
+  };
+  // Above, then below, then a label's height further out on either side at each step.
+  float dy = S013Fish::kLabelAbove;
+  for (int step = 0; step < 8; ++step) {
+    const float out = S013Fish::kLabelAbove + size.y * static_cast<float>(step);
+    if (clear(out)) {
+      dy = out;
+      break;
+    }
+    if (clear(-out)) {
+      dy = -out;
+      break;
+    }
+  }
+  t->transform().localPosition.x = dx;
+  t->transform().localPosition.y = dy;
 }
 
 void S013BonusGame::End() {

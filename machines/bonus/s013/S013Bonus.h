@@ -19,6 +19,7 @@ class S013ReelMachine;
 class S013Fish : public plat::Component {
  public:
   static constexpr float kEdge = 1500;  // fish start beyond this x and leave past the other side
+  static constexpr float kLabelAbove = 105;  // the prize label's height over the fish's centre
   bool is_select = false;
   float speed = 0;
   bool direction = true;  // true: swims left
@@ -84,8 +85,9 @@ class S013BonusGame : public plat::Component {
   void OnClickSelect(S013Fish& fish);
   // Fish this close to the middle are wholly on screen.
   static constexpr float kOnScreen = 800;
-  // Half the screen's width: a tapped fish's prize label is kept inside it.
+  // Half the screen's width and height: a tapped fish's prize label is kept inside them.
   static constexpr float kHalfScreen = 960;
+  static constexpr float kHalfHeight = 540;
   static std::string TotalText(uint64_t total);
   // The path of a swimming fish on screen to tap while the game waits for picks, else empty.
   std::string AnswerPath() const;
@@ -93,6 +95,9 @@ class S013BonusGame : public plat::Component {
  private:
   void End();
   void ShowTotal();
+  // Places a tapped fish's prize label above it, moved in from the screen's edges and, where a fish
+  // picked before or its label stands there, below the fish or further out.
+  void PlaceLabel(S013Fish& fish) const;
 
   PLAT_EVENTS(S013BonusGame, PLAT_EV(StartBonusGame))
 };

@@ -612,6 +612,16 @@ class S013FishTest : public S013Test {
     if (!path.empty()) reels->free_ui_win->Skip();
     return Idle() && !gui->IsPopup() && !info->IsRemainBonusGames;
   }
+  // Taps a swimming fish each frame until an empty one ends the game, then collects its total.
+  bool PickToTheEnd() {
+    return engine().RunUntil(
+               [&] {
+                 if (S013Fish* f = Swimming()) f->OnClickSelect();
+                 return !Bonus()->is_playing;
+               },
+               60.0f) &&
+           engine().RunUntil([&] { return Finish(); }, 60.0f);
+  }
 };
 
 // Fish start beyond either side, within the panel's height, at their speed, and go back to the
@@ -706,18 +716,52 @@ TEST_F(S013FishTest, TheTotalFollowsThePicksAndAPrizeStaysOnScreen) {
   }
 }
 
+// Fish tapped close together show their prizes apart, each wholly on screen and over no other
+// picked fish: the next label goes below its fish, or further out, where one picked before stands.
+TEST_F(S013FishTest, PrizesOfFishTappedCloseTogetherStandApart) {
+  using Places = std::vector<plat::Vec2>;
+  const std::vector<Places> cases = {
+      {{0, -200}, {0, -200}, {0, -200}},  // one place three times
+      {{0, 0}, {40, -10}, {-40, 0}},      // along the top of the panel
+      {{0, -440}, {20, -430}, {930, -440}},  // along the bottom, one at the edge
+  };
+  for (const Places& places : cases) {
+    ASSERT_TRUE(StartBonus());
+    std::vector<plat::Vec2> centres;
+    plat::Vec2 size{};
+    plat::Vec2 fishSize{};
+    for (const plat::Vec2& at : places) {
+      S013Fish* f = Swimming();
+      ASSERT_NE(f, nullptr);
+      fishSize = f->transform().sizeDelta;
+      f->transform().localPosition = {at.x, at.y, 0};
+      f->OnClickSelect();
+      const plat::Transform& label = f->result_text->transform();
+      size = label.sizeDelta;
+      centres.push_back({at.x + label.localPosition.x, at.y + label.localPosition.y});
+    }
+    for (size_t i = 0; i < centres.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "case from " << places[0].x << "," << places[0].y << " label " << i);
+      EXPECT_LE(std::abs(centres[i].x) + size.x / 2, S013BonusGame::kHalfScreen);
+      EXPECT_LE(std::abs(centres[i].y) + size.y / 2, S013BonusGame::kHalfHeight);
+      for (size_t j = 0; j < i; ++j) {
+        EXPECT_TRUE(std::abs(centres[i].x - centres[j].x) >= size.x || std::abs(centres[i].y - centres[j].y) >= size.y)
+            << "over the label of fish " << j;
+        EXPECT_TRUE(std::abs(centres[i].x - places[j].x) >= (size.x + fishSize.x) / 2 ||
+                    std::abs(centres[i].y - places[j].y) >= (size.y + fishSize.y) / 2)
+            << "over fish " << j << ", picked before";
+      }
+    }
+    ASSERT_TRUE(PickToTheEnd());
+  }
+}
+
 // A second bonus in the same visit plays as the first, with one spawner.
 TEST_F(S013FishTest, ASecondBonusPlaysAsTheFirst) {
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(StartBonus());
-    ASSERT_TRUE(engine().RunUntil(
-        [&] {
-          if (S013Fish* f = Swimming()) f->OnClickSelect();
-          return !Bonus()->is_playing;
-        },
-        60.0f));
-    ASSERT_TRUE(engine().RunUntil([&] { return Finish(); }, 60.0f));
+    ASSERT_TRUE(PickToTheEnd());
     EXPECT_FALSE(Pool()->Spawning());
   }
 }
