@@ -51,6 +51,10 @@ const video::VideoLayout& TheLayout() {
 }
 
 constexpr int kFreeDoors = 1;
+// The box bonus's screen, over the reels: drawn smaller, so that it stands clear of the title at the
+// top left and of the meters, SPIN and the information buttons along the bottom.
+constexpr float kBoxScreenScale = 0.8f;
+constexpr float kBoxScreenY = 16;
 
 // The doors' clips: the intro shows door 0 and opens it, a spin closes and opens it, the free
 // games' doors appear at the trigger and leave after the total panel, and the box bonus takes
@@ -82,6 +86,10 @@ plat::GameObject* BuildMachine(plat::Builder& b, int boxes) {
       video::PartsOf<S016, S016ReelMachine, S016UIInformation, S016UIWin, S016PayTable, S016WildMachine, S016Animator,
                      S016ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, layout, parts);
+  if (plat::Transform* box = root->transform().Find("BonusGame")) {
+    box->localScale = {kBoxScreenScale, kBoxScreenScale, 1};
+    box->localPosition = {0, kBoxScreenY, 0};
+  }
   // The doors over the reels, under the line effects and the screens drawn after them.
   const video::VideoLayout& l = layout;
   const plat::Vec2 size{static_cast<float>(l.reels) * (l.symbolSize.x + l.spacing.x) + 40,

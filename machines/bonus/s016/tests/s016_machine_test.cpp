@@ -16,7 +16,11 @@
 #include "core/Util.h"
 #include "engine/Reel.h"
 #include "engine/Symbol.h"
+#include "engine/UIButton.h"
+#include "engine/UINumber.h"
 #include "engine/UIWin.h"
+#include "plat/math.h"
+#include "support/RectIn.h"
 #include "VideoFixture.h"
 #include "VideoViews.h"
 #include "S016.h"
@@ -547,6 +551,29 @@ TEST_F(S016Test, TheBoxBonusPlaysOverTheReelsWithoutASlide) {
   EXPECT_EQ(data->spinLedger.SpinCount(), 1);
   restartApp();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, afterPress + total) << "saved";
+}
+
+// The box screen, drawn over the reels, stands clear of the machine's title and of every meter and
+// control along the bottom, so the title still says whose bonus it is and nothing is cut.
+TEST_F(S016Test, TheBoxScreenStandsClearOfTheTitleAndTheControls) {
+  const plat::Transform& root = machine->transform();
+  const plat::Transform* bg = root.Find("BonusGame/bg");
+  const plat::Transform* logo = root.Find("logo");
+  ASSERT_NE(bg, nullptr);
+  ASSERT_NE(logo, nullptr);
+  const plat::Rect box = slot_test::RectIn(*bg, root);
+  EXPECT_FALSE(box.Overlaps(slot_test::RectIn(*logo, root))) << "over the title";
+  std::vector<const plat::Button*> controls;
+  for (const auto& b : machine->uiButton->arrInfoButton) controls.push_back(b.get());
+  for (const auto& b : machine->uiButton->arrSpinButton) controls.push_back(b.get());
+  for (const plat::Button* button : controls) {
+    if (!button) continue;
+    EXPECT_FALSE(box.Overlaps(slot_test::RectIn(*button, root))) << "over " << button->gameObject().name;
+  }
+  const std::vector<plat::Text*> meters = machine->uiNumber->gameObject().GetComponentsInChildren<plat::Text>();
+  ASSERT_GE(meters.size(), 8u);
+  for (const plat::Text* meter : meters)
+    EXPECT_FALSE(box.Overlaps(slot_test::RectIn(*meter, root))) << "over the meter " << meter->gameObject().name;
 }
 
 // ---- landing sounds ----
