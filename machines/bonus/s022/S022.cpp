@@ -1,11 +1,14 @@
 #include "S022.h"
 
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "core/DataManager.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
+#include "core/Util.h"
 #include "engine/PayTable.h"
 #include "plat/clock.h"
 #include "plat/random.h"
@@ -20,7 +23,40 @@ void Music(std::string_view name) {
   }
 }
 
+uint64_t TotalBetNow() {
+  const DataManager* data = DataManager::HasInstance() ? DataManager::Instance() : nullptr;
+  return data && data->slotInfo ? data->slotInfo->TotalBet : 0;
+}
+
 }  // namespace
+
+// ---- pay table ----
+
+std::string S022PayTable::PayRow(const std::string& name, int symbol, uint64_t totalBet) {
+  const std::map<std::string, int>& pays = PayTable::GetDicPayTable();
+  std::string text;
+  for (int run = 5; run >= 3; --run)
+    if (const auto it = pays.find(fmt::format("{}_{}", symbol, run)); it != pays.end())
+      text += fmt::format("   {} = {}", run, Util::AddComma(s022::WaysWin(totalBet, it->second)));
+  return text.empty() ? text : name + text;
+}
+
+void S022PayTable::ShowPays() {
+  shownTotalBet_ = TotalBetNow();
+  for (size_t s = 0; s < pay_rows.size(); ++s)
+    if (plat::Text* row = pay_rows[s].get())
+      row->text = PayRow(s < symbolNames.size() ? symbolNames[s] : std::to_string(s), static_cast<int>(s), shownTotalBet_);
+}
+
+void S022PayTable::OnEnable() {
+  VideoPayTable::OnEnable();
+  ShowPays();
+}
+
+void S022PayTable::Update() {
+  VideoPayTable::Update();
+  if (TotalBetNow() != shownTotalBet_) ShowPays();
+}
 
 // ---- controller ----
 

@@ -116,7 +116,22 @@ class S022UIWin : public VideoUIWin {
     closeOnlyBySkip = true;
   }
 };
-class S022PayTable : public VideoPayTable {};
+// The first page's rows give each pay in chips per way at the total bet staked now ("SHELL   5 = 500
+// 4 = 160   3 = 55" at 1,000), as a spin pays it, and follow the bet while the pages are open.
+class S022PayTable : public VideoPayTable {
+ public:
+  // One row: the symbol's name and what each run length pays per way at `totalBet`, longest run
+  // first; empty when the symbol pays nothing.
+  static std::string PayRow(const std::string& name, int symbol, uint64_t totalBet);
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void ShowPays();
+  uint64_t shownTotalBet_ = 0;
+};
 
 // The hold-and-respin game: fifteen one-cell reels laid five by three, the grid of coin values,
 // the pick panel, and the total at the end.

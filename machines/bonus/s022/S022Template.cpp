@@ -45,7 +45,8 @@ video::VideoLayout Layout() {
   l.paysInThousandths = true;
   l.payTableNotes = {
       "All 243 ways pay from the left reel: three to five matching symbols on adjacent reels, one in any "
-      "row of each. WILD stands for every paying symbol. Pays are multiples of the total bet.",
+      "row of each. WILD stands for every paying symbol. Each way pays the chips the first page shows "
+      "for the total bet staked now.",
       "Three or more FREE or BONUS symbols start HOLD & RESPIN with 7 spins. Every coin stays and gives one "
       "more spin. Fill all 15 cells to pick: one total bet more, x2 or x3."};
   l.boxes = 0;

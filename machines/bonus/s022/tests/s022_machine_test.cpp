@@ -133,6 +133,40 @@ TEST_F(S022Test, TheLineMeterShowsTheWays) {
   EXPECT_EQ(info->TotalBet, s022::kBets[1]) << "the ways do not multiply the stake";
 }
 
+// The pay table gives what each way pays in chips at the bet staked now, as a spin pays it
+// (thousandths of the total bet, truncated), and follows a bet changed while it is open.
+TEST_F(S022Test, ThePayTableGivesEachWaysPayInChipsAtTheBetStakedNow) {
+  ASSERT_TRUE(WaitReady());
+  auto* table = machine->gameObject().GetComponentInChildren<S022PayTable>(true);
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int betIndex;
+    size_t row;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, "SHELL   5 = 500   4 = 160   3 = 55"},
+      {0, 8, "SHIP WHEEL   5 = 4,000   4 = 800   3 = 200"},
+      {1, 4, "SEAHORSE   5 = 1,700   4 = 520   3 = 170"},
+      {static_cast<int>(s022::kBets.size()) - 1, 0, "SHELL   5 = 7,500,000   4 = 2,400,000   3 = 825,000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    machine->ChangeBetting(c.betIndex);
+    table->gameObject().SetActive(true);
+    step();
+    EXPECT_EQ(table->pay_rows[c.row]->text, c.text);
+    table->gameObject().SetActive(false);
+  }
+  // Open, then the bet changes under it.
+  machine->ChangeBetting(0);
+  table->gameObject().SetActive(true);
+  step();
+  machine->ChangeBetting(1);
+  step();
+  EXPECT_EQ(table->pay_rows[0]->text, "SHELL   5 = 1,000   4 = 320   3 = 110");
+}
+
 // The developer's clock number: the formula over the ticks since the controller was made and the
 // calls so far, wrapping rather than overflowing for a clock far from its start.
 TEST_F(S022Test, TheClockNumberFollowsTheTicksAndTheCallCount) {
