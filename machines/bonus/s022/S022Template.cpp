@@ -16,7 +16,9 @@ namespace {
 constexpr const char* kHoldReelPath = "Prefab/022_FreeReel";
 constexpr const char* kHoldSymbolPath = "Prefab/022_FreeSymbol";
 // The hold cells' pictures: 0 the empty cell, 1 to 6 the coins (labelled with their worth), 7 a
-// picture only the filler shows.
+// picture only the filler shows. The cells' frames stand still under the reels (picture 0 on each
+// cell) and only the coins pass and land in them, so a spinning cell never shows a frame out of
+// its place; the empty cell's passing picture draws nothing.
 constexpr int kHoldPictures = 8;
 
 // The template's values.
@@ -79,6 +81,13 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
   plat::ui::quietText(b, holdObj, "spins_label", {spinsX, 50, v.spinsWidth, 60}, "SPINS LEFT", 36);
   plat::Text* spins =
       plat::ui::quietText(b, holdObj, "spins_left", {spinsX, -20, v.spinsWidth, 90}, std::to_string(kHoldSpins), 72);
+  // The cells' frames, under the one-cell reels the machine makes over them.
+  const plat::Sprite* cellFrame = b.sprite("022/hold_0", l.symbolSize, plat::Color{0.05f, 0.1f, 0.2f, 1}, kCoinLabels[0]);
+  for (int i = 0; i < kHoldCells; ++i)
+    plat::ui::quietImage(b, holdObj, fmt::format("cell_{}", i),
+                         {l.symbolSize.x * static_cast<float>(i % 5 - 2), l.symbolSize.y * static_cast<float>(1 - i / 5),
+                          l.symbolSize.x, l.symbolSize.y},
+                         cellFrame);
   auto* hold = b.add<S022FreeReelMachine>(holdObj);
   if (plat::TemplateRegistry* t = b.templates()) {
     hold->reelClone.t = t->find(kHoldReelPath);
@@ -169,6 +178,7 @@ plat::GameObject* BuildHoldSymbol(plat::Builder& b) {
                                           kCoinLabels[k]);
     plat::Image* img =
         plat::ui::quietImage(b, root, fmt::format("Hold_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
+    if (k == 0) img->setEnabled(false);
     plat::ui::animator(b, &img->gameObject(), fmt::format("{}Symbol", l.art));
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }

@@ -21,6 +21,7 @@
 #include "engine/UIWin.h"
 #include "S022.h"
 #include "VideoFixture.h"
+#include "support/RectIn.h"
 #include "plat/clock.h"
 #include "plat/script.h"
 #include "plat/time.h"
@@ -298,6 +299,26 @@ TEST_F(S022Test, AGridOfOnesWithATotalBetAddedPaysSixteenTotalBetsOnceAndSaved) 
   EXPECT_EQ(me->Chip, chips - tb + 16 * tb) << "added once";
   restartApp();
   EXPECT_EQ(DataManager::Instance()->myInfo->Chip, chips - tb + 16 * tb) << "saved";
+}
+
+// Each cell's frame stands still in the cell's place while its coins pass and land: the spinning
+// reels show no frame of their own (an empty cell's passing picture draws nothing).
+TEST_F(S022Test, TheCellsFramesStandStillInTheirPlacesUnderThePassingCoins) {
+  ASSERT_TRUE(WaitReady());
+  StartHoldGame(0, std::vector<int>(15, kEmpty));
+  ASSERT_TRUE(engine().RunUntil([&] { return HoldReel(14)->isSpinning; }, 10.0f));
+  seconds(0.3f);
+  const plat::Transform& grid = Hold()->transform();
+  for (int i = 0; i < s022::kHoldCells; ++i) {
+    SCOPED_TRACE(i);
+    const plat::Transform* frame = grid.Find("cell_" + std::to_string(i));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(slot_test::RectIn(*frame, grid), slot_test::RectIn(HoldReel(i)->transform(), grid)) << "the frame on its cell";
+    for (const plat::Image* picture : HoldReel(i)->gameObject().GetComponentsInChildren<plat::Image>(true)) {
+      if (picture->gameObject().name != "Hold_0") continue;
+      EXPECT_FALSE(picture->enabled()) << "a frame passing with the reel";
+    }
+  }
 }
 
 TEST_F(S022Test, AGridOfSixesTripledPaysFourHundredFiftyTotalBets) {
