@@ -170,6 +170,125 @@ void Slot::LateUpdate() {
   if (me && me->OpenSpin() && ReadyForNextSpin()) me->EndSpin();
 }
 
+// ---- the round ----
+
+bool Slot::RoundHooks::CanPress(SlotInfo& info) {
+  const GUIManager* gui = GUIManager::Existing();
+  return info.IsReadyPlay && !(gui && gui->IsPopup());
+}
+
+bool Slot::RoundHooks::FeatureSpin(const SlotInfo& info) { return info.IsRemainFreeGames; }
+
+bool Slot::RoundHooks::Covered(const MyInfo& me, const SlotInfo& info) { return me.Chip >= info.TotalBet; }
+
+void Slot::RoundHooks::OutOfChips(const SlotInfo& info) {
+  if (!info.IsAutoPlay) PlayButtonSound();
+  if (GUIManager* gui = GUIManager::Existing()) gui->ShowNoCredit();
+}
+
+void Slot::RoundHooks::PressSound(const SlotInfo& info, bool feature) {
+  if (!info.IsAutoPlay && !feature) PlayButtonSound();
+}
+
+void Slot::RoundHooks::Buttons(const SlotInfo& info, bool feature) {
+  (void)info, (void)feature;
+  if (UIButton* buttons = slot_.uiButton.get()) buttons->ChangeState(UIButton::State::Start);
+}
+
+void Slot::RoundHooks::ReelStartSound() {
+  if (SoundManager::HasInstance()) SoundManager::Instance()->Play("se_reelstart", false);
+}
+
+bool Slot::RoundHooks::Stake() { return slot_.TakeStake(slot_.PaidSpin()); }
+
+void Slot::RoundHooks::Respond() { slot_.OnSpinResponseSuccess(); }
+
+bool Slot::PlayRound(RoundTable round, RoundHooks& hooks) {
+  SlotInfo* info = slotInfo();
+  MyInfo* me = myInfo();
+  // Whether this is a feature spin, asked once the guards have passed (or at the first step).
+  bool feature = false;
+  bool asked = false;
+  for (const RoundRow& row : round) {
+    if (row.step == RoundStep::Log) {
+      plat::Log::Info("Slot.OnClickSpinButton()::...");
+      continue;
+    }
+    // Only the draw goes ahead without the records (the title's machine stakes and books nothing).
+    if (!info || !me) {
+      if (row.step != RoundStep::Draw) return false;
+      hooks.Draw(false);
+      continue;
+    }
+    if (!asked && row.step != RoundStep::CanPress) {
+      feature = hooks.FeatureSpin(*info);
+      asked = true;
+    }
+    if ((row.on == RoundOn::Paid && feature) || (row.on == RoundOn::Feature && !feature)) continue;
+    switch (row.step) {
+      case RoundStep::Log:
+        break;
+      case RoundStep::CanPress:
+        if (!hooks.CanPress(*info)) return false;
+        feature = hooks.FeatureSpin(*info);
+        asked = true;
+        break;
+      case RoundStep::Chips:
+        if (!feature && !hooks.Covered(*me, *info)) {
+          hooks.OutOfChips(*info);
+          return false;
+        }
+        break;
+      case RoundStep::Starting:
+        if (!info->IsStartSpin) {
+          hooks.NotStarting();
+          return false;
+        }
+        break;
+      case RoundStep::PressSound:
+        hooks.PressSound(*info, feature);
+        break;
+      case RoundStep::Buttons:
+        hooks.Buttons(*info, feature);
+        break;
+      case RoundStep::InitSpin:
+        info->InitSpin();
+        break;
+      case RoundStep::ReelStart:
+        hooks.ReelStartSound();
+        break;
+      case RoundStep::Started:
+        hooks.Started(*info, feature);
+        break;
+      case RoundStep::Lock:
+        info->IsInteractable = false;
+        break;
+      case RoundStep::ClearWin:
+        hooks.ClearWin(*info);
+        break;
+      case RoundStep::Stake:
+        if (!hooks.Stake()) return false;
+        break;
+      case RoundStep::ClearPayout:
+        info->WinTotalPayout2 = 0;
+        break;
+      case RoundStep::Draw:
+        hooks.Draw(feature);
+        break;
+      case RoundStep::AfterDraw:
+        hooks.AfterDraw(*info, feature);
+        break;
+      case RoundStep::Respond:
+        hooks.Respond();
+        break;
+      case RoundStep::AfterRespond:
+        hooks.AfterRespond(*info, feature);
+        break;
+    }
+  }
+  return true;
+}
+
 void Slot::Init() {
   plat::Log::Info("Slot.Init():: Initialize slotmachine...");
   // The ledger counts the statistics unless this machine says it records its own.

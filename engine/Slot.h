@@ -5,6 +5,7 @@
 //
 // Most operations are hooks a machine fills; the base gives the shared behaviour.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,76 @@ class Slot : public MonoState, public IButton, public IMachine {
  public:
   Slot();
   ~Slot() override;
+
+  // ---- the round ----
+  // One press of SPIN plays one round: can-press -> stake -> draw -> (the reels stop, the win is
+  // settled and presented: the reel machine's states) -> ready, where LateUpdate closes the spin's
+  // journal; the journal opens at the stake (MyInfo::Stake). A machine's OnClickSpinButton runs
+  // PlayRound with a table of steps, in that machine's order, and the RoundHooks its family fills;
+  // no machine writes the sequence again.
+  enum class RoundStep : uint8_t {
+    // ---- the press ----
+    Log,           // "Slot.OnClickSpinButton()::..."
+    CanPress,      // hooks.CanPress: the machine's guards; false ends the press
+    Chips,         // a paid spin the player cannot cover: hooks.OutOfChips, and the press ends
+    Starting,      // IsStartSpin false (a spin still under way): hooks.NotStarting, and the press ends
+    PressSound,    // hooks.PressSound
+    Buttons,       // hooks.Buttons: the spin set to Start
+    InitSpin,      // SlotInfo::InitSpin
+    ReelStart,     // hooks.ReelStartSound: "se_reelstart"
+    Started,       // hooks.Started: the machine's own changes once the spin is under way
+    Lock,          // IsInteractable = false
+    ClearWin,      // hooks.ClearWin: the WIN meter to 0
+    Stake,         // hooks.Stake; false (nothing taken) ends the press
+    ClearPayout,   // WinTotalPayout2 = 0
+    Draw,          // hooks.Draw: the result stream drawn, the reels started
+    AfterDraw,     // hooks.AfterDraw: what the draw feeds (a jackpot pool, a kept jackpot)
+    Respond,       // hooks.Respond: the result step, OnSpinResponseSuccess
+    AfterRespond,  // hooks.AfterRespond
+  };
+  // The spins a step runs on: every spin, paid spins only, or feature spins only (hooks.FeatureSpin).
+  enum class RoundOn : uint8_t { Every, Paid, Feature };
+  struct RoundRow {
+    RoundStep step;
+    RoundOn on = RoundOn::Every;
+  };
+  using RoundTable = std::span<const RoundRow>;
+
+  // What a machine fills in for the steps of its round. Each default is the common rule.
+  class RoundHooks {
+   public:
+    explicit RoundHooks(Slot& slot) : slot_(slot) {}
+    virtual ~RoundHooks() = default;
+    // Ready and no popup open.
+    virtual bool CanPress(SlotInfo& info);
+    // A free game of the spin under way: no stake, no chips needed. Asked once, after the guards.
+    virtual bool FeatureSpin(const SlotInfo& info);
+    // The chips cover the total bet.
+    virtual bool Covered(const MyInfo& me, const SlotInfo& info);
+    // "se_button" unless auto play pressed, and the no-credit popup.
+    virtual void OutOfChips(const SlotInfo& info);
+    virtual void NotStarting() {}
+    // "se_button" unless auto play pressed or a feature spin.
+    virtual void PressSound(const SlotInfo& info, bool feature);
+    virtual void Buttons(const SlotInfo& info, bool feature);
+    virtual void ReelStartSound();
+    virtual void Started(SlotInfo& info, bool feature) { (void)info, (void)feature; }
+    virtual void ClearWin(const SlotInfo& info) { (void)info; }
+    // The total bet through TakeStake(PaidSpin()).
+    virtual bool Stake();
+    virtual void Draw(bool feature) { (void)feature; }
+    virtual void AfterDraw(SlotInfo& info, bool feature) { (void)info, (void)feature; }
+    // The slot's OnSpinResponseSuccess.
+    virtual void Respond();
+    virtual void AfterRespond(SlotInfo& info, bool feature) { (void)info, (void)feature; }
+
+   protected:
+    Slot& slot_;
+  };
+
+  // Runs the steps of `round` in order with `hooks`; true when it ran to its end, false when a
+  // step ended it.
+  bool PlayRound(RoundTable round, RoundHooks& hooks);
 
   // ---- template values ----
   int reelSets = 1;  // reel sets played per spin
