@@ -228,34 +228,47 @@ void VideoSlot::ChangeBetting(int index) {
 
 VideoReelMachine* VideoSlot::SpinMachine() const { return reelMachine.get(); }
 
-void VideoSlot::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  if (!info || !me) return;
-  GUIManager* gui = Gui();
-  if ((gui && gui->IsPopup()) || !info->IsReadyPlay || page_index == 2) return;
-  const bool free = info->IsRemainFreeGames;
-  if (!free && me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) PlayFor(Handler::OutOfChips);
-    if (gui) gui->ShowNoCredit();
-    return;
+// The press sound and the out-of-chips sound are the handler table's; a free game under auto play
+// keeps the auto button live.
+class VideoSlot::Round final : public Slot::RoundHooks {
+ public:
+  explicit Round(VideoSlot& slot) : RoundHooks(slot), self_(slot) {}
+  bool CanPress(SlotInfo& info) override {
+    const GUIManager* gui = Gui();
+    return !(gui && gui->IsPopup()) && info.IsReadyPlay && self_.page_index != 2;
   }
-  if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay && !info->IsRemainBonusGames) PlayFor(Handler::SpinPress);
-  UIButton* buttons = uiButton.get();
-  if (buttons) {
+  void OutOfChips(const SlotInfo& info) override {
+    if (!info.IsAutoPlay) self_.PlayFor(Handler::OutOfChips);
+    if (GUIManager* gui = Gui()) gui->ShowNoCredit();
+  }
+  void PressSound(const SlotInfo& info, bool) override {
+    if (!info.IsAutoPlay && !info.IsRemainBonusGames) self_.PlayFor(Handler::SpinPress);
+  }
+  void Buttons(const SlotInfo& info, bool feature) override {
+    UIButton* buttons = self_.uiButton.get();
+    if (!buttons) return;
     buttons->ChangeState(UIButton::State::Start);
-    if (free && info->IsAutoPlay) buttons->ChangeState(UIButton::State::EnableAuto);
+    if (feature && info.IsAutoPlay) buttons->ChangeState(UIButton::State::EnableAuto);
   }
-  info->InitSpin();
-  PlayFor(Handler::ReelStart);
-  info->IsInteractable = false;
-  if (!free && !TakeStake(PaidSpin())) return;
-  if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
-  info->WinTotalPayout2 = 0;
-  if (VideoReelMachine* reels = SpinMachine()) reels->Spin();
-  OnSpinResponseSuccess();
+  void ReelStartSound() override { self_.PlayFor(Handler::ReelStart); }
+  void ClearWin(const SlotInfo&) override {
+    if (VideoUIInformation* bar = self_.uIInformation.get()) bar->SetWin(0);
+  }
+  void Draw(bool) override {
+    if (VideoReelMachine* reels = self_.SpinMachine()) reels->Spin();
+  }
+
+ private:
+  VideoSlot& self_;
+};
+
+void VideoSlot::OnClickSpinButton() {
+  using enum RoundStep;
+  static constexpr RoundRow kPress[] = {{Log},      {CanPress},    {Chips},     {Starting}, {PressSound},
+                                        {Buttons},  {InitSpin},    {ReelStart}, {Lock},     {Stake, RoundOn::Paid},
+                                        {ClearWin}, {ClearPayout}, {Draw},      {Respond}};
+  Round hooks(*this);
+  PlayRound(kPress, hooks);
 }
 
 void VideoSlot::OnSpinResponseSuccess() {

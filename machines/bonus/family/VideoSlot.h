@@ -115,4 +115,6 @@ class VideoSlot : public Slot, public SwipePager {
   bool WaitsForReady(InfoButton button) const;
   void SetOpeningButtonsLive(bool live);
   bool awaitingFirstReady_ = false;
+  // The family's steps of the spin press.
+  class Round;
 };
