@@ -372,39 +372,46 @@ void CabinetSlot::OnClickCashOutButton() {
 
 // ---- spin ----
 
-void CabinetSlot::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  CabinetReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) return;
-  if (FeatureWon(*info) && !featurePress_) return;
-  if (PopupOpen() || !info->IsReadyPlay || page_index == 2) return;
-  if (info->IsGreaterThanWin) {
-    OnClickSkipButton();
-    return;
+// No reel-start sound; a press during a big-win count-up skips it; a feature spin stakes nothing
+// and leaves the WIN meter and the payout as they stand.
+class CabinetSlot::Round final : public Slot::RoundHooks {
+ public:
+  explicit Round(CabinetSlot& slot) : RoundHooks(slot), self_(slot) {}
+  bool CanPress(SlotInfo& info) override {
+    if (!self_.reelMachine) return false;
+    if (FeatureWon(info) && !self_.featurePress_) return false;
+    if (PopupOpen() || !info.IsReadyPlay || self_.page_index == 2) return false;
+    if (!info.IsGreaterThanWin) return true;
+    self_.OnClickSkipButton();
+    return false;
   }
-  const bool feature = FeatureRunning(*info);
-  if (!feature && me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay && config.buttonSoundOnNoChips) PlayButtonSound();
+  bool FeatureSpin(const SlotInfo& info) override { return FeatureRunning(info); }
+  void OutOfChips(const SlotInfo& info) override {
+    if (!info.IsAutoPlay && self_.config.buttonSoundOnNoChips) PlayButtonSound();
     if (GUIManager* gui = Gui()) gui->ShowNoCredit();
-    return;
   }
-  if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay && !feature) PlayButtonSound();
-  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start, false);
-  info->InitSpin();
-  info->IsInteractable = false;
-  if (feature) {
-    StartFeatureSpin();
-    OnSpinResponseSuccess();
-    return;
+  void ClearWin(const SlotInfo&) override {
+    if (CabinetUIInformation* panel = self_.Information()) panel->SetWin(0);
   }
-  if (!TakeStake(PaidSpin())) return;
-  if (CabinetUIInformation* panel = Information()) panel->SetWin(0);
-  info->WinTotalPayout2 = 0;
-  reels->Spin();
-  OnSpinResponseSuccess();
+  void Draw(bool feature) override {
+    if (feature)
+      self_.StartFeatureSpin();
+    else if (CabinetReelMachine* reels = self_.reelMachine.get())
+      reels->Spin();
+  }
+
+ private:
+  CabinetSlot& self_;
+};
+
+void CabinetSlot::OnClickSpinButton() {
+  using enum RoundStep;
+  static constexpr RoundOn kPaid = RoundOn::Paid;
+  static constexpr RoundRow kPress[] = {
+      {Log},  {CanPress},     {Chips},           {Starting},           {PressSound}, {Buttons}, {InitSpin},
+      {Lock}, {Stake, kPaid}, {ClearWin, kPaid}, {ClearPayout, kPaid}, {Draw},       {Respond}};
+  Round hooks(*this);
+  PlayRound(kPress, hooks);
 }
 
 void CabinetSlot::PressFeature() {

@@ -171,6 +171,8 @@ class CabinetSlot : public Slot, public SwipePager {
   bool cashing_out_ = false;
   bool joining_ = false;
   bool featurePress_ = false;
+  // The family's steps of the spin press.
+  class Round;
   // AUTO, greyed while a won feature plays, since its press waits for the feature's end.
   GreyedButtons featureGreyed_{1};
 };
