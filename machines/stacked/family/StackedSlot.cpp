@@ -264,50 +264,62 @@ void StackedSlot::SetCredits() {
 
 // ---- presses ----
 
-void StackedSlot::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  StackedReelMachine* base = reelMachine.get();
-  GUIManager* gui = Gui();
-  if (!info || !me || !base || !info->IsReadyPlay) return;
-  if (isTestInit || (gui && gui->IsPopup())) return;
-  const bool freeGames = info->IsRemainFreeGames;
-  if (!freeGames && me->Chip < info->TotalBet) {
-    if (!info->IsAutoPlay) Play("se_button");
-    if (gui) gui->ShowNoCredit();
-    return;
+// The win banner's flag and the base payout clear at every press. A paid press locks the machine
+// and clears the WIN meter before its stake, and feeds the jackpot pools after its draw; a free
+// spin draws every free machine and starts the free games' music with its first spin.
+class StackedSlot::Round final : public Slot::RoundHooks {
+ public:
+  explicit Round(StackedSlot& slot) : RoundHooks(slot), self_(slot) {}
+  bool CanPress(SlotInfo& info) override {
+    const GUIManager* gui = Gui();
+    return self_.reelMachine && info.IsReadyPlay && !self_.isTestInit && !(gui && gui->IsPopup());
   }
-  if (!info->IsStartSpin) return;
-  if (!info->IsAutoPlay && !freeGames) Play("se_button");
-  if (UIButton* b = uiButton.get()) b->ChangeState(UIButton::State::Start);
-  info->InitSpin();
-  Play("se_reelstart");
-  isGreaterThanWin = false;
-  info->WinTotalPayout = 0;
-  if (!freeGames) {
-    info->IsInteractable = false;
-    if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(0);
-    if (!TakeStake(PaidSpin())) return;
-    OnBasePress();
-    base->OnClickSpinButton();
-    stacked::FeedJackpot(jackpotSettings, *info);
-    if (keptJackpotMachine >= 0) stacked::KeepJackpot(keptJackpotMachine, *info);
-    OnSpinResponseSuccess();
-    return;
+  void ReelStartSound() override { Play("se_reelstart"); }
+  void Started(SlotInfo& info, bool) override {
+    self_.isGreaterThanWin = false;
+    info.WinTotalPayout = 0;
   }
-  free_spin_dividend = 0;
-  for (const auto& ref : arrReelMachines)
-    if (StackedReelMachine* m = ref.get()) m->OnClickSpinButton();
-  if (StackedReelMachineBig* big = reelMachineBig.get()) big->OnClickSpinButton();
-  OnSpinResponseSuccess();
-  if (info->IsFreeGamesPlayBgm) {
-    info->IsFreeGamesPlayBgm = false;
+  void ClearWin(const SlotInfo&) override {
+    if (StackedUIInformation* panel = self_.reelMachine->uiInformation.get()) panel->SetWin(0);
+  }
+  void Draw(bool feature) override {
+    if (!feature) {
+      self_.OnBasePress();
+      self_.reelMachine->OnClickSpinButton();
+      return;
+    }
+    self_.free_spin_dividend = 0;
+    for (const auto& ref : self_.arrReelMachines)
+      if (StackedReelMachine* m = ref.get()) m->OnClickSpinButton();
+    if (StackedReelMachineBig* big = self_.reelMachineBig.get()) big->OnClickSpinButton();
+  }
+  void AfterDraw(SlotInfo& info, bool) override {
+    stacked::FeedJackpot(self_.jackpotSettings, info);
+    if (self_.keptJackpotMachine >= 0) stacked::KeepJackpot(self_.keptJackpotMachine, info);
+  }
+  void AfterRespond(SlotInfo& info, bool) override {
+    if (!info.IsFreeGamesPlayBgm) return;
+    info.IsFreeGamesPlayBgm = false;
     if (SoundManager* s = Sound()) {
       s->StopBGM();
-      s->PlayBGM(freeMusic, musicVolume, true);
+      s->PlayBGM(self_.freeMusic, self_.musicVolume, true);
     }
   }
+
+ private:
+  StackedSlot& self_;
+};
+
+void StackedSlot::OnClickSpinButton() {
+  using enum RoundStep;
+  static constexpr RoundOn kPaid = RoundOn::Paid;
+  static constexpr RoundRow kPress[] = {
+      {Log},        {CanPress},         {Chips},           {Starting},
+      {PressSound}, {Buttons},          {InitSpin},        {ReelStart},
+      {Started},    {Lock, kPaid},      {ClearWin, kPaid}, {Stake, kPaid},
+      {Draw},       {AfterDraw, kPaid}, {Respond},         {AfterRespond, RoundOn::Feature}};
+  Round hooks(*this);
+  PlayRound(kPress, hooks);
 }
 
 void StackedSlot::OnSpinResponseSuccess() {

@@ -211,4 +211,6 @@ class StackedSlot : public Slot {
   GreyedButtons greyed_{8};
   void StepSpin();
   bool freeViewShown_ = false;
+  // The family's steps of the spin press.
+  class Round;
 };

@@ -75,7 +75,16 @@ void S001::Update() {
 }
 
 void S001::OnClickSpinButton() {
-  if (S001ReelMachine* base = reelMachine.get()) base->Spin();
+  // The demonstration machine stakes nothing: its reel machine's Spin draws and starts the reels
+  // and refuses a press while a spin runs.
+  struct Round final : RoundHooks {
+    using RoundHooks::RoundHooks;
+    void Draw(bool) override {
+      if (S001ReelMachine* base = static_cast<S001&>(slot_).reelMachine.get()) base->Spin();
+    }
+  } hooks(*this);
+  static constexpr RoundRow kPress[] = {{RoundStep::Draw}};
+  PlayRound(kPress, hooks);
 }
 
 void S001::RaiseJackpot() {
