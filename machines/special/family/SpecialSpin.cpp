@@ -12,31 +12,45 @@
 
 namespace special {
 
+namespace {
+
+// Every press stakes (a bonus game adds its stake to its spin) and feeds the jackpot.
+class Round final : public Slot::RoundHooks {
+ public:
+  Round(const SpinPress& press, const plat::Action& pressSound, const std::function<MyInfo::StakeBooking()>& booking)
+      : RoundHooks(press.slot), press_(press), pressSound_(pressSound), booking_(booking) {}
+  bool FeatureSpin(const SlotInfo&) override { return false; }
+  void OutOfChips(const SlotInfo& info) override {
+    if (!info.IsAutoPlay) pressSound_();
+    if (GUIManager* gui = GUIManager::Existing()) gui->ShowNoCredit();
+  }
+  void PressSound(const SlotInfo& info, bool) override {
+    if (!info.IsAutoPlay) pressSound_();
+  }
+  bool Stake() override { return slot_.TakeStake(booking_()); }
+  void Draw(bool) override { press_.reels.Spin(); }
+  void AfterDraw(SlotInfo& info, bool) override {
+    if (info.jackpotList.empty()) info.jackpotList.push_back(0);
+    FeedJackpot(info.jackpotList[0], info.TotalBet);
+    if (press_.keptJackpot >= 0) kept_jackpot::Keep(press_.keptJackpot, info);
+  }
+
+ private:
+  const SpinPress& press_;
+  const plat::Action& pressSound_;
+  const std::function<MyInfo::StakeBooking()>& booking_;
+};
+
+}  // namespace
+
 void PressSpin(const SpinPress& press, const plat::Action& pressSound,
                const std::function<MyInfo::StakeBooking()>& booking) {
-  SlotInfo& info = press.info;
-  MyInfo& me = press.me;
-  GUIManager* gui = GUIManager::Existing();
-  if (!info.IsReadyPlay || (gui && gui->IsPopup())) return;
-  if (me.Chip < info.TotalBet) {
-    if (!info.IsAutoPlay) pressSound();
-    if (gui) gui->ShowNoCredit();
-    return;
-  }
-  if (!info.IsStartSpin) return;
-  if (!info.IsAutoPlay) pressSound();
-  if (press.buttons) press.buttons->ChangeState(UIButton::State::Start);
-  info.InitSpin();
-  if (SoundManager::HasInstance()) SoundManager::Instance()->Play("se_reelstart", false);
-  info.IsInteractable = false;
-  // The stake leaves the balance at the press; the response in this click adds the win.
-  if (!press.slot.TakeStake(booking())) return;
-  info.WinTotalPayout2 = 0;
-  press.reels.Spin();
-  if (info.jackpotList.empty()) info.jackpotList.push_back(0);
-  FeedJackpot(info.jackpotList[0], info.TotalBet);
-  if (press.keptJackpot >= 0) kept_jackpot::Keep(press.keptJackpot, info);
-  press.slot.OnSpinResponseSuccess();
+  using enum Slot::RoundStep;
+  static constexpr Slot::RoundRow kPress[] = {{CanPress}, {Chips},     {Starting}, {PressSound}, {Buttons},
+                                              {InitSpin}, {ReelStart}, {Lock},     {Stake},      {ClearPayout},
+                                              {Draw},     {AfterDraw}, {Respond}};
+  Round hooks(press, pressSound, booking);
+  press.slot.PlayRound(kPress, hooks);
 }
 
 }  // namespace special

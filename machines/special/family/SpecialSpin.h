@@ -10,27 +10,23 @@
 
 class ReelMachine;
 class Slot;
-class SlotInfo;
-class UIButton;
 
 namespace special {
 
 struct SpinPress {
   Slot& slot;
-  SlotInfo& info;
-  MyInfo& me;
   ReelMachine& reels;
-  UIButton* buttons = nullptr;
   // The machine whose kept jackpot the feed goes back into (engine/KeptJackpot.h); -1 none.
   int keptJackpot = -1;
 };
 
-// Does nothing while the machine is not ready or a popup is open. A balance short of the total
-// bet opens the no-credit popup (with the press sound unless auto play pressed). Otherwise, when
-// a spin may start: the press sound (not under auto play), the buttons to Start, InitSpin,
-// "se_reelstart", the machine locked, the stake off the balance, booked as `booking` says, and
-// shown on the credits meter, the win cleared, the reels' Spin, the jackpot feed (kept, where the
-// machine keeps its jackpot) and the slot's OnSpinResponseSuccess.
+// The round's press (Slot::PlayRound) with the special machines' rules: every press is paid (a
+// bonus game too, booked as `booking` says), so a balance short of the total bet opens the
+// no-credit popup with the press sound unless auto play pressed; otherwise, when a spin may
+// start: the press sound (not under auto play), the buttons to Start, InitSpin, "se_reelstart",
+// the machine locked, the stake taken and shown on the credits meter, the payout cleared, the
+// reels' Spin, the jackpot feed (kept, where the machine keeps its jackpot) and the slot's
+// OnSpinResponseSuccess. Nothing happens while the machine is not ready or a popup is open.
 void PressSpin(const SpinPress& press, const plat::Action& pressSound,
                const std::function<MyInfo::StakeBooking()>& booking);
 

@@ -73,28 +73,46 @@ void S000::WireButtons() {
   wire(buttons->arrSpinButton[UIButton::kStop], plat::Bind(this, &Slot::OnClickStopButton));
 }
 
-void S000::OnClickSpinButton() {
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S000ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels || !info->IsReadyPlay || info->IsStartSpin) return;
-  if (me->Chip < info->TotalBet) {
-    // Nothing is taken or changed: the stake would not fit the balance.
+// No sounds and no spin set, and no result step of its own: a press stakes, books the
+// experience, greys the spin button until the result and draws (the draw credits the win); stake
+// and win are saved together, and any pending level-up bonus holds the machine.
+class S000::Round final : public Slot::RoundHooks {
+ public:
+  explicit Round(S000& slot) : RoundHooks(slot), self_(slot) {}
+  bool CanPress(SlotInfo& info) override { return self_.reelMachine && info.IsReadyPlay && !info.IsStartSpin; }
+  bool FeatureSpin(const SlotInfo&) override { return false; }
+  // Nothing is taken or changed: the stake would not fit the balance.
+  void OutOfChips(const SlotInfo&) override {
     if (GUIManager::HasInstance()) GUIManager::Instance()->ShowNoCredit();
-    return;
   }
-  if (!TakeStake(PaidSpin())) return;
-  if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
-  me->Exp += info->TotalBet;
-  me->CheckLocalLevelup();
-  // The button waits for the result: the spin is not ready for another press.
-  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
-    spin->interactable = false;
-  // The draw credits the win; stake and win are saved together.
-  reels->Spin();
-  me->LocalCoinDataSave();
-  if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
-  if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
+  void ClearWin(const SlotInfo&) override {
+    if (S000UIInformation* panel = self_.uIInformation.get()) panel->SetWin(0);
+  }
+  void Started(SlotInfo& info, bool) override {
+    MyInfo* me = myInfo();
+    me->Exp += info.TotalBet;
+    me->CheckLocalLevelup();
+    // The button waits for the result: the spin is not ready for another press.
+    if (plat::Button* spin = self_.uiButton ? self_.uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
+      spin->interactable = false;
+  }
+  void Draw(bool) override { self_.reelMachine->Spin(); }
+  void Respond() override {
+    MyInfo* me = myInfo();
+    me->LocalCoinDataSave();
+    if (UIButton* buttons = self_.uiButton.get()) buttons->UpdateUserInfo();
+    if (!me->LevelUpBonusList.empty()) slotInfo()->IsReadyPlay = false;
+  }
+
+ private:
+  S000& self_;
+};
+
+void S000::OnClickSpinButton() {
+  using enum RoundStep;
+  static constexpr RoundRow kPress[] = {{CanPress}, {Chips}, {Stake}, {ClearWin}, {Started}, {Draw}, {Respond}};
+  Round hooks(*this);
+  PlayRound(kPress, hooks);
 }
 
 void S000::LateUpdate() {

@@ -50,4 +50,6 @@ class S000 : public Slot {
   // while their guard is shut, and gives back only what it greyed.
   void ShowLiveControls();
   GreyedButtons greyed_{8};
+  // The machine's steps of the spin press.
+  class Round;
 };

@@ -403,8 +403,8 @@ void S003::OnClickSpinButton() {
   MyInfo* me = myInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), kIndex}, [] { PlayButtonSound(); },
-                     [this] { return PaidSpin(); });
+  special::PressSpin(
+      {*this, *reels, kIndex}, [] { PlayButtonSound(); }, [this] { return PaidSpin(); });
 }
 
 void S003::OnSpinResponseSuccess() {

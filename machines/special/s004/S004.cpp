@@ -262,10 +262,9 @@ void S004::OnClickSpinButton() {
   if (!info || !me || !reels || !reels->payTableFault.empty()) return;
   // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
   const bool bonusGame = info->IsRemainBonusGames;
-  special::PressSpin({*this, *info, *me, *reels, uiButton.get(), s004::kIndex}, [] { Play("se_spin"); },
-                     [this, bonusGame] {
-                       return bonusGame ? MyInfo::StakeBooking::IntoOpenSpin() : PaidSpin();
-                     });
+  special::PressSpin(
+      {*this, *reels, s004::kIndex}, [] { Play("se_spin"); },
+      [this, bonusGame] { return bonusGame ? MyInfo::StakeBooking::IntoOpenSpin() : PaidSpin(); });
 }
 
 void S004::OnSpinResponseSuccess() {

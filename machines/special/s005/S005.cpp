@@ -180,58 +180,86 @@ void S005::OnClickMaxBetButton() {
 
 // ---- the lever and the stop buttons ----
 
-void S005::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S005ReelMachine* reels = reelMachine.get();
-  auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get());
-  if (!info || !me || !reels || !numbers || !reels->payTableFault.empty()) return;
-  if (PopupOpen() || !info->IsReadyPlay || page_index == 2) return;
-  if (is_win_wait || reels->InState(S005ReelMachine::States::Respin)) return Wait();
-  // An armed replay stakes nothing, so it needs no medals.
-  const bool replay = reels->Game().replayArmed;
-  const uint64_t medals = static_cast<uint64_t>(Medals());
-  if (!replay && me->BetCoin < medals) {
+// A press the machine cannot take now lights the wait lamp. An armed replay is the feature spin:
+// it needs and stakes no medals. A kit spin opens with the plain machine's game and carries every
+// game it leads to; the medals leave the tray at the press and the result adds the pay.
+class S005::Round final : public Slot::RoundHooks {
+ public:
+  explicit Round(S005& slot) : RoundHooks(slot), self_(slot) {}
+  bool CanPress(SlotInfo& info) override {
+    reels_ = self_.reelMachine.get();
+    numbers_ = dynamic_cast<S005UINumber*>(self_.uiNumber.get());
+    if (!reels_ || !numbers_ || !reels_->payTableFault.empty()) return false;
+    if (PopupOpen() || !info.IsReadyPlay || self_.page_index == 2) return false;
+    if (!self_.is_win_wait && !reels_->InState(S005ReelMachine::States::Respin)) return true;
+    self_.Wait();
+    return false;
+  }
+  bool FeatureSpin(const SlotInfo&) override {
+    replay_ = reels_->Game().replayArmed;
+    medals_ = static_cast<uint64_t>(self_.Medals());
+    return replay_;
+  }
+  bool Covered(const MyInfo& me, const SlotInfo&) override { return me.BetCoin >= medals_; }
+  void OutOfChips(const SlotInfo&) override {
     PlayButtonSound();
-    return Wait();
+    self_.Wait();
   }
-  if (!info->IsStartSpin) return Wait();
-  if (!replay) Play("pachi_spin");
-  if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::Start);
-  PlayStopLights("stopbutton_on");
-  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Start);
-  info->InitSpin();
-  Play("se_reelstart");
-  numbers->PayoutSet(0);
-  if (!info->IsRemainFreeGames) numbers->CountSet(0);
-  info->IsInteractable = false;
-  const uint64_t stake = replay ? 0 : medals * info->Bet;
-  info->TotalBet = stake;
-  // A kit spin is a paid game from the plain machine and every game it leads to.
-  bool forceWin = false;
-  if (reels->Game().Plain()) {
-    if (me->OpenSpin()) me->EndSpin();
-    kitBet_ = info->BetIndex;
-    BeginPaidSpin(stake);
-    // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
-    forceWin = is_win_cheat;
-    is_win_cheat = is_free_cheat = is_bonus_cheat = is_jackpot_cheat = false;
-  } else if (stake > 0) {
-    me->AddSpinStake(stake);
+  void NotStarting() override { self_.Wait(); }
+  void PressSound(const SlotInfo&, bool) override {
+    if (!replay_) Play("pachi_spin");
+    if (S005BetEffect* lamps = self_.bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::Start);
+    self_.PlayStopLights("stopbutton_on");
   }
-  if (replay) {
-    if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::ReplaySpin);
-  } else {
-    // The stake leaves the tray here; the result adds the pay.
-    me->BetCoin -= medals;
-    me->BetOldCoin = me->BetCoin;
-    numbers->UpdateBettingCredits({});
+  void ClearWin(const SlotInfo& info) override {
+    numbers_->PayoutSet(0);
+    if (!info.IsRemainFreeGames) numbers_->CountSet(0);
   }
-  info->WinTotalPayout2 = 0;
-  reels->Spin();
-  if (forceWin) reels->ForceWin();
-  OnSpinResponseSuccess();
+  bool Stake() override {
+    SlotInfo* info = slotInfo();
+    MyInfo* me = myInfo();
+    const uint64_t stake = replay_ ? 0 : medals_ * info->Bet;
+    info->TotalBet = stake;
+    if (reels_->Game().Plain()) {
+      if (me->OpenSpin()) me->EndSpin();
+      self_.kitBet_ = info->BetIndex;
+      self_.BeginPaidSpin(stake);
+      // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
+      forceWin_ = self_.is_win_cheat;
+      self_.is_win_cheat = self_.is_free_cheat = self_.is_bonus_cheat = self_.is_jackpot_cheat = false;
+    } else if (stake > 0) {
+      me->AddSpinStake(stake);
+    }
+    if (replay_) {
+      if (S005BetEffect* lamps = self_.bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::ReplaySpin);
+    } else {
+      me->BetCoin -= medals_;
+      me->BetOldCoin = me->BetCoin;
+      numbers_->UpdateBettingCredits({});
+    }
+    return true;
+  }
+  void Draw(bool) override {
+    reels_->Spin();
+    if (forceWin_) reels_->ForceWin();
+  }
+
+ private:
+  S005& self_;
+  S005ReelMachine* reels_ = nullptr;
+  S005UINumber* numbers_ = nullptr;
+  bool replay_ = false;
+  uint64_t medals_ = 0;
+  bool forceWin_ = false;
+};
+
+void S005::OnClickSpinButton() {
+  using enum RoundStep;
+  static constexpr RoundRow kPress[] = {{Log},     {CanPress},    {Chips},     {Starting}, {PressSound},
+                                        {Buttons}, {InitSpin},    {ReelStart}, {ClearWin}, {Lock},
+                                        {Stake},   {ClearPayout}, {Draw},      {Respond}};
+  Round hooks(*this);
+  PlayRound(kPress, hooks);
 }
 
 void S005::OnSpinResponseSuccess() {

@@ -102,6 +102,8 @@ class S005 : public Slot, public SwipePager {
   bool cashingOut_ = false;  // from the press of Cash Out until the machine is gone
   bool cashedOut_ = false;
   int kitBet_ = -1;  // the bet index of the kit spin's first game
+  // The machine's steps of the lever's press.
+  class Round;
 };
 
 void RegisterS005(plat::Registries& registries);
