@@ -21,7 +21,16 @@ void TitleSlot::Init() {
 }
 
 void TitleSlot::OnClickSpinButton() {
-  // A spin asked for before the machine's first frame sets it up first.
-  if (!isInit) Init();
-  if (TitleReelMachine* machine = reelMachine.get()) machine->Spin();
+  // The title's one spin stakes nothing and pays nothing: the round is its draw alone. A spin asked
+  // for before the machine's first frame sets it up first.
+  struct Round final : RoundHooks {
+    using RoundHooks::RoundHooks;
+    void Draw(bool) override {
+      auto& self = static_cast<TitleSlot&>(slot_);
+      if (!self.isInit) self.Init();
+      if (TitleReelMachine* machine = self.reelMachine.get()) machine->Spin();
+    }
+  } hooks(*this);
+  static constexpr RoundRow kPress[] = {{RoundStep::Draw}};
+  PlayRound(kPress, hooks);
 }
