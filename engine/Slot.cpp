@@ -203,6 +203,8 @@ bool Slot::RoundHooks::Stake() { return slot_.TakeStake(slot_.PaidSpin()); }
 
 void Slot::RoundHooks::Respond() { slot_.OnSpinResponseSuccess(); }
 
+bool Slot::RoundHooks::LevelUpHolds(const SlotInfo& info, bool feature) { return !info.IsWinFreeGames && !feature; }
+
 bool Slot::PlayRound(RoundTable round, RoundHooks& hooks) {
   SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
@@ -283,6 +285,40 @@ bool Slot::PlayRound(RoundTable round, RoundHooks& hooks) {
         break;
       case RoundStep::AfterRespond:
         hooks.AfterRespond(*info, feature);
+        break;
+      case RoundStep::Track:
+        Slot::OnSpinResponseSuccess();
+        break;
+      case RoundStep::Parts:
+        if (!hooks.Parts()) return false;
+        break;
+      case RoundStep::CountFreeGame:
+        if (info->IsRemainFreeGames) info->FreeGamesCount -= 1;
+        break;
+      case RoundStep::Experience:
+        me->Exp += info->TotalBet;
+        me->CheckLocalLevelup();
+        break;
+      case RoundStep::Result:
+        hooks.Result(*info, feature);
+        break;
+      case RoundStep::SaveCoins:
+        me->LocalCoinDataSave();
+        break;
+      case RoundStep::Save:
+        me->LocalDataSave();
+        break;
+      case RoundStep::UserInfo:
+        if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
+        break;
+      case RoundStep::LevelUpWait:
+        if (!me->LevelUpBonusList.empty() && hooks.LevelUpHolds(*info, feature)) info->IsReadyPlay = false;
+        break;
+      case RoundStep::Settled:
+        hooks.Settled(*info, feature);
+        break;
+      case RoundStep::StopReleased:
+        info->IsPressedStopButton = false;
         break;
     }
   }

@@ -38,10 +38,11 @@ class Slot : public MonoState, public IButton, public IMachine {
 
   // ---- the round ----
   // One press of SPIN plays one round: can-press -> stake -> draw -> (the reels stop, the win is
-  // settled and presented: the reel machine's states) -> ready, where LateUpdate closes the spin's
-  // journal; the journal opens at the stake (MyInfo::Stake). A machine's OnClickSpinButton runs
-  // PlayRound with a table of steps, in that machine's order, and the RoundHooks its family fills;
-  // no machine writes the sequence again.
+  // settled and presented: the reel machine's states) -> result -> ready, where LateUpdate closes
+  // the spin's journal; the journal opens at the stake (MyInfo::Stake).
+  // A machine's OnClickSpinButton and its OnSpinResponseSuccess each run PlayRound with a table of
+  // steps, in that machine's order, and the RoundHooks its family fills; no machine writes the
+  // sequence again.
   enum class RoundStep : uint8_t {
     // ---- the press ----
     Log,           // "Slot.OnClickSpinButton()::..."
@@ -61,6 +62,18 @@ class Slot : public MonoState, public IButton, public IMachine {
     AfterDraw,     // hooks.AfterDraw: what the draw feeds (a jackpot pool, a kept jackpot)
     Respond,       // hooks.Respond: the result step, OnSpinResponseSuccess
     AfterRespond,  // hooks.AfterRespond
+    // ---- the result (OnSpinResponseSuccess) ----
+    Track,          // the base's analytics entry (Slot::OnSpinResponseSuccess)
+    Parts,          // hooks.Parts: false (a part missing) ends the result
+    CountFreeGame,  // a free game under way counts one down
+    Experience,     // the total bet to the experience, and the level-up check
+    Result,         // hooks.Result: the reel machine's result step
+    SaveCoins,      // MyInfo::LocalCoinDataSave
+    Save,           // MyInfo::LocalDataSave
+    UserInfo,       // the level bar's figures (UIButton::UpdateUserInfo)
+    LevelUpWait,    // a level-up bonus pending and hooks.LevelUpHolds: not ready until it is collected
+    Settled,        // hooks.Settled: the machine's own step once the result is booked
+    StopReleased,   // IsPressedStopButton = false
   };
   // The spins a step runs on: every spin, paid spins only, or feature spins only (hooks.FeatureSpin).
   enum class RoundOn : uint8_t { Every, Paid, Feature };
@@ -97,6 +110,11 @@ class Slot : public MonoState, public IButton, public IMachine {
     // The slot's OnSpinResponseSuccess.
     virtual void Respond();
     virtual void AfterRespond(SlotInfo& info, bool feature) { (void)info, (void)feature; }
+    virtual bool Parts() { return true; }
+    virtual void Result(SlotInfo& info, bool feature) { (void)info, (void)feature; }
+    // A pending level-up bonus holds the machine unless the spin won free games or is a feature spin.
+    virtual bool LevelUpHolds(const SlotInfo& info, bool feature);
+    virtual void Settled(SlotInfo& info, bool feature) { (void)info, (void)feature; }
 
    protected:
     Slot& slot_;

@@ -154,4 +154,39 @@ TEST_F(SlotRoundTest, EachPressRunsItsStepsInOrderAndStopsWhereAStepEndsIt) {
   }
 }
 
+TEST_F(SlotRoundTest, TheResultStepsBookTheExperienceCountTheFreeGameAndHoldForALevelUp) {
+  constexpr Slot::RoundRow kResult[] = {
+      {Step::CountFreeGame}, {Step::Experience, On::Paid}, {Step::LevelUpWait}, {Step::StopReleased}};
+  const struct Case {
+    const char* name;
+    bool freeGame;
+    bool bonusPending;
+    int gamesAfter;
+    uint64_t exp;
+    bool ready;
+  } cases[] = {
+      {"a paid spin books its bet as experience", false, false, 5, 100, true},
+      {"a pending level-up bonus holds a paid spin's machine", false, true, 5, 100, false},
+      {"a free game counts down and books no experience", true, true, 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    info->TotalBet = 100;
+    info->IsRemainFreeGames = c.freeGame;
+    info->FreeGamesCount = 5;
+    info->IsReadyPlay = true;
+    info->IsPressedStopButton = true;
+    me->Exp = 0;
+    me->LevelUpBonusList.clear();
+    if (c.bonusPending) me->LevelUpBonusList.push_back(1'000);
+    Recorder hooks(*slot);
+    hooks.feature = c.freeGame;
+    EXPECT_TRUE(slot->PlayRound(kResult, hooks));
+    EXPECT_EQ(info->FreeGamesCount, c.gamesAfter);
+    EXPECT_EQ(me->Exp, c.exp);
+    EXPECT_EQ(info->IsReadyPlay, c.ready);
+    EXPECT_FALSE(info->IsPressedStopButton);
+  }
+}
+
 }  // namespace

@@ -257,6 +257,9 @@ class VideoSlot::Round final : public Slot::RoundHooks {
   void Draw(bool) override {
     if (VideoReelMachine* reels = self_.SpinMachine()) reels->Spin();
   }
+  void Result(SlotInfo&, bool) override {
+    if (VideoReelMachine* reels = self_.SpinMachine()) reels->OnSpinResponseSuccess();
+  }
 
  private:
   VideoSlot& self_;
@@ -272,22 +275,12 @@ void VideoSlot::OnClickSpinButton() {
 }
 
 void VideoSlot::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  if (!info || !me) return;
-  const bool free = info->IsRemainFreeGames;
-  if (free) {
-    info->FreeGamesCount -= 1;
-  } else {
-    me->Exp += info->TotalBet;
-    me->CheckLocalLevelup();
-  }
-  if (VideoReelMachine* reels = SpinMachine()) reels->OnSpinResponseSuccess();
-  me->LocalCoinDataSave();
-  if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
-  if (!me->LevelUpBonusList.empty() && !info->IsWinFreeGames && !free) info->IsReadyPlay = false;
-  info->IsPressedStopButton = false;
+  using enum RoundStep;
+  static constexpr RoundRow kResult[] = {{Track},       {CountFreeGame}, {Experience, RoundOn::Paid},
+                                         {Result},      {SaveCoins},     {UserInfo},
+                                         {LevelUpWait}, {StopReleased}};
+  Round hooks(*this);
+  PlayRound(kResult, hooks);
 }
 
 // ---- hold-to-auto ----

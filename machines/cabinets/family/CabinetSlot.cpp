@@ -399,6 +399,14 @@ class CabinetSlot::Round final : public Slot::RoundHooks {
     else if (CabinetReelMachine* reels = self_.reelMachine.get())
       reels->Spin();
   }
+  bool Parts() override { return self_.reelMachine; }
+  void Result(SlotInfo& info, bool) override {
+    if (FeatureRunning(info))
+      self_.FeatureSpinResponse();
+    else
+      self_.reelMachine->OnSpinResponseSuccess();
+  }
+  bool LevelUpHolds(const SlotInfo& info, bool) override { return !FeatureWon(info); }
 
  private:
   CabinetSlot& self_;
@@ -420,24 +428,14 @@ void CabinetSlot::PressFeature() {
   featurePress_ = false;
 }
 
+// The experience counts on every spin; no spin starts until the level-up overlay is collected,
+// but a spin that wins or plays a feature leaves its overlay to a later result.
 void CabinetSlot::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  CabinetReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) return;
-  if (info->IsRemainFreeGames) info->FreeGamesCount -= 1;
-  if (FeatureRunning(*info))
-    FeatureSpinResponse();
-  else
-    reels->OnSpinResponseSuccess();
-  me->Exp += info->TotalBet;
-  me->CheckLocalLevelup();
-  // No spin starts until the level-up overlay is collected; a spin that wins or plays a feature
-  // leaves its overlay to a later result.
-  if (!me->LevelUpBonusList.empty() && !FeatureWon(*info)) info->IsReadyPlay = false;
-  me->LocalCoinDataSave();
-  info->IsPressedStopButton = false;
+  using enum RoundStep;
+  static constexpr RoundRow kResult[] = {{Track},      {Parts},       {CountFreeGame}, {Result},
+                                         {Experience}, {LevelUpWait}, {SaveCoins},     {StopReleased}};
+  Round hooks(*this);
+  PlayRound(kResult, hooks);
 }
 
 void CabinetSlot::OnSpinButtonDown() {

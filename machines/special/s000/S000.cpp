@@ -88,21 +88,13 @@ class S000::Round final : public Slot::RoundHooks {
   void ClearWin(const SlotInfo&) override {
     if (S000UIInformation* panel = self_.uIInformation.get()) panel->SetWin(0);
   }
-  void Started(SlotInfo& info, bool) override {
-    MyInfo* me = myInfo();
-    me->Exp += info.TotalBet;
-    me->CheckLocalLevelup();
-    // The button waits for the result: the spin is not ready for another press.
+  // The button waits for the result: the spin is not ready for another press.
+  void Started(SlotInfo&, bool) override {
     if (plat::Button* spin = self_.uiButton ? self_.uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
       spin->interactable = false;
   }
   void Draw(bool) override { self_.reelMachine->Spin(); }
-  void Respond() override {
-    MyInfo* me = myInfo();
-    me->LocalCoinDataSave();
-    if (UIButton* buttons = self_.uiButton.get()) buttons->UpdateUserInfo();
-    if (!me->LevelUpBonusList.empty()) slotInfo()->IsReadyPlay = false;
-  }
+  bool LevelUpHolds(const SlotInfo&, bool) override { return true; }
 
  private:
   S000& self_;
@@ -110,7 +102,8 @@ class S000::Round final : public Slot::RoundHooks {
 
 void S000::OnClickSpinButton() {
   using enum RoundStep;
-  static constexpr RoundRow kPress[] = {{CanPress}, {Chips}, {Stake}, {ClearWin}, {Started}, {Draw}, {Respond}};
+  static constexpr RoundRow kPress[] = {{CanPress}, {Chips}, {Stake},     {ClearWin}, {Experience},
+                                        {Started},  {Draw},  {SaveCoins}, {UserInfo}, {LevelUpWait}};
   Round hooks(*this);
   PlayRound(kPress, hooks);
 }

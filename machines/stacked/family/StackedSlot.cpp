@@ -297,6 +297,39 @@ class StackedSlot::Round final : public Slot::RoundHooks {
     stacked::FeedJackpot(self_.jackpotSettings, info);
     if (self_.keptJackpotMachine >= 0) stacked::KeepJackpot(self_.keptJackpotMachine, info);
   }
+  // A free spin's result goes to every free machine and counts the game down; a paid one's to the
+  // base machine.
+  void Result(SlotInfo& info, bool feature) override {
+    if (!feature) {
+      if (StackedReelMachine* base = self_.reelMachine.get()) base->OnResponseSuccess();
+      return;
+    }
+    for (const auto& ref : self_.arrReelMachines)
+      if (StackedReelMachine* m = ref.get()) m->OnResponseSuccess();
+    if (StackedReelMachineBig* big = self_.reelMachineBig.get()) big->OnResponseSuccess();
+    info.FreeGamesCount -= 1;
+  }
+  // With a level-up step the reel machine's LevelUP step makes play ready again once the overlay
+  // is collected; without one the bonus is counted up a second after the result.
+  void Settled(SlotInfo& info, bool) override {
+    const MyInfo* me = myInfo();
+    if (self_.levelUpStep) {
+      if (UIButton* b = self_.uiButton.get()) b->UpdateUserInfo();
+      if (!me->LevelUpBonusList.empty() && !info.IsWinFreeGames && !info.IsRemainFreeGames) info.IsReadyPlay = false;
+      return;
+    }
+    StackedSlot& self = self_;
+    self_.Delayed(1.0f, [&self] {
+      const MyInfo* player = myInfo();
+      const bool bonus = player && !player->LevelUpBonusList.empty();
+      if (UIButton* b = self.uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
+      // The credits wait for the reels: a bonus paid after they stopped shows at once, one paid
+      // while they spin (and the spin's own win) shows at the result.
+      const SlotInfo* s = slotInfo();
+      if (bonus && s && s->IsStartSpin && !s->IsWinJackpot && !s->IsWinFreeGames && !s->IsRemainFreeGames)
+        if (UINumber* numbers = self.uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+    });
+  }
   void AfterRespond(SlotInfo& info, bool) override {
     if (!info.IsFreeGamesPlayBgm) return;
     info.IsFreeGamesPlayBgm = false;
@@ -323,40 +356,12 @@ void StackedSlot::OnClickSpinButton() {
 }
 
 void StackedSlot::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  if (!info || !me) return;
-  if (info->IsRemainFreeGames) {
-    for (const auto& ref : arrReelMachines)
-      if (StackedReelMachine* m = ref.get()) m->OnResponseSuccess();
-    if (StackedReelMachineBig* big = reelMachineBig.get()) big->OnResponseSuccess();
-    info->FreeGamesCount -= 1;
-    me->LocalDataSave();
-  } else {
-    if (StackedReelMachine* base = reelMachine.get()) base->OnResponseSuccess();
-    me->Exp += info->TotalBet;
-    me->CheckLocalLevelup();
-    me->LocalDataSave();
-    if (levelUpStep) {
-      if (UIButton* b = uiButton.get()) b->UpdateUserInfo();
-      // The reel machine's LevelUP step makes play ready again once the overlay is collected.
-      if (!me->LevelUpBonusList.empty() && !info->IsWinFreeGames && !info->IsRemainFreeGames)
-        info->IsReadyPlay = false;
-    } else {
-      Delayed(1.0f, [this] {
-        const MyInfo* player = myInfo();
-        const bool bonus = player && !player->LevelUpBonusList.empty();
-        if (UIButton* b = uiButton.get()) b->CheckLevelUp(nullptr, "se_credit");
-        // The credits wait for the reels: a bonus paid after they stopped shows at once, one paid
-        // while they spin (and the spin's own win) shows at the result.
-        const SlotInfo* s = slotInfo();
-        if (bonus && s && s->IsStartSpin && !s->IsWinJackpot && !s->IsWinFreeGames && !s->IsRemainFreeGames)
-          if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
-      });
-    }
-  }
-  info->IsPressedStopButton = false;
+  using enum RoundStep;
+  static constexpr RoundOn kPaid = RoundOn::Paid;
+  static constexpr RoundRow kResult[] = {{Track}, {Result},         {Experience, kPaid},
+                                         {Save},  {Settled, kPaid}, {StopReleased}};
+  Round hooks(*this);
+  PlayRound(kResult, hooks);
 }
 
 void StackedSlot::OnSpinResponseError() {
