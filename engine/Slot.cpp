@@ -167,7 +167,7 @@ bool Slot::ReadyForNextSpin() const {
 
 void Slot::LateUpdate() {
   MyInfo* me = myInfo();
-  if (me && me->OpenSpin() && ReadyForNextSpin()) me->EndSpin();
+  if (me && me->OpenSpin() && SpinOver()) me->EndSpin();
 }
 
 // ---- the round ----

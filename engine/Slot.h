@@ -39,7 +39,7 @@ class Slot : public MonoState, public IButton, public IMachine {
   // ---- the round ----
   // One press of SPIN plays one round: can-press -> stake -> draw -> (the reels stop, the win is
   // settled and presented: the reel machine's states) -> result -> ready, where LateUpdate closes
-  // the spin's journal; the journal opens at the stake (MyInfo::Stake).
+  // the spin's journal once SpinOver() says so; the journal opens at the stake (MyInfo::Stake).
   // A machine's OnClickSpinButton and its OnSpinResponseSuccess each run PlayRound with a table of
   // steps, in that machine's order, and the RoundHooks its family fills; no machine writes the
   // sequence again.
@@ -252,8 +252,10 @@ class Slot : public MonoState, public IButton, public IMachine {
   void BeginPaidSpin(uint64_t stake);
   // The armed outcome as the journal names it ("free", "bonus", "jackpot", "win:<type>", "").
   std::string ArmedOutcome() const;
-  // Closes the spin journal once the machine is ready for the next spin: the spin is over.
+  // Closes the spin journal once SpinOver() says the spin is over.
   void LateUpdate() override;
+  // The spin in play is over: by default, ready for the next spin.
+  virtual bool SpinOver() const { return ReadyForNextSpin(); }
 
   // The shared records of the data manager (nullptr only when it could not be made).
   static SlotInfo* slotInfo();

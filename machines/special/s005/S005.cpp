@@ -386,12 +386,14 @@ void S005::Update() {
 
 void S005::LateUpdate() {
   ShowLiveControls();
+  Slot::LateUpdate();
+}
+
+bool S005::SpinOver() const {
   // The kit spin ends once the machine is plain again and ready for the next lever.
-  MyInfo* me = myInfo();
   const SlotInfo* info = slotInfo();
   const S005ReelMachine* reels = reelMachine.get();
-  if (!me || !info || !reels || !me->OpenSpin()) return;
-  if (reels->Game().Plain() && !Busy() && info->IsReadyPlay) me->EndSpin();
+  return info && reels && reels->Game().Plain() && !Busy() && info->IsReadyPlay;
 }
 
 void S005::ShowLiveControls() {

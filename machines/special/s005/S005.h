@@ -83,6 +83,7 @@ class S005 : public Slot, public SwipePager {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  bool SpinOver() const override;
   void OnDestroy() override;
   SwipePages Pages() const override { return {kPageY, 2, 20}; }
 
