@@ -7,12 +7,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -223,6 +225,125 @@ TEST_P(MoneyPathTest, EveryFrameOfASpinHoldsTheChipsBeforeLessTheStakePlusTheCre
     }
   }
   EXPECT_TRUE(saturated) << "no spin won more than its stake";
+}
+
+TEST_P(MoneyPathTest, APressUnderAPopupTakesAndBooksNothing) {
+  Slot* machine = player.machine();
+  ASSERT_NE(machine, nullptr);
+  GUIManager* gui = GUIManager::Existing();
+  ASSERT_NE(gui, nullptr);
+  gui->CreatePopup(Slot::kOptionPopup);
+  ASSERT_TRUE(gui->IsPopup());
+  const uint64_t holdings = Me().Holdings();
+  const int64_t spins = Ledger().SpinCount();
+  // Straight to the handler: the popup's blocker would stop a click before the machine's guard.
+  machine->OnClickSpinButton();
+  player.driver().frames(2);
+  EXPECT_EQ(Ledger().SpinCount(), spins) << "a spin was booked under a popup";
+  EXPECT_EQ(Me().Holdings(), holdings);
+  EXPECT_FALSE(Me().OpenSpin().has_value());
+  gui->DestroyPopup();
+  Booked b;
+  ASSERT_TRUE(Play(b)) << "the machine does not play once the popup is closed";
+}
+
+// What the journal holds on one frame of a spin.
+struct JournalAt {
+  bool open = false;
+  uint64_t stake = 0;
+  uint64_t credited = 0;
+};
+
+JournalAt Journal() {
+  const std::optional<SpinJournal>& j = Me().OpenSpin();
+  return j ? JournalAt{true, j->stake, j->credited} : JournalAt{};
+}
+
+uint64_t PendingLevelUpBonuses() {
+  uint64_t sum = 0;
+  for (uint64_t bonus : Me().LevelUpBonusList) sum += bonus;
+  return sum;
+}
+
+// A kill at each phase of a paying spin: at the stake, while the reels turn, as the win is
+// credited and just before the spin is over. Until the kill the journal holds the spin with its
+// stake and what it has credited by that frame; the next start leaves the chips the whole spin
+// leaves, paid once, with no spin left open. One game runs at a time: the whole run, then each cut.
+TEST(MoneyPathKillTest, AKillAtEachPhaseOfASpinIsSettledOnTheNextStart) {
+  for (const Machine& m : kMachines) {
+    SCOPED_TRACE(m.name);
+    test_machine::PlantedStreak() = {};
+    // The whole spin: the first that pays, its journal recorded frame by frame from the press.
+    int before = 0;
+    uint64_t chipsBefore = 0;
+    SpinOutcome whole;
+    std::vector<JournalAt> frames;
+    {
+      machine_play::MachinePlayer player{&RegisterWithTestMachine, {.machine = m.number, .seed = 5, .chips = kChips}};
+      std::string why;
+      ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      for (; before < 40; ++before) {
+        chipsBefore = Me().Holdings();
+        const int64_t first = Ledger().SpinCount();
+        ASSERT_TRUE(player.PressSpin(why)) << why;
+        frames.clear();
+        for (int idle = 0, f = 0; f < 60 * 600 && idle < 3; ++f) {
+          frames.push_back(Journal());
+          player.driver().frames(1);
+          player.AnswerOnce();
+          const SlotInfo& info = *DataManager::Instance()->slotInfo;
+          idle = player.Idle() && !info.IsRemainFreeGames && !info.IsRemainBonusGames ? idle + 1 : 0;
+        }
+        ASSERT_EQ(Ledger().SpinCount(), first + 1);
+        whole = *Ledger().Spin(first);
+        if (whole.won > 0) break;
+      }
+    }
+    ASSERT_LT(before, 40) << "no spin of 40 paid";
+    const auto opened = std::find_if(frames.begin(), frames.end(), [](const JournalAt& j) { return j.open; });
+    const auto credited = std::find_if(frames.begin(), frames.end(), [](const JournalAt& j) { return j.credited > 0; });
+    const auto closed = std::find_if(opened, frames.end(), [](const JournalAt& j) { return !j.open; });
+    ASSERT_NE(opened, frames.end()) << "the press opened no journal";
+    ASSERT_NE(credited, frames.end()) << "the journal never held the win";
+    ASSERT_NE(closed, frames.end()) << "the journal did not close";
+    const int open = static_cast<int>(opened - frames.begin());
+    const int paid = static_cast<int>(credited - frames.begin());
+    const struct {
+      const char* phase;
+      int frame;
+    } cuts[] = {{"at the stake", open},
+                {"while the reels turn", std::max(open, std::min(open + 20, paid - 1))},
+                {"as the win is credited", paid},
+                {"just before the spin is over", static_cast<int>(closed - frames.begin()) - 1}};
+
+    for (const auto& cut : cuts) {
+      SCOPED_TRACE(fmt::format("a kill {} (frame {} after the press, spin {})", cut.phase, cut.frame, before));
+      machine_play::MachinePlayer player{&RegisterWithTestMachine, {.machine = m.number, .seed = 5, .chips = kChips}};
+      std::string why;
+      ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      for (int i = 0; i < before; ++i) ASSERT_TRUE(player.Spin(why)) << why;
+      ASSERT_EQ(Me().Holdings(), chipsBefore) << "the spins before the cut differ from the whole run";
+      ASSERT_TRUE(player.PressSpin(why)) << why;
+      for (int f = 0; f < cut.frame; ++f) {
+        player.driver().frames(1);
+        player.AnswerOnce();
+      }
+      const JournalAt at = Journal();
+      ASSERT_TRUE(at.open) << "the journal is not open";
+      EXPECT_EQ(Me().OpenSpin()->machine, m.number);
+      EXPECT_EQ(at.stake, whole.stake);
+      EXPECT_EQ(at.credited, frames[static_cast<size_t>(cut.frame)].credited)
+          << "the journal holds another credit than the whole run's";
+      // A level-up bonus is the player's whether it was collected before the kill or is still pending.
+      const uint64_t bonus = PendingLevelUpBonuses() + Ledger().Spin(Ledger().SpinCount() - 1)->levelUpBonus;
+      player.Kill();
+      EXPECT_EQ(Me().Holdings(), Expected(chipsBefore, {whole.stake, whole.won, bonus}))
+          << "stake " << whole.stake << ", won " << whole.won << ", level-up bonus " << bonus;
+      EXPECT_FALSE(Me().OpenSpin().has_value());
+      EXPECT_FALSE(Me().InterruptedSpin().has_value());
+    }
+  }
+  test_machine::PlantedStreak() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, MoneyPathTest, ::testing::ValuesIn(kMachines),
