@@ -196,19 +196,12 @@ S013::S013() {
   Rule(Handler::Shop) = {"", Guard::NotHeld};
 }
 
-void S013::After(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
-
 void S013::OnClickCashOutButton() {
   SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || check_cash_out || !Allowed(Handler::CashOut)) return;
+  if (!info || !info->IsReadyPlay || check_cash_out || !Allowed(Handler::CashOut) || !seat_.BeginCashOut()) return;
   PlayFor(Handler::CashOut);
   check_cash_out = true;
   ShowJoin();
-  const int serial = ++cash_out_serial_;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   info->IsReadyPlay = false;
   // The player is leaving: only JOIN acts now, so SPIN and the information buttons are greyed.
@@ -216,41 +209,45 @@ void S013::OnClickCashOutButton() {
     if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = false;
     buttons->ActivateInfoButtons(false);
   }
-  After(kLeaveAfter, [this, serial] {
-    if (serial != cash_out_serial_) return;  // a join called it off
+  auto leave = [] {
     if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
-  });
+  };
+  // A join calls the leave off.
+  seat_.Run(gameObject(), {{kLeaveAfter, leave}});
 }
 
 void S013::ShowJoin() {
-  if (plat::Button* join = btn_join.get()) join->interactable = check_cash_out && !joining_;
+  if (plat::Button* join = btn_join.get()) join->interactable = seat_.Leaving() && !Seat::JoinHeld();
+}
+
+void S013::LateUpdate() {
+  ShowJoin();
+  VideoSlot::LateUpdate();
 }
 
 void S013::OnClickJoinButton() {
-  SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
-  if (!info || !me || !check_cash_out || joining_) return;
-  joining_ = true;
+  if (!slotInfo() || !me || !seat_.BeginJoin(Seat::State::Leaving)) return;
   ShowJoin();
-  ++cash_out_serial_;
   if (UINumber* numbers = uiNumber.get()) {
     numbers->StopRoutine("UpdateZeroCredites");
     numbers->isShowZeroCredits = false;
   }
-  After(kJoinWait, [this, me] {
+  auto countUp = [this, me] {
     if (plat::Animator* a = gameObject().GetComponent<plat::Animator>()) a->Play("zoom_in");
     // Back up from nothing to the chips.
     me->OldChip = 0;
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     if (UIButton* buttons = uiButton.get()) buttons->ActivateInfoButtons(true);
-    After(kJoinReady, [this] {
-      if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
-      if (UIButton* buttons = uiButton.get())
-        if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
-      check_cash_out = false;
-      joining_ = false;
-    });
-  });
+  };
+  auto ready = [this] {
+    seat_.Sit();
+    if (SlotInfo* s = slotInfo()) s->IsReadyPlay = true;
+    if (UIButton* buttons = uiButton.get())
+      if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
+    check_cash_out = false;
+  };
+  seat_.Run(gameObject(), {{kJoinWait, countUp}, {kJoinReady, ready}});
 }
 
 // ---- reel machine ----

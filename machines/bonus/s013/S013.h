@@ -14,6 +14,7 @@
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "VideoViews.h"
+#include "engine/Seat.h"
 #include "plat/anim.h"
 
 namespace plat {
@@ -47,11 +48,14 @@ class S013 : public VideoSlot {
   // that keep nothing.
   void testSpin() const;
 
+ protected:
+  // JOIN is greyed while the seat holds it (a spin's reels still turning under the cash-out).
+  void LateUpdate() override;
+
  private:
-  void After(float seconds, plat::Action action);
   void ShowJoin();
-  int cash_out_serial_ = 0;
-  bool joining_ = false;
+  // Seated from the start: the machine is ready at once, and a join only calls a cash-out off.
+  Seat seat_{Seat::State::Seated};
 };
 
 class S013ReelMachine : public VideoStateMachine<S013ReelMachine> {

@@ -165,7 +165,7 @@ void CabinetSlot::SetSpinButtons(bool on) {
 void CabinetSlot::ShowUnseatedButtons() {
   SetInfoButtons(false);
   SetSpinButtons(false);
-  if (cashing_out_) return;
+  if (IsCashingOut()) return;
   if (UIButton* buttons = uiButton.get(); buttons && !buttons->arrInfoButton.empty())
     if (plat::Button* cashOut = buttons->arrInfoButton.front().get()) cashOut->interactable = true;
 }
@@ -191,7 +191,7 @@ void CabinetSlot::Later(float seconds, plat::Action action) {
 std::string CabinetSlot::AnswerPath() const {
   const SlotInfo* info = slotInfo();
   if (!info) return {};
-  if (!seated_ && !joining_ && !cashing_out_) {
+  if (seat_.Standing()) {
     const plat::Button* join = btn_join.get();
     return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
   }
@@ -212,6 +212,12 @@ bool CabinetSlot::FeatureRunning(const SlotInfo& info) { return info.IsRemainBon
 void CabinetSlot::Update() {
   const SlotInfo* info = slotInfo();
   if (!info) return;
+  if (autoJoinWaiting_ && !::Seat::JoinHeld()) {
+    autoJoinWaiting_ = false;
+    OnClickJoinButton();
+  }
+  // The ticket, not yet taken, is greyed while the seat holds a Join.
+  if (plat::Button* join = btn_join.get(); join && seat_.Standing()) join->interactable = !::Seat::JoinHeld();
   if (UIButton* buttons = uiButton.get())
     featureGreyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), 0, FeatureWon(*info));
   if (FeatureWon(*info)) {
@@ -286,7 +292,7 @@ void CabinetSlot::OnClickInfoButton() {
   if (config.infoMoveHoldsPlay) {
     slotInfo()->IsReadyPlay = false;
     move->EndEvent([this] {
-      if (SlotInfo* s = slotInfo(); s && seated_) s->IsReadyPlay = true;
+      if (SlotInfo* s = slotInfo(); s && IsSeated()) s->IsReadyPlay = true;
     });
   }
   AddTween(&gameObject(), std::move(move));
@@ -296,10 +302,10 @@ void CabinetSlot::OnClickInfoButton() {
 
 void CabinetSlot::OnClickJoinButton() {
   const SlotInfo* info = slotInfo();
-  // Once a Cash Out has begun the player is leaving: no new seat; a Join under way or done is not
-  // run a second time (the intro's automatic Join may follow a press of the ticket).
-  if (!info || info->IsReadyPlay || info->IsCheckAutoPlay || cashing_out_ || joining_ || seated_) return;
-  joining_ = true;
+  // Only a standing player joins: once a Cash Out has begun the player is leaving, and a Join
+  // under way or done is not run a second time (the intro's automatic Join may follow a press of
+  // the ticket).
+  if (!info || info->IsReadyPlay || !seat_.BeginJoin()) return;
   // The ticket is taken: until it goes, it shows that a second press is not wanted.
   if (plat::Button* join = btn_join.get()) join->interactable = false;
   JoinSteps();
@@ -307,19 +313,17 @@ void CabinetSlot::OnClickJoinButton() {
 
 void CabinetSlot::JoinSteps() {
   PlayTicket("ticket_join_animation");
-  Later(kJoinFirstDelay, [this] {
+  auto zoomIn = [this] {
     ShowProfile(true);
     PlayAnimation("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
-    SetInfoButtons(!cashing_out_);
-    Later(config.joinSecondDelay, [this] { Seat(); });
-  });
+    SetInfoButtons(true);
+  };
+  RunJoin({{kJoinFirstDelay, zoomIn}, {config.joinSecondDelay, [this] { Seat(); }}});
 }
 
 void CabinetSlot::Seat() {
-  joining_ = false;
-  if (cashing_out_) return;
-  seated_ = true;
+  if (!seat_.Sit()) return;
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
   check_cash_out = false;
   SetSpinButtons(true);
@@ -330,8 +334,13 @@ void CabinetSlot::Seat() {
 
 void CabinetSlot::IntroStood() {
   introSpin = false;
-  if (seated_) SetSpinButton(true);
-  if (config.intro.autoJoin) OnClickJoinButton();
+  if (IsSeated()) SetSpinButton(true);
+  // Held (a level-up bonus waiting for its overlay), the automatic Join is pressed once the seat
+  // takes it.
+  if (config.intro.autoJoin) {
+    OnClickJoinButton();
+    autoJoinWaiting_ = seat_.Standing() && ::Seat::JoinHeld();
+  }
 }
 
 void CabinetSlot::SetSpinButton(bool on) {
@@ -341,7 +350,7 @@ void CabinetSlot::SetSpinButton(bool on) {
 
 bool CabinetSlot::CashOutBlocked() const {
   const SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay || check_cash_out || cashing_out_) return true;
+  if (!info || info->IsCheckAutoPlay || check_cash_out || IsCashingOut()) return true;
   // A level-up bonus waiting for its overlay is paid before the player may leave.
   const MyInfo* me = myInfo();
   const CabinetReelMachine* reels = reelMachine.get();
@@ -354,20 +363,20 @@ void CabinetSlot::OnClickCashOutButton() {
   if (CashOutBlocked()) return;
   PlayButtonSound();
   check_cash_out = true;
-  cashing_out_ = true;
-  seated_ = false;
+  seat_.BeginCashOut();
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
   // The player is leaving: no button of the cabinet acts any more, and none looks as if it would.
   SetSpinButtons(false);
   SetInfoButtons(false);
-  Later(kCashOutFirstDelay, [this] {
+  auto zoomOut = [this] {
     PlayAnimation("zoom_out");
     PlayTicket("ticket_out_animation");
-    Later(kCashOutSecondDelay, [] {
-      if (GUIManager* gui = Gui()) gui->DestroySlot();
-    });
-  });
+  };
+  auto leave = [] {
+    if (GUIManager* gui = Gui()) gui->DestroySlot();
+  };
+  seat_.Run(gameObject(), {{kCashOutFirstDelay, zoomOut}, {kCashOutSecondDelay, leave}});
 }
 
 // ---- spin ----
@@ -486,7 +495,7 @@ void CabinetSlot::OnClickSkipButton() {
     for (const auto& ref : reels->arr_reelLineEffect)
       if (CabinetReelLineEffect* e = ref.get()) e->Hide();
   }
-  check_cash_out = cashing_out_;
+  check_cash_out = IsCashingOut();
   if (CabinetUIInformation* panel = Information()) panel->SkipWin();
 }
 

@@ -8,11 +8,13 @@
 // where it differs.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "CabinetDraw.h"
 #include "core/SlotTypes.h"
 #include "engine/InfoButtons.h"
+#include "engine/Seat.h"
 #include "engine/Slot.h"
 #include "engine/SwipePager.h"
 #include "plat/anim.h"
@@ -115,10 +117,10 @@ class CabinetSlot : public Slot, public SwipePager {
   void ShowPage(int page);
 
   // Seated from Join's last step until a Cash Out begins; only a seated cabinet is made ready.
-  bool IsSeated() const { return seated_; }
-  bool IsCashingOut() const { return cashing_out_; }
+  bool IsSeated() const { return seat_.Seated(); }
+  bool IsCashingOut() const { return seat_.Leaving(); }
   // A Join has been pressed and has not yet seated the player.
-  bool IsJoining() const { return joining_; }
+  bool IsJoining() const { return seat_.Joining(); }
   // Not seated: only Cash Out takes a press; the spin, auto and other information buttons are
   // drawn greyed, as they cannot act.
   void ShowUnseatedButtons();
@@ -140,6 +142,8 @@ class CabinetSlot : public Slot, public SwipePager {
   // The steps after the press of Join; the base plays the ticket, after 0.5 s shows the profile,
   // zooms in and counts the meter up, and 1.1 s later seats the player.
   virtual void JoinSteps();
+  // Join's timed steps, called off by a Cash Out.
+  void RunJoin(std::vector<::Seat::Step> steps) { seat_.Run(gameObject(), std::move(steps)); }
   // The press and the response of a spin while a feature runs (FeatureRunning): nothing staked,
   // the meters left as they stand. The base has no feature.
   virtual void StartFeatureSpin() {}
@@ -167,9 +171,9 @@ class CabinetSlot : public Slot, public SwipePager {
   // The bet buttons' guard: ready, the drag dropped, auto play off; plays `sound`.
   bool BetPressOpen(const char* sound = "se_button");
 
-  bool seated_ = false;
-  bool cashing_out_ = false;
-  bool joining_ = false;
+  ::Seat seat_;
+  // The intro's automatic Join, pressed while the seat held it: pressed again once it opens.
+  bool autoJoinWaiting_ = false;
   bool featurePress_ = false;
   // The family's steps of the spin press.
   class Round;

@@ -32,17 +32,18 @@ void S020::JoinSteps() {
       if (CabinetReelLineEffect* e = ref.get()) on ? e->SpecialShow() : e->Hide();
   };
   if (reels) lights(true);
-  Later(s020::kJoinLights, [this, lights] {
+  auto countUp = [this] {
     ShowProfile(true);
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
-    SetInfoButtons(!IsCashingOut());
-    Later(s020::kJoinSeat, [this, lights] {
-      lights(false);
-      // The ticket is taken without its animation.
-      if (plat::Button* join = btn_join.get(); join && !IsCashingOut()) join->gameObject().SetActive(false);
-      Seat();
-    });
-  });
+    SetInfoButtons(true);
+  };
+  auto seat = [this, lights] {
+    lights(false);
+    // The ticket is taken without its animation.
+    if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
+    Seat();
+  };
+  RunJoin({{s020::kJoinLights, countUp}, {s020::kJoinSeat, seat}});
 }
 
 S020ReelMachine::S020ReelMachine() {

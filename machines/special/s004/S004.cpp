@@ -136,12 +136,6 @@ void S004::WireButtons() {
   if (plat::Button* cash = btn_cash_out.get()) cash->onClick.AddListener([this] { OnClickCashOutButton(); });
 }
 
-void S004::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
-
 void S004::PlayLamp(int line, const char* clip) {
   if (line < 0 || static_cast<size_t>(line) >= arr_paylines_ani.size()) return;
   if (plat::Animation* lamp = arr_paylines_ani[static_cast<size_t>(line)].get()) lamp->Play(clip);
@@ -173,6 +167,8 @@ void S004::StartAutoStep() {
 }
 
 void S004::LateUpdate() {
+  // The ticket is greyed while the seat holds a Join.
+  if (plat::Button* join = btn_join.get()) join->interactable = seat_.Standing() && !Seat::JoinHeld();
   // A result gives every information button back; those at an end of the bets or lines stay greyed,
   // and all of them once Cash Out is pressed (a spin under way may end in that second).
   if (check_cash_out) {
@@ -376,12 +372,10 @@ void S004::OnClickMaxPayLinesButton() {
 // ---- cabinet views ----
 
 void S004::OnClickJoinButton() {
-  const SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay) return;
+  if (!slotInfo() || !seat_.BeginJoin()) return;
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
-  joining_ = true;
-  Later(kJoinDelay, [this] {
-    joining_ = false;
+  auto seated = [this] {
+    seat_.Sit();
     if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     S004ReelMachine* reels = reelMachine.get();
@@ -394,7 +388,8 @@ void S004::OnClickJoinButton() {
     // Seated: the Join ticket is put away until the menu button stands the player up.
     if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
     SetSeatedControls(true);
-  });
+  };
+  seat_.Run(gameObject(), {{kJoinDelay, seated}});
 }
 
 void S004::OnClickMenuButton() {
@@ -406,6 +401,7 @@ void S004::OnClickMenuButton() {
   }
   if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_out");
   info->IsReadyPlay = false;
+  seat_.Stand();
   if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(true);
   SetSeatedControls(false);
 }
@@ -421,16 +417,17 @@ void S004::SetSeatedControls(bool seated) {
 
 void S004::OnClickCashOutButton() {
   const SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro) return;
+  if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro || !seat_.BeginCashOut()) return;
   check_cash_out = true;
   if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
   // The machine closes in a second: no spin, bet or view begun now would be shown.
   SetSeatedControls(false);
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
-  Later(kCashOutDelay, [] {
+  auto leave = [] {
     if (GUIManager* gui = Gui()) gui->DestroySlot();
-  });
+  };
+  seat_.Run(gameObject(), {{kCashOutDelay, leave}});
 }
 
 void S004::Intro() {
@@ -444,7 +441,7 @@ void S004::Intro() {
 std::string S004::AnswerPath() const {
   const SlotInfo* info = slotInfo();
   if (!info) return {};
-  if (!info->IsReadyPlay && !joining_ && !check_cash_out) {
+  if (!info->IsReadyPlay && !seat_.Joining() && !check_cash_out) {
     const plat::Button* join = btn_join.get();
     return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/InfoButtons.h"
+#include "engine/Seat.h"
 #include "engine/Slot.h"
 #include "plat/anim.h"
 #include "plat/math.h"
@@ -113,7 +114,6 @@ class S004 : public Slot {
 
  private:
   void WireButtons();
-  void Later(float seconds, plat::Action action);
   void MoveRoot(float dy, plat::Action done);
   void SetBetButtons();
   // Standing (before Join and after the menu button) the play controls refuse every press: they
@@ -122,8 +122,7 @@ class S004 : public Slot {
   // While the reels turn SPIN is drawn greyed unless the chips no longer cover the bet: then its
   // press opens the out-of-chips popup, as it does between spins. The result gives it back.
   void ShowSpinLive();
-  // A Join has been pressed and has not yet made the machine ready.
-  bool joining_ = false;
+  Seat seat_;
   GreyedButtons spinGreyed_{1};
 };
 

@@ -107,12 +107,6 @@ void S005::WireButtons() {
   wire(btn_cash_out.get(), [this] { OnClickCashOutButton(); });
 }
 
-void S005::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
-
 bool S005::Busy() const {
   const SlotInfo* info = slotInfo();
   const S005ReelMachine* reels = reelMachine.get();
@@ -307,28 +301,27 @@ void S005::OnClickAddCoin() {
 void S005::OnClickJoinButton() {
   const SlotInfo* info = slotInfo();
   // Once a Cash Out has begun the machine is closing: no Join makes it ready again.
-  if (!info || info->IsReadyPlay || joined_ || cashingOut_) return;
-  joined_ = true;
+  if (!info || info->IsReadyPlay || !seat_.BeginJoin()) return;
   if (plat::Animation* join = join_btn_ani.get()) {
     join->Stop();
     if (plat::Transform* lit = join->transform().Find("on")) lit->gameObject().SetActive(false);
   }
   if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
   // A Cash Out pressed meanwhile calls off Join's steps still to come.
-  Later(kJoinZoomDelay, [this] {
-    if (cashingOut_) return;
+  auto zoomIn = [this] {
     if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(true);
     if (UIButton* buttons = uiButton.get())
       for (const auto& ref : buttons->arrInfoButton)
         if (plat::Button* b = ref.get()) b->interactable = true;
-    Later(kJoinReadyDelay, [this] {
-      if (cashingOut_) return;
-      if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
-      check_cash_out = false;
-    });
-  });
+  };
+  auto ready = [this] {
+    seat_.Sit();
+    if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
+    check_cash_out = false;
+  };
+  seat_.Run(gameObject(), {{kJoinZoomDelay, zoomIn}, {kJoinReadyDelay, ready}});
 }
 
 void S005::OnClickCashOutButton() {
@@ -336,27 +329,27 @@ void S005::OnClickCashOutButton() {
   if (!info) return;
   touch_started = false;
   if (Busy()) return Wait();
-  if (check_cash_out) return;
+  if (check_cash_out || !seat_.BeginCashOut()) return;
   check_cash_out = true;
-  cashingOut_ = true;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   info->IsReadyPlay = false;
-  Later(kCashOutFirstDelay, [this] {
+  auto zoomOut = [this] {
     if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_out");
     if (plat::Animation* join = join_btn_ani.get()) join->Play("join_on");
     if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
-    Later(kCashOutSecondDelay, [this] {
-      SlotInfo* i = slotInfo();
-      MyInfo* me = myInfo();
-      if (i && me) {
-        const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, i->Bet);
-        me->SetMedalPurse(p.chips, p.tray);
-        me->LocalCoinDataSave();
-      }
-      cashedOut_ = true;
-      if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
-    });
-  });
+  };
+  auto leave = [this] {
+    SlotInfo* i = slotInfo();
+    MyInfo* me = myInfo();
+    if (i && me) {
+      const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, i->Bet);
+      me->SetMedalPurse(p.chips, p.tray);
+      me->LocalCoinDataSave();
+    }
+    cashedOut_ = true;
+    if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
+  };
+  seat_.Run(gameObject(), {{kCashOutFirstDelay, zoomOut}, {kCashOutSecondDelay, leave}});
 }
 
 void S005::OnDestroy() {
@@ -421,9 +414,9 @@ void S005::ShowLiveControls() {
   show(btn_max_bet, ready && (Busy() || info->BetIndex != s005::MaxBetIndex(me->BetCoin)));
   // Medals are bought while the tray has room and the chips pay for one.
   const s005::Purse after = s005::TopUp({me->Chip, me->BetCoin}, info->Bet);
-  show(btn_add_coin, open && !cashingOut_ && (Busy() || after.tray != me->BetCoin));
-  show(btn_join, open && !joined_ && !cashingOut_ && !info->IsReadyPlay);
-  show(btn_cash_out, open && !check_cash_out && !cashingOut_);
+  show(btn_add_coin, open && !seat_.Leaving() && (Busy() || after.tray != me->BetCoin));
+  show(btn_join, open && seat_.Standing() && !info->IsReadyPlay && !Seat::JoinHeld());
+  show(btn_cash_out, open && !check_cash_out && !seat_.Leaving());
 }
 
 // ---- the kit's model player ----
@@ -466,7 +459,7 @@ std::string S005::KitAnswer() {
   const MyInfo* me = myInfo();
   const S005ReelMachine* reels = reelMachine.get();
   if (!info || !me || !reels || check_cash_out) return {};
-  if (!joined_) return PathOf(btn_join);
+  if (!Joined()) return PathOf(btn_join);
   if (!info->IsReadyPlay || PopupOpen()) return {};
   if (!info->IsStartSpin) return KitStopPress();
   if (is_win_wait || reels->InState(S005ReelMachine::States::Respin)) return {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "S005Views.h"
+#include "engine/Seat.h"
 #include "engine/Slot.h"
 #include "engine/SwipePager.h"
 #include "plat/anim.h"
@@ -69,7 +70,8 @@ class S005 : public Slot, public SwipePager {
   // The bet, the medal check and the wait lamp after a result (the reel machine's reset).
   void ResetBetAfterResult();
 
-  bool Joined() const { return joined_; }
+  // Past the Join ticket: joining, seated or leaving.
+  bool Joined() const { return !seat_.Standing(); }
   // The page the cabinet shows (0 to 2).
   int Page() const { return page_index; }
 
@@ -89,7 +91,6 @@ class S005 : public Slot, public SwipePager {
 
  private:
   void WireButtons();
-  void Later(float seconds, plat::Action action);
   bool Busy() const;  // a game runs or a win is on show
   void Wait();
   void PlayStopLights(const char* clip);
@@ -99,8 +100,7 @@ class S005 : public Slot, public SwipePager {
   void ShowLiveControls();
   std::string KitStopPress();
 
-  bool joined_ = false;
-  bool cashingOut_ = false;  // from the press of Cash Out until the machine is gone
+  Seat seat_;
   bool cashedOut_ = false;
   int kitBet_ = -1;  // the bet index of the kit spin's first game
   // The machine's steps of the lever's press.
