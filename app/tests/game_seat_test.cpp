@@ -41,6 +41,8 @@ struct Machine {
   plat::Button* (*join)(Slot&);
   void (*pressJoin)(Slot&);
   bool joinsWhileLeaving = false;
+  // S005's Cash Out lights the wait lamp while a game runs; the others leave at once.
+  bool cashesOutMidSpin = true;
 };
 
 template <class M>
@@ -54,7 +56,7 @@ void PressJoinOf(Slot& s) {
 
 const Machine kCabinet{"S006", 6, &JoinOf<CabinetSlot>, &PressJoinOf<CabinetSlot>};
 const Machine kS004{"S004", 4, &JoinOf<S004>, &PressJoinOf<S004>};
-const Machine kS005{"S005", 5, &JoinOf<S005>, &PressJoinOf<S005>};
+const Machine kS005{"S005", 5, &JoinOf<S005>, &PressJoinOf<S005>, false, false};
 const Machine kS013{"S013", 13, &JoinOf<S013>, &PressJoinOf<S013>, true};
 const Machine kSeated[] = {kCabinet, kS004, kS005, kS013};
 
@@ -209,6 +211,35 @@ TEST_P(SeatLeaveTest, JoinSpinAndCashOutLeaveTheChipsSavedAndAKillMidwayLosesNot
     EXPECT_FALSE(Me().InterruptedSpin().has_value());
     EXPECT_TRUE(Me().LevelUpBonusList.empty());
   }
+}
+
+// A Cash Out pressed while the spin's reels turn, the game killed before the machine is gone: the
+// next start settles the spin to the chips it leaves played through.
+TEST_P(SeatLeaveTest, ACashOutDuringASpinKilledWhileLeavingIsSettledOnTheNextStart) {
+  const Machine& m = GetParam();
+  if (!m.cashesOutMidSpin) GTEST_SKIP() << m.name << "'s Cash Out waits for the game's end";
+  const machine_play::PlayerOptions options{.machine = m.number, .seed = 12, .chips = 50'000'000};
+  std::string why;
+  uint64_t whole = 0;
+  {
+    MachinePlayer player(&RegisterGame, options);
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    const auto spin = player.Spin(why);
+    ASSERT_TRUE(spin) << why;
+    whole = spin->chipsAfter;
+  }
+  MachinePlayer player(&RegisterGame, options);
+  ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  player.driver().frames(5);
+  ASSERT_FALSE(Info().IsStartSpin);
+  player.machine()->OnClickCashOutButton();
+  player.driver().seconds(0.5f);
+  ASSERT_TRUE(Gui().IsInGame()) << "still leaving";
+  player.Kill();
+  EXPECT_EQ(Me().Holdings(), whole);
+  EXPECT_FALSE(Me().InterruptedSpin().has_value());
+  EXPECT_FALSE(Me().OpenSpin().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seated, SeatLeaveTest, ::testing::ValuesIn(kSeated),
