@@ -216,8 +216,8 @@ void CabinetSlot::Update() {
     autoJoinWaiting_ = false;
     OnClickJoinButton();
   }
-  // The ticket, not yet taken, is greyed while the seat holds a Join.
-  if (plat::Button* join = btn_join.get(); join && seat_.Standing()) join->interactable = !::Seat::JoinHeld();
+  // The ticket acts only for a standing player, and not while the seat holds a Join.
+  if (plat::Button* join = btn_join.get()) join->interactable = seat_.Standing() && !::Seat::JoinHeld();
   if (UIButton* buttons = uiButton.get())
     featureGreyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), 0, FeatureWon(*info));
   if (FeatureWon(*info)) {
