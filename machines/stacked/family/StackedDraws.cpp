@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -104,10 +105,10 @@ bool LineEvaluator::Build(const DrawSettings& settings) {
     if (!settings.checkPayout)
       for (int e : settings.etcSymbols) etc = etc || e == sym;
     for (int n = 0; n <= kReels; ++n) {
-      int pay = -1;
+      int pay = kNoPay;
       if (n >= 3 || (etc && n >= settings.etcSameCount && n >= 1)) {
         const auto it = table.find(std::to_string(sym) + "_" + std::to_string(n));
-        if (it != table.end()) pay = it->second;
+        pay = it != table.end() ? it->second : kMissingPay;
       }
       pays_[static_cast<size_t>(sym * (kReels + 1) + n)] = pay;
       if (n == 1 && pay >= 0) shortRunsPay_ = true;
@@ -125,10 +126,52 @@ int LineEvaluator::Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) con
   return divided;
 }
 
+std::optional<int> LineEvaluator::EvaluateStacked(const int* cells, ReelSetInfo& reelSetInfo) const {
+  // Every row against the top one, with a single test at the end: base windows (the common case
+  // that fails) would otherwise leave at a different compare each time.
+  auto differs = [cells](auto rows) {
+    int diff = 0;
+    for (int a = 1; a < rows; ++a)
+      for (int i = 0; i < kReels; ++i) diff |= cells[a * kReels + i] ^ cells[i];
+    return diff != 0;
+  };
+  if (rows_ == 3 ? differs(std::integral_constant<int, 3>{}) : differs(rows_)) return std::nullopt;
+  const int* symbols = cells;
+  // The run every line reads, as the engine's walk finds it: leading wilds take the first other
+  // symbol; a blank, a symbol above the wild or another symbol ends it.
+  int symbol = PayTable::WILD_SYMBOL;
+  int run = 0;
+  for (; run < kReels; ++run) {
+    const int s = symbols[run];
+    if (s < 0 || s > PayTable::WILD_SYMBOL) break;
+    if (s == PayTable::WILD_SYMBOL) continue;
+    if (symbol == PayTable::WILD_SYMBOL)
+      symbol = s;
+    else if (s != symbol)
+      break;
+  }
+  const int pay = run == 0 || (settings_.checkPayout && symbol == PayTable::WILD_SYMBOL)
+                      ? kNoPay
+                      : pays_[static_cast<size_t>(symbol * (kReels + 1) + run)];
+  // A pay the table lacks, and a total beyond the int range, are the walk's to report.
+  if (pay == kMissingPay || int64_t{pay} * lines_ > std::numeric_limits<int>::max()) return std::nullopt;
+  reelSetInfo.winLineList.clear();
+  if (pay == kNoPay) {
+    reelSetInfo.divided = 0;
+    return 0;
+  }
+  std::vector<WinLine>& list = reelSetInfo.winLineList;
+  list.assign(static_cast<size_t>(lines_), WinLine(0, run, pay, 0));
+  for (int l = 0; l < lines_; ++l) list[static_cast<size_t>(l)].Line = l;
+  reelSetInfo.divided = pay * lines_;
+  return reelSetInfo.divided;
+}
+
 int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
   if (!shapes_ || shapes_ != PayTable::payLines || window.rows() != rows_ || window.cols() != kReels)
     return Fallback(window, reelSetInfo);
   const int* cells = window.cells().data();
+  if (const std::optional<int> divided = EvaluateStacked(cells, reelSetInfo)) return *divided;
   // A wild or a blank leaves the window to the engine's walk. Symbols above the wild need no
   // care: they start no line and equal no normal symbol, so they end every run.
   for (int k = 0; k < rows_ * kReels; ++k)

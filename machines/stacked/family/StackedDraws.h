@@ -5,6 +5,7 @@
 // windows are sized once by their owner and filled in place.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <span>
 #include <string_view>
@@ -128,6 +129,10 @@ class LineEvaluator {
   static constexpr int kMaxRows = 4;
   static constexpr int kSymbols = 21;  // 0 .. the wild
   int Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
+  // A window whose every reel shows one symbol in all its rows (the free machines' windows) reads
+  // one run on every line: evaluated once, wilds and all. nullopt for any other window, and for
+  // one the walk must evaluate (a pay the table lacks, a total beyond the int range).
+  std::optional<int> EvaluateStacked(const int* cells, ReelSetInfo& reelSetInfo) const;
 
   const IntGrid* shapes_ = nullptr;
   DrawSettings settings_;
@@ -138,7 +143,10 @@ class LineEvaluator {
   std::vector<std::array<uint8_t, kReels>> lineRows_;
   std::vector<int> groups_[kMaxRows][kMaxRows];
   bool shortRunsPay_ = false;  // a run of one pays
-  // The pay of a run of n of symbol s at [s * (kReels + 1) + n], -1 where the line pays nothing.
+  // The pay of a run of n of symbol s at [s * (kReels + 1) + n]: kNoPay where the rule pays no
+  // such run, kMissingPay where it would but the table has no pay for it.
+  static constexpr int kNoPay = -1;
+  static constexpr int kMissingPay = -2;
   std::array<int, kSymbols*(kReels + 1)> pays_{};
 };
 

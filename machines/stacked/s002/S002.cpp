@@ -725,11 +725,11 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   generator_.source = &results;
   spin_.symbolList.clear();
   generator_.NormalGameStrip(spin_);
-  // The drawn symbols fill the window row by row; any past its last row are not shown.
+  // The drawn symbols fill the window row by row (its cells' order); any past its last row are
+  // not shown.
   auto take = [this] {
-    const int cols = window_.cols();
-    const int shown = std::min(static_cast<int>(spin_.symbolList.size()), window_.rows() * cols);
-    for (int i = 0; i < shown; ++i) window_(i / cols, i % cols) = spin_.symbolList[static_cast<size_t>(i)];
+    const size_t shown = std::min(spin_.symbolList.size(), window_.cells().size());
+    std::copy_n(spin_.symbolList.begin(), shown, &window_(0, 0));
   };
   take();
   if (const std::optional<WinType> tier = std::exchange(forcedWin_, std::nullopt)) {

@@ -13,6 +13,7 @@
 #include "engine/ProbabilityManager.h"
 #include "S002.h"
 #include "StackedDraws.h"
+#include "StackedWindowsCheck.h"
 #include "StackedMathsRun.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
@@ -174,6 +175,19 @@ TEST_F(S002MathsTest, ThePlannedLineRuleIsThePayTablesRule) {
   }
   EXPECT_GT(paid, 1000) << "the windows pay often enough to compare";
   EXPECT_GT(wild, 1000);
+}
+
+// A free machine's window, every reel one symbol top to bottom, pays by the pay table's own rule
+// on every one of them: wilds leading, inside and alone, specials and blanks ending the run.
+TEST_F(S002MathsTest, StackedWindowsPayThePayTablesRule) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  const int alphabet[] = {0, 3, 7, PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kJackpotSymbol, -1};
+  const stacked_test::StackedWindowsSeen seen =
+      stacked_test::ExpectStackedWindowsPayAsTheWalk(s002::LineSettings(), alphabet);
+  EXPECT_EQ(seen.windows, 7 * 7 * 7 * 7 * 7);
+  EXPECT_GT(seen.paid, 500);
+  EXPECT_GT(seen.paidWithWild, 100);
 }
 
 }  // namespace

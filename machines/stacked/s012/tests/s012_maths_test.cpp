@@ -10,6 +10,7 @@
 #include "engine/PayTable.h"
 #include "S012.h"
 #include "StackedDraws.h"
+#include "StackedWindowsCheck.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
 #include "StackedMathsRun.h"
@@ -108,6 +109,18 @@ TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   EXPECT_LT(rtp, 0.97);
   EXPECT_NEAR(run.OneInFree(), 50.2, 2.0);
   EXPECT_NEAR(run.OneInBonus(), 60.2, 2.5);
+}
+
+// A free window, every reel one symbol top to bottom, pays as the engine's walk pays it: the
+// short runs of the extra symbols, wilds standing in and a line of wilds paying as the wild.
+TEST_F(S012MathsTest, StackedWindowsPayWhatTheEngineWalkPays) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  const int alphabet[] = {1, 5, 7, PayTable::WILD_SYMBOL, stacked::kBonusSymbol, -1};
+  const stacked_test::StackedWindowsSeen seen = stacked_test::ExpectStackedWindowsPayAsTheWalk(s012::Draw(), alphabet);
+  EXPECT_EQ(seen.windows, 6 * 6 * 6 * 6 * 6);
+  EXPECT_GT(seen.paid, 1000);
+  EXPECT_GT(seen.paidWithWild, 300);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/PayTable.h"
 #include "S015.h"
 #include "StackedDraws.h"
+#include "StackedWindowsCheck.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
 #include "StackedMathsRun.h"
@@ -114,6 +115,19 @@ TEST_F(S015MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   EXPECT_LT(rtp, 0.97);
   EXPECT_NEAR(run.OneInFree(), 50.24, 2.0);
   EXPECT_NEAR(run.OneInBonus(), 60.19, 2.5);
+}
+
+// A window whose every reel shows one symbol top to bottom pays as the engine's walk pays it on
+// the machine's 50 lines.
+TEST_F(S015MathsTest, StackedWindowsPayWhatTheEngineWalkPays) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  const int alphabet[] = {0, 5, 7, PayTable::WILD_SYMBOL, stacked::kJackpotSymbol, -1};
+  const stacked_test::StackedWindowsSeen seen =
+      stacked_test::ExpectStackedWindowsPayAsTheWalk(stacked::DrawSettings{}, alphabet);
+  EXPECT_EQ(seen.windows, 6 * 6 * 6 * 6 * 6);
+  EXPECT_GT(seen.paid, 1000);
+  EXPECT_GT(seen.paidWithWild, 300);
 }
 
 }  // namespace
