@@ -233,8 +233,11 @@ const WalkPlan& PlanWalk(const IntGrid& lines, int rows, int reels) {
 // other symbol; a blank, a symbol above the wild or another symbol ends the run" with one test
 // per cell.
 //
+// With kMinRun above 1, a line whose run is shorter is passed over unseen: its first kMinRun
+// cells are intersected at once, without a test per cell, and onRun hears only of longer runs.
+//
 // False (logged, nothing walked) when the lines do not fit the window.
-template <class OnRun>
+template <int kMinRun = 1, class OnRun>
 bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, OnRun&& onRun) {
   const int reels = slots.cols();
   const int rows = slots.rows();
@@ -263,6 +266,11 @@ bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, O
     for (int l = 0; l < lines.rows(); ++l, offset += reels) {
       uint32_t matched = kAllSymbols;
       int n = 0;
+      if constexpr (kMinRun > 1) {
+        if (reelCount < kMinRun) continue;
+        for (; n < kMinRun; ++n) matched &= maskAt(offset[n]);
+        if (matched == 0) continue;
+      }
       for (; n < reelCount; ++n) {
         const uint32_t next = matched & maskAt(offset[n]);
         if (next == 0) break;
@@ -706,8 +714,8 @@ int PayTable::CheckDivided(const IntGrid& slots, std::vector<int>* paylist) {
   if (paylist) paylist->clear();
   if (!payLines) return 0;
   int64_t sum = 0;
-  const bool ok = WalkLines(*payLines, slots, "CheckDivided", [&](int, Run run) {
-    if ((run.length < 3) | ((run.symbol == kWild) & (run.length < 5))) return;
+  const bool ok = WalkLines<3>(*payLines, slots, "CheckDivided", [&](int, Run run) {
+    if ((run.symbol == kWild) & (run.length < 5)) return;
     int pay = 0;
     if (!LookUp(S().linePays, run.symbol, run.length, "CheckDivided", pay)) return;
     sum += pay;

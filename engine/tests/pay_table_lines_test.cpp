@@ -8,6 +8,7 @@
 #include "engine/IntGrid.h"
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
+#include "plat/random.h"
 #include "pay_table_fixture.h"
 
 namespace {
@@ -138,6 +139,68 @@ TEST_F(PayTableLines, LinesAreRecordedInOrderAndListsEmptiedFirst) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].Dividend, 1);
   EXPECT_EQ(list[1].Line, 1);
+}
+
+// The divided sum over many seeded windows and several shape tables: the list walk's pays, less
+// its runs of wilds shorter than five reels, with each paying line's symbol in line order.
+TEST_F(PayTableLines, DividedSumIsTheListWalkLessShortRunsOfWilds) {
+  PayTable::SetPayTable(900, 3, 5, 1);
+  const struct Shapes {
+    const char* name;
+    int rows;
+    int reels;
+    int lines;  // 0: every way through the window
+    int windows;
+  } tables[] = {
+      {"30 lines on 3 x 5", 3, 5, 30, 3'000}, {"50 lines on 4 x 5", 4, 5, 50, 3'000},
+      {"9 lines on 3 x 3", 3, 3, 9, 3'000},   {"3 lines on 3 x 4", 3, 4, 3, 3'000},
+      {"every way on 3 x 5", 3, 5, 0, 200},
+  };
+  // Few symbols, so that runs are common; wilds, a symbol above the wild and blanks among them.
+  const int alphabet[] = {1, 4, 7, W, W, 21, -1};
+  plat::Mt19937Source draws(17);
+  for (const Shapes& t : tables) {
+    SCOPED_TRACE(t.name);
+    if (t.lines == 0)
+      PayTable::SetAllLinePayLines(t.rows, t.reels);
+    else
+      PayTable::payLines = PayTable::GetPayLines(t.rows, t.reels, t.lines, false);
+    ASSERT_NE(PayTable::payLines, nullptr);
+    const IntGrid& shapes = *PayTable::payLines;
+    int paid = 0;
+    int wildsPaid = 0;
+    for (int k = 0; k < t.windows; ++k) {
+      IntGrid window(t.rows, t.reels);
+      const int kinds = 3 + k % 5;
+      for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.reels; ++c) window(r, c) = alphabet[draws.RangeInt(0, kinds)];
+      if (k % 40 == 0)
+        for (int c = 0; c < t.reels; ++c) window(0, c) = W;
+      std::vector<WinLine> list;
+      PayTable::CheckPayout(list, window);
+      int expected = 0;
+      std::vector<int> symbols;
+      for (const WinLine& line : list) {
+        int symbol = W;
+        for (int c = 0; c < line.SameCount && symbol == W; ++c) symbol = window(shapes(line.Line, c), c);
+        if (symbol == W && line.SameCount < 5) continue;
+        expected += line.Dividend;
+        symbols.push_back(symbol);
+        wildsPaid += symbol == W;
+      }
+      std::vector<int> paylist = {99};
+      ASSERT_EQ(PayTable::CheckDivided(window, &paylist), expected) << "window " << k;
+      ASSERT_EQ(paylist, symbols) << "window " << k;
+      ASSERT_EQ(PayTable::CheckDivided(window, nullptr), expected) << "window " << k;
+      paid += expected > 0;
+      ASSERT_EQ(log.errors(), 0) << log.dump();
+      log.clear();
+    }
+    EXPECT_GT(paid, t.windows / 10);
+    if (t.reels == 5) {
+      EXPECT_GT(wildsPaid, 0);
+    }
+  }
 }
 
 TEST_F(PayTableLines, AllWaysAsLinesPayARunOnEveryLineThroughIt) {
