@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -264,12 +265,26 @@ int ProbabilityGenerator::RandomRegisteredSymbol() const {
 
 int ProbabilityGenerator::Divided() const { return PayTable::CheckDivided(probability_strips, nullptr); }
 
-std::vector<int> ProbabilityGenerator::SetRandomIndex(int count) {
-  std::vector<int> order;
-  for (int i = 0; i < count; ++i) order.push_back(i);
-  for (int i = 0; i < count; ++i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(R(0, count))]);
-  return order;
+void ProbabilityGenerator::DrawBelow(int span, std::span<int> out) const {
+  if (source) {
+    source->FillBelow(span, out);
+    return;
+  }
+  for (int& v : out) v = R(0, span);
 }
+
+const std::vector<int>& ProbabilityGenerator::RandomOrder(int count) {
+  order_.resize(static_cast<size_t>(std::max(count, 0)));
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+  if (source) {
+    source->SwapEachWithDrawn(order_);
+    return order_;
+  }
+  for (int i = 0; i < count; ++i) std::swap(order_[static_cast<size_t>(i)], order_[static_cast<size_t>(R(0, count))]);
+  return order_;
+}
+
+std::vector<int> ProbabilityGenerator::SetRandomIndex(int count) { return RandomOrder(count); }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
@@ -303,16 +318,18 @@ void ProbabilityGenerator::Set(int row, int cols, int paylines, int reelset, int
 // Normal spins
 
 void ProbabilityGenerator::PlainLosingWindow() {
+  if (probability_strips.empty()) return;
+  // The cells row by row, each RandomNormalSymbol's draw, taken in one batch.
+  const std::span<int> cells(&probability_strips(0, 0), probability_strips.cells().size());
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
-    for (int r = 0; r < Rows(); ++r)
-      for (int c = 0; c < Cols(); ++c) probability_strips(r, c) = RandomNormalSymbol();
+    DrawBelow(Slot::normalSymbolCount - 1, cells);
     if (Divided() < 1) return;
   }
   plat::Log::Error("ProbabilityManager.PlainLosingWindow():: no losing window found; the pay table pays every window");
 }
 
 void ProbabilityGenerator::WelcomeSmallWin() {
-  const std::vector<int> order = SetRandomIndex(kSmallWinLines);
+  const std::vector<int> order = RandomOrder(kSmallWinLines);
   if (probability_Infos_50.empty()) {
     plat::Log::Error(
         fmt::format("ProbabilityManager.NormalGameStrip():: {} has no tier 50 rows; a losing window is "
@@ -349,8 +366,9 @@ void ProbabilityGenerator::WelcomeSmallWin() {
 
 void ProbabilityGenerator::TeaserLosingWindow() {
   const size_t reels = static_cast<size_t>(Cols());
+  std::vector<bool>& used = teaserUsed_;
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
-    std::vector<bool> used(reels, false);
+    used.assign(reels, false);
     bool jackpotRun = false;
     bool freeRun = false;
     // Marks the `count` leftmost reels not yet used.
@@ -397,7 +415,7 @@ void ProbabilityGenerator::TeaserLosingWindow() {
 
 void ProbabilityGenerator::TriggerWindow() {
   PlainLosingWindow();
-  const std::vector<int> order = SetRandomIndex(Cols());
+  const std::vector<int>& order = RandomOrder(Cols());
   const int m = std::min(R(3, 6), Cols());
   for (int a = 0; a < m; ++a) Put(R(0, Rows()), order[static_cast<size_t>(a)], kFree);
 }
@@ -551,7 +569,7 @@ void ProbabilityGenerator::FreeGameWinCheck() {
   }
 
   const int sets = static_cast<int>(arr_win_free_reelset.size());
-  const std::vector<int> order = SetRandomIndex(sets);
+  const std::vector<int>& order = RandomOrder(sets);
   for (int i = 0; i < sets; ++i) {
     arr_win_free_reelset[static_cast<size_t>(order[static_cast<size_t>(i)])] =
         static_cast<size_t>(i) < free_payout_list.size();

@@ -11,6 +11,7 @@
 // Tables: "Json/Probability_Info" (six tiers of {"SI","WL","COUT"} rows, the first used by the
 // welcome script) and "Json/Free_Probability_Info" ({"SI","WL","WP"} rows in ascending "WP").
 // The tuning and statistics record lives under the preference key kPrefsKey.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,10 @@ class ProbabilityGenerator {
   // Sets a cell, ignoring one outside the window (a machine smaller than the script expects).
   void Put(int row, int reel, int symbol);
   int RandomNormalSymbol() const;
+  // out.size() draws of R(0, span) in order, in one batch from the source.
+  void DrawBelow(int span, std::span<int> out) const;
+  // SetRandomIndex's order, into a buffer the generator keeps (valid until the next call).
+  const std::vector<int>& RandomOrder(int count);
   int RandomRegisteredSymbol() const;
   int Divided() const;
 
@@ -166,6 +171,9 @@ class ProbabilityGenerator {
 
   void LoadTables();
   bool ready_ = false;  // Set has prepared a machine
+  // Scratch kept from call to call so that a spin allocates nothing.
+  std::vector<int> order_;
+  std::vector<bool> teaserUsed_;
 };
 
 // The game's generator: drawing from the source it is given, its record in the preferences.

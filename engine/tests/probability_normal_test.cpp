@@ -152,6 +152,50 @@ TEST_F(ProbabilityNormalTest, RegularWindowsNeverPayAndTriggersShowThreeToFiveFr
   EXPECT_EQ(log.errors(), 0);
 }
 
+// A source that draws in batches (the seeded generator) and one that hands out each value by its
+// own call (a scripted source's seeded fallback) give a generator the same windows, welcome script,
+// triggers and free spins alike, and leave the same draws to follow.
+TEST_F(ProbabilityNormalTest, BatchedDrawsComposeTheWindowsOfSingleDraws) {
+  launch();
+  for (const bool welcome : {true, false}) {
+    SCOPED_TRACE(welcome ? "welcome script" : "regular spins");
+    plat::Mt19937Source batched(31);
+    plat::ScriptedSource single(plat::ScriptedSource::Fallback::Seeded, 31);
+    MyInfo players[2];
+    SlotInfo slots[2];
+    ProbabilityGenerator generators[2];
+    plat::RandomSource* sources[2] = {&batched, &single};
+    for (int g = 0; g < 2; ++g) {
+      players[g].SetWelcome(welcome);
+      players[g].SetWelcome_Spin_Count(0);
+      generators[g].Detached(sources[g], &players[g], &slots[g]);
+      generators[g].Set(kRows, kReels, 25, 1, 3);
+    }
+    int frees = 0;
+    for (int spin = 0; spin < 400; ++spin) {
+      SCOPED_TRACE(spin);
+      SpinInfo windows[2];
+      for (int g = 0; g < 2; ++g) generators[g].NormalGameStrip(windows[g]);
+      ASSERT_EQ(windows[0].symbolList, windows[1].symbolList);
+      if (Count(WindowOf(windows[0]), kFree) < 3) continue;
+      for (int game = 3; game > 0; --game) {
+        ++frees;
+        for (int g = 0; g < 2; ++g) {
+          slots[g].FreeGamesCount = game;
+          generators[g].FreeGameWinCheck();
+        }
+        for (int set = 0; set < 3; ++set) {
+          for (int g = 0; g < 2; ++g) generators[g].FreeGameStrip(windows[g], set);
+          ASSERT_EQ(windows[0].symbolList, windows[1].symbolList) << "free game " << game << ", set " << set;
+        }
+      }
+    }
+    EXPECT_GT(frees, 100);
+    EXPECT_EQ(batched.State(), single.State());
+  }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
 TEST_F(ProbabilityNormalTest, ForcedTriggerComesOncePerCycleWithoutARollOrASave) {
   launch(9);
   pm->WIN_PROBABILITY = 0;  // no random triggers
