@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -126,17 +125,8 @@ int LineEvaluator::Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) con
   return divided;
 }
 
-std::optional<int> LineEvaluator::EvaluateStacked(const int* cells, ReelSetInfo& reelSetInfo) const {
-  // Every row against the top one, with a single test at the end: base windows (the common case
-  // that fails) would otherwise leave at a different compare each time.
-  auto differs = [cells](auto rows) {
-    int diff = 0;
-    for (int a = 1; a < rows; ++a)
-      for (int i = 0; i < kReels; ++i) diff |= cells[a * kReels + i] ^ cells[i];
-    return diff != 0;
-  };
-  if (rows_ == 3 ? differs(std::integral_constant<int, 3>{}) : differs(rows_)) return std::nullopt;
-  const int* symbols = cells;
+int LineEvaluator::EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
+  const int* symbols = window.cells().data();
   // The run every line reads, as the engine's walk finds it: leading wilds take the first other
   // symbol; a blank, a symbol above the wild or another symbol ends it.
   int symbol = PayTable::WILD_SYMBOL;
@@ -154,13 +144,14 @@ std::optional<int> LineEvaluator::EvaluateStacked(const int* cells, ReelSetInfo&
                       ? kNoPay
                       : pays_[static_cast<size_t>(symbol * (kReels + 1) + run)];
   // A pay the table lacks, and a total beyond the int range, are the walk's to report.
-  if (pay == kMissingPay || int64_t{pay} * lines_ > std::numeric_limits<int>::max()) return std::nullopt;
-  reelSetInfo.winLineList.clear();
+  if (pay == kMissingPay || int64_t{pay} * lines_ > std::numeric_limits<int>::max())
+    return Fallback(window, reelSetInfo);
+  std::vector<WinLine>& list = reelSetInfo.winLineList;
   if (pay == kNoPay) {
+    list.clear();
     reelSetInfo.divided = 0;
     return 0;
   }
-  std::vector<WinLine>& list = reelSetInfo.winLineList;
   list.assign(static_cast<size_t>(lines_), WinLine(0, run, pay, 0));
   for (int l = 0; l < lines_; ++l) list[static_cast<size_t>(l)].Line = l;
   reelSetInfo.divided = pay * lines_;
@@ -171,7 +162,16 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
   if (!shapes_ || shapes_ != PayTable::payLines || window.rows() != rows_ || window.cols() != kReels)
     return Fallback(window, reelSetInfo);
   const int* cells = window.cells().data();
-  if (const std::optional<int> divided = EvaluateStacked(cells, reelSetInfo)) return *divided;
+  // Every row against the top one, with a single test at the end: the base windows, which are
+  // not stacked, would otherwise leave at a different compare each time.
+  auto stacked = [cells](auto rows) {
+    int diff = 0;
+    for (int a = 1; a < rows; ++a)
+      for (int i = 0; i < kReels; ++i) diff |= cells[a * kReels + i] ^ cells[i];
+    return diff == 0;
+  };
+  if (rows_ == 3 ? stacked(std::integral_constant<int, 3>{}) : stacked(rows_))
+    return EvaluateStacked(window, reelSetInfo);
   // A wild or a blank leaves the window to the engine's walk. Symbols above the wild need no
   // care: they start no line and equal no normal symbol, so they end every run.
   for (int k = 0; k < rows_ * kReels; ++k)

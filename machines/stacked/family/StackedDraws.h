@@ -5,7 +5,6 @@
 // windows are sized once by their owner and filled in place.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <span>
 #include <string_view>
@@ -130,9 +129,9 @@ class LineEvaluator {
   static constexpr int kSymbols = 21;  // 0 .. the wild
   int Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
   // A window whose every reel shows one symbol in all its rows (the free machines' windows) reads
-  // one run on every line: evaluated once, wilds and all. nullopt for any other window, and for
-  // one the walk must evaluate (a pay the table lacks, a total beyond the int range).
-  std::optional<int> EvaluateStacked(const int* cells, ReelSetInfo& reelSetInfo) const;
+  // one run on every line: evaluated once, wilds and all (by the walk where it must report a pay
+  // the table lacks or a total beyond the int range).
+  int EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
 
   const IntGrid* shapes_ = nullptr;
   DrawSettings settings_;
