@@ -365,35 +365,39 @@ void ProbabilityGenerator::WelcomeSmallWin() {
 }
 
 void ProbabilityGenerator::TeaserLosingWindow() {
-  const size_t reels = static_cast<size_t>(Cols());
-  std::vector<bool>& used = teaserUsed_;
+  const int rows = Rows();
+  const int cols = Cols();
+  if (probability_strips.empty()) return;
+  int* const cells = &probability_strips(0, 0);
+  std::vector<char>& used = teaserUsed_;
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
-    used.assign(reels, false);
+    used.assign(static_cast<size_t>(cols), 0);
     bool jackpotRun = false;
     bool freeRun = false;
     // Marks the `count` leftmost reels not yet used.
     auto useLeftmost = [&used](int count) {
       for (size_t c = 0; c < used.size() && count > 0; ++c) {
         if (!used[c]) {
-          used[c] = true;
+          used[c] = 1;
           --count;
         }
       }
     };
-    for (int r = 0; r < Rows(); ++r) {
-      for (int c = 0; c < Cols(); ++c) {
+    for (int r = 0; r < rows; ++r) {
+      int* const row = cells + static_cast<ptrdiff_t>(r) * cols;
+      for (int c = 0; c < cols; ++c) {
         const size_t reel = static_cast<size_t>(c);
         if (used[reel] || R(0, 10) != 0) {
-          probability_strips(r, c) = RandomNormalSymbol();
+          row[c] = RandomNormalSymbol();
           continue;
         }
-        used[reel] = true;
+        used[reel] = 1;
         if (jackpotRun || freeRun) {
-          probability_strips(r, c) = jackpotRun ? kJackpot : kFree;
+          row[c] = jackpotRun ? kJackpot : kFree;
           continue;
         }
         const int symbol = RandomRegisteredSymbol();
-        probability_strips(r, c) = symbol;
+        row[c] = symbol;
         if (symbol == kJackpot) {
           jackpotRun = true;
           freeRun = false;
@@ -577,7 +581,13 @@ void ProbabilityGenerator::FreeGameWinCheck() {
 }
 
 void ProbabilityGenerator::FillReel(int reel, int symbol) {
-  for (int r = 0; r < Rows(); ++r) probability_strips(r, reel) = symbol;
+  // The grid's size read once: a store through the cells could otherwise change it for the
+  // compiler, and every row would read it again.
+  const int rows = Rows();
+  const int cols = Cols();
+  if (rows == 0) return;
+  int* cell = &probability_strips(0, reel);
+  for (int r = 0; r < rows; ++r, cell += cols) *cell = symbol;
 }
 
 void ProbabilityGenerator::LosingReels() {

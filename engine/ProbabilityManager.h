@@ -173,7 +173,7 @@ class ProbabilityGenerator {
   bool ready_ = false;  // Set has prepared a machine
   // Scratch kept from call to call so that a spin allocates nothing.
   std::vector<int> order_;
-  std::vector<bool> teaserUsed_;
+  std::vector<char> teaserUsed_;
 };
 
 // The game's generator: drawing from the source it is given, its record in the preferences.
