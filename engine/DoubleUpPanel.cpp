@@ -96,12 +96,18 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
 
   plat::ui::image(b, root, "bg", {0, 0, kScreen.x, kScreen.y},
                   b.sprite(Key("bg"), kScreen, plat::Color{0.05f, 0.3f, 0.15f, 1}, ""));
-  game->arr_round_text[0] = plat::ui::text(b, root, "txt_challenge", {0, 480, 900, 60}, "Chanllenge 1 winning", 40);
+  game->arr_round_text[0] = plat::ui::text(b, root, "txt_challenge", {0, 480, 600, 60}, "Chanllenge 1 winning", 40);
   game->arr_round_text[1] = plat::ui::text(b, root, "txt_round", {0, 410, 600, 70}, "ROUND 1", 56);
   game->win_text = plat::ui::text(b, root, "txt_win", {0, 320, 900, 90}, "0", 72);
-  game->jackpot_text = plat::ui::text(b, root, "txt_jackpot", {650, 470, 560, 70}, "0", 48);
-  game->player_text = plat::ui::text(b, root, "txt_player", {-700, 470, 300, 60}, "0/100", 40);
-  game->doubleup_bet_text = plat::ui::text(b, root, "txt_bet", {-700, 400, 400, 60}, "0", 40);
+  // The corner figures each with a caption before it: the players left at the table and the stake
+  // on the left, the rolling jackpot on the right.
+  using Align = plat::Text::Align;
+  plat::ui::text(b, root, "caption_player", {-800, 470, 200, 60}, "PLAYERS", 30, Align::Right);
+  game->player_text = plat::ui::text(b, root, "txt_player", {-530, 470, 300, 60}, "0/100", 40, Align::Left);
+  plat::ui::text(b, root, "caption_bet", {-800, 400, 200, 60}, "STAKE", 30, Align::Right);
+  game->doubleup_bet_text = plat::ui::text(b, root, "txt_bet", {-530, 400, 300, 60}, "0", 40, Align::Left);
+  plat::ui::text(b, root, "caption_jackpot", {420, 470, 200, 60}, "JACKPOT", 30, Align::Right);
+  game->jackpot_text = plat::ui::text(b, root, "txt_jackpot", {745, 470, 400, 70}, "0", 48, Align::Left);
 
   plat::GameObject* timerObj = b.child(root, "timer", {0, 200, 0}, {160, 100}, false);
   game->timer_ani = AddAnimator(b, timerObj, "DoubleUpTimer");
@@ -125,6 +131,8 @@ plat::GameObject* BuildDoubleUpPanel(plat::Builder& b) {
   const std::array<std::pair<const char*, float>, 2> counts = {std::pair{"txt_red_count", -500.0f},
                                                                std::pair{"txt_black_count", 500.0f}};
   for (size_t i = 0; i < 2; ++i) {
+    plat::ui::text(b, root, i == 0 ? "caption_red_count" : "caption_black_count", {counts[i].second, 125, 320, 40},
+                   i == 0 ? "ON RED" : "ON BLACK", 28);
     plat::Text* t = plat::ui::text(b, root, counts[i].first, {counts[i].second, 60, 200, 70}, "0", 56);
     plat::Animation* pulse = b.add<plat::Animation>(&t->gameObject());
     pulse->clip = b.anims().findClip("DoubleUpCount/numberofpeople_change");
