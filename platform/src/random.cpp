@@ -41,9 +41,15 @@ void Mt19937::Seed(uint32_t seed) {
 }
 
 std::string Mt19937::State() const {
-  std::string text = fmt::format("{}", index_);
-  text.reserve(text.size() + kN * 9);
-  for (uint32_t word : state_) text += fmt::format(":{:08x}", word);
+  // Written straight into a text sized once: a spin journal takes the state at every answer.
+  const std::string index = fmt::format("{}", index_);
+  std::string text(index.size() + kN * 9, ':');
+  char* to = std::copy(index.begin(), index.end(), text.data());
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (uint32_t word : state_) {
+    ++to;  // the ':' already there
+    for (int shift = 28; shift >= 0; shift -= 4) *to++ = kHex[word >> shift & 15];
+  }
   return text;
 }
 
