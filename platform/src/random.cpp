@@ -257,7 +257,7 @@ int ScriptedSource::RangeInt(int lo, int hiExcl) {
     queue_.pop_front();
     if (const int* v = std::get_if<int>(&next)) {
       if (*v >= lo && *v < hiExcl) {
-        tape_.push_back({Kind::Int, double(lo), double(hiExcl), double(*v), true});
+        Record({Kind::Int, double(lo), double(hiExcl), double(*v), true});
         return *v;
       }
       Log::Error(
@@ -270,7 +270,7 @@ int ScriptedSource::RangeInt(int lo, int hiExcl) {
     Log::Error(fmt::format("ScriptedSource.RangeInt():: no scripted result left for Range({}, {})", lo, hiExcl));
   }
   const int r = fallback_ == Fallback::Seeded ? seeded_.RangeInt(lo, hiExcl) : lo;
-  tape_.push_back({Kind::Int, double(lo), double(hiExcl), double(r), false});
+  Record({Kind::Int, double(lo), double(hiExcl), double(r), false});
   return r;
 }
 
@@ -281,7 +281,7 @@ float ScriptedSource::RangeFloat(float lo, float hiIncl) {
     queue_.pop_front();
     if (const float* v = std::get_if<float>(&next)) {
       if (*v >= lo && *v <= hiIncl) {
-        tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(*v), true});
+        Record({Kind::Float, double(lo), double(hiIncl), double(*v), true});
         return *v;
       }
       Log::Error(
@@ -294,8 +294,29 @@ float ScriptedSource::RangeFloat(float lo, float hiIncl) {
     Log::Error(fmt::format("ScriptedSource.RangeFloat():: no scripted result left for Range({}, {})", lo, hiIncl));
   }
   const float r = fallback_ == Fallback::Seeded ? seeded_.RangeFloat(lo, hiIncl) : lo;
-  tape_.push_back({Kind::Float, double(lo), double(hiIncl), double(r), false});
+  Record({Kind::Float, double(lo), double(hiIncl), double(r), false});
   return r;
+}
+
+void ScriptedSource::FillBelow(int span, std::span<int> out) {
+  size_t k = 0;
+  // Queued results are checked and taped one at a time; the seeded rest comes in one batch.
+  while (k < out.size() && (!queue_.empty() || fallback_ == Fallback::Fail)) out[k++] = RangeInt(0, span);
+  if (k == out.size()) return;
+  const std::span<int> rest = out.subspan(k);
+  seeded_.FillBelow(span, rest);
+  if (span > 0 && tapeKept_)
+    for (const int v : rest) Record({Kind::Int, 0, double(span), double(v), false});
+}
+
+void ScriptedSource::SwapEachWithDrawn(std::span<int> cells) {
+  if (Unscripted()) return seeded_.SwapEachWithDrawn(cells);
+  RandomSource::SwapEachWithDrawn(cells);
+}
+
+void ScriptedSource::SwapEachWithLater(std::span<int> cells) {
+  if (Unscripted()) return seeded_.SwapEachWithLater(cells);
+  RandomSource::SwapEachWithLater(cells);
 }
 
 void RandomSource::SwapEachWithDrawn(std::span<int> cells) {

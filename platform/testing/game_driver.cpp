@@ -33,6 +33,9 @@ class ForwardingRandom final : public RandomSource {
   explicit ForwardingRandom(RandomSource& target) : target_(target) {}
   int RangeInt(int lo, int hiExcl) override { return target_.RangeInt(lo, hiExcl); }
   float RangeFloat(float lo, float hiIncl) override { return target_.RangeFloat(lo, hiIncl); }
+  void FillBelow(int span, std::span<int> out) override { target_.FillBelow(span, out); }
+  void SwapEachWithDrawn(std::span<int> cells) override { target_.SwapEachWithDrawn(cells); }
+  void SwapEachWithLater(std::span<int> cells) override { target_.SwapEachWithLater(cells); }
   std::string State() const override { return target_.State(); }
 
  private:
@@ -63,6 +66,9 @@ void GameDriver::Boot() {
     clock_.Set(cfg.simClockBase);
     random_ = std::make_unique<ScriptedSource>(ScriptedSource::Fallback::Seeded, cfg.seed);
     resultRandom_ = std::make_unique<ScriptedSource>(ScriptedSource::Fallback::Seeded, StreamSeed(cfg.seed, 0));
+    // A played game draws thousands of numbers a spin, for as long as the run lasts: no tape.
+    random_->setTapeKept(false);
+    resultRandom_->setTapeKept(false);
   }
   if (cfg.dataDir.empty()) {
     if (!tempData_) tempData_.emplace("tidecrown-driver");

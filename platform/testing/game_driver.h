@@ -8,7 +8,7 @@
 //
 // The driver owns what outlives one engine: the log capture, a data folder (a fresh temp dir
 // unless the config names one), a ManualClock, a ScriptedSource (unscripted draws come from a
-// source seeded with EngineConfig::seed) and a MemoryPrefsStore. Each boot makes a new config with
+// source seeded with EngineConfig::seed; it keeps no tape) and a MemoryPrefsStore. Each boot makes a new config with
 // `makeConfig` and routes its clock, random source and preferences to those, replacing whatever
 // the config held there.
 #include <functional>

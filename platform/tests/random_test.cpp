@@ -415,6 +415,61 @@ TEST(ScriptedSource, HandsOutQueuedResultsAndTapesEveryDraw) {
   EXPECT_EQ(src.tape().back(), (ScriptedSource::Draw{K::Int, 10, 20, 10, false}));
 }
 
+// The batch draws of a scripted source are its single draws: the queued results first (checked
+// and taped one at a time), then the seeded fallback's, taped unless the tape is off.
+TEST(ScriptedSource, BatchDrawsAreItsSingleDrawsQueuedFirst) {
+  enum class Call { Fill, SwapDrawn, SwapLater };
+  struct Case {
+    const char* what;
+    Call call;
+    std::vector<int> queued;
+    bool tapeKept;
+  };
+  const std::vector<Case> cases = {
+      {"fill, nothing queued", Call::Fill, {}, true},
+      {"fill, two queued", Call::Fill, {4, 0}, true},
+      {"fill, tape off", Call::Fill, {3}, false},
+      {"swap with drawn, nothing queued, tape off", Call::SwapDrawn, {}, false},
+      {"swap with drawn, one queued", Call::SwapDrawn, {9}, true},
+      {"swap with later, nothing queued, tape off", Call::SwapLater, {}, false},
+      {"swap with later, two queued", Call::SwapLater, {5, 1}, true},
+  };
+  constexpr int kCells = 600;  // beyond one batch of 256
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedSource batched(ScriptedSource::Fallback::Seeded, 21), single(ScriptedSource::Fallback::Seeded, 21);
+    batched.setTapeKept(c.tapeKept);
+    for (const int v : c.queued) {
+      batched.PushInt(v);
+      single.PushInt(v);
+    }
+    std::vector<int> got(kCells), want(kCells);
+    for (int i = 0; i < kCells; ++i) got[static_cast<size_t>(i)] = want[static_cast<size_t>(i)] = i;
+    switch (c.call) {
+      case Call::Fill:
+        batched.FillBelow(10, got);
+        for (int& v : want) v = single.RangeInt(0, 10);
+        break;
+      case Call::SwapDrawn:
+        batched.SwapEachWithDrawn(got);
+        for (size_t i = 0; i < want.size(); ++i) std::swap(want[i], want[static_cast<size_t>(single.RangeInt(0, kCells))]);
+        break;
+      case Call::SwapLater:
+        batched.SwapEachWithLater(got);
+        for (int i = 0; i < kCells; ++i)
+          std::swap(want[static_cast<size_t>(i)], want[static_cast<size_t>(single.RangeInt(i, kCells))]);
+        break;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(batched.remaining(), 0u);
+    EXPECT_EQ(batched.State(), single.State());
+    if (c.tapeKept)
+      EXPECT_EQ(batched.tape(), single.tape());
+    else
+      EXPECT_TRUE(batched.tape().empty());
+  }
+}
+
 TEST(ScriptedSource, RejectsResultsOutsideTheCallsRange) {
   using K = ScriptedSource::Kind;
   struct Case {

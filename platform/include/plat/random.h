@@ -115,8 +115,9 @@ class Mt19937Source : public RandomSource {
 
 // Results queued by a test, handed out in order. Each queued result must match the kind of the
 // call and lie in its range; otherwise an error is logged and the fallback answers. Every draw is
-// recorded on the tape. When the queue is empty the fallback answers: a seeded source, or (Fail)
-// a logged error and lo.
+// recorded on the tape unless the tape is switched off (a long run nobody reads it in). When the
+// queue is empty the fallback answers: a seeded source, or (Fail) a logged error and lo. Batch
+// draws take the queued results first, then hand the rest to the seeded fallback whole.
 class ScriptedSource : public RandomSource {
  public:
   enum class Kind { Int, Float };
@@ -140,6 +141,9 @@ class ScriptedSource : public RandomSource {
 
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
+  void FillBelow(int span, std::span<int> out) override;
+  void SwapEachWithDrawn(std::span<int> cells) override;
+  void SwapEachWithLater(std::span<int> cells) override;
 
   size_t remaining() const { return queue_.size(); }
   // The seeded fallback's state while nothing is queued; empty otherwise.
@@ -148,9 +152,17 @@ class ScriptedSource : public RandomSource {
   }
   const std::vector<Draw>& tape() const { return tape_; }
   void clearTape() { tape_.clear(); }
+  // Off: draws are no longer recorded (the tape keeps what it holds).
+  void setTapeKept(bool kept) { tapeKept_ = kept; }
 
  private:
+  // Nothing queued and a seeded fallback with no tape to write: batches go to it whole.
+  bool Unscripted() const { return queue_.empty() && fallback_ == Fallback::Seeded && !tapeKept_; }
+  void Record(const Draw& draw) {
+    if (tapeKept_) tape_.push_back(draw);
+  }
   Fallback fallback_;
+  bool tapeKept_ = true;
   Mt19937Source seeded_;
   std::deque<std::variant<int, float>> queue_;
   std::vector<Draw> tape_;
