@@ -681,35 +681,40 @@ std::vector<DrawItem> DrawOrder() {
   if (!Engine::currentOrNull()) return items;
   Engine::World& w = CurrentWorld();
   int index = 0;
+  // Each object carries the canvas it lies under and that canvas's sorting order, found once.
   struct Frame {
     GameObject* go;
     Canvas* canvas;
+    int order;
   };
   std::vector<Frame> stack;
   for (const auto& scene : w.scenes) {
     if (!scene->isLoaded()) continue;
     const std::vector<GameObject*> roots = scene->roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, nullptr});
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, nullptr, 0});
     while (!stack.empty()) {
       Frame f = stack.back();
       stack.pop_back();
       if (!f.go->activeInHierarchy() || f.go->isPendingDestroy()) continue;
-      Canvas* canvas = f.canvas;
-      if (Canvas* own = f.go->GetComponent<Canvas>(); own && own->enabled()) canvas = own;
-      for (Component* c : f.go->components()) {
+      if (Canvas* own = f.go->GetComponent<Canvas>(); own && own->enabled()) {
+        f.canvas = own;
+        f.order = own->effectiveSortingOrder();
+      }
+      for (const std::unique_ptr<Component>& owned : f.go->componentList()) {
+        Component* c = owned.get();
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-          if (canvas) {
-            items.push_back({g, canvas, canvas->effectiveSortingOrder(), index++, canvas});
-          } else if (auto* tm = dynamic_cast<TextMesh*>(g)) {
+        if (auto* g = detail::ComponentCast<Graphic>(c)) {
+          if (f.canvas) {
+            items.push_back({g, f.canvas, f.order, index++, f.canvas});
+          } else if (auto* tm = detail::ComponentCast<TextMesh>(c)) {
             items.push_back({tm, nullptr, tm->sortingOrder, index++, nullptr});
           }
-        } else if (auto* r = dynamic_cast<Renderer*>(c)) {
-          items.push_back({r, nullptr, r->sortingOrder, index++, canvas});
+        } else if (auto* r = detail::ComponentCast<Renderer>(c)) {
+          items.push_back({r, nullptr, r->sortingOrder, index++, f.canvas});
         }
       }
       const auto& kids = f.go->transform().children();
-      for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({&(*k)->gameObject(), canvas});
+      for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({&(*k)->gameObject(), f.canvas, f.order});
     }
   }
   std::stable_sort(items.begin(), items.end(),

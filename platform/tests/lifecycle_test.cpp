@@ -541,6 +541,52 @@ TEST(FrameHooks, AddComponentSeesWhichHooksTheClassDeclares) {
   static_assert(FrameHooksOf<SealedInert>() == kAllFrameHooks);
 }
 
+// Component look-ups by class: a base, an interface reached across from another base (at an
+// offset inside the object), and a class the component is not, asked in turn on objects of
+// different classes and asked again, so a remembered answer for one class never leaks to another.
+struct Scored {
+  virtual ~Scored() = default;
+  int score = 7;
+};
+class Plain : public Component {};
+class PlainScored : public Plain, public Scored {};
+class Padded : public Component {
+ public:
+  double padding[3] = {};
+};
+class PaddedScored final : public Padded, public Scored {};
+
+class ComponentLookupTest : public testing::SceneFixture {};
+
+TEST_F(ComponentLookupTest, EachClassIsFoundAsWhatItIsAndNothingElse) {
+  GameObject* plain = create("plain");
+  GameObject* scored = create("scored");
+  GameObject* padded = create("padded");
+  Plain* p = plain->AddComponent<Plain>();
+  PlainScored* ps = scored->AddComponent<PlainScored>();
+  PaddedScored* pds = padded->AddComponent<PaddedScored>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (GameObject* go : {padded, plain, scored}) {
+      SCOPED_TRACE(go->name);
+      Component* c = go->GetComponent<Component>();
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(go->GetComponent<Scored>(), dynamic_cast<Scored*>(c));
+      EXPECT_EQ(go->GetComponent<Plain>(), dynamic_cast<Plain*>(c));
+      EXPECT_EQ(go->GetComponent<Padded>(), dynamic_cast<Padded*>(c));
+      EXPECT_EQ(go->GetComponent<PaddedScored>(), dynamic_cast<PaddedScored*>(c));
+      EXPECT_EQ(go->GetComponent<Image>(), nullptr);
+    }
+  }
+  EXPECT_EQ(plain->GetComponent<Plain>(), p);
+  EXPECT_EQ(scored->GetComponent<Scored>(), static_cast<Scored*>(ps));
+  EXPECT_EQ(padded->GetComponent<Scored>()->score, 7);
+  EXPECT_EQ(padded->GetComponent<Scored>(), static_cast<Scored*>(pds));
+  EXPECT_NE(static_cast<void*>(padded->GetComponent<Scored>()), static_cast<void*>(pds));
+  EXPECT_EQ(FindObjectsOfType<Scored>(), (std::vector<Scored*>{ps, pds}));
+  EXPECT_EQ(FindObjectOfType<Padded>(), static_cast<Padded*>(pds));
+}
+
 class FrameVisitTest : public testing::SceneFixture {};
 
 TEST_F(FrameVisitTest, OnlyEnabledComponentsWithTheHookAreVisited) {

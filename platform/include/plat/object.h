@@ -282,6 +282,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   // All components in add order (a copy: safe to iterate while hooks add more).
   std::vector<Component*> components() const;
+  // The same without the copy, for a loop that runs no hook and so adds and removes none.
+  const std::vector<std::unique_ptr<Component>>& componentList() const { return components_; }
 
   // First object active in the hierarchy with this name, over every loaded scene in creation order.
   static GameObject* Find(std::string_view name);
@@ -333,13 +335,44 @@ struct FrameVisitCounts {
 FrameVisitCounts FrameVisits();
 }  // namespace detail
 
+namespace detail {
+// dynamic_cast<T*>(c), remembered by the component's dynamic type: one class casts to T at one
+// offset (or not at all), so each class pays the full cast once per thread, and a frame's many
+// component look-ups cost a table probe each rather than a walk of the class hierarchy.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    struct Entry {
+      const std::type_info* type = nullptr;
+      ptrdiff_t offset = 0;
+      bool casts = false;
+    };
+    static constexpr size_t kEntries = 64;
+    thread_local Entry entries[kEntries];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = entries[(reinterpret_cast<uintptr_t>(type) >> 4) % kEntries];
+    if (e.type != type) {
+      T* t = dynamic_cast<T*>(c);
+      e.type = type;
+      e.casts = t != nullptr;
+      e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+      return t;
+    }
+    return e.casts ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+  }
+}
+}  // namespace detail
+
 // First component of type T whose object is active in the hierarchy, over every loaded scene in
 // creation order. nullptr when none.
 template <class T>
 T* FindObjectOfType() {
   for (Component* c : detail::AllComponents()) {
     if (!c || !c->gameObject().activeInHierarchy()) continue;
-    if (T* t = dynamic_cast<T*>(c)) return t;
+    if (T* t = detail::ComponentCast<T>(c)) return t;
   }
   return nullptr;
 }
@@ -348,7 +381,7 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
   for (Component* c : detail::AllComponents()) {
     if (!c || !c->gameObject().activeInHierarchy()) continue;
-    if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (T* t = detail::ComponentCast<T>(c)) out.push_back(t);
   }
   return out;
 }
@@ -442,7 +475,7 @@ T* GameObject::GetComponent() const {
     return const_cast<Transform*>(&transform_);
   } else {
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
 }
@@ -454,7 +487,7 @@ std::vector<T*> GameObject::GetComponents() const {
     out.push_back(const_cast<Transform*>(&transform_));
   } else {
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
   }
   return out;
 }
