@@ -567,37 +567,47 @@ bool Animator::Holds(const AnimCondition& c, int i) const {
   return false;
 }
 
-bool Animator::TryTransitions() {
+const std::vector<Animator::Route>& Animator::RoutesOut() {
   const AnimatorController& ctrl = *controller;
+  const size_t sizes[3] = {ctrl.states.size(), ctrl.params.size(), ctrl.transitions.size()};
+  if (routesFor_ == controller && routesState_ == state_ && std::equal(sizes, sizes + 3, routesSizes_))
+    return routes_;
+  routesFor_ = controller;
+  routesState_ = state_;
+  std::copy(sizes, sizes + 3, routesSizes_);
+  routes_.clear();
   const std::string& current = ctrl.states[static_cast<size_t>(state_)].name;
-  const float normalized = NormalizedTime();
   for (int pass = 0; pass < 2; ++pass) {
     const bool anyPass = pass == 0;
     for (const AnimatorTransition& tr : ctrl.transitions) {
       const bool fromAny = tr.from == std::string_view("*");
       if (anyPass != fromAny || (!fromAny && tr.from != current)) continue;
-      // The tests that look no name up come first: this runs for every live player each frame.
-      if (tr.exitTime && normalized < *tr.exitTime) continue;
-      bool holds = true;
-      bool usesTrigger = false;
+      Route route{&tr, fromAny, ctrl.StateIndex(tr.to), false, {}};
       for (const AnimCondition& c : tr.when) {
         const int p = ctrl.ParamIndex(c.param);
-        if (!Holds(c, p)) {
-          holds = false;
-          break;
-        }
-        if (ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) usesTrigger = true;
+        route.params.push_back(p);
+        if (p >= 0 && ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) route.usesTrigger = true;
       }
-      if (!holds) continue;
-      const int to = ctrl.StateIndex(tr.to);
-      if (to < 0 || (fromAny && to == state_ && !usesTrigger)) continue;
-      for (const AnimCondition& c : tr.when) {
-        const int p = ctrl.ParamIndex(c.param);
-        if (ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) values_[static_cast<size_t>(p)] = 0;
-      }
-      Enter(to, 0);
-      return true;
+      routes_.push_back(std::move(route));
     }
+  }
+  return routes_;
+}
+
+bool Animator::TryTransitions() {
+  const AnimatorController& ctrl = *controller;
+  const float normalized = NormalizedTime();
+  for (const Route& route : RoutesOut()) {
+    const AnimatorTransition& tr = *route.transition;
+    if (tr.exitTime && normalized < *tr.exitTime) continue;
+    bool holds = true;
+    for (size_t k = 0; k < tr.when.size() && holds; ++k) holds = Holds(tr.when[k], route.params[k]);
+    if (!holds) continue;
+    if (route.to < 0 || (route.fromAny && route.to == state_ && !route.usesTrigger)) continue;
+    for (const int p : route.params)
+      if (ctrl.params[static_cast<size_t>(p)].type == AnimParamType::Trigger) values_[static_cast<size_t>(p)] = 0;
+    Enter(route.to, 0);
+    return true;
   }
   return false;
 }

@@ -290,5 +290,32 @@ TEST_F(AnimatorTest, AStateEnteredByAHandlerWinsOverTheOldStatesTransitions) {
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
+// The transitions out of a state follow the controller in use: another controller put in its
+// place, or one more transition given to it, is what the next frames go by.
+TEST_F(AnimatorTest, TransitionsFollowTheControllerInUse) {
+  lib->controller("U")
+      .trigger("IsShow")
+      .state("Idle", "T/Idle")
+      .state("Spin", "T/Spin")
+      .from("Idle", "Spin", If("IsShow"))
+      .defaultState("Idle");
+  Animator* a = makeAnimator("a");
+  step(2);
+  ASSERT_EQ(a->CurrentState(), "Idle");
+  a->controller = lib->findController("U");
+  a->SetTrigger("IsShow");
+  step(1);
+  EXPECT_EQ(a->CurrentState(), "Spin");  // on "T" the trigger leads to Show
+
+  AnimatorController grown = *lib->findController("U");
+  a->controller = &grown;
+  step(1);
+  ASSERT_EQ(a->CurrentState(), "Idle");
+  grown.transitions.push_back({"Idle", "Spin", {}, 0.5f});
+  step(16);
+  EXPECT_EQ(a->CurrentState(), "Spin");
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
 }  // namespace
 }  // namespace plat

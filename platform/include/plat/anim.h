@@ -266,7 +266,25 @@ class Animator : public detail::AnimPlayer {
   int ParamFor(std::string_view method, std::string_view name, std::initializer_list<AnimParamType> types) const;
   float Value(int param) const;
 
+  // A transition that may leave the current state, with its target and its conditions'
+  // parameters looked up (-1: absent): the transitions are tried for every live player each
+  // frame, so the names are looked up once per state entered, not once per frame.
+  struct Route {
+    const AnimatorTransition* transition = nullptr;
+    bool fromAny = false;
+    int to = -1;
+    bool usesTrigger = false;
+    std::vector<int> params;
+  };
+  // The routes out of state_ (from any state first, then from it), built for a controller of the
+  // sizes noted.
+  const std::vector<Route>& RoutesOut();
+
   const AnimatorController* initFor_ = nullptr;
+  std::vector<Route> routes_;
+  const AnimatorController* routesFor_ = nullptr;
+  int routesState_ = -1;
+  size_t routesSizes_[3] = {};
   std::vector<float> values_;
   detail::ClipCursor cursor_;
   int state_ = -1;
