@@ -1,6 +1,7 @@
 #include "plat/base64.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace plat {
@@ -36,6 +37,19 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
   std::string out((bytes.size() + 2) / 3 * 4, '=');
   char* to = out.data();
   size_t i = 0;
+  // Six bytes at a time from one eight-byte load, written as eight characters at once (saved
+  // records are tens of kilobytes, encoded at every save).
+  for (; i + 8 <= bytes.size(); i += 6, to += 8) {
+    uint64_t n;
+    std::memcpy(&n, bytes.data() + i, sizeof n);
+    n = __builtin_bswap64(n);
+    char quad[8];
+    std::memcpy(quad, kPairs[n >> 52].data(), 2);
+    std::memcpy(quad + 2, kPairs[n >> 40 & 4095].data(), 2);
+    std::memcpy(quad + 4, kPairs[n >> 28 & 4095].data(), 2);
+    std::memcpy(quad + 6, kPairs[n >> 16 & 4095].data(), 2);
+    std::memcpy(to, quad, sizeof quad);
+  }
   for (; i + 3 <= bytes.size(); i += 3, to += 4) {
     const uint32_t n = uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
     std::memcpy(to, kPairs[n >> 12].data(), 2);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "plat/base64.h"
 
 namespace plat {
@@ -36,6 +39,25 @@ TEST(Base64, EveryByteValueRoundTripsAndWhitespaceIsSkipped) {
   EXPECT_EQ(Base64Decode(" Zm9v\r\nYmFy\t"), Bytes("foobar"));
   EXPECT_EQ(Base64Decode("Zm 8\n="), Bytes("fo"));
   EXPECT_EQ(Base64Decode(" \n "), Bytes(""));
+}
+
+// Every length up to a few blocks, so each way the end falls is met: the text is the one a plain
+// sextet-by-sextet encoding gives.
+TEST(Base64, EachLengthEncodesAsSextetsInTurn) {
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 64; ++i) bytes.push_back(static_cast<uint8_t>(i * 97 + 13));
+  for (size_t len = 0; len <= bytes.size(); ++len) {
+    SCOPED_TRACE(len);
+    std::string want;
+    for (size_t i = 0; i < len; i += 3) {
+      const size_t n = std::min<size_t>(3, len - i);
+      uint32_t group = 0;
+      for (size_t k = 0; k < 3; ++k) group = group << 8 | (k < n ? bytes[i + k] : 0u);
+      for (size_t k = 0; k < 4; ++k) want += k <= n ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
+    }
+    EXPECT_EQ(Base64Encode(std::span<const uint8_t>(bytes.data(), len)), want);
+  }
 }
 
 TEST(Base64, RejectsMalformedInput) {
