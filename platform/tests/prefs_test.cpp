@@ -20,6 +20,29 @@ namespace {
 
 using testing::TempDir;
 
+// A memory store holds exactly the map last saved, whether the keys stayed, grew, shrank or
+// changed, and a long value shorter than the one before is not left with the old one's tail.
+TEST(MemoryPrefsStore, HoldsExactlyTheLastMapSaved) {
+  const std::string longText(40000, 'x');
+  const std::vector<PrefsMap> saves = {
+      {{"a", "1"}, {"record", longText}},
+      {{"a", "2"}, {"record", longText + "y"}},
+      {{"a", "2"}, {"record", "short"}},
+      {{"a", "3"}, {"b", ""}, {"record", longText}},
+      {{"b", "4"}},
+      {{"c", "4"}},
+      {},
+  };
+  MemoryPrefsStore store;
+  for (size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(store.save(saves[i]));
+    EXPECT_EQ(store.saved(), saves[i]);
+    EXPECT_EQ(store.load(), saves[i]);
+    EXPECT_EQ(store.saveCount(), static_cast<int>(i + 1));
+  }
+}
+
 TEST(Prefs, SurviveARestartOverTheSameStore) {
   TempDir dir;
   struct Case {
