@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "kernel_internal.h"
 #include "plat/application.h"
 #include "plat/device.h"
 #include "plat/engine.h"
@@ -301,7 +302,13 @@ std::vector<Transform*> LoadedRoots() {
   Engine* e = Engine::currentOrNull();
   if (!e) return {};
   std::vector<Scene*> scenes{&e->activeScene()};
+  // Only loaded scenes with roots can hold a component: once each has been met the walk stops,
+  // which is near its start (what is kept across loads is made first), not after every component.
+  size_t others = 0;
+  for (const auto& scene : CurrentWorld().scenes)
+    if (scene.get() != scenes.front() && scene->isLoaded() && scene->rootCount() > 0) ++others;
   for (Component* c : detail::AllComponents()) {
+    if (scenes.size() > others) break;
     if (!c) continue;
     Scene* s = &c->gameObject().scene();
     if (s->isLoaded() && std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
