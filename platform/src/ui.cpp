@@ -118,9 +118,10 @@ const Canvas* Canvas::rootCanvas() const {
 }
 Canvas* Canvas::rootCanvas() { return const_cast<Canvas*>(static_cast<const Canvas*>(this)->rootCanvas()); }
 
-float Canvas::scaleFactor() const {
-  const Canvas* root = rootCanvas();
-  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+namespace {
+// The scale a root canvas is drawn at (its scaler's, for the screen), 1 without a scaler.
+float RootScaleFactor(const Canvas& root) {
+  const CanvasScaler* scaler = root.GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1.0f;
   const Vec2 ref = scaler->referenceResolution;
   const float w = static_cast<float>(Screen::width());
@@ -132,6 +133,9 @@ float Canvas::scaleFactor() const {
   const float s = std::exp2(blended);
   return std::isfinite(s) && s > 0 ? s : 1.0f;
 }
+}  // namespace
+
+float Canvas::scaleFactor() const { return RootScaleFactor(*rootCanvas()); }
 
 int Canvas::effectiveSortingOrder() const {
   for (const Canvas* c = this; c; c = CanvasAboveParent(*c))
@@ -159,11 +163,12 @@ void Canvas::ScreenRay(Vec2 screen, Vec3& origin, Vec3& direction) const {
 
 void Canvas::UpdatePlacement() {
   if (!isRootCanvas()) return;
-  const float s = scaleFactor();
+  // This is its own root: its scale and camera are read off it, without looking up the root again.
+  const float s = RootScaleFactor(*this);
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
   Transform& t = transform();
-  if (Camera* cam = worldCamera()) {
+  if (Camera* cam = renderMode == RenderMode::Camera ? Camera::main() : nullptr) {
     const Quat rot = cam->transform().rotation();
     t.setPosition(cam->transform().position() + rot * Vec3{0, 0, planeDistance});
     t.setRotation(turnsWithCamera ? rot : Quat::identity());
