@@ -201,9 +201,10 @@ void UpdateCanvases() {
   if (gathered.version != detail::ComponentsVersion()) {
     gathered.version = detail::ComponentsVersion();
     gathered.canvases.clear();
-    // Canvas is final: its exact type is a cheaper test than a cast through every hierarchy.
+    // A machine adds and removes components every frame or so: the look-up by class remembers
+    // each class's answer, where comparing type names cost a string compare per component.
     for (Component* c : detail::AllComponents())
-      if (c && typeid(*c) == typeid(Canvas)) gathered.canvases.push_back(static_cast<Canvas*>(c));
+      if (Canvas* canvas = detail::ComponentCast<Canvas>(c)) gathered.canvases.push_back(canvas);
   }
   // The cameras that follow the screen first: camera canvases are placed in front of them.
   detail::FollowScreenCameras();
