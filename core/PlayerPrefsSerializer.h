@@ -68,7 +68,11 @@ class PlayerPrefsSerializer {
                                    T::kRecordType, name));
       return false;
     }
-    plat::PlayerPrefs::SetString(name, plat::Base64Encode(bytes));
+    // The text is made in a buffer kept from one save to the next: a record of tens of kilobytes
+    // saved at every answer would otherwise take and give back fresh memory each time.
+    thread_local std::string text;
+    plat::Base64EncodeTo(bytes, text);
+    plat::PlayerPrefs::SetString(name, text);
     return true;
   }
 

@@ -34,7 +34,16 @@ constexpr std::array<std::array<char, 2>, 4096> kPairs = MakePairs();
 }  // namespace
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
-  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  std::string out;
+  Base64EncodeTo(bytes, out);
+  return out;
+}
+
+void Base64EncodeTo(std::span<const uint8_t> bytes, std::string& out) {
+  const size_t size = (bytes.size() + 2) / 3 * 4;
+  out.resize(size);
+  // Only the padding needs a value beforehand; every other character is written below.
+  if (size >= 2) out.replace(size - 2, 2, "==");
   char* to = out.data();
   size_t i = 0;
   // Six bytes at a time from one eight-byte load, written as eight characters at once (saved
@@ -63,7 +72,6 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     to[1] = kAlphabet[n >> 12 & 63];
     if (rest == 2) to[2] = kAlphabet[n >> 6 & 63];
   }
-  return out;
 }
 
 std::string Base64Encode(std::string_view bytes) {

@@ -57,6 +57,11 @@ TEST(Base64, EachLengthEncodesAsSextetsInTurn) {
       for (size_t k = 0; k < 4; ++k) want += k <= n ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
     }
     EXPECT_EQ(Base64Encode(std::span<const uint8_t>(bytes.data(), len)), want);
+    // Into a buffer that held a longer text, and one that held a shorter one.
+    for (std::string reused : {std::string(100, '#'), std::string("ab")}) {
+      Base64EncodeTo(std::span<const uint8_t>(bytes.data(), len), reused);
+      EXPECT_EQ(reused, want);
+    }
   }
 }
 
