@@ -26,16 +26,12 @@ void Raise(int32_t& counter) {
 void SpinOutcome::Credit(std::string_view source, uint64_t amount) {
   if (amount == 0) return;
   won += amount;
-  auto it = wonBy.find(source);
-  if (it == wonBy.end()) it = wonBy.emplace(std::string(source), 0).first;
-  it->second += amount;
+  wonBy[source] += amount;
 }
 
 void SpinOutcome::Feature(std::string_view name, int times) {
   if (times <= 0) return;
-  auto it = features.find(name);
-  if (it == features.end()) it = features.emplace(std::string(name), 0).first;
-  it->second += times;
+  features[name] += times;
 }
 
 void SpinLedger::Settle() {

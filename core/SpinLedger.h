@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/NamedCounts.h"
 #include "core/SlotTypes.h"
 
 class SpinData;
@@ -20,9 +20,9 @@ struct SpinOutcome {
   uint64_t stake = 0;
   // Credits drawn by the spin and everything it started; the sum of wonBy.
   uint64_t won = 0;
-  std::map<std::string, uint64_t, std::less<>> wonBy;
+  NamedCounts<uint64_t> wonBy;
   // Features the spin started, by name, with how often.
-  std::map<std::string, int, std::less<>> features;
+  NamedCounts<int> features;
   // Level-up bonuses paid while the spin ran; not part of the machine's maths.
   uint64_t levelUpBonus = 0;
 

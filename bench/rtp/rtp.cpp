@@ -152,12 +152,8 @@ void Totals::Add(const SpinOutcome& spin) {
   const double x = spin.stake == 0 ? 0.0 : static_cast<double>(spin.won) / static_cast<double>(spin.stake);
   sumX += x;
   sumX2 += x * x;
-  for (const auto& [source, amount] : spin.wonBy) {
-    auto it = wonBy.find(source);
-    if (it == wonBy.end()) it = wonBy.emplace(source, 0).first;
-    overflow |= !AddChecked(it->second, amount);
-  }
-  for (const auto& [name, count] : spin.features) features[name] += static_cast<uint64_t>(count);
+  for (const auto& [source, amount] : spin.wonBy) overflow |= !AddChecked(wonBy.AtInterned(source), amount);
+  for (const auto& [name, count] : spin.features) features.AtInterned(name) += static_cast<uint64_t>(count);
 }
 
 void Totals::Add(const Totals& o) {
@@ -246,7 +242,7 @@ std::string JsonLine(const Report& r) {
   j["hit_rate"] = t.HitRate();
   nlohmann::ordered_json features = nlohmann::ordered_json::object();
   for (const auto& [name, count] : t.features)
-    features[name] = {{"count", count},
+    features[std::string(name)] = {{"count", count},
                       {"frequency", t.spins == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(t.spins)}};
   j["features"] = features;
   j["spins_per_second"] = r.seconds > 0 ? static_cast<double>(t.spins) / r.seconds : 0.0;
@@ -260,7 +256,9 @@ std::string JsonLine(const Report& r) {
   if (r.lines > 0) j["lines"] = r.lines;
   if (!r.shard.empty()) j["shard"] = r.shard;
   j["hits"] = t.hits;
-  j["won_by"] = t.wonBy;
+  nlohmann::ordered_json wonBy = nlohmann::ordered_json::object();
+  for (const auto& [source, amount] : t.wonBy) wonBy[std::string(source)] = amount;
+  j["won_by"] = wonBy;
   j["sum_x"] = t.sumX;
   j["sum_x2"] = t.sumX2;
   j["seconds"] = r.seconds;

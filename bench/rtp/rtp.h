@@ -60,8 +60,8 @@ struct Totals {
   uint64_t hits = 0;  // spins that won anything
   double sumX = 0;    // sum over spins of won/stake
   double sumX2 = 0;   // ... of (won/stake)^2
-  std::map<std::string, uint64_t, std::less<>> wonBy;
-  std::map<std::string, uint64_t, std::less<>> features;
+  NamedCounts<uint64_t> wonBy;
+  NamedCounts<uint64_t> features;
   bool overflow = false;
 
   void Add(const SpinOutcome& spin);
