@@ -1,10 +1,13 @@
 // The maths entry of machine 003: the controller's deal and settlement without a scene. The pool
 // carried from spin to spin is the jackpot's; the lines played travel with it in the spin journal
 // so that an interrupted spin is replayed on the lines it was played on.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -35,11 +38,12 @@ class PokerMaths : public MachineMaths {
     const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
     const poker_deal::Settlement s =
         poker_deal::Settle(reelSet_, window_, lines_, k, bet, jackpot);
-    // Each hand is counted once a spin with its number of lines, not looked up line by line.
+    // Each hand is counted once a spin with its number of lines, not looked up line by line, and
+    // booked in the order of its name, so that each lands after the last.
     int hands[poker_deal::kHands] = {};
     for (const WinPokerLine& w : reelSet_.winPokerLineList) ++hands[poker_deal::HandOfPay(w.Dividend)];
-    for (int hand = 0; hand < poker_deal::kHands; ++hand)
-      if (hands[hand] > 0) outcome.Feature(poker_deal::HandFeature(hand), hands[hand]);
+    for (const Named& named : names_)
+      if (hands[named.hand] > 0) outcome.features.AtInterned(named.name) += hands[named.hand];
     if (s.Chips() > 0) outcome.Credit(SpinLedger::kBase, s.Chips());
     return outcome;
   }
@@ -70,6 +74,18 @@ class PokerMaths : public MachineMaths {
   IntGrid window_;
   std::vector<int> deck_;
   ReelSetInfo reelSet_;
+  // The hands' feature names, interned once, in the order of the names.
+  struct Named {
+    int hand;
+    std::string_view name;
+  };
+  std::array<Named, poker_deal::kHands> names_ = [] {
+    std::array<Named, poker_deal::kHands> names{};
+    for (int hand = 0; hand < poker_deal::kHands; ++hand)
+      names[static_cast<size_t>(hand)] = {hand, named_counts::Intern(poker_deal::HandFeature(hand))};
+    std::sort(names.begin(), names.end(), [](const Named& x, const Named& y) { return x.name < y.name; });
+    return names;
+  }();
 };
 
 }  // namespace
