@@ -12,32 +12,92 @@
 namespace {
 
 constexpr int kRanks = 13;
+// The nibbles of a hand's tallies that count the jokers and the blanks, after the ranks'.
+constexpr uint32_t kJokerCode = kRanks;
+constexpr uint32_t kBlankCode = kRanks + 1;
 
 // What each card value adds to a hand's tallies; index 54 stands for every blank.
 struct CardBits {
-  uint64_t count;    // 1 in the nibble of its rank, for a real card
+  uint64_t count;    // 1 in the nibble of its rank (0..12), of the jokers (13) or of the blanks (14)
   uint32_t rankBit;  // its rank's bit, for a real card
   uint32_t suitBit;  // its suit's bit, for a real card
   int rank;          // 0..12, 20 for a joker, 99 for a blank
   int joker;
-  int blank;
 };
 constexpr auto kCards = [] {
   std::array<CardBits, 55> cards{};
   for (int v = 0; v < 55; ++v) {
     const int rank = Card::RankOf(v);
     const bool real = rank < kRanks;
-    cards[static_cast<size_t>(v)] = {real ? uint64_t{1} << (4 * rank) : 0,
-                                     real ? 1u << rank : 0,
-                                     real ? 1u << Card::SuitOf(v) : 0,
-                                     rank,
-                                     rank == Card::kJokerRank,
-                                     rank == Card::kBlankRank};
+    const uint32_t code = real ? static_cast<uint32_t>(rank) : rank == Card::kJokerRank ? kJokerCode : kBlankCode;
+    cards[static_cast<size_t>(v)] = {uint64_t{1} << (4 * code), real ? 1u << rank : 0, real ? 1u << Card::SuitOf(v) : 0,
+                                     rank, rank == Card::kJokerRank};
   }
   return cards;
 }();
 // One bit per rank in the low bit of its nibble (rank r at bit 4r).
 constexpr uint64_t kNibbleLows = 0x1111111111111ull;
+
+// The class a hand's groups make, by pairs (0..2), three (0/1), four (0/1) and jokers (0..2, two
+// standing for more): the jokers raise the best group (or, with none, the highest card).
+constexpr int GroupCode(int pairs, bool three, bool four, int jokers) {
+  if (jokers > 0) {
+    if (pairs == 2) {
+      pairs = 1;
+      three = true;  // full house
+    } else if (pairs == 1) {
+      if (jokers == 1)
+        three = true;
+      else
+        four = true;
+      pairs = 0;
+    } else if (three) {
+      four = true;
+    } else if (jokers == 1) {
+      pairs = 1;
+    } else {
+      three = true;
+    }
+  }
+  if (three && pairs == 1) return 6;
+  if (four) return 5;
+  if (pairs == 2) return 2;
+  if (three) return 1;
+  if (pairs == 1) return 0;
+  return PokerTable::kNoHand;
+}
+constexpr auto kGroupCodes = [] {
+  std::array<int8_t, 3 * 2 * 2 * 3> codes{};
+  for (int pairs = 0; pairs < 3; ++pairs)
+    for (int three = 0; three < 2; ++three)
+      for (int four = 0; four < 2; ++four)
+        for (int jokers = 0; jokers < 3; ++jokers)
+          codes[static_cast<size_t>(((pairs * 2 + three) * 2 + four) * 3 + jokers)] =
+              static_cast<int8_t>(GroupCode(pairs, three != 0, four != 0, jokers));
+  return codes;
+}();
+
+// By the 13-bit set of ranks held: kFits when they lie within five consecutive ranks, the ace
+// (bit 0) counting below the two or above the king; kRoyal when they are among the ace and the ten
+// to the king.
+constexpr uint8_t kFits = 1;
+constexpr uint8_t kRoyal = 2;
+constexpr auto kRuns = [] {
+  std::array<uint8_t, 1u << kRanks> runs{};
+  for (unsigned ranks = 0; ranks < runs.size(); ++ranks) {
+    const unsigned others = ranks & ~1u;
+    bool fits = true;
+    if (others != 0) {
+      const int low = std::countr_zero(others);
+      const int high = std::bit_width(others) - 1;
+      fits = (ranks & 1u) ? (high <= 4 || low >= 9) : high - low <= 4;
+    }
+    runs[ranks] = static_cast<uint8_t>((fits ? kFits : 0) | ((ranks & ~0x1E01u) == 0 ? kRoyal : 0));
+  }
+  return runs;
+}();
+// The class a straight or flush makes, by flush, straight and royal.
+constexpr int8_t kRunCodes[2][2][2] = {{{PokerTable::kNoHand, PokerTable::kNoHand}, {3, 3}}, {{4, 4}, {7, 8}}};
 
 }  // namespace
 
@@ -53,9 +113,10 @@ std::vector<int> PokerTable::CheckPayout(std::span<const int> deck, int& pay) {
   return hand.PositionList();
 }
 
-// The hand is read from per-rank card counts kept in the nibbles of one integer rather than from
-// sorted cards: the order the positions list needs (rank ascending, equal ranks in deal order)
-// comes from walking the ranks held and, for each, the cards in deal order.
+// The hand is read from per-rank card counts kept in the nibbles of one integer, and its class
+// from small tables rather than from a ladder of tests. The order the positions list needs (rank
+// ascending, equal ranks in deal order) comes from walking the ranks held and, for each, the cards
+// in deal order.
 void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
   hand.code = kNoHand;
   hand.count = 0;
@@ -64,34 +125,24 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
                                  deck.size(), kHandSize));
     return;
   }
-  // Built in locals and copied out at the end, so that the work stays in registers.
-  std::array<int, 16> positions{};
+  int* const positions = hand.positions.data();  // entries past the count are not read
   int count = 0;
   int rankOf[kHandSize];  // 0..12, or 20 (joker) / 99 (blank): never equal to a real rank
-  uint64_t counts = 0;    // nibble r: the number of real cards of rank r
+  uint64_t counts = 0;    // nibble r: the number of cards of rank r, the jokers or the blanks
   unsigned ranks = 0;     // bit per rank held
   unsigned suits = 0;     // bit per suit held
-  int jokers = 0;
-  int blanks = 0;
   for (int k = 0; k < kHandSize; ++k) {
     const CardBits& card = kCards[std::min(static_cast<unsigned>(deck[static_cast<size_t>(k)]), 54u)];
     rankOf[k] = card.rank;
     counts += card.count;
     ranks |= card.rankBit;
     suits |= card.suitBit;
-    jokers += card.joker;
-    blanks += card.blank;
-    positions[static_cast<size_t>(count)] = k;  // kept only for a joker
+    positions[count] = k;  // kept only for a joker
     count += card.joker;
   }
+  const int jokers = count;
+  const int blanks = static_cast<int>((counts >> (4 * kBlankCode)) & 0xF);
   const int real = kHandSize - jokers - blanks;
-  // Adds the positions of the cards of `rank`, in deal order.
-  auto addRank = [&](int rank) {
-    for (int k = 0; k < kHandSize; ++k) {
-      positions[static_cast<size_t>(count)] = k;
-      count += rankOf[k] == rank;
-    }
-  };
 
   // Counts are at most 5, so three bits of each nibble hold them: 2 is 010, 3 is 011, 4 is 100.
   const uint64_t bit0 = counts & kNibbleLows;
@@ -100,83 +151,41 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
   const uint64_t twos = bit1 & ~bit0 & ~bit2;
   const uint64_t threes = bit1 & bit0 & ~bit2;
   const uint64_t fours = bit2 & ~bit1 & ~bit0;
-  int pairs = (twos != 0) + ((twos & (twos - 1)) != 0);
-  bool three = threes != 0;
-  bool four = fours != 0;
+  const int pairs = (twos != 0) + ((twos & (twos - 1)) != 0);
+  const bool three = threes != 0;
+  const bool four = fours != 0;
 
-  bool straight = false;
-  bool royal = false;
-  bool flush = false;
-  if (blanks == 0) {
-    // Different ranks within five consecutive ones, the ace (bit 0) counting below the two or
-    // above the king; the jokers fill the gaps.
-    const bool distinct = (bit1 | bit2) == 0;
-    const unsigned others = ranks & ~1u;
-    bool fits = true;
-    if (others != 0) {
-      const int low = std::countr_zero(others);
-      const int high = std::bit_width(others) - 1;
-      fits = (ranks & 1u) ? (high <= 4 || low >= 9) : high - low <= 4;
+  // With no blank: different ranks within five consecutive ones make a straight (the jokers fill
+  // the gaps), one suit among the real cards a flush.
+  const bool open = blanks == 0;
+  const unsigned run = kRuns[ranks];
+  const bool straight = open & ((bit1 | bit2) == 0) & ((run & kFits) != 0);
+  const bool flush = open & (real > 0) & ((suits & (suits - 1)) == 0);
+  const bool royal = straight & ((run & kRoyal) != 0);
+  // The classes are numbered in the order they are tested: the best one found is the greatest.
+  const int code = std::max<int>(kGroupCodes[static_cast<size_t>(((pairs * 2 + three) * 2 + four) * 3 + std::min(jokers, 2))],
+                                 kRunCodes[flush][straight][royal]);
+  hand.code = code;
+  if (code == kNoHand) return;  // nothing is listed
+
+  // Adds the positions of the cards of `rank`, in deal order.
+  auto addRank = [&](int rank) {
+    for (int k = 0; k < kHandSize; ++k) {
+      positions[count] = k;
+      count += rankOf[k] == rank;
     }
-    straight = distinct && fits;
-    royal = straight && (ranks & ~0x1E01u) == 0;  // ace, ten, jack, queen, king only
-    flush = real > 0 && (suits & (suits - 1)) == 0;
-  }
-
+  };
   // Pairs, threes and fours, lowest rank first.
   for (uint64_t groups = twos | threes | fours; groups != 0; groups &= groups - 1)
     addRank(std::countr_zero(groups) / 4);
-
-  if (jokers > 0) {
-    if (pairs == 2) {
-      pairs = 1;
-      three = true;  // full house
-    } else if (pairs == 1) {
-      if (jokers == 1)
-        three = true;
-      else
-        four = true;
-      pairs = 0;
-    } else if (three) {
-      four = true;
-    } else {
-      if (jokers == 1)
-        pairs = 1;
-      else
-        three = true;
-      // The joker joins the real card that sorts last: the highest rank, the latest dealt.
-      if (real > 0) {
-        const int high = std::bit_width(ranks) - 1;
-        int last = 0;
-        for (int k = 0; k < kHandSize; ++k) last = rankOf[k] == high ? k : last;
-        positions[static_cast<size_t>(count++)] = last;
-      }
-    }
+  // Jokers without a group join the real card that sorts last: the highest rank, the latest dealt.
+  if (jokers > 0 && pairs == 0 && !three && real > 0) {
+    const int high = std::bit_width(ranks) - 1;
+    int last = 0;
+    for (int k = 0; k < kHandSize; ++k) last = rankOf[k] == high ? k : last;
+    positions[count++] = last;
   }
-
   if (straight || flush)
     for (unsigned held = ranks; held != 0; held &= held - 1) addRank(std::countr_zero(held));
-
-  int code = kNoHand;
-  if (flush && royal)
-    code = 8;
-  else if (flush && straight)
-    code = 7;
-  else if (three && pairs == 1)
-    code = 6;
-  else if (four)
-    code = 5;
-  else if (flush)
-    code = 4;
-  else if (straight)
-    code = 3;
-  else if (pairs == 2)
-    code = 2;
-  else if (three)
-    code = 1;
-  else if (pairs == 1)
-    code = 0;
-  hand.code = code;
   hand.count = count;
-  hand.positions = positions;  // entries past count are not read
 }
