@@ -115,6 +115,11 @@ struct WalkPlan {
 std::atomic<uint64_t> planGeneration{1};
 thread_local WalkPlan plan;
 
+// Position lists of winning poker lines no longer held by a record, kept on this thread for the
+// next window's records: a window wins on a different number of lines each spin.
+constexpr size_t kSparePositionLists = 64;
+thread_local std::vector<std::vector<int>> spareLists;
+
 void ResetState() {
   PayTable::currentSlotIndex = -1;
   PayTable::payLines = nullptr;
@@ -972,17 +977,25 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots,
     const float pay = pays.pay[hand.code];
     if (!(pay > 0)) continue;
     const float dividend = pay == 1000.0f ? TopHandDividend(betIndex) : pay;
-    if (used < list.size()) {
-      WinPokerLine& w = list[used];
-      w.Line = l;
-      w.IndexList.assign(hand.positions.begin(), hand.positions.begin() + hand.count);
-      w.Dividend = dividend;
-    } else {
-      list.emplace_back(l, hand.PositionList(), dividend);
+    if (used == list.size()) {
+      // A position list laid by before is taken up again rather than a new one allocated.
+      std::vector<int> positions;
+      if (!spareLists.empty()) {
+        positions = std::move(spareLists.back());
+        spareLists.pop_back();
+      }
+      list.emplace_back(l, std::move(positions), dividend);
     }
+    WinPokerLine& w = list[used];
+    w.Line = l;
+    w.IndexList.assign(hand.positions.begin(), hand.positions.begin() + hand.count);
+    w.Dividend = dividend;
     ++used;
     sum += dividend;
   }
+  // The records left over lay their position lists by for the next window.
+  for (size_t k = used; k < list.size() && spareLists.size() < kSparePositionLists; ++k)
+    spareLists.push_back(std::move(list[k].IndexList));
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(used), list.end());
   reelSetInfo.dividend2 = sum;  // the recorded dividends, added in line order
   return sum;
