@@ -1,6 +1,7 @@
 #include "S003Deal.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -51,9 +52,10 @@ constexpr float kTopPays[] = {1000, kJackpotSum};
 }  // namespace
 
 int HandOfPay(float pay) {
-  for (int k = 0; k < kHands - 1; ++k)
-    if (pay == kPays[k]) return k;
-  return kHands - 1;
+  // Every fixed pay compared at once, without a branch a pay could mispredict.
+  unsigned matches = 1u << (kHands - 1);
+  for (int k = 0; k < kHands - 1; ++k) matches |= static_cast<unsigned>(pay == kPays[k]) << k;
+  return std::countr_zero(matches);
 }
 
 const char* HandFeature(int hand) {
