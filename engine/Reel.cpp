@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
+#include "core/SoundManager.h"
 #include "engine/IntGrid.h"
 #include "engine/ReelMachine.h"
 #include "engine/ReelSetInfo.h"
@@ -227,25 +228,39 @@ plat::Routine Reel::Spin() {
     else
       co_await plat::NextFrame{};
   }
-  HandOverStop();
+  HandOver();
   co_await Stop();
 }
 
-plat::Routine Reel::SpinUntilOwnStop() {
+plat::Routine Reel::SpinFromRest() {
+  if (const ReelMachine* m = reelMachine.get(); m && m->IsLastReel(index) && m->reelSetIndex == 0)
+    if (SoundManager* sound = SoundManager::Existing()) sound->Play("se_reelspin", true);
+  speed = 0;
+  isSpinning = true;
+  co_await SpinLoop(true);
+}
+
+plat::Routine Reel::SpinLoop(bool forResult) {
   looping = true;
-  for (;;) {
-    if (!looping) {
-      StartRoutine(Stop(), "Stop");
-      co_return;
-    }
+  while (looping && isSpinning) {
+    ReelMachine* m = reelMachine.get();
+    if (!m) co_return;
     CountDownSpin();
     Spinning();
-    if (isStopReady && spinDuration <= 0) {
+    if ((!forResult || m->isReadyToStopReels) && isStopReady && spinDuration <= 0 && StopsHere(*m)) {
       looping = false;
-      HandOverStop();
+      HandOver();
     }
     co_await plat::NextFrame{};
   }
+  LeaveLoop();
+}
+
+void Reel::LeaveLoop() {
+  if (isSpinning)
+    StartRoutine(Stop(), "Stop");
+  else
+    BounceDown();
 }
 
 plat::Routine Reel::Stop() {

@@ -92,10 +92,28 @@ class Reel : public MonoState {
   // EndSpin, or its own landing). The routine ends without a bounce once the reel machine is gone.
   // A family reel returns it from its Stop override.
   plat::Routine LandAndBounce();
-  // The spin of a reel that stops on its own count, without waiting for the machine's result:
-  // each frame it counts down and moves; once it may stop and its time is over it hands the stop
-  // on, and in the next frame starts Stop as a routine of its own.
-  plat::Routine SpinUntilOwnStop();
+  // The turning loop of the machines' reels. Each frame: this frame's time off spinDuration
+  // (CountDownSpin), one move (Spinning), and once the reel may stop the loop ends and HandOver
+  // passes the stop on; in the next frame LeaveLoop follows. The reel may stop once it holds the
+  // stop (isStopReady), its time is over and StopsHere agrees, and with `forResult` only once the
+  // reel machine has its result (isReadyToStopReels). A reel marked standing meanwhile (a forced
+  // stop) leaves the loop too; the routine ends at once when the reel machine is gone.
+  plat::Routine SpinLoop(bool forResult);
+  // The family reels' spin: from rest (speed 0), the reel-spin loop sound started by the last
+  // reel of reel set 0, and the loop until the machine's result lets the reel stop.
+  plat::Routine SpinFromRest();
+  // The spin of a reel that stops on its own count, without waiting for the machine's result.
+  plat::Routine SpinUntilOwnStop() { return SpinLoop(false); }
+  // Hooks of the loop. StopsHere: this frame's strip position lets the reel stop (the base: any).
+  virtual bool StopsHere(ReelMachine& machine) {
+    (void)machine;
+    return true;
+  }
+  // The stop passed on as the reel leaves its loop (the base: HandOverStop).
+  virtual void HandOver() { HandOverStop(); }
+  // What follows the loop: the routine "Stop" while the reel still spins, else the landing
+  // (BounceDown) at once.
+  virtual void LeaveLoop();
   // One frame of moving every cell down by fixedSpeed; a cell at or past the strip's end
   // re-enters at its beginning and gets `enter(cell, position in symbolList)`.
   template <class Enter>
@@ -128,7 +146,8 @@ class Reel : public MonoState {
   const IntGrid* window() const;
   int StripValue(int position) const;
   // The right neighbour may stop: after spinDelay when the machine asks for suspense, else
-  // stopDuration, at once after a forced stop. A reel that hands its stop to another overrides it.
+  // stopDuration, at once after a forced stop. A reel that hands its stop to another overrides it
+  // or HandOver.
   virtual void HandOverStop();
   // Makes `next` the reel that may stop, after `seconds`, keeping the same-frame rule of
   // CountDownSpin (reels that hand the stop to another than their right neighbour use it).

@@ -31,40 +31,16 @@ plat::Routine TitleReel::Spin() {
   if (index > 0) co_await plat::Seconds{kStartDelay * static_cast<float>(index)};
   ShowEffect(true);
   if (index == 0) SoundManager::Instance()->Play(TitleReelMachine::kRollingSound, true);
-  looping = true;
-  for (;;) {
-    if (!looping) {
-      StartRoutine(Stop(), "Stop");
-      co_return;
-    }
-    spinDuration -= plat::Time::deltaTime();
-    Spinning();
-    if (isStopReady && spinDuration <= 0) {
-      looping = false;
-      const TitleReelMachine* m = Machine();
-      if (m && !m->IsLastReel(index)) {
-        if (Reel* next = m->GetReel(index + 1)) {
-          next->spinDuration = m->stopDuration;
-          next->isStopReady = true;
-        }
-      }
-    }
-    co_await plat::NextFrame{};
-  }
+  co_await SpinLoop(false);
 }
 
-void TitleReel::Spinning() {
+void TitleReel::HandOver() {
   const TitleReelMachine* m = Machine();
-  if (!m || !reelSetInfo) return;
-  SpeedUp(*m);
-  const IntGrid& strips = m->GetReelStrips();
-  const int length = strips.cols();
-  MoveCells([&](Symbol& cell, int) {
-    if (length <= 0 || !strips.Contains(index, stopIndexCount)) return;
-    cell.SetSymbol(strips(index, stopIndexCount), 0);
-    cell.ChangeState(Symbol::States::Spin);
-    stopIndexCount = (stopIndexCount + 1) % length;
-  });
+  if (!m || m->IsLastReel(index)) return;
+  if (Reel* next = m->GetReel(index + 1)) {
+    next->spinDuration = m->stopDuration;
+    next->isStopReady = true;
+  }
 }
 
 void TitleReel::RestShiftedDown(float offset) {

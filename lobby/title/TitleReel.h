@@ -13,7 +13,6 @@ class TitleReel : public Reel {
   static constexpr float kBounceDownTime = 0.1f;
   static constexpr float kBounceUpTime = 0.15f;
 
-  void Spinning() override;
   void Stopping() override;
   void StartSpin() override;
   plat::Routine Spin() override;
@@ -26,6 +25,10 @@ class TitleReel : public Reel {
   // come round at its beginning with the strip's next symbols, as they do while spinning, so the
   // window is full from the first frame.
   void RestShiftedDown(float offset);
+
+ protected:
+  // Readiness to the next reel after the machine's stopDuration.
+  void HandOver() override;
 
  private:
   TitleReelMachine* Machine() const;

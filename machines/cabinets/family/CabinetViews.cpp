@@ -40,27 +40,13 @@ void CabinetReel::StartSpin() {
   AddTween(&gameObject(), std::move(delay));
 }
 
-plat::Routine CabinetReel::Spin() {
-  if (ReelMachine* m = reelMachine.get(); m && m->IsLastReel(index) && m->reelSetIndex == 0)
-    if (SoundManager* s = Sound()) s->Play(kSpinSound, true);
-  speed = 0;
-  isSpinning = true;
-  looping = true;
-  while (looping && isSpinning) {
-    ReelMachine* m = reelMachine.get();
-    if (!m) co_return;
-    CountDownSpin();
-    Spinning();
-    const IntGrid* s = strips();
-    const int len = s ? s->cols() : 0;
-    const int before = len > 0 ? (stopIndexCount - 1 + len) % len : 0;
-    // The result may land only where blanks and symbols keep alternating.
-    if (m->isReadyToStopReels && isStopReady && spinDuration <= 0 && m->CheckReelStripsOrder(index, before)) {
-      looping = false;
-      HandOver();
-    }
-    co_await plat::NextFrame{};
-  }
+bool CabinetReel::StopsHere(ReelMachine& machine) {
+  const int len = WrapLength();
+  const int before = len > 0 ? (stopIndexCount - 1 + len) % len : 0;
+  return machine.CheckReelStripsOrder(index, before);
+}
+
+void CabinetReel::LeaveLoop() {
   if (isSpinning) StartRoutine(Stop(), "Stop");
 }
 

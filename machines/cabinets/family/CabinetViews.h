@@ -26,15 +26,19 @@ class CabinetReel : public Reel {
   bool stopSound = true;
 
   void StartSpin() override;
-  plat::Routine Spin() override;
-  // The stop handed on as the reel leaves its turning loop: the base reel's HandOverStop.
-  virtual void HandOver() { HandOverStop(); }
+  plat::Routine Spin() override { return SpinFromRest(); }
   // Lands the window and bounces (the base reel's LandAndBounce).
   plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
   void Stopping() override;
   void BounceDown() override;
   void BounceUp() override;
+
+ protected:
+  // The result may land only where blanks and symbols keep alternating.
+  bool StopsHere(ReelMachine& machine) override;
+  // A reel marked standing while it turned does not land again.
+  void LeaveLoop() override;
 };
 
 class CabinetReelLineEffect : public plat::Component {

@@ -33,33 +33,6 @@ void SpecialReel::BeginSpinRoutine() {
   StartRoutine(Spin(), "Spin");
 }
 
-plat::Routine SpecialReel::Spin() {
-  if (const ReelMachine* m = reelMachine.get(); m && m->IsLastReel(index) && m->reelSetIndex == 0)
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play(kLoopSound, true);
-  speed = 0;
-  isSpinning = true;
-  looping = true;
-  while (looping && isSpinning) {
-    const ReelMachine* m = reelMachine.get();
-    if (!m) co_return;
-    CountDownSpin();
-    if (m->isReadyToStopReels && isStopReady && spinDuration <= 0) {
-      looping = false;
-      HandOver();
-    }
-    Spinning();
-    co_await plat::NextFrame{};
-  }
-  LeaveLoop();
-}
-
-void SpecialReel::LeaveLoop() {
-  if (isSpinning)
-    StartRoutine(Stop(), "Stop");
-  else
-    BounceDown();
-}
-
 int SpecialReel::NextSpinCell() {
   const IntGrid* s = strips();
   const int len = s ? s->cols() : 0;

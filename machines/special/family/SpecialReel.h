@@ -31,7 +31,7 @@ class SpecialReel : public Reel {
   static constexpr const char* kLoopSound = "se_reelspin";
 
   void StartSpin() override;
-  plat::Routine Spin() override;
+  plat::Routine Spin() override { return SpinFromRest(); }
   // Lands the window and bounces (the base reel's LandAndBounce).
   plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
@@ -41,15 +41,13 @@ class SpecialReel : public Reel {
 
  protected:
   // ---- hooks ----
-  // The reel leaves its loop: the next reel gets the stop after the machine's stopDuration (at
-  // once after a forced stop). The last column hands nothing on.
-  virtual void HandOver() { HandOverStop(); }
+  // Besides the base reel's HandOver (the next reel gets the stop after the machine's
+  // stopDuration, at once after a forced stop; the last column hands nothing on) and LeaveLoop
+  // (the stopping phase, the routine "Stop", or straight to the landing when the reel was already
+  // marked standing):
   // The symbol a cell takes as it wraps to the top while spinning: the strip cursor moves on
   // cyclically and the cell shows this reel's filler strip there.
   virtual int NextSpinCell();
-  // What follows the loop: the stopping phase (the routine "Stop"), or straight to the landing when
-  // the reel was already marked standing.
-  virtual void LeaveLoop();
   // The sound played as the reel lands.
   virtual std::string StopSound() const = 0;
   // Whether this reel's landing ends the loop sound.

@@ -57,30 +57,8 @@ void StackedReel::StartSpin() {
   AddTween(&gameObject(), std::move(wait));
 }
 
-plat::Routine StackedReel::Spin() {
-  {
-    ReelMachine* m = reelMachine.get();
-    if (!m) co_return;
-    if (m->IsLastReel(index) && m->reelSetIndex == 0) PlaySound("se_reelspin", true);
-  }
-  speed = 0;
-  isSpinning = true;
-  looping = true;
-  while (looping && isSpinning) {
-    ReelMachine* m = reelMachine.get();
-    if (!m) co_return;
-    CountDownSpin();
-    if (m->isReadyToStopReels && isStopReady && spinDuration <= 0) {
-      looping = false;
-      if (!m->IsLastReel(index)) HandOver(*m);
-    }
-    Spinning();
-    co_await plat::NextFrame{};
-  }
-  if (isSpinning)
-    StartRoutine(Stop(), "Stop");
-  else
-    BounceDown();
+void StackedReel::HandOver() {
+  if (ReelMachine* m = reelMachine.get(); m && !m->IsLastReel(index)) HandOver(*m);
 }
 
 void StackedReel::HandOver(ReelMachine& m) {

@@ -25,7 +25,7 @@ class StackedReel : public Reel {
   // Back to the reel's rest, after StartStagger() x index (at once in free games) up by spinUp over
   // 0.2 s, then the Spin routine.
   void StartSpin() override;
-  plat::Routine Spin() override;
+  plat::Routine Spin() override { return SpinFromRest(); }
   // Lands the window and bounces (the base reel's LandAndBounce).
   plat::Routine Stop() override { return LandAndBounce(); }
   void Spinning() override;
@@ -50,6 +50,8 @@ class StackedReel : public Reel {
   // Hands the stop on once this reel has spun its time (the family's: the engine's rule; a free
   // machine's first reel hands it to the last).
   virtual void HandOver(ReelMachine& m);
+  // The last reel hands nothing on.
+  void HandOver() override;
   // The state a cell takes as it wraps round while the reel spins.
   virtual Symbol::States WrapState() const { return Symbol::States::Base; }
   // A cell landing: k counts the landed cells, bottom row first, the one after the window last.
