@@ -20,6 +20,7 @@
 #include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
+#include "engine/WinLineCycle.h"
 #include "plat/csformat.h"
 #include "plat/json.h"
 #include "plat/log.h"
@@ -168,26 +169,19 @@ void S003ReelMachine::Update() {
       StepWin();
       break;
     case States::WinLine:
-      ChangeWinSymbol(Symbol::States::Off);
-      if (reelSetInfo) {
-        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
-        reelSetInfo->WinLineCount += 1;
-      }
-      ResetTimer();
-      ChangeState(States::WinLineEnd);
+    case States::WinLineEnd: {
+      // The cycle starts only with lines.
+      int none = 0;
+      winlines::StepWinLines<States>(*this, reelSetInfo ? reelSetInfo->WinLineCount : none,
+                                     static_cast<int>(WinLines().size()), {kOneLineSeconds, true}, nullptr, [this] {
+                                       if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+                                       if (S003UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
+                                       ShowAllWinLineAndSymbol();
+                                       ResetTimer();
+                                       ChangeState(States::Win);
+                                     });
       break;
-    case States::WinLineEnd:
-      if (!WaitForSeconds(kOneLineSeconds)) break;
-      if (reelSetInfo && reelSetInfo->WinLineCount < static_cast<int>(WinLines().size())) {
-        ChangeState(States::WinLine);
-      } else {
-        if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-        if (S003UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
-        ShowAllWinLineAndSymbol();
-        ResetTimer();
-        ChangeState(States::Win);
-      }
-      break;
+    }
     case States::LevelUP:
       ChangeState(States::None);
       if (GUIManager* gui = GUIManager::Existing())

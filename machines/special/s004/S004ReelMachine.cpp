@@ -17,6 +17,7 @@
 #include "engine/PayTable.h"
 #include "engine/Reel.h"
 #include "engine/Slot.h"
+#include "engine/WinLineCycle.h"
 #include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/random.h"
@@ -400,26 +401,22 @@ void S004ReelMachine::Update() {
       }
       break;
     case States::WinLine:
-      ChangeWinSymbol(Symbol::States::Off);
-      if (reelSetInfo && !reelSetInfo->winLineList.empty()) {
-        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
-        ChangeState(States::WinLineEnd);
-        reelSetInfo->WinLineCount += 1;
-      } else {
-        ChangeState(States::None);
-        ContinueAuto();
-      }
+    case States::WinLineEnd: {
+      int none = 0;
+      winlines::StepWinLines<States>(
+          *this, reelSetInfo ? reelSetInfo->WinLineCount : none,
+          reelSetInfo ? static_cast<int>(reelSetInfo->winLineList.size()) : 0, {kOneLineSeconds, false},
+          [this] {
+            ChangeState(States::None);
+            ContinueAuto();
+          },
+          [this] {
+            if (reelSetInfo) reelSetInfo->WinLineCount = 0;
+            ShowAllWinLineAndSymbol();
+            ChangeState(States::Win);
+          });
       break;
-    case States::WinLineEnd:
-      if (!WaitForSeconds(kOneLineSeconds)) break;
-      if (reelSetInfo && reelSetInfo->WinLineCount < static_cast<int>(reelSetInfo->winLineList.size())) {
-        ChangeState(States::WinLine);
-      } else {
-        if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-        ShowAllWinLineAndSymbol();
-        ChangeState(States::Win);
-      }
-      break;
+    }
     default:
       break;
   }

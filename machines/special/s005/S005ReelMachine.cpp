@@ -18,6 +18,7 @@
 #include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
+#include "engine/WinLineCycle.h"
 #include "plat/log.h"
 #include "plat/random.h"
 
@@ -445,26 +446,16 @@ void S005ReelMachine::Update() {
       ChangeState(States::WinLine);
       break;
     case States::WinLine:
-      ChangeWinSymbol(Symbol::States::Off);
-      if (reelSetInfo && !reelSetInfo->winLineList.empty()) {
-        ShowOneWinLineAndSymbol(winLineCount_);
-        ++winLineCount_;
-        ResetTimer();
-        ChangeState(States::WinLineEnd);
-      } else {
-        ChangeState(States::None);
-      }
-      break;
     case States::WinLineEnd:
-      if (!WaitForSeconds(kOneLineSeconds)) break;
-      if (reelSetInfo && winLineCount_ < static_cast<int>(reelSetInfo->winLineList.size())) {
-        ChangeState(States::WinLine);
-      } else {
-        winLineCount_ = 0;
-        ShowAllWinLineAndSymbol();
-        ResetTimer();
-        ChangeState(States::Win);
-      }
+      winlines::StepWinLines<States>(
+          *this, winLineCount_, reelSetInfo ? static_cast<int>(reelSetInfo->winLineList.size()) : 0,
+          {kOneLineSeconds, true}, [this] { ChangeState(States::None); },
+          [this] {
+            winLineCount_ = 0;
+            ShowAllWinLineAndSymbol();
+            ResetTimer();
+            ChangeState(States::Win);
+          });
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
+#include "engine/WinLineCycle.h"
 #include "plat/json.h"
 #include "plat/log.h"
 #include "plat/random.h"
@@ -704,22 +705,12 @@ void StackedReelMachine::Update() {
         }
         return;
       case States::WinLine:
-        ChangeWinSymbol(Symbol::States::Off);
-        if (reelSetInfo->winLineList.empty()) {
-          SetReadyPopup(1);
-          break;
-        }
-        ShowOneWinLineAndSymbol(reelSetInfo->WinLineCount);
-        ChangeState(States::WinLineEnd);
-        reelSetInfo->WinLineCount += 1;
-        return;
       case States::WinLineEnd:
-        if (WaitForSeconds(1)) {
-          if (reelSetInfo->WinLineCount < static_cast<int>(reelSetInfo->winLineList.size()))
-            ChangeState(States::WinLine);
-          else
-            SetReadyPopup(2);
-        }
+        // Without lines the ready step runs in this frame; after the last line in the next.
+        if (winlines::StepWinLines<States>(
+                *this, reelSetInfo->WinLineCount, static_cast<int>(reelSetInfo->winLineList.size()), {1, false},
+                [this] { SetReadyPopup(1); }, [this] { SetReadyPopup(2); }) == winlines::Step::Empty)
+          break;
         return;
       case States::LevelUP:
         ChangeState(States::Ready);
