@@ -46,10 +46,6 @@ bool CabinetReel::StopsHere(ReelMachine& machine) {
   return machine.CheckReelStripsOrder(index, before);
 }
 
-void CabinetReel::LeaveLoop() {
-  if (isSpinning) StartRoutine(Stop(), "Stop");
-}
-
 void CabinetReel::Spinning() {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;

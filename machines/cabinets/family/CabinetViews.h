@@ -37,8 +37,6 @@ class CabinetReel : public Reel {
  protected:
   // The result may land only where blanks and symbols keep alternating.
   bool StopsHere(ReelMachine& machine) override;
-  // A reel marked standing while it turned does not land again.
-  void LeaveLoop() override;
 };
 
 class CabinetReelLineEffect : public plat::Component {
