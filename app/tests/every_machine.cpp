@@ -280,23 +280,27 @@ void ShownNumbers(std::set<int64_t>& into) {
   }
 }
 
-namespace {
 bool Within(const plat::GameObject& go, const plat::GameObject& root) {
   for (const plat::Transform* t = &go.transform(); t; t = t->parent())
     if (&t->gameObject() == &root) return true;
   return false;
 }
-}  // namespace
 
 bool DrawnLive(const plat::Button& button) {
   if (!button.IsInteractable()) return false;
   const plat::GameObject& go = button.gameObject();
   const plat::Graphic* face = button.targetGraphic.get();
   const plat::GameObject& drawnAs = face ? face->gameObject() : go;
+  // A face tinted with the greyed look (a machine dims a button it keeps interactable but refuses)
+  // is opaque too, only no brighter than that tint.
+  const plat::Color grey = button.disabledColor;
+  const auto dimmed = [&](const plat::Color& c) {
+    return grey != plat::Color::white() && c.r <= grey.r && c.g <= grey.g && c.b <= grey.b;
+  };
   bool drawn = false;
   for (const plat::DrawItem& item : plat::DrawOrder())
     if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && &g->gameObject() == &drawnAs)
-      drawn = drawn || g->color.a >= 0.9f;
+      drawn = drawn || (g->color.a >= 0.9f && !dimmed(g->color));
   if (!drawn) return false;
   const plat::Vec2 centre = plat::ScreenCenterOf(go);
   if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height()) return false;

@@ -22,6 +22,7 @@ class CheatManager;
 struct SpinOutcome;
 namespace plat {
 class Button;
+class GameObject;
 }
 namespace machine_play {
 class MachinePlayer;
@@ -80,6 +81,9 @@ std::optional<SpinOutcome> SpinWatched(machine_play::MachinePlayer& player, cons
                                        std::string& why);
 // The numbers the frame draws: the digits of every drawn text that is not transparent.
 void ShownNumbers(std::set<int64_t>& into);
+
+// Whether the object is `root` or lies under it.
+bool Within(const plat::GameObject& go, const plat::GameObject& root);
 
 // The button is drawn live: shown and interactable, its face drawn opaque (not dimmed), its centre
 // on the screen with nothing above it that would take the press.

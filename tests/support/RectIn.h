@@ -6,6 +6,7 @@
 #include "plat/math.h"
 #include "plat/object.h"
 #include "plat/transform.h"
+#include "plat/ui.h"
 
 namespace slot_test {
 
@@ -17,5 +18,15 @@ inline plat::Rect RectIn(const plat::Transform& t, const plat::Transform& space)
 }
 
 inline plat::Rect RectIn(const plat::Component& c, const plat::Transform& space) { return RectIn(c.transform(), space); }
+
+// Where the object's rect is drawn on the screen (through its canvas, or the main camera), as
+// bounds: for what is drawn over what across canvases.
+inline plat::Rect ScreenRect(const plat::GameObject& go) {
+  const plat::Transform& t = go.transform();
+  const plat::Rect r = t.rect();
+  const plat::Vec2 a = plat::WorldToScreenPoint(go, t.TransformPoint({r.xMin(), r.yMin(), 0}));
+  const plat::Vec2 z = plat::WorldToScreenPoint(go, t.TransformPoint({r.xMax(), r.yMax(), 0}));
+  return plat::Rect::MinMaxRect(std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y));
+}
 
 }  // namespace slot_test

@@ -145,8 +145,9 @@ class Selectable : public Component,
   Ref<Graphic> targetGraphic;
   SpriteState spriteState;
   // The tint the target graphic is drawn with while the widget does not act (not interactable):
-  // greyed and half transparent, so a button that does nothing looks it.
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // dimmed to grey but opaque, so a button that does nothing looks it and nothing drawn under it
+  // (a meter, a label) reads through it as if it were part of the button.
+  Color disabledColor{0.5f, 0.5f, 0.5f, 1};
 
   // targetGraphic as an Image; nullptr when it is none.
   Image* image() const;

@@ -245,7 +245,7 @@ TEST_F(DrawListTest, JsonGivesWindowRectsColoursAndTexts) {
 namespace plat::sdl {
 namespace {
 
-TEST_F(DrawListTest, AButtonThatDoesNotActIsDrawnGreyedAndHalfTransparent) {
+TEST_F(DrawListTest, AButtonThatDoesNotActIsDrawnGreyedAndOpaque) {
   const DrawList first = BuildDrawList();
   const DrawListItem* before = Find(first, "Canvas/btn_spin", ItemKind::Image);
   ASSERT_NE(before, nullptr);
@@ -254,8 +254,8 @@ TEST_F(DrawListTest, AButtonThatDoesNotActIsDrawnGreyedAndHalfTransparent) {
   const DrawList list = BuildDrawList();
   const DrawListItem* disabled = Find(list, "Canvas/btn_spin", ItemKind::Image);
   ASSERT_NE(disabled, nullptr);
-  EXPECT_FLOAT_EQ(disabled->color.a, normal.a * 0.5f);
-  EXPECT_FLOAT_EQ(disabled->color.r, normal.r * 0.78f);
+  EXPECT_FLOAT_EQ(disabled->color.a, normal.a) << "nothing under it shows through";
+  EXPECT_FLOAT_EQ(disabled->color.r, normal.r * 0.5f);
   EXPECT_EQ(disabled->text, "SPIN") << "still labelled";
   // Pictures of no widget keep their colour.
   EXPECT_EQ(Find(list, "Canvas/Background", ItemKind::Image)->color.a, 1.0f);
