@@ -15,6 +15,7 @@
 #include "S011.h"
 #include "plat/random.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -87,28 +88,15 @@ class S011MathsTest : public video_test::VideoScene<&RegisterS011> {
   Figures Run(int spins, uint32_t seed) const {
     Figures f;
     f.spins = spins;
-    std::unique_ptr<MachineMaths> maths = entry->create();
-    plat::Mt19937Source results(seed);
-    double sum = 0, sumSq = 0, free = 0;
-    int hits = 0;
-    for (int i = 0; i < spins; ++i) {
-      const SpinOutcome o = maths->Spin(results, entry->defaultBet);
-      const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
-      sum += x;
-      sumSq += x * x;
-      hits += o.won > 0;
-      if (o.features.contains(VideoReelMachine::kFreeGames)) {
-        ++f.series;
-        const auto it = o.wonBy.find(VideoReelMachine::kFreeGames);
-        free += it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
-      }
-    }
-    f.rtp = sum / spins;
-    f.half = 1.96 * std::sqrt((sumSq / spins - f.rtp * f.rtp) / spins);
-    f.hitRate = static_cast<double>(hits) / spins;
-    f.freeEvery = f.series ? static_cast<double>(spins) / f.series : 0;
-    f.freeMean = f.series ? free / f.series : 0;
-    f.wildsPerSeries = f.series ? static_cast<double>(s011::WildsPlaced(*maths)) / f.series : 0;
+    const maths_test::MathsRun run =
+        maths_test::Play(*entry, {.spins = spins, .seed = seed, .features = {VideoReelMachine::kFreeGames}});
+    f.series = run.Count(VideoReelMachine::kFreeGames);
+    f.rtp = run.MeanReturn();
+    f.half = 1.96 * run.StandardError();
+    f.hitRate = run.HitRate();
+    f.freeEvery = run.OneIn(VideoReelMachine::kFreeGames);
+    f.freeMean = run.Feature(VideoReelMachine::kFreeGames).Mean();
+    f.wildsPerSeries = f.series ? static_cast<double>(s011::WildsPlaced(*run.machine)) / f.series : 0;
     std::printf(
         "S011: %d spins: RTP %.4f +- %.4f, hit rate %.4f, free games 1 in %.1f (mean total %.2f x TB), "
         "%.4f wilds per series\n",

@@ -10,6 +10,7 @@
 #include "S013.h"
 #include "plat/random.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -25,31 +26,23 @@ TEST_F(S013MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->betCount, 21);
   ASSERT_TRUE(entry->prepare());
-  std::unique_ptr<MachineMaths> maths = entry->create();
-  plat::Mt19937Source random(13);
   constexpr int kSpins = 1'000'000;
-  uint64_t stake = 0;
-  uint64_t won = 0;
-  int free = 0;
-  int fish = 0;
-  double fishTotal = 0;  // in total bets
-  double fishSquares = 0;
-  for (int i = 0; i < kSpins; ++i) {
-    const SpinOutcome o = maths->Spin(random, entry->defaultBet);
-    stake += o.stake;
-    won += o.won;
-    free += o.features.contains(VideoReelMachine::kFreeGames);
+  const auto fishPaysOneToEighteen = [](int, const SpinOutcome& o) {
     if (o.features.contains(s013::kFishBonus)) {
-      ++fish;
       const auto it = o.wonBy.find(s013::kFishBonus);
       const double x = it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
       EXPECT_GE(x, 1.0);
       EXPECT_LE(x, 18.0);
-      fishTotal += x;
-      fishSquares += x * x;
     }
-  }
-  const double rtp = static_cast<double>(won) / static_cast<double>(stake);
+    return true;
+  };
+  const maths_test::MathsRun run = maths_test::Play(*entry, {.spins = kSpins,
+                                                             .seed = 13,
+                                                             .features = {VideoReelMachine::kFreeGames, s013::kFishBonus},
+                                                             .check = fishPaysOneToEighteen});
+  const double rtp = run.Rtp();
+  const int free = run.Count(VideoReelMachine::kFreeGames);
+  const int fish = run.Count(s013::kFishBonus);
   EXPECT_GT(rtp, 0.92);
   EXPECT_LT(rtp, 0.97);
   // Free games: a 21 on each of reels 1 to 3, each 1 - 0.95^3.
@@ -60,8 +53,8 @@ TEST_F(S013MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   const double pFish = 0.0026414;
   EXPECT_NEAR(fish / double(kSpins), pFish, Interval99(pFish, kSpins));
   ASSERT_GT(fish, 100);
-  const double mean = fishTotal / fish;
-  const double sd = std::sqrt(std::max(0.0, fishSquares / fish - mean * mean));
+  const double mean = run.Feature(s013::kFishBonus).Mean();
+  const double sd = run.Feature(s013::kFishBonus).Sd();
   EXPECT_NEAR(mean, 6.8271, 2.576 * sd / std::sqrt(double(fish)));
   std::printf("S013: RTP %.3f %%, free games 1 in %.1f, fish bonus 1 in %.1f paying %.3f TB\n", 100 * rtp,
               kSpins / double(free), kSpins / double(fish), mean);

@@ -11,6 +11,7 @@
 #include "VideoReelMachine.h"
 #include "plat/random.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -24,35 +25,28 @@ TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   EXPECT_EQ(entry->betCount, 31);
   ASSERT_TRUE(entry->prepare());
   constexpr int kSpins = 1'000'000;
-  constexpr int kBlock = 1'024;  // as the maths report enters the machine afresh
-  plat::Mt19937Source random(16);
-  std::unique_ptr<MachineMaths> maths;
-  uint64_t stake = 0;
-  uint64_t won = 0;
-  int free = 0;
-  int box = 0;
-  double boxTotal = 0;  // in total bets
-  double boxSquares = 0;
-  for (int i = 0; i < kSpins; ++i) {
-    if (i % kBlock == 0) maths = entry->create();
-    const SpinOutcome o = maths->Spin(random, entry->defaultBet);
-    stake += o.stake;
-    won += o.won;
+  const auto oneFeatureABoxPaying4To101 = [](int i, const SpinOutcome& o) {
     const bool freeGames = o.features.contains(VideoReelMachine::kFreeGames);
     const bool boxBonus = o.features.contains(VideoReelMachine::kBoxBonus);
     EXPECT_FALSE(freeGames && boxBonus) << "spin " << i;
-    free += freeGames;
     if (boxBonus) {
-      ++box;
       const auto it = o.wonBy.find(VideoReelMachine::kBoxBonus);
       const double x = it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
       EXPECT_GE(x, 4.0);
       EXPECT_LE(x, 101.0);
-      boxTotal += x;
-      boxSquares += x * x;
     }
-  }
-  const double rtp = static_cast<double>(won) / static_cast<double>(stake);
+    return true;
+  };
+  // Entered afresh every block, as the maths report enters the machine.
+  const maths_test::MathsRun run =
+      maths_test::Play(*entry, {.spins = kSpins,
+                                .seed = 16,
+                                .entering = maths_test::Entering::EveryBlock,
+                                .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus},
+                                .check = oneFeatureABoxPaying4To101});
+  const double rtp = run.Rtp();
+  const int free = run.Count(VideoReelMachine::kFreeGames);
+  const int box = run.Count(VideoReelMachine::kBoxBonus);
   EXPECT_GT(rtp, 0.92);
   EXPECT_LT(rtp, 0.97);
   for (int n : {free, box}) {
@@ -60,8 +54,8 @@ TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
     EXPECT_LT(n, kSpins / 100);
   }
   ASSERT_GT(box, 100);
-  const double mean = boxTotal / box;
-  const double sd = std::sqrt(std::max(0.0, boxSquares / box - mean * mean));
+  const double mean = run.Feature(VideoReelMachine::kBoxBonus).Mean();
+  const double sd = run.Feature(VideoReelMachine::kBoxBonus).Sd();
   EXPECT_NEAR(mean, 38.621, 2.576 * sd / std::sqrt(double(box)));
   std::printf("S016: RTP %.3f %%, free games 1 in %.1f, box bonus 1 in %.1f paying %.3f TB\n", 100 * rtp,
               kSpins / double(free), kSpins / double(box), mean);

@@ -11,6 +11,7 @@
 #include "S021.h"
 #include "plat/random.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -31,28 +32,32 @@ TEST_F(S017MathsTest, DrawsS021sOutcomesSpinBySpinAtItsOwnBets) {
   EXPECT_EQ(s017->betCount, 23);
   ASSERT_TRUE(s017->prepare());
   ASSERT_TRUE(s021->prepare());
-  std::unique_ptr<MachineMaths> a = s017->create();
+  // S017 played for its figures, S021 spun beside it on a stream of the same seed.
   std::unique_ptr<MachineMaths> b = s021->create();
-  plat::Mt19937Source ra(31);
   plat::Mt19937Source rb(31);
-  int free = 0, box = 0;
-  for (int i = 0; i < 200'000; ++i) {
-    const bool forced = i % 5000 == 0;  // the test panel's free games now and then
-    if (forced) {
-      ASSERT_TRUE(a->Force("free"));
-      ASSERT_TRUE(b->Force("free"));
-    }
-    const SpinOutcome x = a->Spin(ra, s017->defaultBet);
+  const auto forceFreeNowAndThen = [&](int i, MachineMaths& a) {
+    if (i % 5000 != 0) return;  // the test panel's free games now and then
+    ASSERT_TRUE(a.Force("free"));
+    ASSERT_TRUE(b->Force("free"));
+  };
+  const auto sameOutcomeAsS021 = [&](int i, const SpinOutcome& x) {
     const SpinOutcome y = b->Spin(rb, s021->defaultBet);
-    ASSERT_EQ(x.stake, 25u * s017::kBets[0]);
-    // Both pay whole multiples of the bet per line, so the same outcome is the same ratio.
-    ASSERT_EQ(x.won * y.stake, y.won * x.stake) << "spin " << i;
-    ASSERT_EQ(x.features, y.features) << "spin " << i;
-    free += x.features.contains(VideoReelMachine::kFreeGames);
-    box += x.features.contains(VideoReelMachine::kBoxBonus);
-  }
-  EXPECT_GT(free, 0);
-  EXPECT_GT(box, 0);
+    [&] {
+      ASSERT_EQ(x.stake, 25u * s017::kBets[0]);
+      // Both pay whole multiples of the bet per line, so the same outcome is the same ratio.
+      ASSERT_EQ(x.won * y.stake, y.won * x.stake) << "spin " << i;
+      ASSERT_EQ(x.features, y.features) << "spin " << i;
+    }();
+    return true;
+  };
+  maths_test::MathsRun run;
+  ASSERT_NO_FATAL_FAILURE(run = maths_test::Play(*s017, {.spins = 200'000,
+                                                         .seed = 31,
+                                                         .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus},
+                                                         .before = forceFreeNowAndThen,
+                                                         .check = sameOutcomeAsS021}));
+  EXPECT_GT(run.Count(VideoReelMachine::kFreeGames), 0);
+  EXPECT_GT(run.Count(VideoReelMachine::kBoxBonus), 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "plat/engine.h"
 #include "plat/log.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 #include "temp_dir.h"
 
@@ -35,36 +36,19 @@ class S021MathsTest : public video_test::VideoScene<&RegisterS021> {
   Figures Run(int spins, uint32_t seed) const {
     Figures f;
     f.spins = spins;
-    std::unique_ptr<MachineMaths> maths = entry->create();
-    plat::Mt19937Source results(seed);
-    double sum = 0, sumSq = 0, free = 0, box = 0;
-    int hits = 0, frees = 0, boxes = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < spins; ++i) {
-      const SpinOutcome o = maths->Spin(results, entry->defaultBet);
-      const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
-      sum += x;
-      sumSq += x * x;
-      if (o.won > 0) ++hits;
-      if (o.features.contains(VideoReelMachine::kFreeGames)) {
-        ++frees;
-        const auto it = o.wonBy.find(VideoReelMachine::kFreeGames);
-        free += it == o.wonBy.end() ? 0 : static_cast<double>(it->second) / static_cast<double>(o.stake);
-      }
-      if (o.features.contains(VideoReelMachine::kBoxBonus)) {
-        ++boxes;
-        box += static_cast<double>(o.wonBy.find(VideoReelMachine::kBoxBonus)->second) / static_cast<double>(o.stake);
-      }
-    }
+    const maths_test::MathsRun run =
+        maths_test::Play(*entry, {.spins = spins,
+                                  .seed = seed,
+                                  .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus}});
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double n = spins;
-    f.rtp = sum / n;
-    f.rtpHalfWidth = 1.96 * std::sqrt((sumSq / n - f.rtp * f.rtp) / n);
-    f.hitRate = hits / n;
-    f.freeRate = frees / n;
-    f.boxRate = boxes / n;
-    f.freeMean = frees ? free / frees : 0;
-    f.boxMean = boxes ? box / boxes : 0;
+    f.rtp = run.MeanReturn();
+    f.rtpHalfWidth = 1.96 * run.StandardError();
+    f.hitRate = run.HitRate();
+    f.freeRate = run.Rate(VideoReelMachine::kFreeGames);
+    f.boxRate = run.Rate(VideoReelMachine::kBoxBonus);
+    f.freeMean = run.Feature(VideoReelMachine::kFreeGames).Mean();
+    f.boxMean = run.Feature(VideoReelMachine::kBoxBonus).Mean();
     return f;
   }
 

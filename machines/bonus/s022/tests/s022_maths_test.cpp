@@ -12,6 +12,7 @@
 #include "VideoReelMachine.h"
 #include "plat/random.h"
 #include "VideoScene.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -25,23 +26,20 @@ TEST_F(S022MathsTest, ReturnAndHoldGameFrequencyHoldOverAHundredThousandSpins) {
   EXPECT_EQ(entry->betCount, 23);
   ASSERT_TRUE(entry->prepare());
   constexpr int kSpins = 100'000;
-  constexpr int kBlock = 1'024;  // as the maths report enters the machine afresh
-  plat::Mt19937Source random(22);
-  std::unique_ptr<MachineMaths> maths;
-  double sum = 0;
-  double squares = 0;
-  int holds = 0;
-  for (int i = 0; i < kSpins; ++i) {
-    if (i % kBlock == 0) maths = entry->create();
-    const SpinOutcome o = maths->Spin(random, entry->defaultBet);
-    ASSERT_EQ(o.stake, 1'000u);
-    const double x = static_cast<double>(o.won) / static_cast<double>(o.stake);
-    sum += x;
-    squares += x * x;
-    holds += o.features.contains(VideoReelMachine::kFreeGames) ? 1 : 0;
-  }
-  const double rtp = sum / kSpins;
-  const double se = std::sqrt(std::max(0.0, squares / kSpins - rtp * rtp) / kSpins);
+  const auto stakesTheTotalBet = [](int, const SpinOutcome& o) {
+    EXPECT_EQ(o.stake, 1'000u);
+    return o.stake == 1'000u;
+  };
+  // Entered afresh every block, as the maths report enters the machine.
+  const maths_test::MathsRun run = maths_test::Play(*entry, {.spins = kSpins,
+                                                             .seed = 22,
+                                                             .entering = maths_test::Entering::EveryBlock,
+                                                             .features = {VideoReelMachine::kFreeGames},
+                                                             .check = stakesTheTotalBet});
+  ASSERT_EQ(run.spins, kSpins);
+  const double rtp = run.MeanReturn();
+  const double se = run.StandardError();
+  const int holds = run.Count(VideoReelMachine::kFreeGames);
   // The band, widened by this run's 99 % interval.
   EXPECT_GT(rtp, 0.92 - 2.576 * se);
   EXPECT_LT(rtp, 0.97 + 2.576 * se);

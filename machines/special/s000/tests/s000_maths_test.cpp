@@ -12,6 +12,7 @@
 #include "plat/anim.h"
 #include "plat/scene.h"
 #include "plat/template.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -41,22 +42,15 @@ TEST(ThirtyLineMaths, TheRegisteredEntryReturnsAQuarterOfTheStakeOnAFixedSeed) {
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(S000::kIndex);
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(!entry->prepare || entry->prepare());
-  std::unique_ptr<MachineMaths> maths = entry->create();
-  plat::Mt19937Source results(20261218);
-  constexpr int kSpins = 200'000;
-  uint64_t staked = 0;
-  uint64_t won = 0;
-  int hits = 0;
-  for (int k = 0; k < kSpins; ++k) {
-    const SpinOutcome o = maths->Spin(results, 1);
+  const auto thirtyLines = [](int, const SpinOutcome& o) {
     EXPECT_EQ(o.stake, 400u * 30);
-    staked += o.stake;
-    won += o.won;
-    hits += o.won > 0 ? 1 : 0;
-  }
+    return true;
+  };
+  const maths_test::MathsRun run =
+      maths_test::Play(*entry, {.spins = 200'000, .seed = 20261218, .bet = 1, .check = thirtyLines});
   // Standard deviation 0.151 of the stake per spin: 0.034 % over these spins; about 4 of them allowed.
-  EXPECT_NEAR(static_cast<double>(won) / static_cast<double>(staked), 0.25, 0.0015);
-  EXPECT_NEAR(static_cast<double>(hits) / kSpins, 30'080.0 / 32'768.0, 0.002);
+  EXPECT_NEAR(run.Rtp(), 0.25, 0.0015);
+  EXPECT_NEAR(run.HitRate(), 30'080.0 / 32'768.0, 0.002);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "S004.h"
@@ -13,6 +14,7 @@
 #include "plat/engine.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -98,28 +100,25 @@ TEST_F(S004MathsTest, TwentyMillionRowsAtThreeLinesReturnTheExactRtpWithinTheir9
   SLOT_STATISTICS_TEST();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
-  std::unique_ptr<MachineMaths> maths = entry->create();
-  plat::Mt19937Source results(2026);
   const uint64_t bet = s004::kBets[0];
-  uint64_t rows = 0, stake = 0, won = 0;
+  uint64_t rows = 0;
   // Sums in line bets for the ratio's interval: of the win w, the stake s, w^2, s^2 and w s.
   double sw = 0, ss = 0, sww = 0, sss = 0, sws = 0;
-  int64_t spins = 0;
-  while (rows < 20'000'000) {
-    const SpinOutcome o = maths->Spin(results, 0, 3);
+  const auto tillTwentyMillionRows = [&](int, const SpinOutcome& o) {
     rows += o.stake / bet;
-    stake += o.stake;
-    won += o.won;
     const double w = static_cast<double>(o.won / bet), st = static_cast<double>(o.stake / bet);
     sw += w;
     ss += st;
     sww += w * w;
     sss += st * st;
     sws += w * st;
-    ++spins;
-  }
+    return rows < 20'000'000;
+  };
+  const maths_test::MathsRun run = maths_test::Play(
+      *entry, {.spins = std::numeric_limits<int>::max(), .seed = 2026, .bet = 0, .lines = 3, .check = tillTwentyMillionRows});
+  const int spins = run.spins;
   const double n = static_cast<double>(spins);
-  const double rtp = static_cast<double>(won) / static_cast<double>(stake);
+  const double rtp = run.Rtp();
   // The ratio won / stake over n spins: its variance is that of w - rtp s over n, over the mean stake squared.
   const double spread = (sww - 2 * rtp * sws + rtp * rtp * sss) / n;
   const double half99 = 2.576 * std::sqrt(std::max(0.0, spread) / n) / (ss / n);

@@ -10,6 +10,7 @@
 #include "plat/engine.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "support/MathsRun.h"
 
 namespace {
 
@@ -24,15 +25,7 @@ class S005MathsTest : public plat::testing::SceneFixture {
   }
 
   double Rtp(int bet, int spins, uint32_t seed) const {
-    std::unique_ptr<MachineMaths> maths = entry->create();
-    plat::Mt19937Source results(seed);
-    uint64_t stake = 0, won = 0;
-    for (int i = 0; i < spins; ++i) {
-      const SpinOutcome o = maths->Spin(results, bet);
-      stake += o.stake;
-      won += o.won;
-    }
-    return static_cast<double>(won) / static_cast<double>(stake);
+    return maths_test::Play(*entry, {.spins = spins, .seed = seed, .bet = bet}).Rtp();
   }
 
   const MachineMathsEntry* entry = nullptr;

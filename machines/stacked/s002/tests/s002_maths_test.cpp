@@ -14,9 +14,9 @@
 #include "S002.h"
 #include "StackedDraws.h"
 #include "StackedWindowsCheck.h"
-#include "StackedMathsRun.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -56,11 +56,12 @@ TEST_F(S002MathsTest, ReturnsItsFigureAndTriggersFreeGamesOnFortyPercentOfSpins)
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   constexpr int kSpins = 400'000;
-  const stacked_test::MathsRun run = stacked_test::PlayAsTheReport(*entry, kSpins, 7);
+  const maths_test::MathsRun run = maths_test::Play(
+      *entry, {.spins = kSpins, .seed = 7, .entering = maths_test::Entering::AsTheReport, .features = {"free games"}});
   // SD 1.50 total bets per spin.
   EXPECT_NEAR(run.Rtp(), 0.9717, 1.96 * 1.50 / std::sqrt(static_cast<double>(kSpins)));
   const double p = 0.406;
-  EXPECT_NEAR(static_cast<double>(run.frees) / kSpins, p, 1.96 * std::sqrt(p * (1 - p) / kSpins) * 1.5);
+  EXPECT_NEAR(run.Rate("free games"), p, 1.96 * std::sqrt(p * (1 - p) / kSpins) * 1.5);
 }
 
 // Past the welcome period: a base window holds no jackpot symbol and pays nothing unless it

@@ -13,7 +13,7 @@
 #include "StackedWindowsCheck.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
-#include "StackedMathsRun.h"
+#include "support/MathsRun.h"
 #include "support/TestBudget.h"
 
 namespace {
@@ -101,14 +101,15 @@ TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.
-  const stacked_test::MathsRun run = stacked_test::PlayAsTheReport(*entry, 1'000'000);
+  const maths_test::MathsRun run = maths_test::Play(
+      *entry, {.spins = 1'000'000, .entering = maths_test::Entering::AsTheReport, .features = {"free games", "bonus"}});
   const double rtp = run.Rtp();
   std::printf("S012: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, run.spins,
-              run.OneInFree(), run.OneInBonus());
+              run.OneIn("free games"), run.OneIn("bonus"));
   EXPECT_GT(rtp, 0.94);
   EXPECT_LT(rtp, 0.97);
-  EXPECT_NEAR(run.OneInFree(), 50.2, 2.0);
-  EXPECT_NEAR(run.OneInBonus(), 60.2, 2.5);
+  EXPECT_NEAR(run.OneIn("free games"), 50.2, 2.0);
+  EXPECT_NEAR(run.OneIn("bonus"), 60.2, 2.5);
 }
 
 // A free window, every reel one symbol top to bottom, pays as the engine's walk pays it: the
