@@ -8,32 +8,21 @@
 #include <string>
 #include <string_view>
 
-#include "core/DataManager.h"
-#include "core/MyInfo.h"
-#include "core/SlotInfo.h"
 #include "engine/Slot.h"
-#include "game_registry.h"
-#include "machine_player.h"
+#include "entered_machine_fixture.h"
 
 template <class Machine>
-class FeatureGameTest : public ::testing::Test {
+class FeatureGameTest : public EnteredMachineTest<Machine> {
  protected:
-  FeatureGameTest(int number, uint32_t seed) : player(&RegisterGame, {.machine = number, .seed = seed, .chips = 500'000'000}) {}
+  using Entered = EnteredMachineTest<Machine>;
+  using Entered::info;
+  using Entered::LastSpin;
+  using Entered::machine;
+  using Entered::me;
+  using Entered::player;
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<Machine*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
+  FeatureGameTest(int number, uint32_t seed) : Entered({.machine = number, .seed = seed, .chips = 500'000'000}) {}
 
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinOutcome& LastSpin() {
-    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
-    return *ledger.Spin(ledger.SpinCount() - 1);
-  }
   void PlayFeature(void (Slot::*cheat)(), std::string_view feature) {
     (machine->*cheat)();
     std::string why;
@@ -60,7 +49,4 @@ class FeatureGameTest : public ::testing::Test {
     ASSERT_TRUE(player.Enter(why)) << why;
     ASSERT_TRUE(player.Spin(why)) << why;
   }
-
-  machine_play::MachinePlayer player;
-  Machine* machine = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "core/SlotInfo.h"
 #include "engine/UILevelUp.h"
 #include "engine/UIWin.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -42,29 +43,20 @@ namespace {
 
 using States = CabinetReelMachine::States;
 
-class CabinetGameTest : public ::testing::TestWithParam<int> {
+class CabinetGameTest : public EnteredMachineTest<CabinetSlot, ::testing::TestWithParam<int>> {
  protected:
-  CabinetGameTest() : player(&RegisterGame, {.machine = GetParam(), .seed = 5, .chips = 50'000'000}) {}
+  CabinetGameTest() : EnteredMachineTest({.machine = GetParam(), .seed = 5, .chips = 50'000'000}) {}
   ~CabinetGameTest() override { plat::ResultRandom::SetSource(previous); }
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    Bind();
-  }
-  void Bind() {
-    machine = dynamic_cast<CabinetSlot*>(player.machine());
-    ASSERT_NE(machine, nullptr);
+  void Bind() override {
+    EnteredMachineTest::Bind();
+    if (HasFatalFailure()) return;
     reels = machine->reelMachine.get();
     previous = &plat::ResultRandom::Source();
     plat::ResultRandom::SetSource(&results);
   }
 
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
   GUIManager& gui() { return *GUIManager::Instance(); }
-  plat::testing::GameDriver& d() { return player.driver(); }
   float Y() const { return machine->transform().localPosition.y; }
   // A spin drawing r, played to idle with the overlays collected.
   void SpinWith(int r) {
@@ -73,8 +65,6 @@ class CabinetGameTest : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(player.Spin(why)) << why;
   }
 
-  machine_play::MachinePlayer player;
-  CabinetSlot* machine = nullptr;
   CabinetReelMachine* reels = nullptr;
   plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 9};
   plat::RandomSource* previous = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/PayLineMesh.h"
 #include "engine/PayLinesPool.h"
 #include "engine/UISingleJackpot.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -22,19 +23,11 @@ namespace {
 
 constexpr const char* kMachinePath = "**/S001";
 
-class S001GameTest : public ::testing::Test {
+class S001GameTest : public EnteredMachineTest<S001> {
  protected:
-  S001GameTest() : player(&RegisterGame, {.machine = s001::kMachine, .seed = 1, .chips = 2'000'000}) {}
+  S001GameTest() : EnteredMachineTest({.machine = s001::kMachine, .seed = 1, .chips = 2'000'000}) {}
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S001*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
-
-  plat::testing::GameDriver& driver() { return player.driver(); }
+  plat::testing::GameDriver& driver() { return d(); }
   static std::string At(const std::string& below) { return std::string(kMachinePath) + "/" + below; }
   bool Spinning() const { return DataManager::Instance()->slotInfo->IsStartSpin; }
   bool WaitStill() {
@@ -47,8 +40,6 @@ class S001GameTest : public ::testing::Test {
     return out;
   }
 
-  machine_play::MachinePlayer player;
-  S001* machine = nullptr;
 };
 
 TEST_F(S001GameTest, APlayerSpinsBothViewsAndLeavesWithNothingMoved) {

@@ -22,6 +22,7 @@
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "lobby/UISlot.h"
@@ -32,21 +33,10 @@
 
 namespace {
 
-class S003GameTest : public ::testing::Test {
+class S003GameTest : public EnteredMachineTest<S003> {
  protected:
-  S003GameTest() : player(&RegisterGame, {.machine = S003::kIndex, .seed = 3, .lines = 1, .chips = 50'000'000}) {}
+  S003GameTest() : EnteredMachineTest({.machine = S003::kIndex, .seed = 3, .lines = 1, .chips = 50'000'000}) {}
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S003*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  plat::testing::GameDriver& d() { return player.driver(); }
   bool Click(plat::Button* button) {
     return d().click(plat::testing::GameDriver::PathOf(&button->gameObject())).invoked;
   }
@@ -56,8 +46,6 @@ class S003GameTest : public ::testing::Test {
     return d().waitUntil([&] { return player.Idle() && info().IsStartSpin; }, 30.0f);
   }
 
-  machine_play::MachinePlayer player;
-  S003* machine = nullptr;
 };
 
 TEST_F(S003GameTest, APlayerChoosesLinesAndBetSpinsPlaysAutoLevelsUpAndCashesOut) {

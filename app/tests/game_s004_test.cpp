@@ -11,28 +11,17 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/UIButton.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
 
 namespace {
 
-class S004GameTest : public ::testing::Test {
+class S004GameTest : public EnteredMachineTest<S004> {
  protected:
-  S004GameTest() : player(&RegisterGame, {.machine = s004::kIndex, .seed = 4, .lines = 1, .chips = 50'000'000}) {}
+  S004GameTest() : EnteredMachineTest({.machine = s004::kIndex, .seed = 4, .lines = 1, .chips = 50'000'000}) {}
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S004*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinLedger& ledger() { return DataManager::Instance()->spinLedger; }
-  plat::testing::GameDriver& d() { return player.driver(); }
   static std::string PathOf(plat::Button* button) { return plat::testing::GameDriver::PathOf(&button->gameObject()); }
   bool Click(plat::Button* button) { return d().click(PathOf(button)).invoked; }
   plat::Button* Info(int k) { return machine->uiButton->arrInfoButton[static_cast<size_t>(k)].get(); }
@@ -41,8 +30,6 @@ class S004GameTest : public ::testing::Test {
     return d().waitUntil([&] { return player.Idle() && info().IsStartSpin && !machine->Busy(); }, 60.0f);
   }
 
-  machine_play::MachinePlayer player;
-  S004* machine = nullptr;
 };
 
 TEST_F(S004GameTest, APlayerJoinsPlaysByHandAndInAutoPlaySwipesThePayTableAndCashesOut) {

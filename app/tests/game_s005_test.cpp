@@ -13,6 +13,7 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/Util.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -20,21 +21,10 @@
 
 namespace {
 
-class S005GameTest : public ::testing::Test {
+class S005GameTest : public EnteredMachineTest<S005> {
  protected:
-  S005GameTest() : player(&RegisterGame, {.machine = S005::kIndex, .seed = 5, .chips = 50'000'000}) {}
+  S005GameTest() : EnteredMachineTest({.machine = S005::kIndex, .seed = 5, .chips = 50'000'000}) {}
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<S005*>(player.machine());
-    ASSERT_NE(machine, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  plat::testing::GameDriver& d() { return player.driver(); }
   std::string Text(const char* name) {
     plat::Transform* t = machine->uiNumber->transform().FindDeep(name);
     return t ? t->gameObject().GetComponent<plat::Text>()->text : std::string();
@@ -49,8 +39,6 @@ class S005GameTest : public ::testing::Test {
     return n;
   }
 
-  machine_play::MachinePlayer player;
-  S005* machine = nullptr;
 };
 
 TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCashesOut) {

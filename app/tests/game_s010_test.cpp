@@ -16,6 +16,7 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/MachineMaths.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -23,30 +24,18 @@
 
 namespace {
 
-class S010GameTest : public ::testing::Test {
+class S010GameTest : public EnteredMachineTest<S010> {
  protected:
   // The developer setting: the test panel's outcome of a spin cut off is honoured at its settling.
   S010GameTest()
-      : player(&RegisterGame, {.machine = s010::kNumber, .seed = 11, .chips = 50'000'000, .developer = true}) {}
+      : EnteredMachineTest({.machine = s010::kNumber, .seed = 11, .chips = 50'000'000, .developer = true}) {}
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    Bind();
-  }
-  void Bind() {
-    machine = dynamic_cast<S010*>(player.machine());
-    ASSERT_NE(machine, nullptr);
+  void Bind() override {
+    EnteredMachineTest::Bind();
+    if (HasFatalFailure()) return;
     reels = dynamic_cast<S010ReelMachine*>(machine->reelMachine.get());
     ASSERT_NE(reels, nullptr);
   }
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinLedger& ledger() { return DataManager::Instance()->spinLedger; }
-
-  machine_play::MachinePlayer player;
-  S010* machine = nullptr;
   S010ReelMachine* reels = nullptr;
 };
 

@@ -6,38 +6,28 @@
 #include <cstdint>
 #include <string>
 
-#include "core/DataManager.h"
 #include "core/GUIManager.h"
-#include "core/MyInfo.h"
-#include "core/SlotInfo.h"
-#include "game_registry.h"
+#include "entered_machine_fixture.h"
 #include "lobby/UILoading.h"
-#include "game_driver.h"
-#include "machine_player.h"
 #include "plat/random.h"
 
 template <class Machine, class Reels>
-class VideoGameTest : public ::testing::Test {
+class VideoGameTest : public EnteredMachineTest<Machine> {
  protected:
-  VideoGameTest(int catalogue, uint64_t chips)
-      : player(&RegisterGame, {.machine = catalogue, .seed = 11, .chips = chips}) {}
+  using Entered = EnteredMachineTest<Machine>;
+  using Entered::info;
+  using Entered::LastSpin;
+  using Entered::machine;
+  using Entered::player;
+
+  VideoGameTest(int catalogue, uint64_t chips) : Entered({.machine = catalogue, .seed = 11, .chips = chips}) {}
   ~VideoGameTest() override { plat::ResultRandom::SetSource(previous); }
 
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(player.Start(why)) << why;
-    ASSERT_TRUE(player.Enter(why)) << why;
-    machine = dynamic_cast<Machine*>(player.machine());
-    ASSERT_NE(machine, nullptr);
+  void Bind() override {
+    Entered::Bind();
+    if (::testing::Test::HasFatalFailure()) return;
     reels = dynamic_cast<Reels*>(machine->reelMachine.get());
     ASSERT_NE(reels, nullptr);
-  }
-
-  MyInfo& me() { return *DataManager::Instance()->myInfo; }
-  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
-  const SpinOutcome& LastSpin() {
-    const SpinLedger& ledger = DataManager::Instance()->spinLedger;
-    return *ledger.Spin(ledger.SpinCount() - 1);
   }
 
   // A spin with the cheat panel's free games; `choice` is the draw the choice screen takes
@@ -99,8 +89,6 @@ class VideoGameTest : public ::testing::Test {
     EXPECT_EQ(log.errors(), log.count(plat::LogLevel::Error, "no popup template 'Prefab/Newbie_Popup'")) << log.dump();
   }
 
-  machine_play::MachinePlayer player;
-  Machine* machine = nullptr;
   Reels* reels = nullptr;
   plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 5};
   plat::RandomSource* previous = nullptr;

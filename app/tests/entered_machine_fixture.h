@@ -1,0 +1,44 @@
+#pragma once
+// A player in one machine, entered from the lobby through the machine player: the options say
+// which machine, on which seed, with how many chips; the fixture holds the player, its driver,
+// the machine it entered and the records a test reads. Fixtures of a kind of machine add only
+// their own parts (the reel machine, a scripted result stream) in Bind, which a test calls again
+// after a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/MyInfo.h"
+#include "core/SlotInfo.h"
+#include "core/SpinLedger.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+
+template <class Machine, class TestBase = ::testing::Test>
+class EnteredMachineTest : public TestBase {
+ protected:
+  explicit EnteredMachineTest(const machine_play::PlayerOptions& options) : player(&RegisterGame, options) {}
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.Enter(why)) << why;
+    Bind();
+  }
+  // Finds the machine the player is in.
+  virtual void Bind() {
+    machine = dynamic_cast<Machine*>(player.machine());
+    ASSERT_NE(machine, nullptr);
+  }
+
+  MyInfo& me() { return *DataManager::Instance()->myInfo; }
+  SlotInfo& info() { return *DataManager::Instance()->slotInfo; }
+  const SpinLedger& ledger() { return DataManager::Instance()->spinLedger; }
+  const SpinOutcome& LastSpin() { return *ledger().Spin(ledger().SpinCount() - 1); }
+  plat::testing::GameDriver& d() { return player.driver(); }
+
+  machine_play::MachinePlayer player;
+  Machine* machine = nullptr;
+};
