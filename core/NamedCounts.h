@@ -4,7 +4,7 @@
 // view of it, so copying, comparing and adding up entries never copies a text. The maths report
 // books a handful of names a spin, millions of times.
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -34,7 +34,7 @@ class NamedCounts {
     if (this == &o) return *this;
     size_ = o.size_;
     heap_ = o.heap_;
-    if (heap_.empty()) std::copy(o.inline_.begin(), o.inline_.begin() + o.size_, inline_.begin());
+    if (heap_.empty()) CopyInline(o);
     return *this;
   }
   NamedCounts(NamedCounts&& o) noexcept { *this = std::move(o); }
@@ -42,7 +42,7 @@ class NamedCounts {
     if (this == &o) return *this;
     size_ = o.size_;
     heap_ = std::move(o.heap_);
-    if (heap_.empty()) std::copy(o.inline_.begin(), o.inline_.begin() + o.size_, inline_.begin());
+    if (heap_.empty()) CopyInline(o);
     o.heap_.clear();
     o.size_ = 0;
     return *this;
@@ -88,8 +88,11 @@ class NamedCounts {
   bool operator==(const NamedCounts& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
  private:
-  value_type* data() { return heap_.empty() ? inline_.data() : heap_.data(); }
-  const value_type* data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+  value_type* data() { return heap_.empty() ? inline_.at : heap_.data(); }
+  const value_type* data() const { return heap_.empty() ? inline_.at : heap_.data(); }
+  void CopyInline(const NamedCounts& o) {
+    for (size_t k = 0; k < o.size_; ++k) std::construct_at(inline_.at + k, o.inline_.at[k]);
+  }
   // The entry of `name` and true, or where it would go and false. A handful of entries: a walk from
   // the last beats a search, and names booked in order are found or placed in one compare.
   std::pair<iterator, bool> Place(std::string_view name) {
@@ -104,18 +107,25 @@ class NamedCounts {
   }
   iterator Insert(iterator at, std::string_view interned) {
     const size_t k = static_cast<size_t>(at - begin());
-    if (heap_.empty() && size_ == kInline) heap_.assign(inline_.begin(), inline_.end());
+    if (heap_.empty() && size_ == kInline) heap_.assign(inline_.at, inline_.at + size_);
     if (!heap_.empty()) {
       heap_.insert(heap_.begin() + static_cast<std::ptrdiff_t>(k), value_type{interned, V{}});
     } else {
-      std::move_backward(inline_.begin() + k, inline_.begin() + size_, inline_.begin() + size_ + 1);
-      inline_[k] = value_type{interned, V{}};
+      value_type* const at = inline_.at;
+      std::construct_at(at + size_);
+      std::move_backward(at + k, at + size_, at + size_ + 1);
+      at[k] = value_type{interned, V{}};
     }
     ++size_;
     return begin() + k;
   }
 
-  std::array<value_type, kInline> inline_{};
+  // Entries from 0 to size_ are constructed as they are added: a new spin's record costs no
+  // clearing of the slots it does not use.
+  union Slots {
+    Slots() {}
+    value_type at[kInline];
+  } inline_;
   std::vector<value_type> heap_;  // all the entries, once they outgrow inline_
   size_t size_ = 0;
 };
