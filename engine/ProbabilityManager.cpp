@@ -181,8 +181,11 @@ void ProbabilityGenerator::Save() {
   if (keepRecord) PlayerPrefsSerializer<ProbabilityData>::Save(kPrefsKey, data);
 }
 
-int ProbabilityGenerator::R(int lo, int hiExcl) const {
-  return source ? source->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
+// Inlined into the composing loops, which draw once or twice per cell.
+[[gnu::always_inline]] inline int ProbabilityGenerator::R(int lo, int hiExcl) const {
+  if (!source) return plat::Random::Range(lo, hiExcl);
+  if (draws_.source() != source) draws_.Reset(source);
+  return draws_.Range(lo, hiExcl);
 }
 
 void ProbabilityGenerator::Attach(plat::RandomSource* random, MyInfo* player, SlotInfo* slot) {

@@ -174,6 +174,8 @@ class ProbabilityGenerator {
   // Scratch kept from call to call so that a spin allocates nothing.
   std::vector<int> order_;
   std::vector<char> teaserUsed_;
+  // `source`'s draws, its type looked up again whenever `source` is changed.
+  mutable plat::DrawSource draws_;
 };
 
 // The game's generator: drawing from the source it is given, its record in the preferences.

@@ -2,6 +2,7 @@
 // the forced trigger of each 100-spin cycle.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "probability_fixture.h"
@@ -193,6 +194,44 @@ TEST_F(ProbabilityNormalTest, BatchedDrawsComposeTheWindowsOfSingleDraws) {
     EXPECT_GT(frees, 100);
     EXPECT_EQ(batched.State(), single.State());
   }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+}
+
+// A generator pointed at another source between spins (as a maths run hands each block of spins
+// its own) draws from that source from the next draw on, whichever kind it is, and leaves the
+// first one alone.
+TEST_F(ProbabilityNormalTest, AGeneratorDrawsFromTheSourceItWasLastGiven) {
+  launch();
+  plat::Mt19937Source first(8);
+  MyInfo player;
+  SlotInfo slot;
+  ProbabilityGenerator generator;
+  generator.Detached(&first, &player, &slot);
+  generator.Set(kRows, kReels, 25, 1, 3);
+  for (int spin = 0; spin < 20; ++spin) {
+    SpinInfo window;
+    generator.NormalGameStrip(window);
+  }
+  const std::string firstLeft = first.State();
+  // Each later source, and the windows the same generator state draws from its twin.
+  plat::Mt19937Source twister(9), twisterTwin(9);
+  plat::ScriptedSource scripted(plat::ScriptedSource::Fallback::Seeded, 10);
+  plat::Mt19937Source scriptedTwin(10);
+  const std::pair<plat::RandomSource*, plat::RandomSource*> turns[] = {
+      {&twister, &twisterTwin}, {&scripted, &scriptedTwin}, {&twister, &twisterTwin}};
+  for (const auto& [next, twin] : turns) {
+    ProbabilityGenerator copy = generator;
+    copy.source = twin;
+    generator.source = next;
+    for (int spin = 0; spin < 50; ++spin) {
+      SpinInfo windows[2];
+      generator.NormalGameStrip(windows[0]);
+      copy.NormalGameStrip(windows[1]);
+      ASSERT_EQ(windows[0].symbolList, windows[1].symbolList) << spin;
+    }
+    EXPECT_EQ(next->State(), twin->State());
+  }
+  EXPECT_EQ(first.State(), firstLeft);
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 

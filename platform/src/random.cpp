@@ -148,44 +148,11 @@ void Mt19937::Temper() {
   for (int i = 0; i < kN; i += 4) Store4(words_ + i, Tempered(Load4(state_ + i)));
 }
 
-constexpr Mt19937Source::SpanInfo Mt19937Source::InfoOf(uint32_t span) {
-  SpanInfo info;
-  info.span = span;
-  info.inverse = ~uint64_t{0} / span + 1;
-  // 2^32 mod span, from (2^32 - 1) mod span without a second division.
-  const uint64_t top = Residue(info, 0xffffffffu) + 1;
-  info.limit = kTwo32 - (top == span ? 0 : top);
-  return info;
-}
-
 [[gnu::noinline]] const Mt19937Source::SpanInfo& Mt19937Source::NewSpan(uint32_t span) {
   SpanInfo& info = spans_[nextSpan_];
   nextSpan_ ^= 1;
-  info = InfoOf(span);
+  info = detail::InfoOf(span);
   return info;
-}
-
-// Inlined into every draw: a draw costs a few instructions beyond its word.
-[[gnu::always_inline]] inline const Mt19937Source::SpanInfo& Mt19937Source::InfoFor(uint32_t span) {
-  static constexpr auto kSmall = [] {
-    std::array<SpanInfo, kSmallSpans> small{};
-    for (uint32_t span = 1; span < kSmallSpans; ++span) small[span] = InfoOf(span);
-    return small;
-  }();
-  if (span < kSmallSpans) return kSmall[span];
-  if (spans_[0].span == span) return spans_[0];
-  if (spans_[1].span == span) return spans_[1];
-  return NewSpan(span);
-}
-
-[[gnu::always_inline]] inline uint32_t Mt19937Source::Below(uint64_t span) {
-  if (span >= kTwo32) return static_cast<uint32_t>(engine_());
-  // Accept only words below the largest multiple of span, so every residue is equally likely.
-  const SpanInfo& info = InfoFor(static_cast<uint32_t>(span));
-  for (;;) {
-    const uint32_t x = engine_();
-    if (x < info.limit) return Residue(info, x);
-  }
 }
 
 void Mt19937Source::FillBelow(int span, std::span<int> out) {
@@ -193,14 +160,14 @@ void Mt19937Source::FillBelow(int span, std::span<int> out) {
     std::fill(out.begin(), out.end(), 0);
     return;
   }
-  const SpanInfo info = InfoOf(static_cast<uint32_t>(span));
+  const SpanInfo info = detail::InfoOf(static_cast<uint32_t>(span));
   size_t k = 0;
   while (k < out.size()) {
     const std::span<const uint32_t> words = engine_.Pending();
     size_t used = 0;
     while (used < words.size() && k < out.size()) {
       const uint32_t x = words[used++];
-      if (x < info.limit) out[k++] = static_cast<int>(Residue(info, x));
+      if (x < info.limit) out[k++] = static_cast<int>(detail::Residue(info, x));
     }
     engine_.Skip(used);
   }
@@ -218,7 +185,7 @@ void Mt19937Source::SwapEachWithDrawn(std::span<int> cells) {
     while (used < words.size() && j < n) {
       const uint32_t x = words[used++];
       if (x >= info.limit) continue;
-      const size_t k = Residue(info, x);
+      const size_t k = detail::Residue(info, x);
       const int held = cell[j];
       cell[j] = cell[k];
       cell[k] = held;
@@ -233,11 +200,7 @@ void Mt19937Source::SwapEachWithLater(std::span<int> cells) {
   for (size_t i = 0; i < n; ++i) std::swap(cells[i], cells[i + Below(n - i)]);
 }
 
-int Mt19937Source::RangeInt(int lo, int hiExcl) {
-  if (hiExcl <= lo) return lo;
-  const uint64_t span = static_cast<uint64_t>(int64_t{hiExcl} - int64_t{lo});
-  return static_cast<int>(int64_t{lo} + Below(span));
-}
+int Mt19937Source::RangeInt(int lo, int hiExcl) { return Draw(lo, hiExcl); }
 
 float Mt19937Source::RangeFloat(float lo, float hiIncl) {
   if (!(hiIncl > lo)) return lo;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -300,6 +301,52 @@ TEST(Random, SwappingEachCellWithALaterOneIsTheLoopOfSingleDraws) {
     EXPECT_EQ(scriptedCells, expected);
     EXPECT_EQ(scripted.tape().size(), cells.size());
   }
+}
+
+// A DrawSource over the generator takes its inline draw; over any other source, that source's
+// RangeInt. Either way each value and the words left after it are those of RangeInt on the same
+// source, for ranges in turn (empty ones included), small, kept and new wide spans, and once the
+// draws are pointed at another source.
+TEST(Random, ADrawSourceGivesTheSourcesOwnBoundedDraws) {
+  struct Forwarding : RandomSource {
+    explicit Forwarding(uint32_t seed) : inner(seed) {}
+    int RangeInt(int lo, int hiExcl) override { return inner.RangeInt(lo, hiExcl); }
+    float RangeFloat(float lo, float hiIncl) override { return inner.RangeFloat(lo, hiIncl); }
+    std::string State() const override { return inner.State(); }
+    Mt19937Source inner;
+  };
+  const std::vector<std::vector<std::pair<int, int>>> sequences{
+      {{0, 10}, {0, 19}, {0, 10}, {0, 19}, {0, 22}},
+      {{1, 8}, {0, 20}, {1, 8}, {3, 3}, {5, 2}, {0, 1}},
+      {{0, 1000}, {0, 1000}, {0, 100000}, {0, 1000}, {-7, 300}},
+      {{0, 1000}, {0, 5000}, {0, 7000}, {0, 1000}, {0, 5000}},
+      {{INT_MIN, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {0, 255}, {0, 256}},
+  };
+  for (size_t s = 0; s < sequences.size(); ++s) {
+    SCOPED_TRACE(s);
+    Mt19937Source reference(31), twister(31), other(99), otherReference(99);
+    Forwarding forwarding(31);
+    DrawSource fast(&twister), slow(&forwarding);
+    for (int round = 0; round < 3000; ++round)
+      for (const auto& [lo, hi] : sequences[s]) {
+        const int expected = reference.RangeInt(lo, hi);
+        ASSERT_EQ(fast.Range(lo, hi), expected) << lo << ".." << hi << " round " << round;
+        ASSERT_EQ(slow.Range(lo, hi), expected) << lo << ".." << hi << " round " << round;
+      }
+    EXPECT_EQ(twister.State(), reference.State());
+    EXPECT_EQ(forwarding.State(), reference.State());
+    fast.Reset(&other);
+    EXPECT_EQ(fast.source(), &other);
+    for (const auto& [lo, hi] : sequences[s]) EXPECT_EQ(fast.Range(lo, hi), otherReference.RangeInt(lo, hi));
+    EXPECT_EQ(twister.State(), reference.State());
+  }
+  // A scripted source keeps its queue and its tape behind the draws.
+  ScriptedSource scripted;
+  scripted.PushInts({4, 0});
+  DrawSource drawn(&scripted);
+  EXPECT_EQ(drawn.Range(0, 10), 4);
+  EXPECT_EQ(drawn.Range(0, 2), 0);
+  EXPECT_EQ(scripted.tape().size(), 2u);
 }
 
 // Draws over changing spans (a deck's falling spans, two spans in turn) and float draws.

@@ -3,6 +3,7 @@
 // installs a seeded Mt19937Source, tests install a ScriptedSource to force outcomes.
 // Bounded integer draws use rejection sampling (no modulo bias). Real draws include the upper bound.
 // A range with hi <= lo gives lo and consumes no draw.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -70,10 +71,49 @@ class Mt19937 {
   int index_ = kN;
 };
 
+namespace detail {
+// What a bounded draw over one span needs: the largest multiple of span accepted, and the
+// multiplier that takes a residue without a division.
+struct SpanInfo {
+  uint64_t span = 0;
+  uint64_t limit = 0;
+  uint64_t inverse = 0;
+};
+// x mod span: one multiplication by the span's inverse, exact for every 32-bit word and span.
+constexpr uint32_t Residue(const SpanInfo& info, uint32_t x) {
+  __extension__ using U128 = unsigned __int128;
+  return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * static_cast<uint32_t>(info.span)) >> 64);
+}
+constexpr SpanInfo InfoOf(uint32_t span) {
+  SpanInfo info;
+  info.span = span;
+  info.inverse = ~uint64_t{0} / span + 1;
+  // 2^32 mod span, from (2^32 - 1) mod span without a second division.
+  const uint64_t top = Residue(info, 0xffffffffu) + 1;
+  info.limit = (uint64_t{1} << 32) - (top == span ? 0 : top);
+  return info;
+}
+// Spans below kSmallSpans (a deck's shuffle draws against every one of them in turn) are read
+// from this table, built at compile time.
+inline constexpr uint32_t kSmallSpans = 256;
+inline constexpr auto kSmallSpanInfo = [] {
+  std::array<SpanInfo, kSmallSpans> small{};
+  for (uint32_t span = 1; span < kSmallSpans; ++span) small[span] = InfoOf(span);
+  return small;
+}();
+}  // namespace detail
+
 // std::mt19937 words, turned into bounded values by our own (portable, deterministic) mapping.
-class Mt19937Source : public RandomSource {
+class Mt19937Source final : public RandomSource {
  public:
   explicit Mt19937Source(uint32_t seed) : engine_(seed) {}
+  // RangeInt's draw, inline and without a virtual call, for code that holds this source itself
+  // (see DrawSource): the same value from the same words.
+  int Draw(int lo, int hiExcl) {
+    if (hiExcl <= lo) return lo;
+    const uint64_t span = static_cast<uint64_t>(int64_t{hiExcl} - int64_t{lo});
+    return static_cast<int>(int64_t{lo} + Below(span));
+  }
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
   void FillBelow(int span, std::span<int> out) override;
@@ -86,31 +126,48 @@ class Mt19937Source : public RandomSource {
   bool SetState(std::string_view text) { return engine_.SetState(text); }
 
  private:
+  using SpanInfo = detail::SpanInfo;
   // Uniform in [0, span), span >= 1.
-  uint32_t Below(uint64_t span);
-  // What a bounded draw over one span needs, kept for the last two spans (draws often alternate
-  // between two ranges): the largest multiple of span accepted, and the multiplier that takes a
-  // residue without a division.
-  struct SpanInfo {
-    uint64_t span = 0;
-    uint64_t limit = 0;
-    uint64_t inverse = 0;
-  };
-  static constexpr SpanInfo InfoOf(uint32_t span);
-  // x mod span: one multiplication by the span's inverse, exact for every 32-bit word and span.
-  static constexpr uint32_t Residue(const SpanInfo& info, uint32_t x) {
-    __extension__ using U128 = unsigned __int128;
-    return static_cast<uint32_t>((static_cast<U128>(info.inverse * x) * static_cast<uint32_t>(info.span)) >> 64);
+  uint32_t Below(uint64_t span) {
+    if (span >= (uint64_t{1} << 32)) return static_cast<uint32_t>(engine_());
+    // Accept only words below the largest multiple of span, so every residue is equally likely.
+    const SpanInfo& info = InfoFor(static_cast<uint32_t>(span));
+    for (;;) {
+      const uint32_t x = engine_();
+      if (x < info.limit) return detail::Residue(info, x);
+    }
   }
-  // Spans below kSmallSpans (a deck's shuffle draws against every one of them in turn) are read
-  // from a table built at compile time; larger ones go through the two kept entries.
-  static constexpr uint32_t kSmallSpans = 256;
-  const SpanInfo& InfoFor(uint32_t span);
+  // Small spans from the table; larger ones through the last two spans kept (draws often
+  // alternate between two ranges).
+  const SpanInfo& InfoFor(uint32_t span) {
+    if (span < detail::kSmallSpans) return detail::kSmallSpanInfo[span];
+    if (spans_[0].span == span) return spans_[0];
+    if (spans_[1].span == span) return spans_[1];
+    return NewSpan(span);
+  }
   // A span in neither kept entry: computed into the older one.
   const SpanInfo& NewSpan(uint32_t span);
   Mt19937 engine_;
   SpanInfo spans_[2];
   int nextSpan_ = 0;  // the entry a new span replaces
+};
+
+// A source's bounded draws, made through Mt19937Source::Draw when the source is the Mersenne
+// Twister (the type is looked up once, not per draw) and through RangeInt otherwise.
+class DrawSource {
+ public:
+  explicit DrawSource(RandomSource* source = nullptr) { Reset(source); }
+  void Reset(RandomSource* source) {
+    source_ = source;
+    twister_ = dynamic_cast<Mt19937Source*>(source);
+  }
+  RandomSource* source() const { return source_; }
+  // source()->RangeInt(lo, hiExcl); source() must not be null.
+  int Range(int lo, int hiExcl) const { return twister_ ? twister_->Draw(lo, hiExcl) : source_->RangeInt(lo, hiExcl); }
+
+ private:
+  RandomSource* source_ = nullptr;
+  Mt19937Source* twister_ = nullptr;
 };
 
 // Results queued by a test, handed out in order. Each queued result must match the kind of the
