@@ -30,10 +30,6 @@ using every_machine::Within;
 using plat::testing::GameDriver;
 using slot_test::ScreenRect;
 
-bool Overlap(const plat::Rect& a, const plat::Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
 // How opaque the button's face is drawn now: its image's colour, the widget's state tint, its
 // canvas's fade and, for a placeholder picture, the placeholder's own colour.
 float FaceAlpha(const plat::Button& button) {
@@ -60,7 +56,7 @@ std::vector<std::string> SeenThrough(const plat::GameObject& overlay, const std:
     for (size_t under = 0; under < k; ++under) {
       const auto* text = dynamic_cast<const plat::Text*>(order[under].component);
       if (!text || text->text.empty() || text->color.a * text->canvasAlpha <= 0) continue;
-      if (Within(text->gameObject(), overlay) || !Overlap(at, ScreenRect(text->gameObject()))) continue;
+      if (Within(text->gameObject(), overlay) || !at.Overlaps(ScreenRect(text->gameObject()))) continue;
       faults.push_back(fmt::format("{}: {} ({}, alpha {:.2f}) shows \"{}\" of {} through it", moment,
                                    face->gameObject().name, button->interactable ? "live" : "greyed", alpha,
                                    text->text, GameDriver::PathOf(&text->gameObject())));

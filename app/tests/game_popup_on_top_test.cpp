@@ -27,13 +27,8 @@
 
 namespace {
 
+using every_machine::Within;
 using plat::testing::GameDriver;
-
-bool Within(const plat::GameObject& go, const plat::GameObject& root) {
-  for (const plat::Transform* t = &go.transform(); t; t = t->parent())
-    if (&t->gameObject() == &root) return true;
-  return false;
-}
 
 // What draws above `backdrop` though it lies outside `popup`: "" when nothing does, else the
 // first few paths and how many there are.

@@ -160,9 +160,6 @@ class VideoPayTableTest : public VideoGameTest<VideoSlot, VideoReelMachine>, pub
   VideoPayTableTest() : VideoGameTest(GetParam(), 5'000'000) {}
 };
 
-bool Overlaps(const plat::Rect& a, const plat::Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
 bool Inside(const plat::Rect& in, const plat::Rect& out) {
   return in.xMin() >= out.xMin() && in.xMax() <= out.xMax() && in.yMin() >= out.yMin() && in.yMax() <= out.yMax();
 }
@@ -181,8 +178,8 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
     const plat::Transform* caption = numbers.Find(std::string(name) + "_label");
     if (!figure || !caption) continue;
     ++meters;
-    const bool figureCovered = Overlaps(RectIn(*figure, root), frame);
-    const bool captionCovered = Overlaps(RectIn(*caption, root), frame);
+    const bool figureCovered = RectIn(*figure, root).Overlaps(frame);
+    const bool captionCovered = RectIn(*caption, root).Overlaps(frame);
     EXPECT_EQ(figureCovered, captionCovered) << name << ": the pay table covers its "
                                              << (figureCovered ? "figure but not its caption" : "caption but not its figure");
     if (figureCovered) {
