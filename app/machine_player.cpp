@@ -208,7 +208,8 @@ bool MachinePlayer::Enter(std::string& why) {
       for (int k = 0; k < entry->lineCount && info->RealPaylines != lines; ++k)
         machine()->ChangePayLines(info->RealPaylines < lines);
       if (info->RealPaylines != lines) {
-        why = fmt::format("machine {} plays {} lines, not the {} asked for", options_.machine, info->RealPaylines, lines);
+        why =
+            fmt::format("machine {} plays {} lines, not the {} asked for", options_.machine, info->RealPaylines, lines);
         return false;
       }
     }
@@ -315,9 +316,10 @@ std::optional<SpinReport> MachinePlayer::Spin(std::string& why) {
       return std::nullopt;
     }
     if (report.creditedWhenClosed != report.outcome.won) {
-      why = fmt::format("spin {}: its journal closed {} frames after the press with {} of its {} credited; a quit "
-                        "from there on loses the rest",
-                        number, report.journalClosedAt, report.creditedWhenClosed, report.outcome.won);
+      why = fmt::format(
+          "spin {}: its journal closed {} frames after the press with {} of its {} credited; a quit "
+          "from there on loses the rest",
+          number, report.journalClosedAt, report.creditedWhenClosed, report.outcome.won);
       return std::nullopt;
     }
   }

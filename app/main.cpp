@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   if (!options.script.empty()) {
     plat::script::ParseResult p = plat::script::ParseFile(options.script);
     if (!p.script) {
-      for (const std::string& e : p.errors) std::fprintf(stderr, "tidecrown: %s\n", plat::EscapeControlChars(e).c_str());
+      for (const std::string& e : p.errors)
+        std::fprintf(stderr, "tidecrown: %s\n", plat::EscapeControlChars(e).c_str());
       return 2;
     }
     script = std::move(p.script);

@@ -75,8 +75,8 @@ void WithCabinet(benchmark::State& state, int number,
       }
       state.counters["frames_per_spin"] =
           iterations ? static_cast<double>(frames) / static_cast<double>(iterations) : 0;
-      state.counters["time_per_frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
+      state.counters["time_per_frame"] =
+          benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     plat::ResultRandom::SetSource(nullptr);
   }

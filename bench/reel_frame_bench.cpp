@@ -14,8 +14,7 @@
 namespace {
 
 // The engine tests' data folder holds the level table, catalogue and pay table the machine reads.
-const std::filesystem::path kResources =
-    std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures";
+const std::filesystem::path kResources = std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures";
 
 void BM_ReelFrameWhileSpinning(benchmark::State& state) {
   char pattern[] = "/tmp/reel-bench-XXXXXX";

@@ -247,8 +247,8 @@ uint64_t MyInfo::Holdings() const {
   uint64_t coins = 0;
   uint64_t total = 0;
   if (__builtin_mul_overflow(BetCoin, bet, &coins) || __builtin_add_overflow(Chip, coins, &total)) {
-    plat::Log::Error(fmt::format("MyInfo.Holdings():: {} chips + {} coins x {} exceed the 64-bit range", Chip,
-                                 BetCoin, bet));
+    plat::Log::Error(
+        fmt::format("MyInfo.Holdings():: {} chips + {} coins x {} exceed the 64-bit range", Chip, BetCoin, bet));
     return std::numeric_limits<uint64_t>::max();
   }
   return total;

@@ -91,8 +91,8 @@ class PlayerPrefsSerializer {
     plat::Log::Warning(
         fmt::format("PlayerPrefsSerializer::Load():: Unable to deserialize data for key, deleting: {}", name));
     const std::string backup = KeepUnreadable(name, text);
-    plat::Log::Info(fmt::format(
-        "PlayerPrefsSerializer::Load():: {}: {}; the key is deleted, its text kept under {}", name, why, backup));
+    plat::Log::Info(fmt::format("PlayerPrefsSerializer::Load():: {}: {}; the key is deleted, its text kept under {}",
+                                name, why, backup));
     plat::PlayerPrefs::DeleteKey(name);
     return std::nullopt;
   }
@@ -101,7 +101,6 @@ class PlayerPrefsSerializer {
   static std::vector<std::string> Backups(std::string_view name) { return UnreadableKeys(name); }
 
  private:
-
   static std::optional<T> Decode(const std::string& text, std::string* why) {
     const auto bytes = plat::Base64Decode(text);
     if (!bytes) {

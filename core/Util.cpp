@@ -98,7 +98,8 @@ std::string Util::Short(uint64_t n, int length, bool currency, bool minLengthChe
     fraction = std::strtof(plain.c_str(), nullptr);
     fractionText = plat::cs::Format("{0:.#}", fraction);
   } else {
-    const char* form = decimals == Decimals::AlwaysTwo ? "{0:.00}" : (decimals == Decimals::AtMostOne ? "{0:.#}" : "{0:.##}");
+    const char* form =
+        decimals == Decimals::AlwaysTwo ? "{0:.00}" : (decimals == Decimals::AtMostOne ? "{0:.#}" : "{0:.##}");
     fractionText = plat::cs::Format(form, fraction);
     // One decimal rounded from .95 up is a whole unit: carried into the whole part, which would
     // otherwise read "999" + "1" + "M".
@@ -192,10 +193,10 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 // name longer on screen.
 bool IsOtherLetter(char32_t c) {
   static constexpr std::pair<char32_t, char32_t> kRanges[] = {
-      {0x05D0, 0x05EA},   {0x0620, 0x064A},   {0x0671, 0x06D3},  {0x0904, 0x0939},  {0x0E01, 0x0E30},
-      {0x10D0, 0x10FA},   {0x1100, 0x11FF},   {0x3041, 0x3096},  {0x30A1, 0x30FA},  {0x3105, 0x312F},
-      {0x3131, 0x318E},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},  {0xA960, 0xA97C},  {0xAC00, 0xD7A3},
-      {0xD7B0, 0xD7FB},   {0xF900, 0xFAFF},   {0xFFA0, 0xFFDC},  {0x20000, 0x2FA1F}};
+      {0x05D0, 0x05EA}, {0x0620, 0x064A}, {0x0671, 0x06D3}, {0x0904, 0x0939},  {0x0E01, 0x0E30},
+      {0x10D0, 0x10FA}, {0x1100, 0x11FF}, {0x3041, 0x3096}, {0x30A1, 0x30FA},  {0x3105, 0x312F},
+      {0x3131, 0x318E}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA960, 0xA97C},  {0xAC00, 0xD7A3},
+      {0xD7B0, 0xD7FB}, {0xF900, 0xFAFF}, {0xFFA0, 0xFFDC}, {0x20000, 0x2FA1F}};
   for (const auto& [lo, hi] : kRanges)
     if (c >= lo && c <= hi) return true;
   return false;

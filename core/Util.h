@@ -178,8 +178,7 @@ class Util {
   template <class T>
   static void ShuffleSeed(std::vector<T>& items) {
     plat::SeededRandom random(1);
-    for (size_t i = items.size(); i-- > 1;)
-      std::swap(items[i], items[static_cast<size_t>(random.Next()) % i]);
+    for (size_t i = items.size(); i-- > 1;) std::swap(items[i], items[static_cast<size_t>(random.Next()) % i]);
   }
 
   // The value of E whose name is `text`; `names` lists the names by value from 0.

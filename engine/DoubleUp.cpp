@@ -147,8 +147,8 @@ std::optional<uint64_t> DoubleUp::Settle(std::string_view state, plat::RandomSou
 
 void DoubleUp::LogSettled(std::string_view result, uint64_t won) const {
   const MyInfo* me = DataManager::Player();
-  plat::Log::Info(fmt::format("DoubleUp:: game settled: stake {}, {}, won {}, chips {}", stake_, result, won,
-                              me ? me->Chip : 0));
+  plat::Log::Info(
+      fmt::format("DoubleUp:: game settled: stake {}, {}, won {}, chips {}", stake_, result, won, me ? me->Chip : 0));
 }
 
 void DoubleUp::JournalChoice(bool black) {

@@ -71,7 +71,6 @@ bool InCatalogue(int machine) {
   return false;
 }
 
-
 // The journal is kept aside and its stake refunded, once, in one save.
 SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const CheckedJournal& checked) {
   SettledSpin refused;
@@ -80,10 +79,11 @@ SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const CheckedJ
   refused.paid = journal.stake;
   refused.refused = checked.fault;
   const std::string kept = me.RefuseInterruptedSpin(journal);
-  plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
-                                 "{}; it is kept under {}, its stake of {} is refunded and the {} chips credited "
-                                 "stand; {} chips",
-                                 journal.machine, checked.fault, kept, journal.stake, journal.credited, me.Chip));
+  plat::Log::Warning(
+      fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
+                  "{}; it is kept under {}, its stake of {} is refunded and the {} chips credited "
+                  "stand; {} chips",
+                  journal.machine, checked.fault, kept, journal.stake, journal.credited, me.Chip));
   return refused;
 }
 
@@ -100,9 +100,10 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   if (journal->stream.empty()) {
     // A press on a source that cannot be resumed (a test's scripted stream) journals no stream: the
     // game's own source always can. Its credits stand; there is nothing to replay or keep.
-    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
-                                   "its result stream could not be saved at the press; {} chips credited stand",
-                                   journal->machine, journal->credited));
+    plat::Log::Warning(
+        fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
+                    "its result stream could not be saved at the press; {} chips credited stand",
+                    journal->machine, journal->credited));
     me->SettleInterruptedSpin(0);
     return std::nullopt;
   }
@@ -118,9 +119,10 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   std::unique_ptr<MachineMaths> maths = std::move(checked.maths);
   plat::Mt19937Source& stream = checked.stream;
   if (!maths->Force(journal->forced))
-    plat::Log::Warning(fmt::format("SettleInterruptedSpin():: machine {} cannot replay the forced outcome '{}'; the "
-                                   "spin is replayed as drawn",
-                                   journal->machine, journal->forced));
+    plat::Log::Warning(
+        fmt::format("SettleInterruptedSpin():: machine {} cannot replay the forced outcome '{}'; the "
+                    "spin is replayed as drawn",
+                    journal->machine, journal->forced));
   maths->ReplayAnswers(&stream, journal->answers);
   const SpinOutcome outcome = maths->Spin(stream, journal->betIndex);
   // What the spin still owes: its wins not yet credited, less the stakes of its games still to
@@ -130,9 +132,10 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   const uint64_t toWin = outcome.won > journal->credited ? outcome.won - journal->credited : 0;
   settled.paid = toWin > toStake ? toWin - toStake : 0;
   const uint64_t charged = me->SettleInterruptedSpin(settled.paid, toStake > toWin ? toStake - toWin : 0);
-  plat::Log::Info(fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {} ({} taken), won {}, {} credited "
-                              "before, {} paid now, {} taken now; {} chips",
-                              settled.machine, settled.name, outcome.stake, staked, outcome.won, journal->credited,
-                              settled.paid, charged, me->Chip));
+  plat::Log::Info(
+      fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {} ({} taken), won {}, {} credited "
+                  "before, {} paid now, {} taken now; {} chips",
+                  settled.machine, settled.name, outcome.stake, staked, outcome.won, journal->credited, settled.paid,
+                  charged, me->Chip));
   return settled;
 }

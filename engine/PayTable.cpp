@@ -515,7 +515,8 @@ std::string PayTable::LoadCheckedPayTable(int slotIndex, int reelRows, int reelC
     std::string why;
     const auto json = plat::TryParseJson(asset->text, {}, &why);
     if (!json) return fmt::format("{} is not JSON: {}", resource, why);
-    if (!json->is_array()) return fmt::format("{}: expected an array of pay rows, found {}", resource, json->type_name());
+    if (!json->is_array())
+      return fmt::format("{}: expected an array of pay rows, found {}", resource, json->type_name());
     if (json->empty()) return fmt::format("{} holds no pay rows", resource);
     const int maxPay = MaxLinePay(payLineCount, rules.maxBetPerLine);
     std::set<std::pair<int, int>> keys;

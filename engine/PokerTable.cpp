@@ -163,8 +163,9 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
   const bool flush = open & (real > 0) & ((suits & (suits - 1)) == 0);
   const bool royal = straight & ((run & kRoyal) != 0);
   // The classes are numbered in the order they are tested: the best one found is the greatest.
-  const int code = std::max<int>(kGroupCodes[static_cast<size_t>(((pairs * 2 + three) * 2 + four) * 3 + std::min(jokers, 2))],
-                                 kRunCodes[flush][straight][royal]);
+  const int code =
+      std::max<int>(kGroupCodes[static_cast<size_t>(((pairs * 2 + three) * 2 + four) * 3 + std::min(jokers, 2))],
+                    kRunCodes[flush][straight][royal]);
   hand.code = code;
   if (code == kNoHand) return;  // nothing is listed
 

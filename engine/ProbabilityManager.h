@@ -108,7 +108,6 @@ class ProbabilityGenerator {
   std::vector<Free_Probability_Info> free_payout_list;
   int reel_set_count = 0;
 
-
   // A generator apart from the game's: draws from `random`, reads the given player and slot
   // records, and keeps a first-run record in memory only (nothing is read from or written to the
   // preferences). The tables are loaded here.

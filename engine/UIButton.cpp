@@ -11,8 +11,7 @@ void UIButton::Awake() {
   if (DataManager* data = DataManager::Instance()) myInfo = data->myInfo.get();
   oldLevel = myInfo ? myInfo->Level : 0;
   if (!arrInfoButton.empty())
-    if (plat::Button* first = arrInfoButton.front().get())
-      uiUserInfo = first->GetComponentInChildren<UIUserInfo>(true);
+    if (plat::Button* first = arrInfoButton.front().get()) uiUserInfo = first->GetComponentInChildren<UIUserInfo>(true);
   separate_auto = false;
 }
 

@@ -52,8 +52,7 @@ void UINumber::SetLenght(int bet, int total, int chip) {
 void UINumber::ShowLine() {
   if (!slotInfo) return;
   // A machine that pays all ways plays no line count: it shows its ways instead of 0.
-  const int lines =
-      slotInfo->IsAllLineSlot && slotInfo->PayLines > 0 ? slotInfo->PayLines : slotInfo->RealPaylines;
+  const int lines = slotInfo->IsAllLineSlot && slotInfo->PayLines > 0 ? slotInfo->PayLines : slotInfo->RealPaylines;
   SetLabel(textLine, fmt::format("{}", lines * slotInfo->ReelSets));
 }
 
@@ -123,8 +122,9 @@ bool UINumber::UpdateBettingCredits(const MyInfo::StakeBooking& booking) {
   if (!slotInfo || !myInfo) return false;
   if (!myInfo->Stake(slotInfo->TotalBet, booking)) {
     // The caller skipped its balance check: no spin starts on chips the player does not have.
-    plat::Log::Error(fmt::format("UINumber.UpdateBettingCredits():: the stake {} exceeds the {} chips; nothing is taken",
-                                 slotInfo->TotalBet, myInfo->Chip));
+    plat::Log::Error(
+        fmt::format("UINumber.UpdateBettingCredits():: the stake {} exceeds the {} chips; nothing is taken",
+                    slotInfo->TotalBet, myInfo->Chip));
     return false;
   }
   // A count-up still running ends at its next step without touching the credits.

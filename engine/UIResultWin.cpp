@@ -92,4 +92,3 @@ void UIResultWin::End() {
   gameObject().SetActive(false);
   if (run) run();
 }
-

@@ -35,4 +35,3 @@ class UIResultWin : public UIWin {
  private:
   bool showing_ = false;
 };
-

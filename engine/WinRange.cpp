@@ -6,8 +6,9 @@
 
 bool WinRange::Set(int noWin, int win, int bigWin, int superBigWin) {
   if (!(noWin <= win && win <= bigWin && bigWin <= superBigWin)) {
-    plat::Log::Error(fmt::format("WinRange.Set():: thresholds {}, {}, {}, {} are not in rising order; kept {}, {}, {}, {}",
-                                 noWin, win, bigWin, superBigWin, NoWin, Win, BigWin, SuperBigWin));
+    plat::Log::Error(
+        fmt::format("WinRange.Set():: thresholds {}, {}, {}, {} are not in rising order; kept {}, {}, {}, {}", noWin,
+                    win, bigWin, superBigWin, NoWin, Win, BigWin, SuperBigWin));
     return false;
   }
   NoWin = noWin;

@@ -133,7 +133,11 @@ void BonusWheel::OnSpinResponseSuccess() {
 plat::Routine BonusWheel::Spin() {
   SoundManager::Instance()->Play("daily_wheel", true);
   if (ani) ani->Play("wheel_rolling");
-  wheel::Travel travel{wheel, aniFrontCurve, kExtraTurns, [this] { return targetPrice; }, [this] { return isSkip; },
+  wheel::Travel travel{wheel,
+                       aniFrontCurve,
+                       kExtraTurns,
+                       [this] { return targetPrice; },
+                       [this] { return isSkip; },
                        [this] {
                          if (plat::GameObject* skip = skip_obj.get()) skip->SetActive(true);
                        }};

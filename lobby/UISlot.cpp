@@ -52,7 +52,9 @@ void UISlot::StartJackoptShow() {
   start_jackpot_chip = static_cast<uint64_t>(plat::Random::Range(100'000'000, 150'000'000));
 }
 
-std::string UISlot::JackpotText(uint64_t chips) { return Util::ShortFormatNumber(chips, kJackpotLength, false, true, true); }
+std::string UISlot::JackpotText(uint64_t chips) {
+  return Util::ShortFormatNumber(chips, kJackpotLength, false, true, true);
+}
 
 void UISlot::Update() {
   if (!is_jackpot_show) return;

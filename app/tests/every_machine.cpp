@@ -57,8 +57,8 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
     plat::Mt19937Source stream(0);
     // The entry's tables are loaded first, as the settlement loads them.
     if (!entry || !stream.SetState(open->stream) || (entry->prepare && !entry->prepare())) {
-      failures.push_back(fmt::format("quitting mid-{}: the open spin of machine {} cannot be replayed", what,
-                                     open->machine));
+      failures.push_back(
+          fmt::format("quitting mid-{}: the open spin of machine {} cannot be replayed", what, open->machine));
     } else {
       std::unique_ptr<MachineMaths> maths = entry->create();
       maths->RestoreState(open->state);
@@ -75,9 +75,10 @@ void CheckLeaveMidway(MachinePlayer& player, const std::string& what, std::vecto
   const uint64_t expected = static_cast<uint64_t>(static_cast<int64_t>(Chips()) + owed) + pending;
   player.Restart();
   if (Chips() != expected)
-    failures.push_back(fmt::format("quitting mid-{}: {} chips after the restart, expected {} ({} owed by the spin, {} "
-                                   "of level-up bonuses waiting)",
-                                   what, Chips(), expected, owed, pending));
+    failures.push_back(
+        fmt::format("quitting mid-{}: {} chips after the restart, expected {} ({} owed by the spin, {} "
+                    "of level-up bonuses waiting)",
+                    what, Chips(), expected, owed, pending));
   player.Restart();
   if (Chips() != expected)
     failures.push_back(fmt::format("quitting mid-{}: a second restart left {} chips, not {}", what, Chips(), expected));
@@ -97,16 +98,19 @@ uint64_t CheckSettledLines(const std::vector<plat::LogEntry>& log, size_t from, 
     long long number = 0;
     unsigned long long stake = 0, won = 0, bonus = 0, left = 0;
     char machine[32] = {};
-    if (std::sscanf(text.c_str() + at, "SpinLedger:: spin %lld settled on %31[^:]: stake %llu, won %llu, level-up bonus %llu, chips %llu",
+    if (std::sscanf(text.c_str() + at,
+                    "SpinLedger:: spin %lld settled on %31[^:]: stake %llu, won %llu, level-up bonus %llu, chips %llu",
                     &number, machine, &stake, &won, &bonus, &left) != 6) {
       failures.push_back(fmt::format("a settled line that does not read: {}", text));
       return chips;
     }
     ++lines;
-    if (std::string(machine).rfind('S', 0) != 0) failures.push_back(fmt::format("settled line names no machine: {}", text));
+    if (std::string(machine).rfind('S', 0) != 0)
+      failures.push_back(fmt::format("settled line names no machine: {}", text));
     const uint64_t expected = chips - stake + won + bonus;
     if (left != expected) {
-      failures.push_back(fmt::format("settled line {} says {} chips, the spins before it leave {}", number, left, expected));
+      failures.push_back(
+          fmt::format("settled line {} says {} chips, the spins before it leave {}", number, left, expected));
       return chips;
     }
     chips = left;
@@ -182,7 +186,8 @@ std::vector<PanelOutcome> PanelOutcomes() {
   const auto it = table.find(slotIndex);
   if (it == table.end()) return outcomes;
   if (it->second.free_game) outcomes.push_back({"free games", [](CheatManager& c) { c.OnClickFreeGameCheat(); }, true});
-  if (it->second.bonus_game) outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
+  if (it->second.bonus_game)
+    outcomes.push_back({"bonus game", [](CheatManager& c) { c.OnClickBonusGameCheat(); }, true});
   if (it->second.jackpot) outcomes.push_back({"jackpot", [](CheatManager& c) { c.OnClickJackpotGameCheat(); }, true});
   return outcomes;
 }
@@ -248,8 +253,7 @@ std::string WayName(const Way& way) {
   return name;
 }
 
-std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::function<bool()>& watch,
-                                       std::string& why) {
+std::optional<SpinOutcome> SpinWatched(MachinePlayer& player, const std::function<bool()>& watch, std::string& why) {
   const SpinLedger& ledger = Ledger();
   const int64_t number = ledger.SpinCount();
   if (!player.PressSpin(why)) return std::nullopt;
@@ -303,7 +307,8 @@ bool DrawnLive(const plat::Button& button) {
       drawn = drawn || (g->color.a >= 0.9f && !dimmed(g->color));
   if (!drawn) return false;
   const plat::Vec2 centre = plat::ScreenCenterOf(go);
-  if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height()) return false;
+  if (centre.x < 0 || centre.y < 0 || centre.x > plat::Screen::width() || centre.y > plat::Screen::height())
+    return false;
   const plat::Graphic* top = plat::RaycastTopmost(centre);
   return top && Within(top->gameObject(), go);
 }
@@ -358,8 +363,7 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   // Every spin but the last is complete (the next press settled it); the last one is when the
   // machine is left.
   const int played = plan.spins + static_cast<int>(panel.size());
-  const uint64_t settled =
-      CheckSettledLines(player.driver().log().entries(), logFrom, before, played - 1, failures);
+  const uint64_t settled = CheckSettledLines(player.driver().log().entries(), logFrom, before, played - 1, failures);
   CheckLog(player.driver(), fmt::format("{} spins and the test panel's {} outcomes", plan.spins, panel.size()),
            failures);
 

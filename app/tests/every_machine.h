@@ -23,7 +23,7 @@ struct SpinOutcome;
 namespace plat {
 class Button;
 class GameObject;
-}
+}  // namespace plat
 namespace machine_play {
 class MachinePlayer;
 }

@@ -58,8 +58,8 @@ std::vector<std::string> SeenThrough(const plat::GameObject& overlay, const std:
       if (!text || text->text.empty() || text->color.a * text->canvasAlpha <= 0) continue;
       if (Within(text->gameObject(), overlay) || !at.Overlaps(ScreenRect(text->gameObject()))) continue;
       faults.push_back(fmt::format("{}: {} ({}, alpha {:.2f}) shows \"{}\" of {} through it", moment,
-                                   face->gameObject().name, button->interactable ? "live" : "greyed", alpha,
-                                   text->text, GameDriver::PathOf(&text->gameObject())));
+                                   face->gameObject().name, button->interactable ? "live" : "greyed", alpha, text->text,
+                                   GameDriver::PathOf(&text->gameObject())));
     }
   }
   return faults;

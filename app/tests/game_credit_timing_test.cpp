@@ -107,7 +107,9 @@ std::vector<Row> Rows() {
 
 std::string RowName(const Row& row) {
   return fmt::format("S{:03}{}", row.machine,
-                     row.force == Force::Big ? "Mega" : row.force == Force::Jackpot ? "Jackpot" : "");
+                     row.force == Force::Big       ? "Mega"
+                     : row.force == Force::Jackpot ? "Jackpot"
+                                                   : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, CreditTimingTest, ::testing::ValuesIn(Rows()),

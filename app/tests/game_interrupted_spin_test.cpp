@@ -187,9 +187,9 @@ enum class End { Quit, Kill };
 
 struct Point {
   std::string name;
-  int frame = 0;       // frames after the press, the player answering each frame
-  bool away = false;   // once a feature is booked (or the answers reached), no answer for kAwayFrames
-  size_t answers = 0;  // as soon as the journal holds this many answers
+  int frame = 0;        // frames after the press, the player answering each frame
+  bool away = false;    // once a feature is booked (or the answers reached), no answer for kAwayFrames
+  size_t answers = 0;   // as soon as the journal holds this many answers
   bool reseed = false;  // the result stream reseeded with kReseed just before the first answer
 };
 

@@ -88,14 +88,13 @@ TEST_P(MetersGameTest, TheProfileCountsEverySpinWinAndFeature) {
   EXPECT_EQ(Me().GetSpinData().WinCount, counted.WinCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, MetersGameTest,
-    ::testing::Values(StatsCase{0, 12, nullptr},
-                      StatsCase{9, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
-                      StatsCase{12, 8, [](Slot& s) { s.BonusCheat(); }, 0, 1},
-                      StatsCase{15, 8, [](Slot& s) { s.FreeCheat(); }, 1, 0},
-                      StatsCase{21, 8, [](Slot& s) { s.FreeCheat(); }, 0, 0, false, true}),
-    [](const auto& info) { return "S" + std::to_string(info.param.machine); });
+INSTANTIATE_TEST_SUITE_P(Machines, MetersGameTest,
+                         ::testing::Values(StatsCase{0, 12, nullptr},
+                                           StatsCase{9, 12, [](Slot& s) { s.WinCheat(WinType::BigWin); }, 0, 0, true},
+                                           StatsCase{12, 8, [](Slot& s) { s.BonusCheat(); }, 0, 1},
+                                           StatsCase{15, 8, [](Slot& s) { s.FreeCheat(); }, 1, 0},
+                                           StatsCase{21, 8, [](Slot& s) { s.FreeCheat(); }, 0, 0, false, true}),
+                         [](const auto& info) { return "S" + std::to_string(info.param.machine); });
 
 // A reward paid while a machine is open: within a second its credit text shows the record.
 struct CreditCase {
@@ -147,9 +146,10 @@ TEST_P(CreditTextGameTest, TheCreditTextFollowsARewardWithinASecond) {
 
 INSTANTIATE_TEST_SUITE_P(Rewards, CreditTextGameTest,
                          ::testing::Values(CreditCase{21, "shop advert"}, CreditCase{21, "time bonus"},
-                                           CreditCase{21, "level-up"}, CreditCase{12, "shop advert"}, CreditCase{12, "time bonus"},
-                                           CreditCase{12, "level-up"}, CreditCase{6, "shop advert"},
-                                           CreditCase{6, "time bonus"}, CreditCase{6, "level-up"}),
+                                           CreditCase{21, "level-up"}, CreditCase{12, "shop advert"},
+                                           CreditCase{12, "time bonus"}, CreditCase{12, "level-up"},
+                                           CreditCase{6, "shop advert"}, CreditCase{6, "time bonus"},
+                                           CreditCase{6, "level-up"}),
                          [](const auto& info) {
                            std::string name = "S" + std::to_string(info.param.machine) + "_" + info.param.reward;
                            for (char& ch : name)

@@ -54,8 +54,7 @@ struct Machine {
 };
 
 const Machine kMachines[] = {
-    {"the test machine", test_machine::kIndex, [](Slot&) { test_machine::PlantedStreak().every = 1; },
-     "streak"},
+    {"the test machine", test_machine::kIndex, [](Slot&) { test_machine::PlantedStreak().every = 1; }, "streak"},
     {"S021 (video)", 21, [](Slot& s) { s.is_free_cheat = true; }, "free games"},
     // The reference cabinet has no feature: its feature spin is the test panel's big win.
     {"S006 (cabinet)", 6, [](Slot& s) { s.is_win_cheat = true; }, nullptr},
@@ -129,10 +128,10 @@ class MoneyPathTest : public ::testing::TestWithParam<Machine> {
       booked = BookedSince(first, m.feature);
       const uint64_t now = Me().Holdings();
       if (now != Expected(before, booked)) {
-        ADD_FAILURE() << fmt::format("frame {} after the press: holdings {}, expected {} (before {}, stake {}, won {}, "
-                                     "level-up bonus {})",
-                                     frame, now, Expected(before, booked), before, booked.stake, booked.won,
-                                     booked.levelUpBonus);
+        ADD_FAILURE() << fmt::format(
+            "frame {} after the press: holdings {}, expected {} (before {}, stake {}, won {}, "
+            "level-up bonus {})",
+            frame, now, Expected(before, booked), before, booked.stake, booked.won, booked.levelUpBonus);
         return false;
       }
       player.driver().frames(1);
@@ -153,8 +152,8 @@ class MoneyPathTest : public ::testing::TestWithParam<Machine> {
     return true;
   }
 
-  machine_play::MachinePlayer player{&RegisterWithTestMachine, {.machine = GetParam().number, .seed = 5,
-                                                                .chips = kChips}};
+  machine_play::MachinePlayer player{&RegisterWithTestMachine,
+                                     {.machine = GetParam().number, .seed = 5, .chips = kChips}};
 };
 
 TEST_P(MoneyPathTest, EveryFrameOfASpinHoldsTheChipsBeforeLessTheStakePlusTheCredits) {

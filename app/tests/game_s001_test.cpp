@@ -39,7 +39,6 @@ class S001GameTest : public EnteredMachineTest<S001> {
       for (int row = 0; row < m.reelRows; ++row) out(row, reel) = m.VisibleCell(reel, row)->Index;
     return out;
   }
-
 };
 
 TEST_F(S001GameTest, APlayerSpinsBothViewsAndLeavesWithNothingMoved) {

@@ -45,7 +45,6 @@ class S003GameTest : public EnteredMachineTest<S003> {
   bool Idle() {
     return d().waitUntil([&] { return player.Idle() && info().IsStartSpin; }, 30.0f);
   }
-
 };
 
 TEST_F(S003GameTest, APlayerChoosesLinesAndBetSpinsPlaysAutoLevelsUpAndCashesOut) {
@@ -160,8 +159,8 @@ TEST_F(S003GameTest, ControlsStandOnTheScreenClearOfTheMetersAndTheTopFiguresAre
     EXPECT_TRUE(r.left >= 0 && r.bottom >= 0 && r.right <= w && r.top <= h)
         << "off the screen: " << r.left << "," << r.bottom << " to " << r.right << "," << r.top;
     for (const plat::Text* t : meters)
-      EXPECT_FALSE(r.Overlaps(RectOf(*t))) << "over the meter text '" << t->text << "' ("
-                                           << plat::testing::GameDriver::PathOf(&t->gameObject()) << ")";
+      EXPECT_FALSE(r.Overlaps(RectOf(*t)))
+          << "over the meter text '" << t->text << "' (" << plat::testing::GameDriver::PathOf(&t->gameObject()) << ")";
   }
   EXPECT_EQ(d().text("**/Slot003/UISingleJackpot/caption"), "JACKPOT");
   EXPECT_EQ(d().text("**/Slot003/credits_top/caption"), "CREDIT");
@@ -178,9 +177,15 @@ TEST(SpecialJackpotTileGameTest, TheTileShowsTheMachinesOwnPoolAsItsMeterShowsIt
   };
   const Case cases[] = {
       {S003::kIndex, "Slot003",
-       [](Slot* m) { auto* s = dynamic_cast<S003*>(m); return s ? s->uiJackpot.get() : nullptr; }},
+       [](Slot* m) {
+         auto* s = dynamic_cast<S003*>(m);
+         return s ? s->uiJackpot.get() : nullptr;
+       }},
       {s004::kIndex, "Slot004",
-       [](Slot* m) { auto* s = dynamic_cast<S004*>(m); return s ? s->uiJackpot.get() : nullptr; }},
+       [](Slot* m) {
+         auto* s = dynamic_cast<S004*>(m);
+         return s ? s->uiJackpot.get() : nullptr;
+       }},
   };
   std::vector<uint64_t> opened;
   for (const Case& c : cases) {

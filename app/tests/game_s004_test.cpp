@@ -29,7 +29,6 @@ class S004GameTest : public EnteredMachineTest<S004> {
   bool Idle() {
     return d().waitUntil([&] { return player.Idle() && info().IsStartSpin && !machine->Busy(); }, 60.0f);
   }
-
 };
 
 TEST_F(S004GameTest, APlayerJoinsPlaysByHandAndInAutoPlaySwipesThePayTableAndCashesOut) {
@@ -54,7 +53,8 @@ TEST_F(S004GameTest, APlayerJoinsPlaysByHandAndInAutoPlaySwipesThePayTableAndCas
   for (int k = 0; k < 30 && !shown; ++k) {
     const auto spin = player.Spin(why);
     ASSERT_TRUE(spin) << why;
-    EXPECT_EQ(spin->chipsAfter, spin->chipsBefore - spin->outcome.stake + spin->outcome.won + spin->outcome.levelUpBonus);
+    EXPECT_EQ(spin->chipsAfter,
+              spin->chipsBefore - spin->outcome.stake + spin->outcome.won + spin->outcome.levelUpBonus);
     EXPECT_EQ(reels->livePayTable.Entries().empty(), false);
     shown = !reels->GetReelSetInfo()->winLineList.empty();
   }

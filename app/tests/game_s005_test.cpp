@@ -38,7 +38,6 @@ class S005GameTest : public EnteredMachineTest<S005> {
       }
     return n;
   }
-
 };
 
 TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCashesOut) {

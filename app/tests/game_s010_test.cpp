@@ -27,8 +27,7 @@ namespace {
 class S010GameTest : public EnteredMachineTest<S010> {
  protected:
   // The developer setting: the test panel's outcome of a spin cut off is honoured at its settling.
-  S010GameTest()
-      : EnteredMachineTest({.machine = s010::kNumber, .seed = 11, .chips = 50'000'000, .developer = true}) {}
+  S010GameTest() : EnteredMachineTest({.machine = s010::kNumber, .seed = 11, .chips = 50'000'000, .developer = true}) {}
 
   void Bind() override {
     EnteredMachineTest::Bind();

@@ -34,7 +34,8 @@ TEST_F(S011GameTest, SpinsAndTenFreeGamesWithStickyWildsArePaidAndSaved) {
           const std::vector<int> now = reels->wild_machine->ShownCells();
           // A wild shown stays shown, in the order it came.
           EXPECT_GE(now.size(), shown.size());
-          EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now.begin(), now.begin() + std::min(now.size(), shown.size())));
+          EXPECT_TRUE(
+              std::equal(shown.begin(), shown.end(), now.begin(), now.begin() + std::min(now.size(), shown.size())));
           shown = now;
         }
         return started && !info().IsRemainFreeGames && player.Idle();

@@ -69,7 +69,9 @@ struct Row {
 
 std::string RowName(const Row& row) {
   return fmt::format("{}_{}", row.machine.name,
-                     row.hold == Hold::Popup ? "Popup" : row.hold == Hold::LevelUp ? "LevelUp" : "Spin");
+                     row.hold == Hold::Popup     ? "Popup"
+                     : row.hold == Hold::LevelUp ? "LevelUp"
+                                                 : "Spin");
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }

@@ -206,7 +206,8 @@ TEST_F(SmallPopupTest, PlaceholderPopupsShowTheirTemplateAndClose) {
   BootIntoLobby();
   ASSERT_TRUE(d().click(Lobby("btn_event")).invoked);
   ASSERT_NE(Open<DummyPopup>(), nullptr);
-  EXPECT_EQ(d().text("Canvas/Panel_Popup/Dummy_Popup/popup_name_text"), "EVENTS") << "a title for the player, not the button's id";
+  EXPECT_EQ(d().text("Canvas/Panel_Popup/Dummy_Popup/popup_name_text"), "EVENTS")
+      << "a title for the player, not the button's id";
   ASSERT_TRUE(d().click("Canvas/Panel_Popup/Dummy_Popup/btn_close").invoked);
   for (const auto& [button, popup] : std::vector<std::pair<const char*, const char*>>{
            {"btn_friends", "Friends_popup"}, {"btn_inbox", "Inbox_popup"}, {"btn_mission", "Mission_popup"}}) {

@@ -31,9 +31,12 @@ TEST(SocialLoginGameTest, ALoginIsRememberedAtTheNextStartWithItsNameAndPicture)
       },
       "Lobby_tidecrown");
   d.frames(1);
-  ASSERT_TRUE(d.waitUntil([&] { return d.find("Canvas/Panel_Logo/facebook_button") &&
-                                       d.find("Canvas/Panel_Logo/facebook_button")->activeInHierarchy(); },
-                          10.0f));
+  ASSERT_TRUE(d.waitUntil(
+      [&] {
+        return d.find("Canvas/Panel_Logo/facebook_button") &&
+               d.find("Canvas/Panel_Logo/facebook_button")->activeInHierarchy();
+      },
+      10.0f));
   ASSERT_TRUE(d.click("Canvas/Panel_Logo/facebook_button").invoked);
   ASSERT_TRUE(d.waitUntil([&] { return sdk->pendingLogin() != nullptr; }, 5.0f));
   sdk->pendingLogin()->Accept();

@@ -44,8 +44,7 @@ std::set<int> PressFrames(int ready) {
 
 // Machines that swallow a press on a SPIN drawn live today, skipped naming it until their
 // family's mend lands.
-const std::map<int, const char*> kKnownSwallowed = {
-};
+const std::map<int, const char*> kKnownSwallowed = {};
 
 class SpinPressTest : public ::testing::TestWithParam<int> {};
 
@@ -75,9 +74,11 @@ TEST_P(SpinPressTest, APressOnSpinDrawnLiveStartsASpin) {
     plat::Button* spin = SpinButton(player);
     if (!spin || !every_machine::DrawnLive(*spin)) continue;
     const int64_t before = DataManager::Instance()->spinLedger.SpinCount();
-    const plat::testing::ClickResult click = player.driver().click(plat::testing::GameDriver::PathOf(&spin->gameObject()));
+    const plat::testing::ClickResult click =
+        player.driver().click(plat::testing::GameDriver::PathOf(&spin->gameObject()));
     if (DataManager::Instance()->spinLedger.SpinCount() == before)
-      swallowed.push_back(fmt::format("frame {} of {}{}", at, ready, click.invoked ? "" : " (hit " + click.hitPath + ")"));
+      swallowed.push_back(
+          fmt::format("frame {} of {}{}", at, ready, click.invoked ? "" : " (hit " + click.hitPath + ")"));
   }
   std::string list;
   for (const std::string& s : swallowed) list += "\n  " + s;

@@ -67,12 +67,16 @@ struct Mutation {
 const Mutation kMutations[] = {
     {"bet index -1", [](SpinJournal& j, const MachineMathsEntry&) { j.betIndex = -1; }},
     {"bet index = bet count", [](SpinJournal& j, const MachineMathsEntry& e) { j.betIndex = e.betCount; }},
-    {"bet index 2^31-1", [](SpinJournal& j, const MachineMathsEntry&) { j.betIndex = std::numeric_limits<int>::max(); }},
+    {"bet index 2^31-1",
+     [](SpinJournal& j, const MachineMathsEntry&) { j.betIndex = std::numeric_limits<int>::max(); }},
     {"stake not the bet's", [](SpinJournal& j, const MachineMathsEntry&) { j.stake += 1; }},
     {"machine renumbered", [](SpinJournal& j, const MachineMathsEntry&) { j.machine = 9'999; }},
     {"forced without the developer setting", [](SpinJournal& j, const MachineMathsEntry&) { j.forced = "win:3"; }},
     {"stream garbage", [](SpinJournal& j, const MachineMathsEntry&) { j.stream = "garbage"; }},
-    {"answer stream garbage", [](SpinJournal& j, const MachineMathsEntry&) { j.answers.push_back({0, "x y z"}); }},
+    {"answer stream garbage",
+     [](SpinJournal& j, const MachineMathsEntry&) {
+       j.answers.push_back({0, "x y z"});
+     }},
 };
 
 // Settles `journal` as the next start does and checks that it was refused: kept aside under

@@ -32,6 +32,7 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
+// clang-format off
 const Row kRows[] = {
     {"S011FreeGames", 11, &Slot::is_free_cheat},
     {"S013FreeGames", 13, &Slot::is_free_cheat},
@@ -44,6 +45,7 @@ const Row kRows[] = {
     {"S021BoxBonus", 21, &Slot::is_free_cheat, 2},
     {"S022HoldGame", 22, &Slot::is_free_cheat},
 };
+// clang-format on
 
 class VideoAfterFeatureTest : public VideoGameTest<VideoSlot, VideoReelMachine>,
                               public ::testing::WithParamInterface<Row> {
@@ -88,8 +90,7 @@ TEST_P(VideoAfterFeatureTest, OnceSpinIsLiveAgainNoCellIsDimmed) {
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
         player.AnswerOnce();
-        return !LastSpin().features.empty() && !info().IsRemainFreeGames && !info().IsRemainBonusGames &&
-               player.Idle();
+        return !LastSpin().features.empty() && !info().IsRemainFreeGames && !info().IsRemainBonusGames && player.Idle();
       },
       400.0f))
       << "the feature did not end";

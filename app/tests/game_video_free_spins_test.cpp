@@ -98,7 +98,8 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   ASSERT_TRUE(player.driver().waitUntil(
       [&] {
         const VideoUIWin* panel = reels->free_ui_win.get();
-        if (const VideoFreeCounter* counter = reels->animator.get(); panel && panel->Showing() && counter && ++panelFrames)
+        if (const VideoFreeCounter* counter = reels->animator.get();
+            panel && panel->Showing() && counter && ++panelFrames)
           for (const auto& img : counter->arr_free_count_img)
             if (img && img->gameObject().activeInHierarchy() && img->sprite != counter->arr_free_count_sprites.back())
               ++countsOverTheTotal;
@@ -106,9 +107,11 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
           for (const plat::Renderer* line : pool->gameObject().GetComponentsInChildren<plat::Renderer>())
             if (line->gameObject().activeInHierarchy()) ++linesOverTheTotal;
         // Once the panel has counted, the bar's win beside it reads the same total.
-        if (const VideoUIInformation* bar = reels->uiInformation.get(); bar && panel && panel->Showing() &&
-                                                                        !panel->isStartNumberEffect && !bar->isSpinWin)
-          if (++barChecked && bar->win_text->text != Util::ShortFormatNumber(panel->winChip, VideoUIInformation::kLength, false, true, true))
+        if (const VideoUIInformation* bar = reels->uiInformation.get();
+            bar && panel && panel->Showing() && !panel->isStartNumberEffect && !bar->isSpinWin)
+          if (++barChecked &&
+              bar->win_text->text !=
+                  Util::ShortFormatNumber(panel->winChip, VideoUIInformation::kLength, false, true, true))
             ++barBesideTheTotal;
         player.AnswerOnce();
         return !info().IsRemainFreeGames && player.Idle();

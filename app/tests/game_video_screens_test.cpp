@@ -106,7 +106,8 @@ TEST_P(VideoDoubleUpTest, CollectedTheBarShowsTheWinBesideItsLines) {
       },
       90.0f));
   EXPECT_GT(LinesDrawn(), 0) << "the win's lines stand";
-  EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
+  EXPECT_EQ(reels->uiInformation->win_text->text,
+            Util::ShortFormatNumber(won, VideoUIInformation::kLength, false, true, true));
 }
 
 using slot_test::RectIn;
@@ -148,10 +149,9 @@ TEST_P(VideoBadgeTest, NoControlDrawnOnTheScreenStandsOverAnother) {
       const plat::Rect& a = drawn[i].second;
       const plat::Rect& b = drawn[j].second;
       EXPECT_FALSE(a.Overlaps(b)) << plat::testing::GameDriver::PathOf(&drawn[i].first->gameObject()) << " over "
-          << plat::testing::GameDriver::PathOf(&drawn[j].first->gameObject());
+                                  << plat::testing::GameDriver::PathOf(&drawn[j].first->gameObject());
     }
 }
-
 
 // The pay table, a popup over the bar: each meter's caption and figure are both under it or both
 // clear of it, and every page's title stands inside its frame.
@@ -180,8 +180,9 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
     ++meters;
     const bool figureCovered = RectIn(*figure, root).Overlaps(frame);
     const bool captionCovered = RectIn(*caption, root).Overlaps(frame);
-    EXPECT_EQ(figureCovered, captionCovered) << name << ": the pay table covers its "
-                                             << (figureCovered ? "figure but not its caption" : "caption but not its figure");
+    EXPECT_EQ(figureCovered, captionCovered)
+        << name << ": the pay table covers its "
+        << (figureCovered ? "figure but not its caption" : "caption but not its figure");
     if (figureCovered) {
       EXPECT_TRUE(Inside(RectIn(*figure, root), frame)) << name << "'s figure half under the pay table";
     }

@@ -55,12 +55,23 @@ TEST_P(WinsShownTest, WinMeterAndTotalsShowWhatWasCredited) {
   ASSERT_NE(slot, nullptr);
   for (int attempt = 0; attempt < 50; ++attempt) {
     switch (row.force) {
-      case Force::Free: slot->FreeCheat(); break;
-      case Force::Bonus: slot->BonusCheat(); break;
-      case Force::Jackpot: slot->JackpotCheat(); break;
-      case Force::Mega: slot->WinCheat(WinType::MegaBigWin); break;
-      case Force::Big: slot->WinCheat(WinType::BigWin); break;
-      case Force::None: break;
+      case Force::Free:
+        slot->FreeCheat();
+        break;
+      case Force::Bonus:
+        slot->BonusCheat();
+        break;
+      case Force::Jackpot:
+        slot->JackpotCheat();
+        break;
+      case Force::Mega:
+        slot->WinCheat(WinType::MegaBigWin);
+        break;
+      case Force::Big:
+        slot->WinCheat(WinType::BigWin);
+        break;
+      case Force::None:
+        break;
     }
     const auto spin = player.Spin(why);
     ASSERT_TRUE(spin) << why;
@@ -130,16 +141,16 @@ TEST_P(RefusedPressTest, TheSpinButtonLooksUnavailableWhileTheWinBannerShows) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, RefusedPressTest, ::testing::Values(12, 21));
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, WinsShownTest,
-    ::testing::Values(Row{"S012Free", 12, Force::Free, 21, "free games", {"**/free_win_text"}},
-                      Row{"S012Bonus", 12, Force::Bonus, 21, "bonus", {}},
-                      Row{"S012Jackpot", 12, Force::Jackpot, 21, "jackpot", {}},
-                      Row{"S012Mega", 12, Force::Mega, 21, "", {}},
-                      Row{"S021Free", 21, Force::Free, 21, "free games", {"**/TotalWin/txt_win"}},
-                      Row{"S021Box", 21, Force::Free, 21, "box bonus", {"**/TotalWin/txt_win"}},
-                      Row{"S000LineWin", 0, Force::None, 21, "", {}}, Row{"S006BigWin", 6, Force::Big, 21, "", {}}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, WinsShownTest,
+                         ::testing::Values(Row{"S012Free", 12, Force::Free, 21, "free games", {"**/free_win_text"}},
+                                           Row{"S012Bonus", 12, Force::Bonus, 21, "bonus", {}},
+                                           Row{"S012Jackpot", 12, Force::Jackpot, 21, "jackpot", {}},
+                                           Row{"S012Mega", 12, Force::Mega, 21, "", {}},
+                                           Row{"S021Free", 21, Force::Free, 21, "free games", {"**/TotalWin/txt_win"}},
+                                           Row{"S021Box", 21, Force::Free, 21, "box bonus", {"**/TotalWin/txt_win"}},
+                                           Row{"S000LineWin", 0, Force::None, 21, "", {}},
+                                           Row{"S006BigWin", 6, Force::Big, 21, "", {}}),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 // Every machine, every way to a win: its WIN meter, once its count has ended, reads what the
 // ledger booked for the spin, and a spin that started a feature drew the feature's total (the
@@ -183,13 +194,13 @@ std::string WinShownFault(const every_machine::Way& way) {
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (armed) every_machine::Arm(*armed);
     std::set<int64_t> shown;
-    const std::optional<SpinOutcome> spin =
-        every_machine::SpinWatched(player,
-                                   [&] {
-                                     every_machine::ShownNumbers(shown);
-                                     return true;
-                                   },
-                                   why);
+    const std::optional<SpinOutcome> spin = every_machine::SpinWatched(
+        player,
+        [&] {
+          every_machine::ShownNumbers(shown);
+          return true;
+        },
+        why);
     if (!spin) return why;
     if (spin->won == 0 || (armed && armed->feature && spin->features.empty())) continue;
     const auto won = static_cast<int64_t>(spin->won);
@@ -201,9 +212,10 @@ std::string WinShownFault(const every_machine::Way& way) {
     const auto base = spin->wonBy.find(SpinLedger::kBase);
     const int64_t feature = won - static_cast<int64_t>(base == spin->wonBy.end() ? 0 : base->second);
     if (!shown.count(won) && !shown.count(feature))
-      return fmt::format("the {} won {} ({} beside the base game) and no drawn text showed it before the machine was "
-                         "ready",
-                         spin->features.begin()->first, won, feature);
+      return fmt::format(
+          "the {} won {} ({} beside the base game) and no drawn text showed it before the machine was "
+          "ready",
+          spin->features.begin()->first, won, feature);
     return "";
   }
   return fmt::format("no spin paid in {} presses", attempts);

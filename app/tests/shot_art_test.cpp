@@ -105,8 +105,8 @@ struct Box {
 // The box of the pixels a picture's title lines (its texts set between rows `top` and `bottom`)
 // change: the picture drawn with and without them at width x height. Right/bottom are -1 when the
 // title draws nothing.
-Box TitleInk(const std::filesystem::path& artDir, const std::string& stem, const std::string& svg, int top,
-             int bottom, int width, int height) {
+Box TitleInk(const std::filesystem::path& artDir, const std::string& stem, const std::string& svg, int top, int bottom,
+             int width, int height) {
   const std::regex text(R"re(<text x="[\d.]+" y="([\d.]+)"[^>]*>[^<]*</text>)re");
   std::string bareSvg;
   auto from = svg.cbegin();
@@ -163,7 +163,8 @@ TEST(ShotArtTest, EveryLobbyTileTitleFitsItsPlateAndEveryPageNameFitsBetweenTheA
     ASSERT_TRUE(std::regex_search(svg, plate, plateBox)) << "no title plate";
     const Box room{std::stoi(plate[1]), std::stoi(plate[2]), std::stoi(plate[1]) + std::stoi(plate[3]),
                    std::stoi(plate[2]) + std::stoi(plate[4])};
-    ExpectInside(TitleInk(dir.path() / "Art", entry.path().stem().string(), svg, room.top, room.bottom, 400, 640), room);
+    ExpectInside(TitleInk(dir.path() / "Art", entry.path().stem().string(), svg, room.top, room.bottom, 400, 640),
+                 room);
     ++tiles;
   }
   EXPECT_GE(tiles, 21) << "one tile per catalogue machine";
@@ -180,9 +181,9 @@ TEST(ShotArtTest, EveryLobbyTileTitleFitsItsPlateAndEveryPageNameFitsBetweenTheA
     const std::string file = entry.path().filename().string();
     if (!std::regex_match(file, pageName)) continue;
     SCOPED_TRACE(file);
-    ExpectInside(TitleInk(dir.path() / "Art", entry.path().stem().string(), ReadText(entry.path()), 600, 900, 1920,
-                          1080),
-                 between);
+    ExpectInside(
+        TitleInk(dir.path() / "Art", entry.path().stem().string(), ReadText(entry.path()), 600, 900, 1920, 1080),
+        between);
     ++pages;
   }
   EXPECT_GE(pages, 21) << "one page per catalogue machine";
@@ -206,7 +207,8 @@ Box WhiteInk(const plat::sdl::RgbaImage& image, const Box& room) {
   Box ink{room.right, room.bottom, -1, -1};
   for (int y = std::max(0, room.top); y < std::min(image.height, room.bottom); ++y)
     for (int x = std::max(0, room.left); x < std::min(image.width, room.right); ++x) {
-      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+      const uint8_t* p =
+          &image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
       if (std::min({p[0], p[1], p[2]}) < 200) continue;
       ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
     }
@@ -220,8 +222,13 @@ TEST(ShotArtTest, TheWinLabelAndFigureSitInTheMiddleOfTheirPlate) {
     int machine;
     const char* bar;  // the plate's object under the machine's
   };
-  const Plate plates[] = {{11, "InformationBar"}, {13, "InformationBar"}, {16, "InformationBar"}, {17, "InformationBar"},
-                          {s021::kCatalogue, "InformationBar"}, {22, "InformationBar"}, {0, "UIInformation"},
+  const Plate plates[] = {{11, "InformationBar"},
+                          {13, "InformationBar"},
+                          {16, "InformationBar"},
+                          {17, "InformationBar"},
+                          {s021::kCatalogue, "InformationBar"},
+                          {22, "InformationBar"},
+                          {0, "UIInformation"},
                           {14, "UIInformation"}};
   for (const Plate& plate : plates) {
     SCOPED_TRACE(plate.machine);

@@ -128,8 +128,8 @@ TEST_P(OneNameTest, TileAndPagerAndLoadingPageAndTitlePlateNameTheMachineAlike) 
   const std::string tile = PictureWords(art, tileKey);
   const std::string pager = PictureWords(art, pagerKey);
   const std::string loading = PictureWords(art, loadingKey);
-  SCOPED_TRACE(fmt::format("tile '{}' ({}), pager '{}' ({}), loading page '{}' ({}), title plate '{}'", tile,
-                           tileKey, pager, pagerKey, loading, loadingKey, title));
+  SCOPED_TRACE(fmt::format("tile '{}' ({}), pager '{}' ({}), loading page '{}' ({}), title plate '{}'", tile, tileKey,
+                           pager, pagerKey, loading, loadingKey, title));
   ASSERT_FALSE(tile.empty());
   EXPECT_EQ(pager, tile);
   EXPECT_EQ(loading, tile);

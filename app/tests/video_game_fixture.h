@@ -93,4 +93,3 @@ class VideoGameTest : public EnteredMachineTest<Machine> {
   plat::ScriptedSource results{plat::ScriptedSource::Fallback::Seeded, 5};
   plat::RandomSource* previous = nullptr;
 };
-

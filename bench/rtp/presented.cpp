@@ -26,11 +26,9 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 PresentedResult PlayPresented(const Options& o, std::ostream& err) {
   PresentedResult result;
   // The engine takes a 32-bit seed; the result streams are derived from the whole seed.
-  machine_play::MachinePlayer player(&RegisterGameWithTestMachine,
-                                     {.machine = o.machine,
-                                      .seed = static_cast<uint32_t>(o.seed),
-                                      .betIndex = o.bet,
-                                      .lines = o.lines});
+  machine_play::MachinePlayer player(
+      &RegisterGameWithTestMachine,
+      {.machine = o.machine, .seed = static_cast<uint32_t>(o.seed), .betIndex = o.bet, .lines = o.lines});
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(o.machine);
   if (!entry || entry->settlesOnly) {
     err << fmt::format("tidecrown_rtp: machine {} has no maths entry\n", o.machine);

@@ -107,14 +107,17 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
   }
   // "lines" only for a machine with a line choice.
   if (const nlohmann::json* lines = member("lines")) {
-    if (!lines->is_number_integer() || lines->get<int64_t>() < 1 || lines->get<int64_t>() > std::numeric_limits<int>::max() ||
-        (lines->is_number_unsigned() && lines->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
+    if (!lines->is_number_integer() || lines->get<int64_t>() < 1 ||
+        lines->get<int64_t>() > std::numeric_limits<int>::max() ||
+        (lines->is_number_unsigned() &&
+         lines->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
       return bad("lines", "is not a whole number from 1 to 2^31 - 1");
     r.lines = static_cast<int>(lines->get<int64_t>());
   }
   const nlohmann::json* mode = member("mode");
   if (!mode) return bad("mode", "is missing");
-  if (!mode->is_string() || (*mode != "fast" && *mode != "presented")) return bad("mode", "is not \"fast\" or \"presented\"");
+  if (!mode->is_string() || (*mode != "fast" && *mode != "presented"))
+    return bad("mode", "is not \"fast\" or \"presented\"");
   r.mode = mode->get<std::string>();
   const nlohmann::json* wonBy = member("won_by");
   if (!wonBy) return bad("won_by", "is missing");
@@ -141,12 +144,14 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
     if (!shard->is_string()) return bad("shard", "is not text \"I/N\"");
     r.shard = shard->get<std::string>();
     int index = 0, of = 0;
-    if (!ParseShard(r.shard, index, of)) return bad("shard", fmt::format("(\"{}\") is not I/N with 1 <= I <= N", r.shard));
+    if (!ParseShard(r.shard, index, of))
+      return bad("shard", fmt::format("(\"{}\") is not I/N with 1 <= I <= N", r.shard));
   }
   // The sums must agree with one another.
   if (r.totals.hits > r.totals.spins) return bad("hits", "is more than 'spins'");
   if (r.totals.won > 0 && r.totals.hits == 0) return bad("hits", "is 0 while 'won' is not");
-  if (r.totals.spins == 0 && (r.totals.stake > 0 || r.totals.won > 0)) return bad("spins", "is 0 while chips were staked or won");
+  if (r.totals.spins == 0 && (r.totals.stake > 0 || r.totals.won > 0))
+    return bad("spins", "is 0 while chips were staked or won");
   // x = won/stake of each spin, 0 exactly for the spins that won nothing, so with h hits
   // sum_x^2 / h <= sum_x2 <= sum_x^2 (x >= 0); a little slack for the rounding of the sums.
   const double sumX = r.totals.sumX, sumX2 = r.totals.sumX2, hits = static_cast<double>(r.totals.hits);
@@ -156,7 +161,8 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
     return bad("sum_x2", fmt::format("({}) cannot be the sum of squares of {} hits summing to 'sum_x' ({})", sumX2,
                                      r.totals.hits, sumX));
   if (wonByOverflow || wonBySum != r.totals.won)
-    return bad("won_by", fmt::format("sums to {}, not 'won' ({})", wonByOverflow ? "more than 2^64 - 1" : fmt::format("{}", wonBySum), r.totals.won));
+    return bad("won_by", fmt::format("sums to {}, not 'won' ({})",
+                                     wonByOverflow ? "more than 2^64 - 1" : fmt::format("{}", wonBySum), r.totals.won));
   return r;
 }
 

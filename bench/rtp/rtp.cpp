@@ -95,7 +95,8 @@ Parsed ParseArgs(const std::vector<std::string>& args) {
       if (o.mergeFiles.empty()) return fail("--merge needs at least one file");
       break;
     }
-    if (a != "--machine" && a != "--spins" && a != "--seed" && a != "--bet" && a != "--lines" && a != "--threads" && a != "--shard")
+    if (a != "--machine" && a != "--spins" && a != "--seed" && a != "--bet" && a != "--lines" && a != "--threads" &&
+        a != "--shard")
       return fail(fmt::format("unknown argument '{}' (see --help)", a));
     if (i + 1 >= args.size()) return fail(fmt::format("{} needs a value", a));
     const std::string& v = args[++i];
@@ -180,8 +181,8 @@ double Totals::Ci95() const {
 
 double Totals::HitRate() const { return spins == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(spins); }
 
-Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count, int threads,
-                const std::function<void(uint64_t, const SpinOutcome&)>& onSpin) {
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count,
+                int threads, const std::function<void(uint64_t, const SpinOutcome&)>& onSpin) {
   Totals totals;
   if (count == 0) return totals;
   const bool oneThread = onSpin || threads <= 1;
@@ -242,8 +243,9 @@ std::string JsonLine(const Report& r) {
   j["hit_rate"] = t.HitRate();
   nlohmann::ordered_json features = nlohmann::ordered_json::object();
   for (const auto& [name, count] : t.features)
-    features[std::string(name)] = {{"count", count},
-                      {"frequency", t.spins == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(t.spins)}};
+    features[std::string(name)] = {
+        {"count", count},
+        {"frequency", t.spins == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(t.spins)}};
   j["features"] = features;
   j["spins_per_second"] = r.seconds > 0 ? static_cast<double>(t.spins) / r.seconds : 0.0;
   if (r.matchesFast) {

@@ -81,8 +81,8 @@ struct ThreadStartError : std::runtime_error {
 // played a window of blocks at a time, so that memory does not grow with the count.
 // `onSpin`, when given, sees every counted spin in order (global number, outcome); it makes the
 // run single-threaded.
-Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count, int threads,
-                const std::function<void(uint64_t, const SpinOutcome&)>& onSpin = {});
+Totals PlayFast(const MachineMathsEntry& entry, uint64_t seed, int bet, int lines, uint64_t first, uint64_t count,
+                int threads, const std::function<void(uint64_t, const SpinOutcome&)>& onSpin = {});
 
 // A finished report: what the JSON line holds.
 struct Report {
@@ -90,7 +90,7 @@ struct Report {
   std::string mode = "fast";
   uint64_t seed = 0;
   int bet = 0;
-  int lines = 0;  // 0: the machine has no line choice
+  int lines = 0;      // 0: the machine has no line choice
   std::string shard;  // "I/N", empty for a whole run or a merge
   Totals totals;
   double seconds = 0;  // spent playing

@@ -131,10 +131,11 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
                                       {"bet", r->bet == merged->bet},
                                       {"lines", r->lines == merged->lines}})
       if (!same)
-        return fail(fmt::format("{} field '{}' differs from {}: it is machine {} {} seed {} bet {} lines {}, not machine "
-                                "{} {} seed {} bet {} lines {}",
-                                file, field, firstFile, r->machine, r->mode, r->seed, r->bet, r->lines,
-                                merged->machine, merged->mode, merged->seed, merged->bet, merged->lines));
+        return fail(
+            fmt::format("{} field '{}' differs from {}: it is machine {} {} seed {} bet {} lines {}, not machine "
+                        "{} {} seed {} bet {} lines {}",
+                        file, field, firstFile, r->machine, r->mode, r->seed, r->bet, r->lines, merged->machine,
+                        merged->mode, merged->seed, merged->bet, merged->lines));
     merged->totals.Add(r->totals);
     merged->seconds += r->seconds;
   }
@@ -142,8 +143,8 @@ int Merge(const Options& o, std::ostream& out, std::ostream& err) {
     std::string missing;
     for (int k = 1; k <= shardCount && missing.size() < 200; ++k)
       if (!shards.count(k)) missing += fmt::format("{}{}/{}", missing.empty() ? "" : ", ", k, shardCount);
-    return fail(fmt::format("field 'shard': the files hold {} of {} shards; missing {}", shards.size(), shardCount,
-                            missing));
+    return fail(
+        fmt::format("field 'shard': the files hold {} of {} shards; missing {}", shards.size(), shardCount, missing));
   }
   PrintTable(out, *merged, fmt::format("{} files merged", o.mergeFiles.size()), 0);
   out << JsonLine(*merged) << "\n";

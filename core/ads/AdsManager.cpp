@@ -47,5 +47,6 @@ void AdsManager::ShowInterstitalVideo() {
   if (!ads.IsReady(interstital_video_id)) return;
   plat::Log::Info("AdsManager.ShowInterstitalVideo():: PlayInterstitalVideo");
   auto none = std::make_shared<plat::Action>();
-  ads.Show(interstital_video_id, plat::Bind(this, [this, none](plat::ShowResult result) { HandleShowResult(result, *none); }));
+  ads.Show(interstital_video_id,
+           plat::Bind(this, [this, none](plat::ShowResult result) { HandleShowResult(result, *none); }));
 }

@@ -44,8 +44,8 @@ plat::Routine AssetBundleManager::LoadVersionList(std::string url) {
     }
     dicAssetBundleVersion.insert_or_assign(*name, *version);
   }
-  plat::Log::Info(fmt::format("AssetBundleManager:: version list loaded from {} ({} packages)", url,
-                              dicAssetBundleVersion.size()));
+  plat::Log::Info(
+      fmt::format("AssetBundleManager:: version list loaded from {} ({} packages)", url, dicAssetBundleVersion.size()));
 }
 
 plat::RoutineHandle AssetBundleManager::LoadSlotAseetBundle(std::string assetName) {

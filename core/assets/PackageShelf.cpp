@@ -13,8 +13,8 @@
 bool IsPackageName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
   for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!plain) return false;
   }
   return true;
@@ -116,8 +116,8 @@ std::string PackageShelf::ServerSetting(const char* variable) const {
   const char* value = std::getenv(variable);
   std::string server = value ? value : "";
   if (server.empty()) {
-    plat::Log::Info(fmt::format("{}:: no development server is configured ({} is not set); nothing is loaded",
-                                owner_, variable));
+    plat::Log::Info(
+        fmt::format("{}:: no development server is configured ({} is not set); nothing is loaded", owner_, variable));
     return server;
   }
   if (server.back() != '/') server += '/';
@@ -136,8 +136,8 @@ std::shared_ptr<plat::Package> PackageShelf::TakePackage(plat::WebRequest& reque
     Refuse(fmt::format("package {} from {} is refused: {}", name, request.url(), why));
     return nullptr;
   }
-  plat::Log::Info(fmt::format("{}:: package {} loaded from {} ({} files)", owner_, name, request.url(),
-                              package->files().size()));
+  plat::Log::Info(
+      fmt::format("{}:: package {} loaded from {} ({} files)", owner_, name, request.url(), package->files().size()));
   return package;
 }
 

@@ -17,7 +17,8 @@ namespace {
 void CheckKeyAndIv(const CipherExample::Bytes& key, const CipherExample::Bytes& iv) {
   if (key.empty()) throw std::invalid_argument("Key");
   if (iv.empty()) throw std::invalid_argument("IV");
-  if (key.size() != CipherExample::kKeySize) throw std::invalid_argument(fmt::format("Key: {} bytes, not 32", key.size()));
+  if (key.size() != CipherExample::kKeySize)
+    throw std::invalid_argument(fmt::format("Key: {} bytes, not 32", key.size()));
   if (iv.size() != CipherExample::kIvSize) throw std::invalid_argument(fmt::format("IV: {} bytes, not 16", iv.size()));
 }
 
@@ -45,7 +46,8 @@ CipherExample::Bytes CipherExample::RandomBytes(size_t count) {
   return out;
 }
 
-CipherExample::Bytes CipherExample::EncryptStringToBytes(std::string_view plainText, const Bytes& Key, const Bytes& IV) {
+CipherExample::Bytes CipherExample::EncryptStringToBytes(std::string_view plainText, const Bytes& Key,
+                                                         const Bytes& IV) {
   if (plainText.empty()) throw std::invalid_argument("plainText");
   CheckKeyAndIv(Key, IV);
   // PKCS#7: always 1..16 bytes of padding, each holding the count.
@@ -56,8 +58,7 @@ CipherExample::Bytes CipherExample::EncryptStringToBytes(std::string_view plainT
   aes256_set_encrypt_key(&ctx, Key.data());
   Bytes iv = IV;
   Bytes out(data.size());
-  cbc_encrypt(&ctx, &Encrypt, AES_BLOCK_SIZE, iv.data(), data.size(),
-              out.data(), data.data());
+  cbc_encrypt(&ctx, &Encrypt, AES_BLOCK_SIZE, iv.data(), data.size(), out.data(), data.data());
   return out;
 }
 
@@ -70,8 +71,7 @@ std::string CipherExample::DecryptStringFromBytes(const Bytes& cipherText, const
   aes256_set_decrypt_key(&ctx, Key.data());
   Bytes iv = IV;
   Bytes out(cipherText.size());
-  cbc_decrypt(&ctx, &Decrypt, AES_BLOCK_SIZE, iv.data(),
-              cipherText.size(), out.data(), cipherText.data());
+  cbc_decrypt(&ctx, &Decrypt, AES_BLOCK_SIZE, iv.data(), cipherText.size(), out.data(), cipherText.data());
   const uint8_t pad = out.back();
   bool ok = pad >= 1 && pad <= AES_BLOCK_SIZE;
   for (size_t i = 0; ok && i < pad; ++i) ok = out[out.size() - 1 - i] == pad;

@@ -80,7 +80,8 @@ void Fps::OnPointerClick(plat::PointerEventData& data) {
     return;
   }
   visible = !visible;
-  if (plat::Image* i = image.get()) i->color = plat::Color(180 / 255.0f, 149 / 255.0f, 214 / 255.0f, (visible ? 100 : 1) / 255.0f);
+  if (plat::Image* i = image.get())
+    i->color = plat::Color(180 / 255.0f, 149 / 255.0f, 214 / 255.0f, (visible ? 100 : 1) / 255.0f);
   if (plat::Text* t = text.get()) t->gameObject().SetActive(visible);
 }
 

@@ -36,5 +36,6 @@ uint32_t Well512::Next(uint32_t maxValue) { return maxValue == 0 ? 0 : Next() % 
 uint32_t Well512::Next(int minValue, int maxValue) {
   const int64_t span = static_cast<int64_t>(maxValue) - static_cast<int64_t>(minValue);
   if (span <= 0) return static_cast<uint32_t>(minValue);
-  return static_cast<uint32_t>(static_cast<int64_t>(minValue) + static_cast<int64_t>(Next() % static_cast<uint64_t>(span)));
+  return static_cast<uint32_t>(static_cast<int64_t>(minValue) +
+                               static_cast<int64_t>(Next() % static_cast<uint64_t>(span)));
 }

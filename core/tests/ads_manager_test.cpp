@@ -101,7 +101,8 @@ TEST_F(AdsManagerTest, AnInterstitialShowsWhenReadyAndPaysNoEarlierReward) {
     bool ready;
     std::vector<std::string> shown;
   };
-  const Case cases[] = {{"ready", true, {"rewardedVideo", "InterstitalVideo"}}, {"not ready", false, {"rewardedVideo"}}};
+  const Case cases[] = {{"ready", true, {"rewardedVideo", "InterstitalVideo"}},
+                        {"not ready", false, {"rewardedVideo"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();

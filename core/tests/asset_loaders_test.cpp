@@ -153,7 +153,8 @@ TEST_F(AssetLoaders, VersionListAndPackagesFromTheDevelopmentServer) {
   const Failure failures[] = {
       {"missing", fmt::format("package missing did not load: GET {}: HTTP 404 Not Found",
                               server.url("/dev/AssetBundle/Slot/missing"))},
-      {"junk", "package junk from " + server.url("/dev/AssetBundle/Slot/junk") + " is refused: package 'junk': not a tar"},
+      {"junk",
+       "package junk from " + server.url("/dev/AssetBundle/Slot/junk") + " is refused: package 'junk': not a tar"},
       {"evil", "the entry name '../../outside.json' is not a plain path"},
   };
   for (const Failure& f : failures) {

@@ -23,9 +23,9 @@ TEST(Well512, MatchesThePublishedReferenceOutputs) {
   for (int i = 0; i < 1'000'000; ++i) Well512::Next();
   for (uint32_t expected : {0x482c89fbu, 0x496ffe2cu, 0x743dc88eu, 0x6a334ca7u}) EXPECT_EQ(Well512::Next(), expected);
 
-  const int32_t given[16] = {123456789,   -59172568,   -423908753, -928090592, 68836822,   1269219612,
-                             -77824293,   1060662926,  -480941754, -1907295641, -1075035823, 292129001,
-                             -146556871,  1240875097,  -120842159, 551407414};
+  const int32_t given[16] = {123456789,  -59172568,  -423908753, -928090592,  68836822,    1269219612,
+                             -77824293,  1060662926, -480941754, -1907295641, -1075035823, 292129001,
+                             -146556871, 1240875097, -120842159, 551407414};
   for (int i = 0; i < 16; ++i) Well512::state[static_cast<size_t>(i)] = static_cast<uint32_t>(given[i]);
   Well512::index = 0;
   for (int i = 0; i < 10; ++i) Well512::Next();

@@ -67,8 +67,8 @@ TEST_F(FileStoreTest, PackagesAreStoredUnderTheDigestOfTheirName) {
 
   float progress = 0;
   std::optional<std::string> read;
-  FileIO::ReadAssetBundle("Slot/../s021", [&](float p) { progress = p; },
-                          [&](std::optional<std::string> b) { read = std::move(b); });
+  FileIO::ReadAssetBundle(
+      "Slot/../s021", [&](float p) { progress = p; }, [&](std::optional<std::string> b) { read = std::move(b); });
   EXPECT_EQ(progress, 1.0f);
   EXPECT_EQ(read, bytes);
   bool called = false;

@@ -24,13 +24,12 @@ std::vector<std::pair<std::string, uint64_t>> Listed(const NamedCounts<uint64_t>
 
 TEST(NamedCounts, KeepTheOrderAndSumsOfAMapWhateverTheOrderOfBooking) {
   // Names that share prefixes, differ only in length, or are empty; more of them than fit inline.
-  const std::vector<std::string> pool = {"base",         "bonus",       "bonus again", "box bonus", "free games",
-                                         "hand: flush",  "hand: four",  "hand: fo",    "",          "jackpot",
-                                         "z",            "bonus 20",    "replay",      "a",         "base game",
-                                         "hand: one pair"};
+  const std::vector<std::string> pool = {
+      "base", "bonus",   "bonus again", "box bonus", "free games", "hand: flush", "hand: four", "hand: fo",
+      "",     "jackpot", "z",           "bonus 20",  "replay",     "a",           "base game",  "hand: one pair"};
   std::mt19937 draw(11);
-  for (const size_t distinct : {size_t{1}, size_t{3}, NamedCounts<uint64_t>::kInline,
-                                NamedCounts<uint64_t>::kInline + 1, pool.size()}) {
+  for (const size_t distinct :
+       {size_t{1}, size_t{3}, NamedCounts<uint64_t>::kInline, NamedCounts<uint64_t>::kInline + 1, pool.size()}) {
     SCOPED_TRACE(distinct);
     for (int round = 0; round < 20; ++round) {
       NamedCounts<uint64_t> counts;

@@ -315,7 +315,10 @@ TEST_F(PlayerRecordTest, AWinCreditSaturatesAtTheLargestBalance) {
     uint64_t delta;
     uint64_t win;
     uint64_t after;
-  } cases[] = {{0, 40'000, kMax}, {6'000, 6'000, kMax}, {6'000, 5'999, kMax - 1}, {40'000, 40'000, kMax},
+  } cases[] = {{0, 40'000, kMax},
+               {6'000, 6'000, kMax},
+               {6'000, 5'999, kMax - 1},
+               {40'000, 40'000, kMax},
                {40'000, 0, kMax - 40'000}};
   for (const auto& c : cases) {
     me.Chip = kMax - c.delta;
@@ -407,14 +410,13 @@ TEST_F(PlayerRecordTest, ChipsMovedForNoSpinsStakeOrWinAreBookedOnlyAsTheirKindS
     uint64_t levelUpBonus;  // booked into the open spin as level-up bonus
   };
   const std::vector<Case> cases = {
-      {"a win paid into the tray", 5'000, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, 5'000, 15,
-       1'200, 0},
-      {"a win into the tray at the top", kMax, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, kMax, 15,
-       1'200, 0},
+      {"a win paid into the tray", 5'000, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, 5'000, 15, 1'200, 0},
+      {"a win into the tray at the top", kMax, [](MyInfo& m) { m.CreditWinInMedals("base", 12, 100); }, kMax, 15, 1'200,
+       0},
       {"the tray exchanged", 5'000, [](MyInfo& m) { m.SetMedalPurse(4'700, 6); }, 4'700, 6, 0, 0},
       {"a double-up's stake", 5'000, [](MyInfo& m) { EXPECT_TRUE(m.StakeOutsideSpin(5'000)); }, 0, 3, 0, 0},
-      {"a double-up's stake above the chips", 4'999, [](MyInfo& m) { EXPECT_FALSE(m.StakeOutsideSpin(5'000)); },
-       4'999, 3, 0, 0},
+      {"a double-up's stake above the chips", 4'999, [](MyInfo& m) { EXPECT_FALSE(m.StakeOutsideSpin(5'000)); }, 4'999,
+       3, 0, 0},
       {"a reward", 5'000, [](MyInfo& m) { m.CreditOutsideSpin(700); }, 5'700, 3, 0, 0},
       {"a reward at the top", kMax - 5, [](MyInfo& m) { m.CreditOutsideSpin(700); }, kMax, 3, 0, 0},
       {"the level-up bonuses", 5'000,

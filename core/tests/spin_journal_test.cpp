@@ -16,7 +16,8 @@ namespace {
 // The document the journal has always been stored as.
 std::string DocumentText(const SpinJournal& j) {
   plat::Json answers = plat::Json::array();
-  for (const SpinJournal::Answer& a : j.answers) answers.push_back(plat::Json{{"value", a.value}, {"stream", a.stream}});
+  for (const SpinJournal::Answer& a : j.answers)
+    answers.push_back(plat::Json{{"value", a.value}, {"stream", a.stream}});
   return plat::Json{{"machine", j.machine}, {"bet_index", j.betIndex}, {"stake", j.stake},
                     {"stream", j.stream},   {"state", j.state},        {"forced", j.forced},
                     {"answers", answers},   {"credited", j.credited},  {"stakes", j.laterStakes}}
@@ -40,11 +41,25 @@ TEST(SpinJournalText, IsTheDocumentsDumpAndReadsBackAsTheJournal) {
       {"a journal of defaults", SpinJournal{}},
       {"a press with no answer", {5, 2, 3'000, StreamAfter(0), "", "", {}, 0, 0}},
       {"a medal spin's stop presses and later stakes",
-       {5, 3, 3'000, StreamAfter(1), "tray=4", "bonus",
-        {{0, StreamAfter(2)}, {1, StreamAfter(3)}, {2, StreamAfter(700)}}, 10'000, 6'000}},
+       {5,
+        3,
+        3'000,
+        StreamAfter(1),
+        "tray=4",
+        "bonus",
+        {{0, StreamAfter(2)}, {1, StreamAfter(3)}, {2, StreamAfter(700)}},
+        10'000,
+        6'000}},
       {"values at their ends", {kLow, kHigh, kTop, "s", "", "win:Big", {{kLow, ""}, {kHigh, "x"}}, kTop, kTop}},
       {"text that must be escaped",
-       {21, 0, 1, "a\"b\\c", "line\nnext\ttab\x01\x1f\x7f", "caf\xC3\xA9 \xF0\x9D\x84\x9E", {{-3, "q\"\\\b\f\r"}}, 7,
+       {21,
+        0,
+        1,
+        "a\"b\\c",
+        "line\nnext\ttab\x01\x1f\x7f",
+        "caf\xC3\xA9 \xF0\x9D\x84\x9E",
+        {{-3, "q\"\\\b\f\r"}},
+        7,
         0}},
   };
   for (const Case& c : cases) {

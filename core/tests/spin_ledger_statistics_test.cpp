@@ -89,8 +89,8 @@ TEST(SpinOutcomeFeature, CountsManyAtOnceAndNothingForNone) {
     bool listed;
     int count;
   };
-  const Case cases[] = {{{1}, true, 1}, {{3}, true, 3}, {{2, 1, 4}, true, 7}, {{0}, false, 0}, {{-2}, false, 0},
-                        {{2, 0, -1}, true, 2}};
+  const Case cases[] = {{{1}, true, 1},  {{3}, true, 3},   {{2, 1, 4}, true, 7},
+                        {{0}, false, 0}, {{-2}, false, 0}, {{2, 0, -1}, true, 2}};
   for (const Case& c : cases) {
     SpinOutcome outcome;
     for (int t : c.times) outcome.Feature("hand: three of a kind", t);

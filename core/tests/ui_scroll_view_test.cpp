@@ -34,8 +34,10 @@ class ScrollViewTest : public plat::testing::SceneFixture {
     list->Spacing = plat::Vec2(20, 10);
     list->Cols = 2;
     list->Rows = 3;
-    list->init(entries, &item, [this](plat::Transform& t, int i) { filled.push_back(t.gameObject().name + "=" + std::to_string(i)); },
-               [this] { done = true; });
+    list->init(
+        entries, &item,
+        [this](plat::Transform& t, int i) { filled.push_back(t.gameObject().name + "=" + std::to_string(i)); },
+        [this] { done = true; });
   }
   plat::Transform& Content() { return *list->contentRect; }
   // The shown index of each pooled item, in pool order.

@@ -68,8 +68,11 @@ TEST(UtilEaseMore, LerpOfTwoAmountsClampsItsProgress) {
     uint64_t expected;
   };
   const Case cases[] = {
-      {100, 200, 0.5f, 150}, {100, 200, -1.0f, 100}, {100, 200, 2.0f, 200},
-      {200, 100, 0.25f, 175}, {0, 16'777'217, 1.0f, 16'777'216},  // single precision
+      {100, 200, 0.5f, 150},
+      {100, 200, -1.0f, 100},
+      {100, 200, 2.0f, 200},
+      {200, 100, 0.25f, 175},
+      {0, 16'777'217, 1.0f, 16'777'216},  // single precision
   };
   for (const Case& c : cases) EXPECT_EQ(Util::EaseLinear(c.b, c.c, c.t), c.expected) << c.b << " " << c.c << " " << c.t;
 }
@@ -122,8 +125,8 @@ TEST(UtilTimeText, ClockDayAndAbbreviatedForms) {
 }
 
 TEST(UtilText, Ordinals) {
-  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},    {3, "3rd"},    {4, "4th"},
-                                               {11, "11th"}, {12, "12th"},  {13, "13th"},  {21, "21st"},
+  const std::pair<int, const char*> cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},
+                                               {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"},
                                                {100, "100th"}, {111, "111th"}, {112, "112th"}, {122, "122nd"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(Util::AddOrdinal(n), text);
 }
@@ -222,7 +225,8 @@ plat::GameObject* BuildCard(plat::Builder& b) { return b.root("card"); }
 TEST_F(UtilSceneTest, EventTriggerEntryRunsOnlyOnItsEvent) {
   auto* trigger = create("button")->AddComponent<plat::EventTrigger>();
   int clicks = 0;
-  Util::AddEventTrigger(*trigger, [&] { ++clicks; }, plat::EventTriggerType::PointerClick);
+  Util::AddEventTrigger(
+      *trigger, [&] { ++clicks; }, plat::EventTriggerType::PointerClick);
   plat::PointerEventData data;
   trigger->OnPointerDown(data);
   EXPECT_EQ(clicks, 0);

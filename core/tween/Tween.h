@@ -122,7 +122,7 @@ class Tween {
   DeleEvent delegateEvent;
   int repeatCounter = 0;
   int yoyoCounter = 0;
-  bool bSwap = false;  // the backward leg of a yoyo cycle is running
+  bool bSwap = false;   // the backward leg of a yoyo cycle is running
   bool bPause = false;  // while set the tween neither advances nor draws
 
  protected:

@@ -25,7 +25,7 @@ class ScreenRotation : public plat::Component {
   plat::Ref<plat::VideoPlayer> videoPlayer;
   plat::Ref<plat::GameObject> loop_img;
   plat::Ref<plat::Text> text;
-  bool is_play = false;  // the Start state runs only while set
+  bool is_play = false;             // the Start state runs only while set
   plat::Gyroscope* gyro = nullptr;  // the device's gyroscope, taken at start; the posture test reads
                                     // the device orientation, not this
   plat::Action start_callBack;

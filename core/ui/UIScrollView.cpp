@@ -17,9 +17,10 @@ void UIScrollView::init(int listCount, const plat::Template* item, Fill fill, st
   if (!contentRect && scroll) contentRect = scroll->content.get();
   plat::Transform* content = contentRect.get();
   if (!item || !content || Cols < 1 || Rows < 1 || listCount < 0) {
-    plat::Log::Error(fmt::format("UIScrollView.init():: '{}' needs an item template, a content and at least one "
-                                 "column and row (cols {}, rows {}, entries {})",
-                                 gameObject().name, Cols, Rows, listCount));
+    plat::Log::Error(
+        fmt::format("UIScrollView.init():: '{}' needs an item template, a content and at least one "
+                    "column and row (cols {}, rows {}, entries {})",
+                    gameObject().name, Cols, Rows, listCount));
     return;
   }
   refListCount = listCount;
@@ -44,8 +45,8 @@ void UIScrollView::init(int listCount, const plat::Template* item, Fill fill, st
   while (static_cast<int>(objectPool.size()) < showCount) {
     plat::GameObject* copy = plat::Instantiate(*item, content);
     if (!copy) {
-      plat::Log::Error(fmt::format("UIScrollView.init():: '{}' could not make an item from '{}'", gameObject().name,
-                                   item->path));
+      plat::Log::Error(
+          fmt::format("UIScrollView.init():: '{}' could not make an item from '{}'", gameObject().name, item->path));
       break;
     }
     if (objectPool.empty()) templateX_ = copy->transform().localPosition.x;
@@ -96,7 +97,8 @@ void UIScrollView::Update() {
       itemIndex.erase(itemIndex.begin());
     }
     for (int i = showCount - n; i < showCount; ++i)
-      if (plat::Transform* item = objectPool[static_cast<size_t>(i)].get()) SetUp(*item, itemIndex[static_cast<size_t>(i)]);
+      if (plat::Transform* item = objectPool[static_cast<size_t>(i)].get())
+        SetUp(*item, itemIndex[static_cast<size_t>(i)]);
     preContentPos.y += CellSize.y;
   } else if (y < preContentPos.y - CellSize.y) {
     if (itemIndex.front() == 0) return;
@@ -106,7 +108,8 @@ void UIScrollView::Update() {
       itemIndex.pop_back();
     }
     for (int i = 0; i < n; ++i)
-      if (plat::Transform* item = objectPool[static_cast<size_t>(i)].get()) SetUp(*item, itemIndex[static_cast<size_t>(i)]);
+      if (plat::Transform* item = objectPool[static_cast<size_t>(i)].get())
+        SetUp(*item, itemIndex[static_cast<size_t>(i)]);
     preContentPos.y -= CellSize.y;
   }
 }

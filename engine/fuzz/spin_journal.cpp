@@ -59,8 +59,8 @@ const MachineMathsEntry& Entry() {
 
 void Settle(const SpinJournal& journal, bool developer) {
   const MachineMathsEntry* entry = journal.machine == 1 ? &Entry() : nullptr;
-  CheckedJournal checked =
-      CheckJournal(journal, entry, {.inCatalogue = true, .forcedOffered = journal.forced == "free", .developer = developer});
+  CheckedJournal checked = CheckJournal(
+      journal, entry, {.inCatalogue = true, .forcedOffered = journal.forced == "free", .developer = developer});
   uint64_t chips = 1'000'000;
   if (!checked.fault.empty()) {
     Check(!checked.maths);

@@ -51,7 +51,8 @@ plat::GameObject* BuildBigWin(plat::Builder& b, std::string name, std::string ti
 plat::GameObject* BuildBig(plat::Builder& b) { return BuildBigWin(b, "BigWin", "BIG WIN", "plate_big"); }
 plat::GameObject* BuildMega(plat::Builder& b) { return BuildBigWin(b, "MegaBigWin", "MEGA WIN", "plate_mega"); }
 plat::GameObject* BuildSuper(plat::Builder& b) { return BuildBigWin(b, "SuperBigWin", "SUPER WIN", "plate_super"); }
-plat::GameObject* BuildJackpot(plat::Builder& b) { return BuildBigWin(b, "Jackpot", "JACKPOT", "plate_jackpot", kTitleOnGold);
+plat::GameObject* BuildJackpot(plat::Builder& b) {
+  return BuildBigWin(b, "Jackpot", "JACKPOT", "plate_jackpot", kTitleOnGold);
 }
 
 plat::GameObject* BuildNormalWin(plat::Builder& b) {

@@ -128,6 +128,7 @@ TEST_F(PayLineMachineTest, ScaledPoolsDrawTheirLinesOnceThroughTheCellsAtEverySc
     float scale;
     std::optional<plat::Vec2> at;
   };
+  // clang-format off
   const Case cases[] = {
       {1.0f, 0.5f, std::nullopt},
       {1.25f, 0.5f, plat::Vec2{-240, -120}},
@@ -135,6 +136,7 @@ TEST_F(PayLineMachineTest, ScaledPoolsDrawTheirLinesOnceThroughTheCellsAtEverySc
       {0.8f, 0.6f, plat::Vec2{-77, -55}},
       {0.6f, 0.6f, std::nullopt},
   };
+  // clang-format on
   ASSERT_NE(reels, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.canvasScaleFactor);

@@ -17,7 +17,9 @@ namespace pay_test {
 
 constexpr int W = 20;  // the wild
 
-inline std::filesystem::path FixtureDir() { return std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures"; }
+inline std::filesystem::path FixtureDir() {
+  return std::filesystem::path(SLOT_SOURCE_ROOT) / "engine" / "tests" / "fixtures";
+}
 
 class PayTableFixture : public plat::testing::SceneFixture {
  protected:

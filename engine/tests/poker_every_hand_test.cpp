@@ -62,9 +62,8 @@ void PlainEvaluate(std::span<const int> deck, PokerTable::Hand& hand) {
   const bool straight = blanks == 0 && distinct && fits;
   const bool flush = blanks == 0 && !real.empty() &&
                      std::all_of(real.begin(), real.end(), [&](const Dealt& c) { return c.suit == real[0].suit; });
-  const bool royal = straight && std::all_of(real.begin(), real.end(), [](const Dealt& c) {
-                       return c.rank == 0 || c.rank >= 9;
-                     });
+  const bool royal =
+      straight && std::all_of(real.begin(), real.end(), [](const Dealt& c) { return c.rank == 0 || c.rank >= 9; });
 
   // Each joker lifts the largest group by one card, up to four (three from a single card); with
   // two pairs a joker makes a full house.
@@ -119,7 +118,8 @@ void PlainEvaluate(std::span<const int> deck, PokerTable::Hand& hand) {
   const std::vector<int> gotList = got.PositionList();
   const std::vector<int> wantList = want.PositionList();
   if (got.code == want.code && gotList == wantList) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "hand " << ::testing::PrintToString(std::vector<int>(deck.begin(), deck.end()))
+  return ::testing::AssertionFailure() << "hand "
+                                       << ::testing::PrintToString(std::vector<int>(deck.begin(), deck.end()))
                                        << ": code " << got.code << " positions " << ::testing::PrintToString(gotList)
                                        << ", expected code " << want.code << " positions "
                                        << ::testing::PrintToString(wantList);
@@ -154,9 +154,9 @@ TEST(PokerEveryHand, HandsWithBlanksRepeatsAndManyJokersRankAsTheRulesSay) {
   std::mt19937 draw(7);
   // Values from a blank below zero, through the jokers, to blanks above them; a narrow range
   // repeats values and deals three or more jokers.
-  std::array<std::uniform_int_distribution<int>, 3> values = {
-      std::uniform_int_distribution<int>(-2, 58), std::uniform_int_distribution<int>(48, 55),
-      std::uniform_int_distribution<int>(0, 3)};
+  std::array<std::uniform_int_distribution<int>, 3> values = {std::uniform_int_distribution<int>(-2, 58),
+                                                              std::uniform_int_distribution<int>(48, 55),
+                                                              std::uniform_int_distribution<int>(0, 3)};
   int hand[kHandSize];
   int failures = 0;
   for (int n = 0; n < 600'000; ++n) {

@@ -14,8 +14,9 @@ TEST(WinRange, ClassesAtEachThreshold) {
     int time;
   };
   const Case cases[] = {
-      {-5, WinType::None, 0}, {0, WinType::None, 0},   {1, WinType::Win, 1},         {9, WinType::Win, 1},
-      {10, WinType::BigWin, 2}, {29, WinType::BigWin, 2}, {30, WinType::SuperBigWin, 3}, {1000, WinType::SuperBigWin, 3},
+      {-5, WinType::None, 0},        {0, WinType::None, 0},           {1, WinType::Win, 1},
+      {9, WinType::Win, 1},          {10, WinType::BigWin, 2},        {29, WinType::BigWin, 2},
+      {30, WinType::SuperBigWin, 3}, {1000, WinType::SuperBigWin, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dividend);

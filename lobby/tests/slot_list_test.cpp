@@ -72,7 +72,9 @@ TEST(SlotListCatalogue, MalformedTablesNameTheElement) {
       {R"([{"SI":"1","J":0,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"SI\" is not a 32-bit integer"},
       {R"([{"SI":1,"J":0.5,"L":0,"LL":1}])", "\"Json/SlotList\" element 0: member \"J\" is not a 32-bit integer"},
       {R"([{"SI":1,"J":0,"L":0,"LL":4294967296}])",
-       "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},      // The switches are 0 or 1 and the unlock level 1 or more: another value is a fault, not a guess.
+       "\"Json/SlotList\" element 0: member \"LL\" is not a 32-bit integer"},  // The switches are 0 or 1 and the unlock
+                                                                               // level 1 or more: another value is a
+                                                                               // fault, not a guess.
       {R"([{"SI":1,"J":0,"L":0,"LL":1},{"SI":6,"J":2,"L":0,"LL":1}])",
        "\"Json/SlotList\" element 1: member \"J\" is 2, not 0 or 1"},
       {R"([{"SI":6,"J":0,"L":-1,"LL":1}])", "\"Json/SlotList\" element 0: member \"L\" is -1, not 0 or 1"},

@@ -252,7 +252,7 @@ void AnimPlayer::Sample(const ClipCursor& c) {
     auto key = [&] { return fmt::format("{}|{}|{}", clip.name, tr.path, ToString(tr.prop)); };
     if (!target) {
       WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': no object '{}' under '{}'", TypeNameOf(*this), clip.name,
-                                tr.path, gameObject().name));
+                                  tr.path, gameObject().name));
       continue;
     }
     const float v = tr.curve.Evaluate(c.time);
@@ -296,7 +296,7 @@ void AnimPlayer::Sample(const ClipCursor& c) {
           }
         if (!found) {
           WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': no {} on '{}' to enable", TypeNameOf(*this), clip.name,
-                                    tr.component, go.name));
+                                      tr.component, go.name));
           break;
         }
         const bool on = v >= 0.5f;
@@ -307,19 +307,19 @@ void AnimPlayer::Sample(const ClipCursor& c) {
         const int idx = Mathf::RoundToInt(v);
         if (idx < 0 || idx >= static_cast<int>(clip.sprites.size())) {
           WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': sprite index {} on '{}' is outside its {} sprites",
-                                    TypeNameOf(*this), clip.name, idx, go.name, clip.sprites.size()));
+                                      TypeNameOf(*this), clip.name, idx, go.name, clip.sprites.size()));
           break;
         }
         if (!AnimPropertyWriters::Write(tr.prop, go, v, clip.sprites[static_cast<size_t>(idx)]))
           WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
-                                    go.name, ToString(tr.prop)));
+                                      go.name, ToString(tr.prop)));
         break;
       }
       case AnimProp::Alpha:
       case AnimProp::FillAmount:
         if (!AnimPropertyWriters::Write(tr.prop, go, v, nullptr))
           WarnOnce(key(), fmt::format("{}.Sample():: clip '{}': nothing on '{}' takes {}", TypeNameOf(*this), clip.name,
-                                    go.name, ToString(tr.prop)));
+                                      go.name, ToString(tr.prop)));
         break;
     }
   }
@@ -570,8 +570,7 @@ bool Animator::Holds(const AnimCondition& c, int i) const {
 const std::vector<Animator::Route>& Animator::RoutesOut() {
   const AnimatorController& ctrl = *controller;
   const size_t sizes[3] = {ctrl.states.size(), ctrl.params.size(), ctrl.transitions.size()};
-  if (routesFor_ == controller && routesState_ == state_ && std::equal(sizes, sizes + 3, routesSizes_))
-    return routes_;
+  if (routesFor_ == controller && routesState_ == state_ && std::equal(sizes, sizes + 3, routesSizes_)) return routes_;
   routesFor_ = controller;
   routesState_ = state_;
   std::copy(sizes, sizes + 3, routesSizes_);

@@ -234,8 +234,8 @@ void Camera::FollowScreen() {
 void Camera::OnEnable() {
   auto& list = Cameras().cameras;
   std::erase_if(list, [this](const Ref<Camera>& r) { return !r.get() || r.get() == this; });
-  const auto at = std::find_if(list.begin(), list.end(),
-                               [this](const Ref<Camera>& r) { return r->instanceId() > instanceId(); });
+  const auto at =
+      std::find_if(list.begin(), list.end(), [this](const Ref<Camera>& r) { return r->instanceId() > instanceId(); });
   list.insert(at, this);
   // Placed with the canvases from now on.
   detail::EnsureInputHook(Engine::current());

@@ -249,13 +249,13 @@ std::unique_ptr<Texture2D> DecodePng(std::string name, std::string_view bytes, s
   }
   if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
     png_image_free(&image);
-    Refuse(why, fmt::format("a picture of {}x{} pixels (at most {} a side)", image.width, image.height,
-                            kMaxPictureSide));
+    Refuse(why,
+           fmt::format("a picture of {}x{} pixels (at most {} a side)", image.width, image.height, kMaxPictureSide));
     return nullptr;
   }
   image.format = PNG_FORMAT_RGBA;
-  auto texture = std::make_unique<Texture2D>(std::move(name), static_cast<int>(image.width),
-                                             static_cast<int>(image.height));
+  auto texture =
+      std::make_unique<Texture2D>(std::move(name), static_cast<int>(image.width), static_cast<int>(image.height));
   texture->rgba.assign(PNG_IMAGE_SIZE(image), 0);
   if (!png_image_finish_read(&image, nullptr, texture->rgba.data(), 0, nullptr)) {
     Refuse(why, fmt::format("a damaged PNG picture ({})", image.message));

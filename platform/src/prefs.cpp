@@ -36,9 +36,9 @@ bool MemoryPrefsStore::save(const PrefsMap& values) {
   }
   // Saved at every frame with a change: values under the keys already held are copied into the
   // texts kept, which reuse their room, rather than into a whole new map.
-  const bool sameKeys = saved_.size() == values.size() &&
-                        std::equal(saved_.begin(), saved_.end(), values.begin(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; });
+  const bool sameKeys =
+      saved_.size() == values.size() && std::equal(saved_.begin(), saved_.end(), values.begin(),
+                                                   [](const auto& a, const auto& b) { return a.first == b.first; });
   if (sameKeys) {
     auto to = saved_.begin();
     for (const auto& [key, value] : values) (to++)->second = value;

@@ -62,8 +62,10 @@ bool Mt19937::SetState(std::string_view text) {
     for (; n < text.size() && n < 9; ++n) {
       const char c = text[n];
       int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
       if (digit < 0) break;
       v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }

@@ -515,11 +515,12 @@ struct Runner {
       std::string named;
       for (size_t i = 0; i < result.placeholders.size() && i < kNamed; ++i)
         named += fmt::format("{}{}", i ? ", " : "", result.placeholders[i]);
-      if (result.placeholders.size() > kNamed) named += fmt::format(" and {} more", result.placeholders.size() - kNamed);
-      return fmt::format("shot {}: {} drawn as a placeholder, not from art: {}", c.text,
-                         result.placeholders.size() == 1 ? "1 picture is" : fmt::format("{} pictures are",
-                                                                                        result.placeholders.size()),
-                         named);
+      if (result.placeholders.size() > kNamed)
+        named += fmt::format(" and {} more", result.placeholders.size() - kNamed);
+      return fmt::format(
+          "shot {}: {} drawn as a placeholder, not from art: {}", c.text,
+          result.placeholders.size() == 1 ? "1 picture is" : fmt::format("{} pictures are", result.placeholders.size()),
+          named);
     }
     return {};
   }
@@ -653,7 +654,8 @@ ParseResult ParseFile(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(st)) return fail("is not a regular file (a FIFO, a device or a socket)");
   const uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return fail("cannot read the script");
-  if (size > kMaxScriptBytes) return fail(fmt::format("is {} bytes, over the {} a script may hold", size, kMaxScriptBytes));
+  if (size > kMaxScriptBytes)
+    return fail(fmt::format("is {} bytes, over the {} a script may hold", size, kMaxScriptBytes));
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot read the script");
   // Read no more than the cap even if the file grew since its size was taken.
@@ -661,7 +663,8 @@ ParseResult ParseFile(const std::filesystem::path& file) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   if (in.bad()) return fail("cannot read the script");
-  if (text.size() > kMaxScriptBytes) return fail(fmt::format("holds more than the {} bytes a script may hold", kMaxScriptBytes));
+  if (text.size() > kMaxScriptBytes)
+    return fail(fmt::format("holds more than the {} bytes a script may hold", kMaxScriptBytes));
   return Parse(text, file.string());
 }
 

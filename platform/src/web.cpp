@@ -61,7 +61,8 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view url, std::string* why) {
     return std::nullopt;
   };
   for (char c : url)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return refuse("the address holds a space or control character");
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+      return refuse("the address holds a space or control character");
   constexpr std::string_view kScheme = "http://";
   if (Lower(url.substr(0, 8)) == "https://") return refuse("https is not supported (no TLS); use http://");
   if (Lower(url.substr(0, kScheme.size())) != kScheme) return refuse("only http:// addresses are supported");

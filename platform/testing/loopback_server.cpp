@@ -58,7 +58,9 @@ LoopbackServer::~LoopbackServer() {
   ::close(listen_fd_);
 }
 
-std::string LoopbackServer::url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", port_, path); }
+std::string LoopbackServer::url(std::string_view path) const {
+  return fmt::format("http://127.0.0.1:{}{}", port_, path);
+}
 
 std::vector<std::string> LoopbackServer::requests() const {
   std::lock_guard lock(mutex_);
@@ -101,8 +103,7 @@ void LoopbackServer::Serve() {
   }
 }
 
-LoopbackServer::Answer LoopbackServer::Http(int status, std::string_view body, std::string_view reason,
-                                            size_t chunk) {
+LoopbackServer::Answer LoopbackServer::Http(int status, std::string_view body, std::string_view reason, size_t chunk) {
   if (reason.empty()) reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Status";
   std::string out = fmt::format("HTTP/1.1 {} {}\r\nConnection: close\r\n", status, reason);
   if (chunk == 0) {

@@ -94,8 +94,10 @@ TEST(Json, Utf8ValidationAcrossAsciiRuns) {
     std::string_view sanitized;
   };
   const Case cases[] = {
-      {"\xC3\xA9", true, "\xC3\xA9"},          {"\xF0\x9D\x84\x9E", true, "\xF0\x9D\x84\x9E"},
-      {"\xFF", false, "\xEF\xBF\xBD"},         {"\xE2\x82", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC3\xA9", true, "\xC3\xA9"},
+      {"\xF0\x9D\x84\x9E", true, "\xF0\x9D\x84\x9E"},
+      {"\xFF", false, "\xEF\xBF\xBD"},
+      {"\xE2\x82", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
@@ -133,8 +135,8 @@ TEST(Json, AppendedStringsAreTheBytesTheLibraryDumps) {
     EXPECT_EQ(out.front(), '[');
     return out.substr(1);
   };
-  std::vector<std::string> texts = {"", "0:0000abcd:ffffffff", std::string(5000, '7'), "\xC3\xA9t\xC3\xA9",
-                                    "\xF0\x9D\x84\x9E", "a\"b\\c/d"};
+  std::vector<std::string> texts = {
+      "", "0:0000abcd:ffffffff", std::string(5000, '7'), "\xC3\xA9t\xC3\xA9", "\xF0\x9D\x84\x9E", "a\"b\\c/d"};
   for (int b = 0; b < 256; ++b)
     for (const size_t at : {size_t{0}, size_t{3}, size_t{7}, size_t{8}, size_t{12}, size_t{16}})
       for (const size_t length : {at + 1, at + 9}) {

@@ -499,7 +499,8 @@ TEST(ScriptedSource, BatchDrawsAreItsSingleDrawsQueuedFirst) {
         break;
       case Call::SwapDrawn:
         batched.SwapEachWithDrawn(got);
-        for (size_t i = 0; i < want.size(); ++i) std::swap(want[i], want[static_cast<size_t>(single.RangeInt(0, kCells))]);
+        for (size_t i = 0; i < want.size(); ++i)
+          std::swap(want[i], want[static_cast<size_t>(single.RangeInt(0, kCells))]);
         break;
       case Call::SwapLater:
         batched.SwapEachWithLater(got);

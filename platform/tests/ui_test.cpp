@@ -198,8 +198,8 @@ TEST_F(UiTest, QuietImagesAndTextsLetAPressThroughToTheButtonBelow) {
     bool quiet;
     bool text;
   };
-  for (const Cover& c : {Cover{"image", false, false}, Cover{"quiet image", true, false},
-                         Cover{"text", false, true}, Cover{"quiet text", true, true}}) {
+  for (const Cover& c : {Cover{"image", false, false}, Cover{"quiet image", true, false}, Cover{"text", false, true},
+                         Cover{"quiet text", true, true}}) {
     SCOPED_TRACE(c.label);
     restart();
     int clicks = 0;

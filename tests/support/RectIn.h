@@ -17,7 +17,9 @@ inline plat::Rect RectIn(const plat::Transform& t, const plat::Transform& space)
   return plat::Rect::MinMaxRect(std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y));
 }
 
-inline plat::Rect RectIn(const plat::Component& c, const plat::Transform& space) { return RectIn(c.transform(), space); }
+inline plat::Rect RectIn(const plat::Component& c, const plat::Transform& space) {
+  return RectIn(c.transform(), space);
+}
 
 // Where the object's rect is drawn on the screen (through its canvas, or the main camera), as
 // bounds: for what is drawn over what across canvases.

@@ -158,24 +158,38 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
       {"a bet beyond int", {set("bet", 4294967296), second}, {"f0.out", "field 'bet'"}},
       {"a negative sum of ratios", {set("sum_x2", -0.5), second}, {"f0.out", "field 'sum_x2'"}},
       {"an unknown mode", {set("mode", "slow"), second}, {"f0.out", "field 'mode'"}},
-      {"a missing field", {edited(0, [](nlohmann::json& j) { j.erase("won"); }), second}, {"f0.out", "field 'won' is missing"}},
+      {"a missing field",
+       {edited(0, [](nlohmann::json& j) { j.erase("won"); }), second},
+       {"f0.out", "field 'won' is missing"}},
       {"more hits than spins",
        {edited(0, [](nlohmann::json& j) { j["hits"] = j["spins"].get<uint64_t>() + 1; }), second},
        {"f0.out", "field 'hits' is more than 'spins'"}},
       {"won_by not summing to won",
-       {edited(0, [&](nlohmann::json& j) { j["won_by"][wonByKey] = j["won_by"][wonByKey].get<uint64_t>() + 1; }), second},
+       {edited(0, [&](nlohmann::json& j) { j["won_by"][wonByKey] = j["won_by"][wonByKey].get<uint64_t>() + 1; }),
+        second},
        {"f0.out", "field 'won_by' sums to"}},
       {"a negative feature count",
-       {edited(0, [](nlohmann::json& j) { j["features"]["x"] = {{"count", -1}}; }), second},
+       {edited(0,
+               [](nlohmann::json& j) {
+                 j["features"]["x"] = {{"count", -1}};
+               }),
+        second},
        {"f0.out", "field 'features.x.count'"}},
       {"a bad shard", {set("shard", "3/2"), second}, {"f0.out", "field 'shard'"}},
       {"a missing shard", {shard[0].dump()}, {"field 'shard'", "1 of 2 shards", "missing 2/2"}},
-      {"the same shard in two files", {shard[0].dump(), shard[0].dump()}, {"f1.out", "field 'shard' is 1/2 again", "f0.out"}},
+      {"the same shard in two files",
+       {shard[0].dump(), shard[0].dump()},
+       {"f1.out", "field 'shard' is 1/2 again", "f0.out"}},
       {"a shard and a whole run", {shard[0].dump(), whole.json.dump()}, {"f1.out", "field 'shard' is absent"}},
-      {"shards of two sets", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["shard"] = "2/3"; })},
+      {"shards of two sets",
+       {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["shard"] = "2/3"; })},
        {"f1.out", "field 'shard' is 2/3", "one of 2 shards"}},
-      {"another seed", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["seed"] = 10; })}, {"f1.out", "field 'seed'"}},
-      {"another line count", {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["lines"] = 3; })}, {"f1.out", "field 'lines'"}},
+      {"another seed",
+       {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["seed"] = 10; })},
+       {"f1.out", "field 'seed'"}},
+      {"another line count",
+       {shard[0].dump(), edited(1, [](nlohmann::json& j) { j["lines"] = 3; })},
+       {"f1.out", "field 'lines'"}},
       {"a line count of 0", {set("lines", 0), second}, {"f0.out", "field 'lines'"}},
       // A reader keeps one of two equal keys: which one is not the file's to choose.
       {"a key given twice",
@@ -201,7 +215,8 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
     for (const std::string& part : c.error) EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
   }
   // The same set, sound, still merges: the refusals above are the edits'.
-  const Outcome sound = Rtp({"--merge", dir.write("ok/a", second).string(), dir.write("ok/b", shard[0].dump()).string()});
+  const Outcome sound =
+      Rtp({"--merge", dir.write("ok/a", second).string(), dir.write("ok/b", shard[0].dump()).string()});
   EXPECT_EQ(sound.code, 0) << sound.err;
   EXPECT_EQ(Sums(sound.json), Sums(whole.json));
 }
@@ -299,7 +314,8 @@ TEST_P(RtpStripMachines, MatchTheFastRunPastTheFirstBlock) {
   // there by the every-machine test's shorter run of each machine.
   if (test_budget::kSanitized) GTEST_SKIP() << "two presented blocks: Release run only";
   const auto [machine, seed, feature] = GetParam();
-  const std::vector<std::string> run{"--machine", std::to_string(machine), "--spins", "1100", "--seed", std::to_string(seed)};
+  const std::vector<std::string> run{"--machine", std::to_string(machine), "--spins", "1100",
+                                     "--seed",    std::to_string(seed)};
   std::vector<std::string> presentedRun = run;
   presentedRun.push_back("--presented");
   const Outcome presented = Rtp(presentedRun);
@@ -344,8 +360,8 @@ TEST(RtpLines, TheLineCountIsChosenCheckedAndReported) {
   const struct {
     std::vector<std::string> args;
     int code;
-    int lines;            // in the JSON line, when the run plays
-    const char* error;    // part of the one line, when it is refused
+    int lines;          // in the JSON line, when the run plays
+    const char* error;  // part of the one line, when it is refused
   } cases[] = {
       {{"--machine", "3"}, 0, 9, ""},
       {{"--machine", "3", "--lines", "1"}, 0, 1, ""},
@@ -371,7 +387,8 @@ TEST(RtpLines, TheLineCountIsChosenCheckedAndReported) {
       continue;
     }
     EXPECT_EQ(r.json.at("lines"), c.lines);
-    EXPECT_EQ(r.json.at("stake").get<uint64_t>(), 3000u * 1000u * static_cast<uint64_t>(c.lines)) << "bet 0 is 1,000 a line";
+    EXPECT_EQ(r.json.at("stake").get<uint64_t>(), 3000u * 1000u * static_cast<uint64_t>(c.lines))
+        << "bet 0 is 1,000 a line";
   }
   const Outcome none = Rtp({"--machine", "900", "--spins", "100"});
   ASSERT_EQ(none.code, 0) << none.err;
@@ -395,7 +412,8 @@ TEST(RtpLines, PokerReturnsByBetAreTheUniformDealsReturns) {
 TEST(RtpLines, PresentedRunsAtOneAndNineLinesMatchTheFastRun) {
   for (const char* lines : {"1", "9"}) {
     SCOPED_TRACE(lines);
-    const std::vector<std::string> run{"--machine", "3", "--spins", "60", "--seed", "8", "--lines", lines, "--bet", "6"};
+    const std::vector<std::string> run{"--machine", "3",       "--spins", "60",    "--seed",
+                                       "8",         "--lines", lines,     "--bet", "6"};
     std::vector<std::string> presentedRun = run;
     presentedRun.push_back("--presented");
     const Outcome presented = Rtp(presentedRun);
@@ -414,7 +432,8 @@ TEST(RtpLines, S004PresentedAtOneAndThreeLinesMatchesTheFastRunAcrossABlockWithI
   // On this seed both line counts win bonuses, whose games are played inside their spins.
   for (const char* lines : {"1", "3"}) {
     SCOPED_TRACE(lines);
-    const std::vector<std::string> run{"--machine", "4", "--spins", "1100", "--seed", "2", "--lines", lines, "--threads", "2"};
+    const std::vector<std::string> run{"--machine", "4",       "--spins", "1100",      "--seed",
+                                       "2",         "--lines", lines,     "--threads", "2"};
     std::vector<std::string> presentedRun = run;
     presentedRun.push_back("--presented");
     const Outcome presented = Rtp(presentedRun);

@@ -93,11 +93,11 @@ IntGrid StopWindow(plat::RandomSource& filler, const DrawSettings& settings, con
 
 // The spin statistics a machine records itself in the player's record: each switch on counts.
 struct SpinStatistics {
-  bool spins = false;       // SpinCount: a base spin that is neither a trigger nor a test-panel spin
-  bool triggers = false;    // FreeSpinCount: a base spin that wins the free games
-  bool wins = false;        // WinCount: a paying base spin below big-win size
-  bool bigWins = false;     // BigWin, MegaBigWin, SuperBigWin keep the largest of their type
-  bool bonuses = false;     // BonusGameCount: a base spin that wins the bonus
+  bool spins = false;     // SpinCount: a base spin that is neither a trigger nor a test-panel spin
+  bool triggers = false;  // FreeSpinCount: a base spin that wins the free games
+  bool wins = false;      // WinCount: a paying base spin below big-win size
+  bool bigWins = false;   // BigWin, MegaBigWin, SuperBigWin keep the largest of their type
+  bool bonuses = false;   // BonusGameCount: a base spin that wins the bonus
   bool any() const { return spins || triggers || bonuses || wins || bigWins; }
 };
 // What a base spin came to, for the statistics.

@@ -114,7 +114,7 @@ void VideoReelMachine::RandomReelSymbols(int mode) {
         i < static_cast<int>(fillerScatterReels.size()) && fillerScatterReels[static_cast<size_t>(i)];
     for (int k = 0; k < reelStrips.cols(); ++k)
       reelStrips(i, k) = (scatterReel && k == special) ? (fillerSymbol < 0 ? draw.scatter : fillerSymbol)
-                                                        : plat::Random::Range(0, draw.normalCount);
+                                                       : plat::Random::Range(0, draw.normalCount);
   }
 }
 

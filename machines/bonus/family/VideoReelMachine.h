@@ -34,7 +34,19 @@ class VideoWildMachine;
 class VideoReelMachine : public ReelMachine {
  public:
   // The roles of the family's states; each machine maps them to its own numbering.
-  enum class Step { None, Start, Result, LevelUP, Win, BonusSelect, FreeStart, FreeWin, BonusStart, WinBonus, WinBonusEnd };
+  enum class Step {
+    None,
+    Start,
+    Result,
+    LevelUP,
+    Win,
+    BonusSelect,
+    FreeStart,
+    FreeWin,
+    BonusStart,
+    WinBonus,
+    WinBonusEnd
+  };
   // Ledger sources of the feature credits.
   static constexpr std::string_view kFreeGames = "free games";
   static constexpr std::string_view kBoxBonus = "box bonus";
@@ -215,8 +227,8 @@ class VideoReelMachine : public ReelMachine {
   // a step the machine has no state for is None.
   template <class States>
   static States StateNamed(Step step) {
-#define VIDEO_STATE_NAMED(name)                            \
-  case Step::name:                                         \
+#define VIDEO_STATE_NAMED(name)                                    \
+  case Step::name:                                                 \
     if constexpr (requires { States::name; }) return States::name; \
     break;
     switch (step) {
@@ -240,12 +252,12 @@ class VideoReelMachine : public ReelMachine {
   // FreeStart, FreeWin, BonusStart, WinBonusEnd); false for None and the machine's own states.
   template <class States>
   bool StepNamedState(States state) {
-#define VIDEO_STEP_NAMED(name)                   \
-  if constexpr (requires { States::name; }) {    \
-    if (state == States::name) {                 \
-      Step##name();                              \
-      return true;                               \
-    }                                            \
+#define VIDEO_STEP_NAMED(name)                \
+  if constexpr (requires { States::name; }) { \
+    if (state == States::name) {              \
+      Step##name();                           \
+      return true;                            \
+    }                                         \
   }
     VIDEO_STEP_NAMED(Start)
     VIDEO_STEP_NAMED(Result)

@@ -21,7 +21,8 @@ bool Fail(std::string& fault, std::string text) {
 bool ReadReel(const plat::Json& element, std::string_view resource, int reel, const StripSettings& settings,
               const std::vector<int>& symbols, IntGrid& strips, std::string& fault) {
   const std::string where = fmt::format("{} reel {}", resource, reel + 1);
-  if (!element.is_object()) return Fail(fault, fmt::format("{}: expected an object, found {}", where, element.type_name()));
+  if (!element.is_object())
+    return Fail(fault, fmt::format("{}: expected an object, found {}", where, element.type_name()));
   std::vector<int> si;
   std::vector<int> count;
   for (auto [key, out] : {std::pair<const char*, std::vector<int>*>{"SI", &si}, {"COUNT", &count}}) {
@@ -113,8 +114,7 @@ void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, 
   const int rows = window.rows();
   for (int r = 0; r < strips.rows() && r < window.cols(); ++r) {
     const int usable = std::min(settings.Usable(r), strips.cols());
-    const bool skipReel =
-        r < static_cast<int>(settings.skipReels.size()) && settings.skipReels[static_cast<size_t>(r)];
+    const bool skipReel = r < static_cast<int>(settings.skipReels.size()) && settings.skipReels[static_cast<size_t>(r)];
     int p = random.RangeInt(0, usable);
     bool holds = false;
     for (int row = 0; row < rows; ++row) {

@@ -50,8 +50,7 @@ void ShuffleStrips(plat::RandomSource& random, const StripSettings& settings, In
 // The window drawn from the strips ([reel, position]): for each reel, from R(0, usable), the rows
 // read top down from consecutive cells (wrapping at `usable`), passing over a second skip symbol
 // on the skip reels.
-void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, const IntGrid& strips,
-                     IntGrid& window);
+void DrawStripWindow(plat::RandomSource& random, const StripSettings& settings, const IntGrid& strips, IntGrid& window);
 
 // The strips as text and back, for the spin journal: one character a cell, reel by reel (symbols
 // 0 to 9 as their digit, the wild 20, free symbol 21 and bonus symbol 22 as W, F and B). Reading

@@ -141,8 +141,10 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   for (size_t k = 0; k < l.counterClips.size(); ++k) {
     const std::string& name = l.counterClips[k];
     plat::ClipBuilder clip = lib.clip(fmt::format("{}Counter/{}", l.art, name), 0.4f);
-    clip.active("count", {{0, name.find("off") == std::string::npos ? 1.0f : 0.0f}}).scale("count", {{0, 1.3f}, {0.4f, 1}});
-    if (k == 0 && !l.appearEvent.empty()) clip.event(0.4f, l.appearEvent, plat::EventArg(std::in_place_type<std::string>, l.appearEventText));
+    clip.active("count", {{0, name.find("off") == std::string::npos ? 1.0f : 0.0f}})
+        .scale("count", {{0, 1.3f}, {0.4f, 1}});
+    if (k == 0 && !l.appearEvent.empty())
+      clip.event(0.4f, l.appearEvent, plat::EventArg(std::in_place_type<std::string>, l.appearEventText));
   }
   plat::ControllerBuilder counter = lib.controller(Ctrl(l, "Counter"));
   counter.state("idle", Clip(l, "Counter", "idle"));
@@ -196,7 +198,6 @@ plat::GameObject* BuildVideoWild(plat::Builder& b, const VideoLayout& l,
   return root;
 }
 
-
 namespace {
 
 // The machine's name, top left; the button row along the bottom of the screen, and the height of
@@ -231,9 +232,10 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   // The machine's background, and its name as the lobby's tile writes it (top left, clear of
   // the free-game counter over the reels).
   plat::ui::quietImage(b, root, "bg", {0, 0, l.screen.x, l.screen.y},
-             b.sprite(fmt::format("{}/bg", l.art), l.screen, plat::Color{0.05f, 0.12f, 0.08f, 1}));
-  plat::ui::quietImage(b, root, "logo", kLogo,
-             b.sprite(fmt::format("{}/logo", l.art), {kLogo.width, kLogo.height}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
+                       b.sprite(fmt::format("{}/bg", l.art), l.screen, plat::Color{0.05f, 0.12f, 0.08f, 1}));
+  plat::ui::quietImage(
+      b, root, "logo", kLogo,
+      b.sprite(fmt::format("{}/logo", l.art), {kLogo.width, kLogo.height}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
   slot->reelSets = l.reelSets;
   slot->payLines = l.payLines;
   const plat::Vec2 pitch{l.symbolSize.x + l.spacing.x, l.symbolSize.y + l.spacing.y};
@@ -320,7 +322,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::GameObject* barObj = b.child(root, "InformationBar", {0, l.reelsY - reelsHeight / 2 - 70, 0}, {900, 70});
   VideoUIInformation* bar = parts.information(b, barObj);
   plat::ui::quietImage(b, barObj, "bg", {0, 0, 900, 70},
-             b.sprite(fmt::format("{}/win_panel", l.art), {900, 70}, plat::Color{0.05f, 0.08f, 0.14f, 1}));
+                       b.sprite(fmt::format("{}/win_panel", l.art), {900, 70}, plat::Color{0.05f, 0.08f, 0.14f, 1}));
   plat::ui::quietText(b, barObj, "label", {-360, 0, 140, 56}, "WIN", 32);
   // Lowered so that its digits sit in the middle of the plate, level with the label.
   bar->win_text = plat::ui::quietText(b, barObj, "win_text", {0, -DisplayFigureDrop(48), 900, 70}, "0", 48);
@@ -363,7 +365,8 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
     uiButton->arrSpinButton[static_cast<size_t>(k)] = button;
   }
   b.add<plat::EventTrigger>(&uiButton->arrSpinButton[UIButton::kSpin]->gameObject());
-  if (l.spinAutoClip) plat::ui::animator(b, &uiButton->arrSpinButton[UIButton::kSpin]->gameObject(), Ctrl(l, "SpinButton"));
+  if (l.spinAutoClip)
+    plat::ui::animator(b, &uiButton->arrSpinButton[UIButton::kSpin]->gameObject(), Ctrl(l, "SpinButton"));
   slot->uiButton = uiButton;
 
   // Above the reels, shown by the slide: the machine's background behind them, the choice window
@@ -376,18 +379,18 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   plat::ui::quietImage(
       b, content, "bg", {0, 0, 1400, 700},
       b.sprite(fmt::format("{}/choice_bg", l.art), {1400, 700}, plat::Color{0.15f, 0.05f, 0.3f, 0.95f}));
-  reels->choice_title = plat::ui::quietText(b, content, "title", {0, 280, 1300, 80},
-                                            std::string(VideoReelMachine::kChoiceAsk), 52);
+  reels->choice_title =
+      plat::ui::quietText(b, content, "title", {0, 280, 1300, 80}, std::string(VideoReelMachine::kChoiceAsk), 52);
   const char* faces[] = {"btn_box", "btn_free"};
   // The faces stand at +-choiceX; their size leaves the dealt face, grown by its clip to 1.2,
   // inside the window's frame.
   const plat::Vec2 faceSize{440, 356};
   for (int k = 0; k < 2; ++k) {
     const std::string& label = reels->choiceFaceNames[static_cast<size_t>(k)];
-    plat::Button* face =
-        plat::ui::button(b, content, faces[k], {k == 0 ? -reels->choiceX : reels->choiceX, -47, faceSize.x, faceSize.y}, label,
-                         b.sprite(fmt::format("{}/choice_{}", l.art, k), faceSize,
-                                  plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, label));
+    plat::Button* face = plat::ui::button(
+        b, content, faces[k], {k == 0 ? -reels->choiceX : reels->choiceX, -47, faceSize.x, faceSize.y}, label,
+        b.sprite(fmt::format("{}/choice_{}", l.art, k), faceSize,
+                 plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, label));
     face->interactable = false;
     // The face the choice deals stays bright after the tap; the other one fades by its clip.
     face->disabledColor = plat::Color::white();

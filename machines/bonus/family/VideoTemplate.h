@@ -135,13 +135,11 @@ void RegisterMemberTemplates(plat::Registries& registries) {
   const VideoLayout& l = Layout();
   RegisterVideoAnims(registries.anims, l);
   registries.templates.add(l.reelPath, [](plat::Builder& b) { return BuildVideoReel(b, &AddAs<ReelT, VideoReel>); });
-  registries.templates.add(l.symbolPath, [](plat::Builder& b) {
-    return BuildVideoSymbol(b, Layout(), &AddAs<SymbolT, VideoSymbol>);
-  });
+  registries.templates.add(
+      l.symbolPath, [](plat::Builder& b) { return BuildVideoSymbol(b, Layout(), &AddAs<SymbolT, VideoSymbol>); });
   if constexpr (!std::is_void_v<WildT>)
-    registries.templates.add(l.wildPath, [](plat::Builder& b) {
-      return BuildVideoWild(b, Layout(), &AddAs<WildT, VideoWildSymbol>);
-    });
+    registries.templates.add(
+        l.wildPath, [](plat::Builder& b) { return BuildVideoWild(b, Layout(), &AddAs<WildT, VideoWildSymbol>); });
 }
 
 }  // namespace video

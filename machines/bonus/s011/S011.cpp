@@ -23,8 +23,8 @@ video::VideoLayout Layout() {
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
-  l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "MELON", "BAR", "STAR", "BELL", "SEVEN",
-                    "WILD",   "FREE"};
+  l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM",  "GRAPES", "MELON",
+                    "BAR",    "STAR",  "BELL",   "SEVEN", "WILD",   "FREE"};
   l.payTableNotes = {
       "Three or more FREE symbols anywhere start TEN FREE GAMES. In every free game wilds may land on "
       "reels 2 to 5, and each one stays until the free games end: up to twelve in all.",
@@ -52,16 +52,17 @@ void AddSticks(plat::Builder& b, plat::GameObject* root, S011Animator& counter) 
   const float width = (l.symbolSize.x + l.spacing.x) * static_cast<float>(l.reels);
   const float height = (l.symbolSize.y + l.spacing.y) * static_cast<float>(l.rows);
   const plat::Vec2 sizes[kSticks] = {{40, height + 80}, {40, height + 80}, {width + 120, 30}};
-  const plat::Vec2 places[kSticks] = {{-width / 2 - 60, l.reelsY}, {width / 2 + 60, l.reelsY},
-                                      {0, l.reelsY + height / 2 + 60}};
+  const plat::Vec2 places[kSticks] = {
+      {-width / 2 - 60, l.reelsY}, {width / 2 + 60, l.reelsY}, {0, l.reelsY + height / 2 + 60}};
   for (int k = 0; k < kSticks; ++k) {
     const plat::Vec2 size = sizes[k];
     counter.arr_stick_sprites.push_back(
         b.sprite(fmt::format("{}/stick_{}", l.art, k), size, plat::Color{0.8f, 0.6f, 0.2f, 1}));
     counter.arr_free_stick_sprites.push_back(
         b.sprite(fmt::format("{}/stick_free_{}", l.art, k), size, plat::Color{0.3f, 0.8f, 0.4f, 1}));
-    plat::Image* img = plat::ui::quietImage(b, root, fmt::format("stick_{}", k), {places[k].x, places[k].y, size.x, size.y},
-                                            counter.arr_stick_sprites.back());
+    plat::Image* img =
+        plat::ui::quietImage(b, root, fmt::format("stick_{}", k), {places[k].x, places[k].y, size.x, size.y},
+                             counter.arr_stick_sprites.back());
     // Behind everything but the background and the name: under the screens above the reels.
     img->transform().SetSiblingIndex(2 + k);
     counter.arr_stick_renderer.emplace_back(img);
@@ -69,15 +70,13 @@ void AddSticks(plat::Builder& b, plat::GameObject* root, S011Animator& counter) 
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  const video::VideoParts parts =
-      video::PartsOf<S011, S011ReelMachine, S011UIInformation, S011UIWin, S011PayTable, S011FreeWildlMachine,
-                     S011Animator, S011ReelLineEffect>();
+  const video::VideoParts parts = video::PartsOf<S011, S011ReelMachine, S011UIInformation, S011UIWin, S011PayTable,
+                                                 S011FreeWildlMachine, S011Animator, S011ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
   if (plat::Transform* counter = root->transform().Find("FreeCounter"))
     if (auto* animator = counter->gameObject().GetComponent<S011Animator>()) AddSticks(b, root, *animator);
   return root;
 }
-
 
 }  // namespace
 
@@ -91,8 +90,8 @@ S011::S011() {
   normalSymbols = 10;
   specialSymbols = {20, 21};
   bets = s011::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Delay;
   readyDelay = 2.0f;
   startMusic = "bgm_normalgame";

@@ -31,7 +31,8 @@ class S011 : public VideoSlot {
   // live strips, reshuffled before each, with ten free games and their wild table per trigger,
   // through the reel machine's own draws. It draws from `random` (the shared source, never the
   // result stream) and changes no strip, chip or record.
-  video::SimulatedSpins testSpin(int passes = kTestSpinPasses, plat::RandomSource& random = plat::Random::Source()) const;
+  video::SimulatedSpins testSpin(int passes = kTestSpinPasses,
+                                 plat::RandomSource& random = plat::Random::Source()) const;
 };
 
 class S011ReelMachine : public VideoStateMachine<S011ReelMachine> {

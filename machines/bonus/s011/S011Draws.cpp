@@ -33,8 +33,8 @@ int WildCount(int v) {
   return 0;
 }
 
-void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window, int count, int& placed,
-                std::vector<int>& newWilds) {
+void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window, int count,
+                int& placed, std::vector<int>& newWilds) {
   const int rows = window.rows();
   const int reels = window.cols();
   for (int n = 0; n < count && placed < kWildCap; ++n) {
@@ -54,8 +54,9 @@ void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings,
   }
 }
 
-void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, const video::StripSettings& stripSettings,
-              const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo, video::SpinRecord& spin) {
+void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings,
+              const video::StripSettings& stripSettings, const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo,
+              video::SpinRecord& spin) {
   if (spin.window.rows() != settings.rows || spin.window.cols() != settings.reels)
     spin.window = IntGrid(settings.rows, settings.reels);
   video::DrawStripWindow(random, stripSettings, strips, spin.window);

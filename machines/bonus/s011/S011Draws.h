@@ -19,10 +19,10 @@ namespace s011 {
 inline constexpr int kCatalogue = 11;
 inline constexpr int kMachine = 11;
 inline constexpr int kLines = 25;
-inline const std::vector<uint64_t> kBets{100,     200,     300,       400,       500,       600,      700,       800,
-                                         900,     1'000,   3'000,     5'000,     10'000,    15'000,   20'000,    25'000,
-                                         35'000,  50'000,  75'000,    100'000,   125'000,   150'000,  250'000,   500'000,
-                                         750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{
+    100,     200,     300,     400,       500,       600,       700,       800,        900,       1'000,   3'000,
+    5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,   125'000, 150'000,
+    250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // Weights of 1 to 12 new wilds in a free spin, out of kWildDraw; the rest of the draws add none.
 inline constexpr std::array<int, 12> kWildWeights{400, 430, 200, 20, 10, 8, 7, 6, 5, 4, 3, 2};
 inline constexpr int kWildDraw = 10000;
@@ -42,13 +42,14 @@ int WildCount(int v);
 // reel R(1, reels) drawn again while that cell is wild; placement ends once `placed` (the
 // series' count so far) reaches kWildCap or no cell of those reels is free. Each new wild's cell
 // (row + rows x reel) is appended to newWilds.
-void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window, int count, int& placed,
-                std::vector<int>& newWilds);
+void PlaceWilds(plat::RandomSource& random, const video::DrawSettings& settings, IntGrid& window, int count,
+                int& placed, std::vector<int>& newWilds);
 
 // The base spin: the window drawn from `strips` ([reel, position], shuffled by the caller), the
 // trigger test and, without a trigger, the line pay.
-void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings, const video::StripSettings& stripSettings,
-              const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo, video::SpinRecord& spin);
+void BaseSpin(plat::RandomSource& random, const video::DrawSettings& settings,
+              const video::StripSettings& stripSettings, const IntGrid& strips, uint64_t bet, ReelSetInfo& reelSetInfo,
+              video::SpinRecord& spin);
 
 // A free spin over spin.window: the wild count and its placement, then every cell that is not
 // wild drawn again from the normal symbols, reel by reel, top down; then the line pay.

@@ -32,8 +32,8 @@ video::VideoLayout Layout() {
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};
   l.userInfoBadge = true;
-  l.symbolLabels = {"SHELL", "STARFISH", "CORAL", "PEARL", "SEAHORSE", "ANCHOR", "COMPASS", "SHIP WHEEL",
-                    "TRIDENT", "CROWN",  "WILD",     "FREE",  "BONUS"};
+  l.symbolLabels = {"SHELL",      "STARFISH", "CORAL", "PEARL", "SEAHORSE", "ANCHOR", "COMPASS",
+                    "SHIP WHEEL", "TRIDENT",  "CROWN", "WILD",  "FREE",     "BONUS"};
   l.payTableNotes = {
       "A FREE symbol on each of reels 1 to 3 starts TEN FREE GAMES, in which wilds land more often. A BONUS "
       "symbol on each of reels 1, 3 and 5 starts the FISH BONUS: tap the fish for prizes until an empty one.",
@@ -70,7 +70,8 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip("013/Reveal/show", S013ReelMachine::kRevealShow)
       .active("wave", {{0, 1}, {S013ReelMachine::kRevealShow, 0}})
       .posX("wave", {{0, -half}, {S013ReelMachine::kRevealShow, half}})
-      .alpha("wave/art", {{0, 0}, {0.4f, 1}, {S013ReelMachine::kRevealShow - 0.4f, 1}, {S013ReelMachine::kRevealShow, 0}});
+      .alpha("wave/art",
+             {{0, 0}, {0.4f, 1}, {S013ReelMachine::kRevealShow - 0.4f, 1}, {S013ReelMachine::kRevealShow, 0}});
   lib.controller("013/Reveal")
       .trigger("IsShow")
       .empty("idle")
@@ -84,7 +85,10 @@ void RegisterClips(plat::AnimLibrary& lib) {
       .scale("title", {{0, 0.4f}, {0.6f, 1.15f}, {0.9f, 1}})
       .alpha("title", {{0, 0}, {0.4f, 1}})
       .event(1.5f, "StartBonusGame");
-  lib.clip("013/FishBonus/bonus", 1.6f).loop().scale("title", {{0, 1}, {0.8f, 1.06f}, {1.6f, 1}}).alpha("title", {{0, 1}});
+  lib.clip("013/FishBonus/bonus", 1.6f)
+      .loop()
+      .scale("title", {{0, 1}, {0.8f, 1.06f}, {1.6f, 1}})
+      .alpha("title", {{0, 1}});
   lib.clip("013/FishBonus/end", 0.5f).alpha("title", {{0, 1}, {0.5f, 0}});
   lib.controller("013/FishBonus")
       .trigger("IsIntro")
@@ -101,9 +105,8 @@ void RegisterClips(plat::AnimLibrary& lib) {
 }
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
-  const video::VideoParts parts =
-      video::PartsOf<S013, S013ReelMachine, S013UIInformation, S013UIWin, S013PayTable, S013FreeWildlMachine,
-                     S013Animator, S013ReelLineEffect>();
+  const video::VideoParts parts = video::PartsOf<S013, S013ReelMachine, S013UIInformation, S013UIWin, S013PayTable,
+                                                 S013FreeWildlMachine, S013Animator, S013ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
   // The fish bonus, a slide above the reels.
   const video::VideoLayout& l = TheLayout();
@@ -122,7 +125,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   pool->Count = kFishCopies;
   if (plat::TemplateRegistry* t = b.templates()) pool->fish_template.t = t->find(kFishPath);
   for (int k = 0; k < kFishPictures; ++k)
-    pool->arr_fish_sprites.push_back(b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
+    pool->arr_fish_sprites.push_back(
+        b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
   bonus->pool = pool;
   // The join control, on the machine's screen between the last information button and SPIN, as
   // far from each as the information buttons stand apart.
@@ -159,7 +163,6 @@ plat::GameObject* BuildFish(plat::Builder& b) {
   return root;
 }
 
-
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
 
 }  // namespace
@@ -178,9 +181,8 @@ S013::S013() {
   normalSymbols = 10;
   specialSymbols = {20, 21, 22};
   bets = s013::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown,
-                 InfoButton::CashOut};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby,   InfoButton::Cheat,  InfoButton::Inbox,
+                 InfoButton::Shop,     InfoButton::BetUp, InfoButton::BetDown, InfoButton::CashOut};
   readiness = Readiness::AtOnce;
   startMusic.clear();
   autoWithClip = false;
@@ -320,9 +322,8 @@ void S013ReelMachine::OnSpinResponseSuccess() {
   // symbols in its place.
   wild_index_list = spin.record.newWilds;
   // A free-games cheat over a drawn wild keeps the wild's cell.
-  std::erase_if(wild_index_list, [this](int cell) {
-    return serverReelStrips(cell % reelRows, cell / reelRows) != draw.wild;
-  });
+  std::erase_if(wild_index_list,
+                [this](int cell) { return serverReelStrips(cell % reelRows, cell / reelRows) != draw.wild; });
   is_show_wild_symbol = !wild_index_list.empty();
   tempServerReelStript = s013::HideWilds(plat::Random::Source(), draw, serverReelStrips);
   // The free games end on the trigger window as the reels showed it: its wilds are shown only by

@@ -105,7 +105,8 @@ void S013FishPool::FishSet() {
   fish->bonusgame = bonusgame;
   if (!arr_fish_sprites.empty())
     if (plat::Image* img = fish->picture.get())
-      img->sprite = arr_fish_sprites[static_cast<size_t>(plat::Random::Range(0, static_cast<int>(arr_fish_sprites.size())))];
+      img->sprite =
+          arr_fish_sprites[static_cast<size_t>(plat::Random::Range(0, static_cast<int>(arr_fish_sprites.size())))];
   if (plat::Text* t = fish->result_text.get()) {
     t->gameObject().SetActive(false);
     t->transform().localPosition.x = 0;

@@ -18,7 +18,7 @@ class S013ReelMachine;
 
 class S013Fish : public plat::Component {
  public:
-  static constexpr float kEdge = 1500;  // fish start beyond this x and leave past the other side
+  static constexpr float kEdge = 1500;       // fish start beyond this x and leave past the other side
   static constexpr float kLabelAbove = 105;  // the prize label's height over the fish's centre
   bool is_select = false;
   float speed = 0;

@@ -22,9 +22,9 @@ inline constexpr int kFreeSymbol = 21;
 inline constexpr int kBonusSymbol = 22;
 // The ledger's name of the fish bonus's credits.
 inline constexpr std::string_view kFishBonus = "fish bonus";
-inline const std::vector<uint64_t> kBets{1'000,     5'000,     10'000,    15'000,    20'000,    25'000,     35'000,
-                                         50'000,    75'000,    100'000,   125'000,   150'000,   250'000,    500'000,
-                                         750'000,   1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{1'000,   5'000,     10'000,    15'000,    20'000,    25'000,     35'000,
+                                         50'000,  75'000,    100'000,   125'000,   150'000,   250'000,    500'000,
+                                         750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The fish bonus's prizes in total bets: twelve prizes and three empty fish.
 inline const std::vector<double> kFishPrizes{0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1.5, 2, 2, 3, 4.5, 0, 0, 0};
 

@@ -28,8 +28,8 @@ video::VideoLayout Layout() {
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
-  l.symbolLabels = {"TEN",  "JACK", "QUEEN", "KING", "ACE",  "SHIELD", "HELMET", "SWORD",
-                    "HORN", "CROWN", "WILD", "FREE", "BONUS", "BOX"};
+  l.symbolLabels = {"TEN",   "JACK", "QUEEN", "KING", "ACE",  "SHIELD", "HELMET",
+                    "SWORD", "HORN", "CROWN", "WILD", "FREE", "BONUS",  "BOX"};
   l.payTableNotes = {
       "Three or more FREE symbols start TEN FREE GAMES, in which each of reels 2, 3 and 4 may turn wholly "
       "WILD. A BONUS symbol on each of reels 1, 3 and 5 starts the BOX BONUS: open boxes for prizes until an "
@@ -63,18 +63,24 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip("016/Door/Reel_door_Init", 1.0f).active("", {{0, 1}, {1.0f, 0}}).alpha("art", {{0, 1}, {1.0f, 0}});
   lib.clip("016/Door/Reel_door_close", 0.4f).active("", {{0, 1}}).alpha("art", {{0, 0}, {0.4f, 1}});
   lib.clip("016/Door/Reel_door_open", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 1}, {0.4f, 0}});
-  lib.clip("016/Door/Reel_door_appear 1", 0.5f).active("", {{0, 1}, {0.5f, 0}}).alpha("art", {{0, 0}, {0.25f, 1}, {0.5f, 0}});
+  lib.clip("016/Door/Reel_door_appear 1", 0.5f)
+      .active("", {{0, 1}, {0.5f, 0}})
+      .alpha("art", {{0, 0}, {0.25f, 1}, {0.5f, 0}});
   lib.clip("016/Door/Reel_door_off", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 1}, {0.4f, 0}});
   lib.clip("016/Door/Reel_door_on", 0.4f).active("", {{0, 1}, {0.4f, 0}}).alpha("art", {{0, 0}, {0.2f, 1}, {0.4f, 0}});
   auto ctrl = lib.controller("016/Door");
   ctrl.empty("idle");
-  for (const char* name : {"Reel_door_Init", "Reel_door_close", "Reel_door_open", "Reel_door_appear 1", "Reel_door_off",
-                           "Reel_door_on"})
+  for (const char* name :
+       {"Reel_door_Init", "Reel_door_close", "Reel_door_open", "Reel_door_appear 1", "Reel_door_off", "Reel_door_on"})
     ctrl.state(name, std::string("016/Door/") + name);
   ctrl.defaultState("idle");
   // The overlay of a wild reel stands still at its full size, whatever flags the overlay sets.
   lib.clip("016/ReelWild/idle", 0.1f).scale("", {{0, 1}});
-  lib.controller("016/ReelWild").boolean("IsWin").boolean("IsOff").state("idle", "016/ReelWild/idle").defaultState("idle");
+  lib.controller("016/ReelWild")
+      .boolean("IsWin")
+      .boolean("IsOff")
+      .state("idle", "016/ReelWild/idle")
+      .defaultState("idle");
 }
 
 }  // namespace
@@ -82,9 +88,8 @@ void RegisterClips(plat::AnimLibrary& lib) {
 plat::GameObject* BuildMachine(plat::Builder& b, int boxes) {
   video::VideoLayout layout = TheLayout();
   layout.boxes = boxes;
-  const video::VideoParts parts =
-      video::PartsOf<S016, S016ReelMachine, S016UIInformation, S016UIWin, S016PayTable, S016WildMachine, S016Animator,
-                     S016ReelLineEffect>();
+  const video::VideoParts parts = video::PartsOf<S016, S016ReelMachine, S016UIInformation, S016UIWin, S016PayTable,
+                                                 S016WildMachine, S016Animator, S016ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, layout, parts);
   if (plat::Transform* box = root->transform().Find("BonusGame")) {
     box->localScale = {kBoxScreenScale, kBoxScreenScale, 1};
@@ -133,8 +138,8 @@ S016::S016() {
   normalSymbols = 10;
   specialSymbols = {20, 21, 22};
   bets = s016::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Hook;
   startMusic = "bgm_normalgame";
   autoWithClip = true;
@@ -421,7 +426,8 @@ std::string S016Reel::LandingSound() const {
   const VideoReelMachine* m = Machine();
   if (!m) return {};
   if (m->isForcedStopReels) return m->IsLastReel(index) ? "se_reelstop" : std::string();
-  if (PayTable::CheckReelSpecialSymbol(m->serverReelStrips, s016::kFreeSymbol, index)) return fmt::format("se_free{}", index);
+  if (PayTable::CheckReelSpecialSymbol(m->serverReelStrips, s016::kFreeSymbol, index))
+    return fmt::format("se_free{}", index);
   return "se_reelstop";
 }
 

@@ -40,7 +40,8 @@ class S016 : public VideoSlot {
   // window over copies of the live strips (the base ones reshuffled before each), ten free spins
   // per trigger and the box prizes per bonus, through the reel machine's own draws. It draws from
   // `random` (the shared source, never the result stream) and changes no strip, chip or record.
-  video::SimulatedSpins testSpin(int passes = kTestSpinPasses, plat::RandomSource& random = plat::Random::Source()) const;
+  video::SimulatedSpins testSpin(int passes = kTestSpinPasses,
+                                 plat::RandomSource& random = plat::Random::Source()) const;
   // The cells of `slots` that hold `freeGamesSymbol`.
   static int CheckAllSpecialSymbol(const IntGrid& slots, int freeGamesSymbol);
   // The box prizes shuffled in place so that the first two opened pay (the box bonus's shuffle).

@@ -128,7 +128,8 @@ bool ReadStripsText(std::string_view text, IntGrid& base, IntGrid& free) {
   if (text.size() < baseCells) return false;
   IntGrid readBase = base;
   IntGrid readFree = free;
-  if (!video::ReadStripsText(text.substr(0, baseCells), readBase) || !video::ReadStripsText(text.substr(baseCells), readFree))
+  if (!video::ReadStripsText(text.substr(0, baseCells), readBase) ||
+      !video::ReadStripsText(text.substr(baseCells), readFree))
     return false;
   base = std::move(readBase);
   free = std::move(readFree);

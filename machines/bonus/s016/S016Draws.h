@@ -24,10 +24,10 @@ inline constexpr int kFreeSymbol = 21;
 inline constexpr int kBonusSymbol = 22;
 inline constexpr int kStripLength = 1000;
 inline constexpr int kLines = 25;
-inline const std::vector<uint64_t> kBets{100,     200,     300,       400,       500,       600,      700,       800,
-                                         900,     1'000,   3'000,     5'000,     10'000,    15'000,   20'000,    25'000,
-                                         35'000,  50'000,  75'000,    100'000,   125'000,   150'000,  250'000,   500'000,
-                                         750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{
+    100,     200,     300,     400,       500,       600,       700,       800,        900,       1'000,   3'000,
+    5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,   125'000, 150'000,
+    250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The box bonus's prizes in total bets, one per box: twelve prizes and three empty boxes.
 inline const std::vector<double> kBoxPrizes{2, 2, 2, 5, 5, 5, 10, 10, 10, 15, 15, 20, 0, 0, 0};
 // The box bonus: from its intro to the first pick, and from the end's reveal to the total panel.

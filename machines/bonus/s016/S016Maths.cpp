@@ -113,7 +113,8 @@ void RegisterMaths() {
     std::string stripFault;
     std::optional<IntGrid> base = video::LoadRunStrips(BaseStripResource(), 5, Strips(), StripSymbols(), stripFault);
     if (base) {
-      if (const std::string skip = SkipRuleFault(*base); !skip.empty()) stripFault = fmt::format("{}: {}", BaseStripResource(), skip);
+      if (const std::string skip = SkipRuleFault(*base); !skip.empty())
+        stripFault = fmt::format("{}: {}", BaseStripResource(), skip);
     }
     std::optional<IntGrid> free =
         base && stripFault.empty() ? video::LoadRunStrips(FreeStripResource(), 5, Strips(), StripSymbols(), stripFault)
@@ -126,8 +127,8 @@ void RegisterMaths() {
     return true;
   };
   entry.create = [] {
-    return std::make_unique<S016Maths>(TableStrips() ? *TableStrips()
-                                                     : Tables{IntGrid(5, kStripLength, 0), IntGrid(5, kStripLength, 0)});
+    return std::make_unique<S016Maths>(
+        TableStrips() ? *TableStrips() : Tables{IntGrid(5, kStripLength, 0), IntGrid(5, kStripLength, 0)});
   };
   // The presented machine's tables at the press, before the base shuffle.
   entry.carried = [](Slot& machine) {
@@ -140,5 +141,3 @@ void RegisterMaths() {
 }
 
 }  // namespace s016
-
-

@@ -31,7 +31,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 
-
 }  // namespace
 }  // namespace s017
 
@@ -43,8 +42,8 @@ S017::S017() {
   normalSymbols = 10;
   specialSymbols = {20, 21};
   bets = s017::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::DropIn;
   startMusic = "bgm_normalgame";
   autoWithClip = true;

@@ -42,7 +42,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   return video::BuildVideoMachine(b, TheLayout(), parts);
 }
 
-
 }  // namespace
 
 video::DrawSettings Draw() {

@@ -45,7 +45,8 @@ void S022PayTable::ShowPays() {
   shownTotalBet_ = TotalBetNow();
   for (size_t s = 0; s < pay_rows.size(); ++s)
     if (plat::Text* row = pay_rows[s].get())
-      row->text = PayRow(s < symbolNames.size() ? symbolNames[s] : std::to_string(s), static_cast<int>(s), shownTotalBet_);
+      row->text =
+          PayRow(s < symbolNames.size() ? symbolNames[s] : std::to_string(s), static_cast<int>(s), shownTotalBet_);
 }
 
 void S022PayTable::OnEnable() {
@@ -68,8 +69,8 @@ S022::S022() {
   normalSymbols = 9;
   specialSymbols = {s022::kWild, s022::kFreeSymbol, s022::kBonusSymbol, 41, 42, 43, 44, 45, 47, 50};
   bets = s022::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop,  InfoButton::BetUp, InfoButton::BetDown};
+  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
+                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::DropIn;
   startMusic = "bgm_normalgame";
   autoWithClip = false;

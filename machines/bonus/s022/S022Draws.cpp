@@ -28,17 +28,16 @@ video::StripSettings Strips(const std::array<int, kReels>& blankCounts) {
   return s;
 }
 
-PayTableRules PayRules() {
-  return PayTableRules{9, {}, 3, *std::max_element(kBets.begin(), kBets.end()) / 1000};
-}
+PayTableRules PayRules() { return PayTableRules{9, {}, 3, *std::max_element(kBets.begin(), kBets.end()) / 1000}; }
 
 std::string WaysPayFault() {
   const int maxPay = PayTable::MaxLinePay(kWays, PayRules().maxBetPerLine);
   for (const auto& [key, pay] : PayTable::GetDicPayTable())
     if (pay > maxPay)
-      return fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}: the pay {} of key {} is above {}, the most 243 ways can "
-                         "pay at once",
-                         kMachine, pay, key, maxPay);
+      return fmt::format(
+          "Json/Slot_Win_Info/SymbolWin_Info{}: the pay {} of key {} is above {}, the most 243 ways can "
+          "pay at once",
+          kMachine, pay, key, maxPay);
   return {};
 }
 

@@ -30,9 +30,9 @@ inline constexpr int kJackpotSymbol = 23;
 inline constexpr int kTriggerCount = 3;
 // Cells at the end of each reel's strip that take no part in shuffles and draws.
 inline constexpr std::array<int, kReels> kBlankCounts{0, 0, 0, 0, 0};
-inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,     15'000,
-                                         20'000,    25'000,    35'000,    50'000,     75'000,     100'000,
-                                         125'000,   150'000,   250'000,   500'000,    750'000,    1'000'000,
+inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,    15'000,
+                                         20'000,    25'000,    35'000,    50'000,     75'000,    100'000,
+                                         125'000,   150'000,   250'000,   500'000,    750'000,   1'000'000,
                                          2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 
 // The hold game.
@@ -59,8 +59,7 @@ PayTableRules PayRules();
 std::string WaysPayFault();
 
 // The base window ([row, reel]) from strips shuffled in place first, as every base spin does.
-void DrawBaseWindow(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
-                    IntGrid& window);
+void DrawBaseWindow(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips, IntGrid& window);
 // Whether the window starts the hold game: three or more free, bonus or jackpot cells (marking
 // their reels in reelSetInfo).
 bool StartsHoldGame(const IntGrid& window, ReelSetInfo& reelSetInfo);

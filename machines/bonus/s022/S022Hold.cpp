@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <string>
 
-
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"

@@ -97,7 +97,9 @@ void RegisterMaths() {
     WaysDividend(IntGrid(kRows, kReels, 0), info);
     return true;
   };
-  entry.create = [] { return std::make_unique<S022Maths>(TableStrips() ? *TableStrips() : IntGrid(kReels, kStripLength, 0)); };
+  entry.create = [] {
+    return std::make_unique<S022Maths>(TableStrips() ? *TableStrips() : IntGrid(kReels, kStripLength, 0));
+  };
   entry.answer = [](Slot& machine) { return AnswerPath(machine); };
   // The presented machine's strips at the press, before its shuffle.
   entry.carried = [](Slot& machine) {

@@ -40,9 +40,9 @@ video::VideoLayout Layout() {
   l.payLines = 0;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
-  l.symbolLabels = {"SHELL", "STARFISH", "CORAL",    "PEARL",    "SEAHORSE", "FISH",  "ANCHOR",
-                    "COMPASS", "SHIP WHEEL", "WILD",   "FREE",     "BONUS",    "RUBY",  "SAPPHIRE",
-                    "EMERALD", "AMETHYST", "TOPAZ",  "TRIDENT",  "CROWN"};
+  l.symbolLabels = {"SHELL",   "STARFISH",   "CORAL", "PEARL",   "SEAHORSE", "FISH", "ANCHOR",
+                    "COMPASS", "SHIP WHEEL", "WILD",  "FREE",    "BONUS",    "RUBY", "SAPPHIRE",
+                    "EMERALD", "AMETHYST",   "TOPAZ", "TRIDENT", "CROWN"};
   l.payRows = 9;
   l.paysInThousandths = true;
   l.payTableNotes = {
@@ -82,11 +82,12 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
   plat::Text* spins =
       plat::ui::quietText(b, holdObj, "spins_left", {spinsX, -20, v.spinsWidth, 90}, std::to_string(kHoldSpins), 72);
   // The cells' frames, under the one-cell reels the machine makes over them.
-  const plat::Sprite* cellFrame = b.sprite("022/hold_0", l.symbolSize, plat::Color{0.05f, 0.1f, 0.2f, 1}, kCoinLabels[0]);
+  const plat::Sprite* cellFrame =
+      b.sprite("022/hold_0", l.symbolSize, plat::Color{0.05f, 0.1f, 0.2f, 1}, kCoinLabels[0]);
   for (int i = 0; i < kHoldCells; ++i)
     plat::ui::quietImage(b, holdObj, fmt::format("cell_{}", i),
-                         {l.symbolSize.x * static_cast<float>(i % 5 - 2), l.symbolSize.y * static_cast<float>(1 - i / 5),
-                          l.symbolSize.x, l.symbolSize.y},
+                         {l.symbolSize.x * static_cast<float>(i % 5 - 2),
+                          l.symbolSize.y * static_cast<float>(1 - i / 5), l.symbolSize.x, l.symbolSize.y},
                          cellFrame);
   auto* hold = b.add<S022FreeReelMachine>(holdObj);
   if (plat::TemplateRegistry* t = b.templates()) {
@@ -103,8 +104,8 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
   hold->stopDuration = v.holdStopDuration;
   hold->win_wait_time = v.holdWinWait;
   if (hold->reelStripsLength < hold->MinReelStripsLength()) {
-    plat::Log::Error(fmt::format("Prefab/022: the hold machine's 'reelStripsLength' {} is below {}", hold->reelStripsLength,
-                                 hold->MinReelStripsLength()));
+    plat::Log::Error(fmt::format("Prefab/022: the hold machine's 'reelStripsLength' {} is below {}",
+                                 hold->reelStripsLength, hold->MinReelStripsLength()));
     return false;
   }
   hold->reelMacine = &reels;
@@ -121,8 +122,9 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
   plat::ui::quietText(b, panel, "title", {0, 180, 1000, 70}, "FULL GRID! PICK ONE", 52);
   for (int k = 0; k < 3; ++k) {
     const float x = v.pickButtonX * static_cast<float>(k - 1);
-    plat::Button* button = plat::ui::button(b, panel, fmt::format("btn_pick_{}", k), {x, -30, v.pickButton.x, v.pickButton.y},
-                                            "", b.sprite("022/pick_button", v.pickButton, plat::Color{0.85f, 0.6f, 0.1f, 1}));
+    plat::Button* button =
+        plat::ui::button(b, panel, fmt::format("btn_pick_{}", k), {x, -30, v.pickButton.x, v.pickButton.y}, "",
+                         b.sprite("022/pick_button", v.pickButton, plat::Color{0.85f, 0.6f, 0.1f, 1}));
     button->disabledColor = plat::Color::white();
     hold->arr_bonus_btn.emplace_back(button);
     hold->arr_bonus_text.emplace_back(
@@ -137,14 +139,14 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const video::VideoLayout& l = TheLayout();
   for (size_t i = 0; i < kBlankCounts.size(); ++i)
     if (kBlankCounts[i] < 0 || kBlankCounts[i] >= kStripLength || kBlankCounts[i] >= l.stripLength) {
-      plat::Log::Error(fmt::format("Prefab/022: reel {} field 'blank_count' is {}; it must lie in 0 .. {} and below the "
-                                   "filler length {}",
-                                   i + 1, kBlankCounts[i], kStripLength - 1, l.stripLength));
+      plat::Log::Error(
+          fmt::format("Prefab/022: reel {} field 'blank_count' is {}; it must lie in 0 .. {} and below the "
+                      "filler length {}",
+                      i + 1, kBlankCounts[i], kStripLength - 1, l.stripLength));
       return nullptr;
     }
-  const video::VideoParts parts =
-      video::PartsOf<S022, S022ReelMachine, S022UIInformation, S022UIWin, S022PayTable, VideoWildMachine,
-                     VideoFreeCounter, S022ReelLineEffect>();
+  const video::VideoParts parts = video::PartsOf<S022, S022ReelMachine, S022UIInformation, S022UIWin, S022PayTable,
+                                                 VideoWildMachine, VideoFreeCounter, S022ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, l, parts);
   auto* slot = root->GetComponent<S022>();
   auto* reels = root->GetComponentInChildren<S022ReelMachine>(true);
@@ -157,7 +159,6 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
       if (plat::Text* text = row.get()) text->fontSize = Values{}.payRowSize;
   return root;
 }
-
 
 // A hold reel: one cell seen through its own window, so that the cells passing over and under it
 // stay out of the neighbouring cells.
@@ -173,9 +174,9 @@ plat::GameObject* BuildHoldSymbol(plat::Builder& b) {
   plat::GameObject* root = b.root("FreeSymbol", l.symbolSize);
   S022Symbol* symbol = b.add<S022Symbol>(root);
   for (int k = 0; k < kHoldPictures; ++k) {
-    const plat::Sprite* sprite = b.sprite(fmt::format("022/hold_{}", k), l.symbolSize,
-                                          k == 0 ? plat::Color{0.05f, 0.1f, 0.2f, 1} : plat::Color{0.9f, 0.7f, 0.1f, 1},
-                                          kCoinLabels[k]);
+    const plat::Sprite* sprite =
+        b.sprite(fmt::format("022/hold_{}", k), l.symbolSize,
+                 k == 0 ? plat::Color{0.05f, 0.1f, 0.2f, 1} : plat::Color{0.9f, 0.7f, 0.1f, 1}, kCoinLabels[k]);
     plat::Image* img =
         plat::ui::quietImage(b, root, fmt::format("Hold_{}", k), {0, 0, l.symbolSize.x, l.symbolSize.y}, sprite);
     if (k == 0) img->setEnabled(false);

@@ -38,8 +38,7 @@ bool OutcomeTable::HasBonus() const {
   return std::any_of(rows.begin(), rows.end(), [](const OutcomeRow& row) { return row.bonus; });
 }
 
-OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser,
-                       FillFn fill) {
+OutcomeTable MakeTable(int range, std::vector<OutcomeRow> rows, int symbolCount, std::vector<int> teaser, FillFn fill) {
   OutcomeTable t;
   t.range = range;
   t.rows = std::move(rows);

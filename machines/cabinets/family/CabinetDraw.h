@@ -29,15 +29,14 @@ struct OutcomeRow {
   int weight = 0;
   int multiplier = 0;
   Fill fill = Fill::Lose;
-  int symbol = 0;  // ThreeOf: the symbol; Anchors: how many anchor reels (1 or 2)
+  int symbol = 0;      // ThreeOf: the symbol; Anchors: how many anchor reels (1 or 2)
   bool bonus = false;  // the row starts the machine's bonus
 };
 
 struct OutcomeTable;
 struct Outcome;
 // Writes the pattern of `row` (nullptr: the losing fill) into outcome.grid and marks its reels.
-using FillFn = void (*)(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome,
-                        plat::RandomSource& source);
+using FillFn = void (*)(const OutcomeTable& table, const OutcomeRow* row, Outcome& outcome, plat::RandomSource& source);
 
 // A machine's table. `thresholds` holds the running sums of the weights, made once by MakeTable.
 struct OutcomeTable {

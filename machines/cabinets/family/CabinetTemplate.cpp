@@ -49,8 +49,7 @@ void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
         .alpha("", {{0, 1}});
   // The light strip over each reel and the classic light round the window: each state shows the
   // lit child and pulses its picture at the state's own strength and speed, or hides the child.
-  auto pulse = [&](const char* role, const char* lit, const char* picture, const char* state, float on,
-                   float period) {
+  auto pulse = [&](const char* role, const char* lit, const char* picture, const char* state, float on, float period) {
     plat::ClipBuilder c = lib.clip(Clip(l, role, state), period);
     c.active(lit, {{0, on > 0 ? 1.0f : 0.0f}});
     if (on > 0) c.loop().alpha(picture, {{0, on * 0.4f}, {period / 2, on}, {period, on * 0.4f}});

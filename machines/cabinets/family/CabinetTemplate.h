@@ -34,7 +34,7 @@ struct CabinetLayout {
   float maxSpeed = 50;
   float minSpeed = 20;
   float speed = 5;
-  float reelsY = 40;     // the reel window's centre on the cabinet
+  float reelsY = 40;  // the reel window's centre on the cabinet
   // The topper's centre: midway between where page 0 (y -1070) and INFO's move (y -740) show it.
   float topperY = 905;
   plat::Color body{0.45f, 0.08f, 0.12f, 1};

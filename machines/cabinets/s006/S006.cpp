@@ -31,11 +31,11 @@ cabinet::CabinetLayout Layout(int number, const char* name, const char* title) {
   l.art = fmt::format("{:03}", number);
   l.title = title;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD"};
-  l.payList = {"WILD WILD WILD  PAYS 1000",   "7 7 7  PAYS 500",
-               "3BAR 3BAR 3BAR  PAYS 25",     "2BAR 2BAR 2BAR  PAYS 15",
-               "BAR BAR BAR  PAYS 6",         "CHERRY CHERRY CHERRY  PAYS 6",
-               "ANY THREE BARS  PAYS 3",      "TWO CHERRIES  PAYS 3",
-               "ONE CHERRY  PAYS 2",          "WILD STANDS FOR ALL IN THREE ALIKE"};
+  l.payList = {"WILD WILD WILD  PAYS 1000", "7 7 7  PAYS 500",
+               "3BAR 3BAR 3BAR  PAYS 25",   "2BAR 2BAR 2BAR  PAYS 15",
+               "BAR BAR BAR  PAYS 6",       "CHERRY CHERRY CHERRY  PAYS 6",
+               "ANY THREE BARS  PAYS 3",    "TWO CHERRIES  PAYS 3",
+               "ONE CHERRY  PAYS 2",        "WILD STANDS FOR ALL IN THREE ALIKE"};
   return l;
 }
 

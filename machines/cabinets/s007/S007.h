@@ -21,9 +21,10 @@ class S007WheelMachine;
 namespace s007 {
 inline constexpr int kNumber = 7;
 inline constexpr int kBonus = 22;
-inline const std::vector<uint64_t> kBets{
-    1'000,   2'000,   3'000,   5'000,   10'000,    15'000,    20'000,    25'000,    35'000,    50'000,     75'000,    100'000,
-    125'000, 150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,    15'000,
+                                         20'000,    25'000,    35'000,    50'000,     75'000,    100'000,
+                                         125'000,   150'000,   250'000,   500'000,    750'000,   1'000'000,
+                                         2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The outcome table over 10,000 with S007's fills; the teaser pairs 22 22 and 4 4.
 cabinet::OutcomeTable Table();
 // S007's fills: three alike with nothing drawn, the mixed line of 1 to 3, the anchors (every reel

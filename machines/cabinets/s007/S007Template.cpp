@@ -148,7 +148,8 @@ void BuildWheel(plat::Builder& b, plat::GameObject* root) {
   spin->onClick.AddListener(plat::Bind(wheel, &S007WheelMachine::OnClickSpinButton));
   wheel->spin_btn = spin;
 
-  plat::GameObject* label = b.child(stage, "win_label", {w.winLabel.x, w.winLabel.y, 0}, {w.winLabel.width, w.winLabel.height});
+  plat::GameObject* label =
+      b.child(stage, "win_label", {w.winLabel.x, w.winLabel.y, 0}, {w.winLabel.width, w.winLabel.height});
   S007WheelUIWin* win = b.add<S007WheelUIWin>(label);
   win->ani = plat::ui::animator(b, label, "007WheelWin");
   win->textWinChip = plat::ui::quietText(b, label, "text", {0, 0, w.winLabel.width, w.winLabel.height}, "", 40);
@@ -182,6 +183,7 @@ const cabinet::CabinetLayout& TheLayout() {
     l.title = "SUNKEN CHEST";
     l.body = plat::Color{0.42f, 0.22f, 0.08f, 1};
     l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "BONUS"};
+    // clang-format off
     l.payList = {"7 7 7  PAYS 3000",
                  "3BAR 3BAR 3BAR  PAYS 50",
                  "2BAR 2BAR 2BAR  PAYS 25",
@@ -191,6 +193,7 @@ const cabinet::CabinetLayout& TheLayout() {
                  "TWO CHERRIES  PAYS 3",
                  "ONE CHERRY  PAYS 3",
                  "BONUS BONUS BONUS  THE WHEEL, UP TO 30"};
+    // clang-format on
     return l;
   }();
   return layout;

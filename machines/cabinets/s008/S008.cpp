@@ -10,6 +10,7 @@ constexpr int W = cabinet::kWild;
 constexpr int N = cabinet::kBlank;  // a non-matching reel
 }  // namespace
 
+// clang-format off
 const std::array<Row, 30> kRows{{
     {1, 250, {kTop, kTop, kTop}, false, 0, true},
     {2, 100, {W, W, W}, false, 0, false},
@@ -42,6 +43,7 @@ const std::array<Row, 30> kRows{{
     {50, 4, {W, 3, 1}, true, 0, false},
     {50, 4, {W, 2, 1}, true, 0, false},
 }};
+// clang-format on
 
 void Fill(const cabinet::OutcomeTable& table, const cabinet::OutcomeRow* row, cabinet::Outcome& outcome,
           plat::RandomSource& source) {
@@ -90,6 +92,7 @@ cabinet::CabinetLayout Layout() {
   // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
   l.topperY = 1078;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD", "JACKPOT"};
+  // clang-format off
   l.payList = {"JACKPOT FILLS ALL  PAYS 250",
                "WILD WILD WILD  PAYS 100",
                "7 7 7  PAYS 20",
@@ -100,6 +103,7 @@ cabinet::CabinetLayout Layout() {
                "ANY THREE BARS  PAYS 2",
                "TWO CHERRIES  PAYS 2   ONE CHERRY  PAYS 1",
                "EACH WILD DOUBLES THE PAY"};
+  // clang-format on
   return l;
 }
 
@@ -118,9 +122,7 @@ S008::S008() {
   config.intro = {true, cabinet::kWild, 3.5f, true};
 }
 
-std::vector<int> S008::testSpin(int draws) {
-  return cabinet::CountRows(s008::Table(), draws, plat::Random::Source());
-}
+std::vector<int> S008::testSpin(int draws) { return cabinet::CountRows(s008::Table(), draws, plat::Random::Source()); }
 
 std::string S008::AnswerPath() const { return IsSeated() ? CabinetSlot::AnswerPath() : std::string(); }
 

@@ -29,6 +29,7 @@ void LosingReel(IntGrid& grid, int reel, int k, plat::RandomSource& source) {
 
 }  // namespace
 
+// clang-format off
 const std::array<Row, 48> kRows{{
     {20, 1000, {C, C, C}},  {30, 600, {B, B, B}},   {40, 400, {A, A, A}},   {40, 400, {C, B, A}},
     {50, 300, {C, A, A}},   {60, 200, {B, B, A}},   {100, 100, {A, A, B}},  {200, 10, {3, 3, 3}},
@@ -43,6 +44,7 @@ const std::array<Row, 48> kRows{{
     {150, 14, {2, 2, A}},   {150, 10, {1, 1, A}},   {500, 6, {0, 0, A}},    {60, 40, {A, A, 3}},
     {100, 28, {A, A, 2}},   {120, 20, {A, A, 1}},   {150, 12, {A, A, 0}},   {5000, 2, {0, 0, 2}},
 }};
+// clang-format on
 
 void Fill(const cabinet::OutcomeTable& table, const cabinet::OutcomeRow* row, cabinet::Outcome& outcome,
           plat::RandomSource& source) {
@@ -110,9 +112,7 @@ S009::S009() {
   config.intro = {true, s009::kGem3, 1.2f, false};
 }
 
-std::vector<int> S009::testSpin(int draws) {
-  return cabinet::CountRows(s009::Table(), draws, plat::Random::Source());
-}
+std::vector<int> S009::testSpin(int draws) { return cabinet::CountRows(s009::Table(), draws, plat::Random::Source()); }
 
 S009ReelMachine::S009ReelMachine() {
   machineNumber = s009::kNumber;

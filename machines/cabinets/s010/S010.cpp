@@ -41,7 +41,9 @@ int Normal(plat::RandomSource& source) { return source.RangeInt(0, 6); }
 int OffLine(plat::RandomSource& source) { return Picture(source.RangeInt(0, 8)); }
 bool High(int symbol) { return symbol >= 3 && symbol <= 5; }
 bool IsNormal(int symbol) { return symbol >= 0 && symbol <= 5; }
-bool SideBlank(int row) { return std::find(std::begin(kSideBlankRows), std::end(kSideBlankRows), row) != std::end(kSideBlankRows); }
+bool SideBlank(int row) {
+  return std::find(std::begin(kSideBlankRows), std::end(kSideBlankRows), row) != std::end(kSideBlankRows);
+}
 
 // The losing fill: for each reel by order position a 0-9 c and a 0-9 m; c of 5 and above leaves
 // the line cell blank between two off-line symbols, else one normal symbol between blanks, high
@@ -183,8 +185,8 @@ void FreeFill(const cabinet::OutcomeTable& table, const cabinet::OutcomeRow* row
 cabinet::OutcomeTable Table() {
   std::vector<cabinet::OutcomeRow> rows;
   for (size_t k = 0; k < kRows.size(); ++k)
-    rows.push_back({S010ReelMachine::arr_symbol_probability[k], kRows[k].multiplier, cabinet::Fill::ThreeOf,
-                    kRows[k].line[1]});
+    rows.push_back(
+        {S010ReelMachine::arr_symbol_probability[k], kRows[k].multiplier, cabinet::Fill::ThreeOf, kRows[k].line[1]});
   cabinet::OutcomeTable t = cabinet::MakeTable(kBaseRange, std::move(rows), 6, {}, &s010::Fill);
   t.hasFreeGames = true;
   return t;
@@ -194,8 +196,8 @@ cabinet::OutcomeTable FreeTable() {
   std::vector<cabinet::OutcomeRow> rows;
   for (size_t k = 0; k < kFreeRows.size(); ++k) {
     const Row& base = kRows[static_cast<size_t>(kFreeRows[k])];
-    rows.push_back({S010ReelMachine::arr_symbol_free_probability[k], base.multiplier, cabinet::Fill::ThreeOf,
-                    base.line[1]});
+    rows.push_back(
+        {S010ReelMachine::arr_symbol_free_probability[k], base.multiplier, cabinet::Fill::ThreeOf, base.line[1]});
   }
   cabinet::OutcomeTable t = cabinet::MakeTable(kFreeRange, std::move(rows), 6, {}, &s010::FreeFill);
   t.lossMultiplier = kFreeLossMultiplier;
@@ -243,6 +245,7 @@ cabinet::CabinetLayout Layout() {
   l.body = {0.06f, 0.28f, 0.34f, 1};
   l.topperY = 1010;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "BELL", "SEVEN", "SAPPHIRE", "RUBY", "CROWN"};
+  // clang-format off
   l.payList = {"RUBY CROWN RUBY  PAYS 1000",
                "SAPPHIRE CROWN RUBY  PAYS 250",
                "THREE 7s PAYS 25, BELLS 18, 3BARS 12",
@@ -253,6 +256,7 @@ cabinet::CabinetLayout Layout() {
                "A PAIR BY A RUBY PAYS 3, BY A SAPPHIRE 2",
                "CENTRE CROWN: 1 TO 3 RESPINS",
                "EVERY RESPIN PAYS 3 OR MORE"};
+  // clang-format on
   return l;
 }
 

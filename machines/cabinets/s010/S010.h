@@ -29,9 +29,9 @@ inline constexpr int kBaseRange = 100000;
 inline constexpr int kFreeRange = 100000;
 // The feature the trigger books, and the credit source of the free games' payouts.
 inline constexpr const char* kFreeGames = CabinetReelMachine::kFreeGamesSource;
-inline const std::vector<uint64_t> kBets{
-    1'000,   5'000,   10'000,  15'000,    20'000,    25'000,    35'000,    50'000,     75'000,     100'000,   125'000,
-    150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{1'000,   5'000,     10'000,    15'000,    20'000,    25'000,     35'000,
+                                         50'000,  75'000,    100'000,   125'000,   150'000,   250'000,    500'000,
+                                         750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 
 // How a row's three entries are put on the reels: as listed; mirrored (reels 0 and 2 swapped on a
 // drawn 1); by a drawn reel order; or with the first entry on whichever outer reel comes first in
@@ -91,10 +91,10 @@ class S010 : public CabinetSlot {
 class S010ReelMachine : public CabinetReelMachine {
  public:
   static constexpr std::array<int, 45> arr_symbol_probability{
-      20,  100, 400,  500,  1000, 1250, 2500, 5000, 100, 150,  200,  300,  400,  500,  1000,
-      150, 200, 300,  400,  500,  1000, 2000, 3000, 5000, 300, 400,  400,  500,  1000, 2000,
-      3000, 300, 350, 400,  500,  1000, 2000, 3000, 350,  400, 500,  800,  1500, 3000, 5000};
-  static constexpr std::array<int, 15> arr_symbol_free_probability{20,  100, 100, 150, 200,  300,  400, 500,
+      20,   100, 400, 500, 1000, 1250, 2500, 5000, 100,  150, 200, 300, 400,  500,  1000,
+      150,  200, 300, 400, 500,  1000, 2000, 3000, 5000, 300, 400, 400, 500,  1000, 2000,
+      3000, 300, 350, 400, 500,  1000, 2000, 3000, 350,  400, 500, 800, 1500, 3000, 5000};
+  static constexpr std::array<int, 15> arr_symbol_free_probability{20,   100, 100, 150, 200, 300,  400, 500,
                                                                    1000, 300, 400, 400, 500, 1000, 2000};
   static constexpr float kFreeStartDelay = 0.5f;
   static constexpr float kFirstFreeDelay = 2.5f;

@@ -22,7 +22,8 @@ inline void FeedJackpot(double& pool, uint64_t totalBet) {
 inline DataManager::KeptJackpot DrawStartingJackpot(int machine) {
   constexpr uint64_t kJackpotStreams = 0x4a50'0000;
   const plat::Engine* engine = plat::Engine::currentOrNull();
-  plat::Mt19937Source draw(plat::StreamSeed(engine ? engine->config().seed : 1, kJackpotStreams + static_cast<uint64_t>(machine)));
+  plat::Mt19937Source draw(
+      plat::StreamSeed(engine ? engine->config().seed : 1, kJackpotStreams + static_cast<uint64_t>(machine)));
   const double base = draw.RangeInt(28'000, 35'000);
   const double pool = draw.RangeInt(10'000, 15'000);
   return {{base}, {pool}};

@@ -47,7 +47,8 @@ UISingleJackpot* BuildJackpotPlate(plat::Builder& b, plat::GameObject* root, int
 
 void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,
                  std::span<const plat::ui::Meter> rows) {
-  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, plateWidth, 110}, Art(b, number, "meter_plate", {plateWidth, 110}));
+  plat::ui::quietImage(b, numbersObj, "plate", {0, 10, plateWidth, 110},
+                       Art(b, number, "meter_plate", {plateWidth, 110}));
   plat::ui::meters(b, numbersObj, rows, {40, 34, 24, -4, 50});
 }
 

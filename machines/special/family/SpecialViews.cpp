@@ -50,8 +50,8 @@ plat::Routine SpecialUIInformation::UpdateSpinWin() {
   PlayCountingSound(true);
   while (isSpinWin && timer < duration) {
     timer = std::min(timer + plat::Time::deltaTime(), duration);
-    Show(Util::ShortFormatNumberZero(Util::EaseLinear(timer, countFrom_, winChip - countFrom_, duration), kNumberLength, false,
-                                     false, false));
+    Show(Util::ShortFormatNumberZero(Util::EaseLinear(timer, countFrom_, winChip - countFrom_, duration), kNumberLength,
+                                     false, false, false));
     co_await plat::NextFrame{};
   }
   isSpinWin = false;

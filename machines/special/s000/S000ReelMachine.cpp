@@ -159,7 +159,6 @@ void S000Reel::StartSpin() {
   StartRoutine(Spin(), "Spin");
 }
 
-
 void S000Reel::Move(bool stopping) {
   const ReelMachine* m = reelMachine.get();
   if (!m) return;

@@ -27,9 +27,9 @@
 #include "engine/UISingleJackpot.h"
 #include "plat/log.h"
 
-const std::vector<uint64_t> S003::kBets{1'000,   3'000,   5'000,     10'000,    15'000,    20'000,    25'000,     35'000,
-                                        50'000,  75'000,  100'000,   125'000,   150'000,   250'000,   500'000,    750'000,
-                                        1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+const std::vector<uint64_t> S003::kBets{
+    1'000,   3'000,   5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,
+    125'000, 150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 
 namespace {
 
@@ -79,7 +79,7 @@ void S003::Test(plat::RandomSource& results, int windows) {
 }
 
 void S003::CheckPay(float pay) {
-  int* const counts[poker_deal::kHands] = {&data.O, &data.TK, &data.T, &data.S, &data.F,
+  int* const counts[poker_deal::kHands] = {&data.O,    &data.TK, &data.T,  &data.S,  &data.F,
                                            &data.FOUR, &data.FH, &data.SF, &data.RSF};
   ++*counts[poker_deal::HandOfPay(pay)];
 }
@@ -102,7 +102,8 @@ void S003::Init() {
   info->IsReadyPlay = false;
   SetBetData();
   // The machine's own jackpot, whatever the machine played before left in the slot record.
-  kept_jackpot::Enter(kIndex, [] { return special::DrawStartingJackpot(kIndex); }, *info);
+  kept_jackpot::Enter(
+      kIndex, [] { return special::DrawStartingJackpot(kIndex); }, *info);
   info->Init(reelSets, payLines, 1);
   reels->uiNumber = uiNumber;
   reels->uiButton = uiButton;
@@ -132,12 +133,12 @@ void S003::WireButtons() {
   UIButton* buttons = uiButton.get();
   if (!buttons) return;
   const plat::Action info[] = {
-      [this] { OnClickUserInfoButton(); },     [this] { OnClickLobbyButton(); },
-      [this] { OnClickInfoButton(); },         [this] { OnClickShopButton(); },
-      [this] { OnClickLobbyButton(); },        [this] { OnClickShowPaytable(); },
-      [this] { OnClickMaxBetButton(); },       [this] { OnClickBetUpButton(); },
-      [this] { OnClickBetDownButton(); },      [this] { OnClickMaxPayLinesButton(); },
-      [this] { OnClickPayLinesUpButton(); },   [this] { OnClickPayLinesDownButton(); },
+      [this] { OnClickUserInfoButton(); },   [this] { OnClickLobbyButton(); },
+      [this] { OnClickInfoButton(); },       [this] { OnClickShopButton(); },
+      [this] { OnClickLobbyButton(); },      [this] { OnClickShowPaytable(); },
+      [this] { OnClickMaxBetButton(); },     [this] { OnClickBetUpButton(); },
+      [this] { OnClickBetDownButton(); },    [this] { OnClickMaxPayLinesButton(); },
+      [this] { OnClickPayLinesUpButton(); }, [this] { OnClickPayLinesDownButton(); },
   };
   WireInfoButtons(*buttons, *this, info);
   const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },

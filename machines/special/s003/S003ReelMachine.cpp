@@ -133,7 +133,8 @@ void S003ReelMachine::OnSpinResponseSuccess() {
   poker_deal::Deal(plat::ResultRandom::Source(), serverReelStrips, deck_);
   const uint64_t jackpot = S003::JackpotAmount();
   if (UISingleJackpot* j = uiJackpot.get()) j->Show(jackpot, false);
-  settlement_ = poker_deal::Settle(*reelSetInfo, serverReelStrips, info->RealPaylines, info->BetIndex, info->Bet, jackpot);
+  settlement_ =
+      poker_deal::Settle(*reelSetInfo, serverReelStrips, info->RealPaylines, info->BetIndex, info->Bet, jackpot);
   if (settlement_.jackpot) info->IsWinJackpot = true;
   info->WinTotalPayout2 = settlement_.payout;
   if (DataManager* data = DataManager::Existing())
@@ -342,7 +343,8 @@ const WinLine* S003ReelMachine::ShowOneWinLineAndSymbol(int k) {
   const WinPokerLine& w = lines[static_cast<size_t>(k)];
   AllHidePayLines();
   ShowPayLines(w.Line);
-  if (S003UIInformation* panel = uiInformation.get()) panel->ShowOnePayInfo(w.Line, w.Dividend, slotInfo ? slotInfo->Bet : 0);
+  if (S003UIInformation* panel = uiInformation.get())
+    panel->ShowOnePayInfo(w.Line, w.Dividend, slotInfo ? slotInfo->Bet : 0);
   ShowWinSymbol(w, Symbol::States::Win);
   return nullptr;
 }

@@ -25,7 +25,16 @@ class S003;
 
 class S003ReelMachine : public ReelMachine {
  public:
-  enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, Win = 4, WinLine = 5, WinLineEnd = 6, LevelUP = 7 };
+  enum class States : int {
+    None = 0,
+    Start = 1,
+    CheckPay = 2,
+    Result = 3,
+    Win = 4,
+    WinLine = 5,
+    WinLineEnd = 6,
+    LevelUP = 7
+  };
 
   static constexpr int kIndex = 3;
   static constexpr float kCardFlipStep = 0.2f;

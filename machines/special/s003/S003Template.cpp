@@ -59,12 +59,12 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
   // One row under the meters' plate, left to right: the player's buttons, the lines, the bets,
   // clear of the meters' values.
   const special::InfoButtonSpot info[] = {
-      {"btn_profile", "PROFILE", -840, 0, 200},      {"btn_lobby", "LOBBY", -840, 920, 200},
-      {"btn_option", "OPTIONS", -640, 0, 180},       {"btn_shop", "SHOP", 840, 920, 200},
-      {"btn_back", "BACK", -650, 920, 180},          {"btn_paytable", "PAYTABLE", 650, 920, 200},
-      {"btn_max_bet", "MAX BET", 335, 0, 170},       {"btn_bet_up", "BET +", 165, 0, 150},
-      {"btn_bet_down", "BET -", 5, 0, 150},          {"btn_max_lines", "MAX LINES", -170, 0, 180},
-      {"btn_lines_up", "LINE +", -335, 0, 130},      {"btn_lines_down", "LINE -", -475, 0, 130}};
+      {"btn_profile", "PROFILE", -840, 0, 200}, {"btn_lobby", "LOBBY", -840, 920, 200},
+      {"btn_option", "OPTIONS", -640, 0, 180},  {"btn_shop", "SHOP", 840, 920, 200},
+      {"btn_back", "BACK", -650, 920, 180},     {"btn_paytable", "PAYTABLE", 650, 920, 200},
+      {"btn_max_bet", "MAX BET", 335, 0, 170},  {"btn_bet_up", "BET +", 165, 0, 150},
+      {"btn_bet_down", "BET -", 5, 0, 150},     {"btn_max_lines", "MAX LINES", -170, 0, 180},
+      {"btn_lines_up", "LINE +", -335, 0, 130}, {"btn_lines_down", "LINE -", -475, 0, 130}};
   special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // Stop stands where spin does and shows only while the reels run.
   special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{640, 240, true}, {860, 170, true}, {640, 240, false}}});
@@ -91,7 +91,8 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S003* machine, S003Ree
   // The line drawings over the window, child k = line k.
   plat::GameObject* drawings = b.child(root, "tf_payline", l.reelsAt, {w, h});
   for (int k = 0; k < S003::kPayLines; ++k)
-    plat::ui::quietImage(b, drawings, fmt::format("line_{}", k), {0, 0, w, h}, Art(b, fmt::format("line_{}", k), {w, h}));
+    plat::ui::quietImage(b, drawings, fmt::format("line_{}", k), {0, 0, w, h},
+                         Art(b, fmt::format("line_{}", k), {w, h}));
   reels->tf_payline = &drawings->transform();
   // The line numbers left of the window, each at the row its line starts on, with a marker shown
   // over it while the line is not played.
@@ -154,8 +155,8 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, S003* machine) {
   plat::GameObject* view = b.child(root, "paytable", {0, S003::kPayTableMove, 0}, {1920, 1080});
   plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
   machine->paytable_ani = plat::ui::animator(b, view, kPayTableController);
-  machine->paytable_hide_btn =
-      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "btn_paytable_close", {300, 100}, "BACK"));
+  machine->paytable_hide_btn = plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK",
+                                                Art(b, "btn_paytable_close", {300, 100}, "BACK"));
 }
 
 plat::GameObject* BuildS003(plat::Builder& b) {
@@ -222,6 +223,7 @@ void RegisterS003(plat::Registries& registries) {
   RegisterS003Maths();
   // The lobby tile shows the machine's pool as its meter shows it at the first bet.
   UISlot::RegisterJackpotMeter(kNumber, [] {
-    return kept_jackpot::Shown(kNumber, [] { return special::DrawStartingJackpot(kNumber); }, S003::kBets.front());
+    return kept_jackpot::Shown(
+        kNumber, [] { return special::DrawStartingJackpot(kNumber); }, S003::kBets.front());
   });
 }

@@ -47,9 +47,9 @@ void S003Symbol::CardChange() { PlayClip("symbol_cardchange"); }
 // ---- win panel ----
 
 std::string S003UIInformation::CheckPay(float pay) {
-  static constexpr const char* kLabels[] = {"One Pair", "Triple",     "Two Pair",        "Straight",
-                                            "Flush",    "Poker",      "Full House",      "Straight\nFlush",
-                                            "Royal\nStraight\nFlush"};
+  static constexpr const char* kLabels[] = {"One Pair",   "Triple",          "Two Pair",
+                                            "Straight",   "Flush",           "Poker",
+                                            "Full House", "Straight\nFlush", "Royal\nStraight\nFlush"};
   return kLabels[poker_deal::HandOfPay(pay)];
 }
 

@@ -45,8 +45,9 @@ bool PopupOpen() {
   return gui && gui->IsPopup();
 }
 plat::Button* InfoButton(UIButton* buttons, int k) {
-  return buttons && static_cast<size_t>(k) < buttons->arrInfoButton.size() ? buttons->arrInfoButton[static_cast<size_t>(k)].get()
-                                                                            : nullptr;
+  return buttons && static_cast<size_t>(k) < buttons->arrInfoButton.size()
+             ? buttons->arrInfoButton[static_cast<size_t>(k)].get()
+             : nullptr;
 }
 uint64_t TotalJackpot() {
   const DataManager* data = DataManager::Existing();
@@ -82,7 +83,8 @@ void S004::Init() {
   info->IsReadyPlay = false;
   SetBetData();
   // The machine's own jackpot, whatever the machine played before left in the slot record.
-  kept_jackpot::Enter(s004::kIndex, [] { return special::DrawStartingJackpot(s004::kIndex); }, *info);
+  kept_jackpot::Enter(
+      s004::kIndex, [] { return special::DrawStartingJackpot(s004::kIndex); }, *info);
   info->Init(reelSets, payLines, 0);
   if (UIButton* buttons = uiButton.get()) buttons->Set();
   if (UISingleJackpot* j = uiJackpot.get()) j->Init(TotalJackpot(), kJackpotLength, false);
@@ -120,9 +122,11 @@ void S004::WireButtons() {
   // Information buttons: profile, lobby (menu), options, bet down, bet up, max bet, lines down,
   // lines up, max lines.
   const plat::Action info[] = {
-      [this] { OnClickUserInfoButton(); },    [this] { OnClickMenuButton(); },       [this] { OnClickInfoButton(); },
-      [this] { OnClickBetDownButton(); },     [this] { OnClickBetUpButton(); },      [this] { OnClickMaxBetButton(); },
-      [this] { OnClickPayLinesDownButton(); }, [this] { OnClickPayLinesUpButton(); }, [this] { OnClickMaxPayLinesButton(); },
+      [this] { OnClickUserInfoButton(); },     [this] { OnClickMenuButton(); },
+      [this] { OnClickInfoButton(); },         [this] { OnClickBetDownButton(); },
+      [this] { OnClickBetUpButton(); },        [this] { OnClickMaxBetButton(); },
+      [this] { OnClickPayLinesDownButton(); }, [this] { OnClickPayLinesUpButton(); },
+      [this] { OnClickMaxPayLinesButton(); },
   };
   WireInfoButtons(*buttons, *this, info);
   if (plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get()) {
@@ -445,7 +449,8 @@ std::string S004::AnswerPath() const {
     const plat::Button* join = btn_join.get();
     return join && join->gameObject().activeInHierarchy() ? plat::script::PathOf(join->gameObject()) : std::string();
   }
-  if ((info->IsRemainBonusGames || info->IsWinBonusGames) && info->IsReadyPlay && info->IsStartSpin && !PopupOpen() && uiButton)
+  if ((info->IsRemainBonusGames || info->IsWinBonusGames) && info->IsReadyPlay && info->IsStartSpin && !PopupOpen() &&
+      uiButton)
     if (const plat::Button* spin = uiButton->arrSpinButton[UIButton::kSpin].get(); spin && spin->interactable)
       return plat::script::PathOf(spin->gameObject());
   return {};

@@ -63,10 +63,21 @@ void PayRow(DrawResult& r, int row, int line, const PayInfo& pay, plat::RandomSo
 }  // namespace
 
 std::string_view RowOutcomeName(RowOutcome outcome) {
-  constexpr std::string_view kNames[kRowOutcomes] = {
-      "",          "jackpot",      "row: bonus",        "row: 9-9-9-9 or 9-6-5-0", "row: 8-8-8-8",
-      "row: 7-7-7-7", "row: pattern", "row: pay 19-20", "row: pay 15-18",           "row: pay 14",
-      "row: pay 13", "row: pay 6-12", "row: pay 2-5",     "row: pay 1",              "row: pay 0"};
+  constexpr std::string_view kNames[kRowOutcomes] = {"",
+                                                     "jackpot",
+                                                     "row: bonus",
+                                                     "row: 9-9-9-9 or 9-6-5-0",
+                                                     "row: 8-8-8-8",
+                                                     "row: 7-7-7-7",
+                                                     "row: pattern",
+                                                     "row: pay 19-20",
+                                                     "row: pay 15-18",
+                                                     "row: pay 14",
+                                                     "row: pay 13",
+                                                     "row: pay 6-12",
+                                                     "row: pay 2-5",
+                                                     "row: pay 1",
+                                                     "row: pay 0"};
   return kNames[static_cast<int>(outcome)];
 }
 
@@ -231,8 +242,8 @@ bool ParsePayInfo(std::string_view text, PayInfos& pays, std::string& why) {
       return false;
     }
     if (i < static_cast<size_t>(kDrawnRows)) {
-      const bool drawable = pay.index <= kAnyTop && pay.sameCount <= kReels &&
-                            pay.sameCount >= (pay.index == 0 ? 1 : 3);
+      const bool drawable =
+          pay.index <= kAnyTop && pay.sameCount <= kReels && pay.sameCount >= (pay.index == 0 ? 1 : 3);
       if (!drawable) {
         why = fmt::format("{} row {}: key {}_{} cannot be drawn (symbol 0 with 1 to 4, or 1 to 10 with 3 or 4)",
                           resource, i, pay.index, pay.sameCount);

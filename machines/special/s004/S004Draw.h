@@ -45,10 +45,9 @@ constexpr int kPatternDividend = 50;
 // Bonus games a bonus starts (or starts again).
 constexpr int kBonusGames = 10;
 // The bets per line the machine offers, lowest first.
-constexpr std::array<uint64_t, 21> kBets = {1'000,     5'000,     10'000,    15'000,    20'000,    25'000,
-                                            35'000,    50'000,    75'000,    100'000,   125'000,   150'000,
-                                            250'000,   500'000,   750'000,   1'000'000, 2'500'000, 5'000'000,
-                                            7'500'000, 10'000'000, 15'000'000};
+constexpr std::array<uint64_t, 21> kBets = {
+    1'000,   5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,   125'000,
+    150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 
 // One pay-table row: symbol (0 to 9, or 10), how many of it the row shows, and its pay in line bets.
 struct PayInfo {
@@ -68,19 +67,19 @@ constexpr int LineOfRow(int row) { return row == 1 ? 0 : (row == 0 ? 1 : 2); }
 
 // What a row drawn to win shows, one value per line of the category table.
 enum class RowOutcome {
-  Lose,       // the row did not win or is not played
-  Jackpot,    // 9-6-5-4, 20,000
-  BonusRow,   // 0-7-x-0, starts bonus games, pays nothing
-  Hundred,    // 9-9-9-9 or 9-6-5-0, 100
-  Eights,     // 8-8-8-8, 80
-  Sevens,     // 7-7-7-7, 60
-  Pattern,    // 0-9-9-0 (also starts bonus games), 9-6-6-9 or 0-4-4-0, 50
-  PayRow19,   // pay row 19 or 20
-  PayRow15,   // pay rows 15 to 18
+  Lose,      // the row did not win or is not played
+  Jackpot,   // 9-6-5-4, 20,000
+  BonusRow,  // 0-7-x-0, starts bonus games, pays nothing
+  Hundred,   // 9-9-9-9 or 9-6-5-0, 100
+  Eights,    // 8-8-8-8, 80
+  Sevens,    // 7-7-7-7, 60
+  Pattern,   // 0-9-9-0 (also starts bonus games), 9-6-6-9 or 0-4-4-0, 50
+  PayRow19,  // pay row 19 or 20
+  PayRow15,  // pay rows 15 to 18
   PayRow14,
   PayRow13,
-  PayRow6,    // pay rows 6 to 12
-  PayRow2,    // pay rows 2 to 5
+  PayRow6,  // pay rows 6 to 12
+  PayRow2,  // pay rows 2 to 5
   PayRow1,
   PayRow0,
 };
@@ -91,7 +90,7 @@ std::string_view RowOutcomeName(RowOutcome outcome);
 
 // What the draw reads: the lines played and the bonus state as the spin's response finds it.
 struct SpinRecord {
-  int lines = 1;                 // 1 to 3 (SlotInfo.RealPaylines)
+  int lines = 1;                   // 1 to 3 (SlotInfo.RealPaylines)
   bool bonusGamesRunning = false;  // SlotInfo.IsRemainBonusGames
   bool bonusWon = false;           // SlotInfo.IsWinBonusGames (the click has normally cleared it)
   int multiBonus = 0;              // the bonus multiplier carried in
@@ -106,13 +105,13 @@ struct DrawResult {
   // The winning rows' lines in draw order (the jackpot and bonus rows append none).
   std::array<WinLine, kRows> winLines{WinLine(0, 0, 0, 0), WinLine(0, 0, 0, 0), WinLine(0, 0, 0, 0)};
   int winLineCount = 0;
-  bool jackpot = false;      // IsWinJackpot
-  bool bonusWon = false;     // IsWinBonusGames after the draw
-  int multiBonus = 0;        // the multiplier after the draw (drawn afresh when a bonus is won)
-  int bonusLine = -1;        // win_bonus_line_index when this spin wrote it, otherwise -1
-  int jackpotLine = -1;      // win_jackpot_line_index when this spin wrote it, otherwise -1
-  int sum = 0;               // the rows' dividends added up
-  int divided = 0;           // what the spin pays in line bets: sum, times multiBonus in bonus games
+  bool jackpot = false;   // IsWinJackpot
+  bool bonusWon = false;  // IsWinBonusGames after the draw
+  int multiBonus = 0;     // the multiplier after the draw (drawn afresh when a bonus is won)
+  int bonusLine = -1;     // win_bonus_line_index when this spin wrote it, otherwise -1
+  int jackpotLine = -1;   // win_jackpot_line_index when this spin wrote it, otherwise -1
+  int sum = 0;            // the rows' dividends added up
+  int divided = 0;        // what the spin pays in line bets: sum, times multiBonus in bonus games
   // Per pay line, what its row showed (Lose for a row not played).
   std::array<RowOutcome, kRows> outcomes{RowOutcome::Lose, RowOutcome::Lose, RowOutcome::Lose};
   // The order in which the rows were drawn; the first `lines` are the played rows.

@@ -47,9 +47,7 @@ void CountSpin(SpinData& stats, bool inBonusGames, const DrawResult& draw) {
   if (draw.sum > 0) Raise(stats.WinCount);
 }
 
-uint64_t BetAt(int betIndex) {
-  return MachineMaths::BetAt(kBets, betIndex);
-}
+uint64_t BetAt(int betIndex) { return MachineMaths::BetAt(kBets, betIndex); }
 
 SpinOutcome PlaySpin(BonusState& state, const PayInfos& pays, int betIndex, int lines, plat::RandomSource& results,
                      bool forceWin) {

@@ -57,7 +57,7 @@ int LivePayTable::LiveCount() const {
 }
 
 EntryText ChildText(const LivePayTable::Entry& entry, int child, const std::map<std::string, int>& pays) {
-  const TextColour colour = !entry.early ? TextColour::Unchanged
+  const TextColour colour = !entry.early                            ? TextColour::Unchanged
                             : entry.symbol == kAnyTop && child >= 2 ? TextColour::AnyTop
                                                                     : TextColour::White;
   if (entry.symbol != 0 && child <= 1) return {"", colour};

@@ -383,7 +383,8 @@ void S004ReelMachine::Update() {
       // In auto play the auto button the result disabled comes back, so that auto play can be
       // switched off again (as after a jackpot).
       if (UIButton* buttons = uiButton.get())
-        buttons->ChangeState(slotInfo && slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+        buttons->ChangeState(slotInfo && slotInfo->IsAutoPlay ? UIButton::State::EnableAuto
+                                                              : UIButton::State::EnableSpin);
       ChangeState(States::None);
       ContinueAuto();
       break;

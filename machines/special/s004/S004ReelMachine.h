@@ -31,7 +31,16 @@ class S004;
 
 class S004ReelMachine : public ReelMachine {
  public:
-  enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, BonusWin = 4, Win = 5, WinLine = 6, WinLineEnd = 7 };
+  enum class States : int {
+    None = 0,
+    Start = 1,
+    CheckPay = 2,
+    Result = 3,
+    BonusWin = 4,
+    Win = 5,
+    WinLine = 6,
+    WinLineEnd = 7
+  };
   using PayInfo = s004::PayInfo;
 
   static constexpr float kBonusSeconds = 1.5f;

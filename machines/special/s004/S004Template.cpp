@@ -37,12 +37,15 @@ constexpr const char* kMultiLabels[kS004MultiDisplays] = {"x10", "x7", "x5", "x3
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
   return special::Art(b, kNumber, name, size, std::move(label));
 }
-plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, const char* owner, std::initializer_list<std::string> names) {
+plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, const char* owner,
+                       std::initializer_list<std::string> names) {
   plat::Animation* anim = b.add<plat::Animation>(go);
   for (const std::string& name : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, name)));
   return anim;
 }
-float RowY(const RowOutcomeLayout& l, int row) { return ((l.reelRows - 1) / 2.0f - static_cast<float>(row)) * (l.cell.y + l.spacing.y); }
+float RowY(const RowOutcomeLayout& l, int row) {
+  return ((l.reelRows - 1) / 2.0f - static_cast<float>(row)) * (l.cell.y + l.spacing.y);
+}
 float ReelX(const RowOutcomeLayout& l, int reel) {
   return (static_cast<float>(reel) - (l.reelCols - 1) / 2.0f) * (l.cell.x + l.spacing.x);
 }
@@ -66,10 +69,10 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S004* machine) {
   plat::GameObject* bar = b.child(root, "UIButton", {0, -470, 0});
   UIButton* buttons = b.add<UIButton>(bar);
   const special::InfoButtonSpot info[] = {
-      {"btn_profile", "PROFILE", -840, 920, 200}, {"btn_menu", "MENU", 640, 920, 160},
-      {"btn_option", "OPTIONS", -860, 0, 160},    {"btn_bet_down", "BET -", -170, 0, 150},
-      {"btn_bet_up", "BET +", -10, 0, 150},       {"btn_max_bet", "MAX BET", 170, 0, 170},
-      {"btn_lines_down", "LINE -", -690, 0, 150}, {"btn_lines_up", "LINE +", -530, 0, 150},
+      {"btn_profile", "PROFILE", -840, 920, 200},  {"btn_menu", "MENU", 640, 920, 160},
+      {"btn_option", "OPTIONS", -860, 0, 160},     {"btn_bet_down", "BET -", -170, 0, 150},
+      {"btn_bet_up", "BET +", -10, 0, 150},        {"btn_max_bet", "MAX BET", 170, 0, 170},
+      {"btn_lines_down", "LINE -", -690, 0, 150},  {"btn_lines_up", "LINE +", -530, 0, 150},
       {"btn_max_lines", "MAX LINES", -360, 0, 170}};
   special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // All three share one place; only spin shows at the start.
@@ -95,11 +98,12 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S004* machine, S004Ree
     plat::Image* lamp =
         plat::ui::quietImage(b, lamps, fmt::format("lamp_{}", line), {0, y, 90, 70}, Art(b, "lamp", {90, 70}));
     plat::ui::quietText(b, &lamp->gameObject(), "number", {0, 0, 90, 70}, std::to_string(line + 1), 34);
-    machine->arr_paylines_ani.emplace_back(Clips(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
+    machine->arr_paylines_ani.emplace_back(
+        Clips(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
     // The pay info is its plate; child 0 is the amount's text, which the win panel writes.
-    plat::GameObject* info =
-        &plat::ui::quietImage(b, infos, fmt::format("pay_info_{}", line), {0, y, 150, 60}, Art(b, "info_plate", {150, 60}))
-             ->gameObject();
+    plat::GameObject* info = &plat::ui::quietImage(b, infos, fmt::format("pay_info_{}", line), {0, y, 150, 60},
+                                                   Art(b, "info_plate", {150, 60}))
+                                  ->gameObject();
     plat::ui::quietText(b, info, "amount", {0, 0, 150, 60}, "", 34);
     if (panel) panel->arr_pay_info.emplace_back(info);
   }
@@ -115,10 +119,11 @@ void BuildFrames(plat::Builder& b, plat::GameObject* root, S004ReelMachine* reel
   }
   for (int reel = 0; reel < l.reelCols; ++reel) {
     const float x = ReelX(l, reel);
-    plat::Image* frame = plat::ui::quietImage(b, frames, fmt::format("reel_frame_{}", reel), {x, 0, l.cell.x + 12, l.Height() + 12},
-                                              reels->arr_reel_frame_sprites[0]);
-    plat::Image* side = plat::ui::quietImage(b, frames, fmt::format("side_frame_{}", reel),
-                                             {x, -l.Height() / 2 - 34, l.cell.x, 40}, reels->arr_side_reel_frame_sprites[0]);
+    plat::Image* frame = plat::ui::quietImage(b, frames, fmt::format("reel_frame_{}", reel),
+                                              {x, 0, l.cell.x + 12, l.Height() + 12}, reels->arr_reel_frame_sprites[0]);
+    plat::Image* side =
+        plat::ui::quietImage(b, frames, fmt::format("side_frame_{}", reel), {x, -l.Height() / 2 - 34, l.cell.x, 40},
+                             reels->arr_side_reel_frame_sprites[0]);
     for (int k = 0; k < kS004MultiDisplays; ++k) {
       plat::ui::quietImage(b, &frame->gameObject(), fmt::format("glow_{}", k), {0, 0, l.cell.x + 12, l.Height() + 12},
                            Art(b, fmt::format("frame_glow_{}", k), {l.cell.x + 12, l.Height() + 12}))
@@ -143,9 +148,11 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   plat::ui::quietImage(b, obj, "plate", {0, 0, 460, 640}, Art(b, "live_plate", {460, 640}));
   plat::GameObject* multis = b.child(obj, "multi", {0, 270, 0});
   for (int k = 0; k < kS004MultiDisplays; ++k) {
-    plat::Image* m = plat::ui::quietImage(b, multis, fmt::format("multi_{}", k), {0, 0, 300, 64}, Art(b, "multi_plate", {300, 64}));
+    plat::Image* m =
+        plat::ui::quietImage(b, multis, fmt::format("multi_{}", k), {0, 0, 300, 64}, Art(b, "multi_plate", {300, 64}));
     plat::ui::quietText(b, &m->gameObject(), "text", {0, 0, 300, 64},
-                        k == s004::kNoMultiDisplay ? std::string("PAYS") : fmt::format("BONUS {}", kMultiLabels[k]), 34);
+                        k == s004::kNoMultiDisplay ? std::string("PAYS") : fmt::format("BONUS {}", kMultiLabels[k]),
+                        34);
     m->gameObject().SetActive(k == 0);
     display->arr_multi_display.emplace_back(&m->gameObject());
   }
@@ -160,12 +167,14 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
     plat::GameObject* pictures = b.child(panel, fmt::format("symbols_{}", e), {-110, y, 0});
     plat::GameObject* texts = b.child(panel, fmt::format("texts_{}", e), {110, y, 0});
     for (int c = 0; c < s004::kReels; ++c) {
-      plat::ui::quietImage(b, pictures, fmt::format("s_{}", c), {-66 + 44.0f * c, 0, 42, 42}, display->arr_symbol_sprites[0]);
+      plat::ui::quietImage(b, pictures, fmt::format("s_{}", c), {-66 + 44.0f * c, 0, 42, 42},
+                           display->arr_symbol_sprites[0]);
       plat::ui::quietText(b, texts, fmt::format("t_{}", c), {-75 + 50.0f * c, 0, 50, 40}, "", 20);
     }
     pictures->SetActive(false);
     texts->SetActive(false);
-    plat::Image* grey = plat::ui::quietImage(b, panel, fmt::format("disable_{}", e), {0, y, 440, 60}, Art(b, "entry_grey", {440, 60}));
+    plat::Image* grey =
+        plat::ui::quietImage(b, panel, fmt::format("disable_{}", e), {0, y, 440, 60}, Art(b, "entry_grey", {440, 60}));
     grey->gameObject().SetActive(false);
     display->arr_active_paytable_symbol.emplace_back(&pictures->transform());
     display->arr_active_paytable_text.emplace_back(&texts->transform());
@@ -174,12 +183,14 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   // Under the plate, one small plate for each fixed combination that begins with 9 or 0, lit while
   // a played line can still make it.
   plat::GameObject* specials = b.child(obj, "special", {0, -350, 0});
-  const auto special = [&](std::vector<plat::Ref<plat::GameObject>>& displays, const auto& combos, const char* name, float x0) {
+  const auto special = [&](std::vector<plat::Ref<plat::GameObject>>& displays, const auto& combos, const char* name,
+                           float x0) {
     for (size_t k = 0; k < combos.size(); ++k) {
       std::string label;
       for (int s : combos[k]) label += s == s004::kEightOrNine ? std::string("*") : std::to_string(s);
-      plat::Image* plate = plat::ui::quietImage(b, specials, fmt::format("{}_{}", name, k), {x0 + 64.0f * static_cast<float>(k), 0, 60, 36},
-                                                Art(b, "multi_plate", {300, 64}));
+      plat::Image* plate =
+          plat::ui::quietImage(b, specials, fmt::format("{}_{}", name, k),
+                               {x0 + 64.0f * static_cast<float>(k), 0, 60, 36}, Art(b, "multi_plate", {300, 64}));
       plat::ui::quietText(b, &plate->gameObject(), "text", {0, 0, 60, 36}, label, 15);
       plate->gameObject().SetActive(false);
       displays.emplace_back(&plate->gameObject());
@@ -187,7 +198,8 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   };
   special(display->special_symbol_9, s004::kSpecialNines, "special_9", -192);
   special(display->special_symbol_0, s004::kSpecialZeros, "special_0", 64);
-  plat::Image* overlay = plat::ui::quietImage(b, obj, "paytable_disable", {0, -300, 440, 40}, Art(b, "live_overlay", {440, 40}));
+  plat::Image* overlay =
+      plat::ui::quietImage(b, obj, "paytable_disable", {0, -300, 440, 40}, Art(b, "live_overlay", {440, 40}));
   display->paytable_disable_obj = &overlay->gameObject();
   return display;
 }
@@ -206,13 +218,16 @@ void BuildCabinetControls(plat::Builder& b, plat::GameObject* root, S004* machin
   // The full pay table above the screen; the root moves down to bring it into view.
   plat::GameObject* view = b.child(root, "paytable", {0, S004::kPayTableMove, 0}, {1920, 1080});
   plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
-  machine->paytable_hide_btn =
-      plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK", Art(b, "btn_paytable_close", {300, 100}, "BACK"));
-  machine->btn_join = plat::ui::button(b, root, "btn_join", {0, -200, 360, 140}, "JOIN", Art(b, "btn_join", {360, 140}, "JOIN"));
-  machine->btn_cash_out =
-      plat::ui::button(b, root, "btn_cash_out", {840, 440, 200, 96}, "CASH OUT", Art(b, "btn_cash_out", {200, 96}, "CASH OUT"));
+  machine->paytable_hide_btn = plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK",
+                                                Art(b, "btn_paytable_close", {300, 100}, "BACK"));
+  machine->btn_join =
+      plat::ui::button(b, root, "btn_join", {0, -200, 360, 140}, "JOIN", Art(b, "btn_join", {360, 140}, "JOIN"));
+  machine->btn_cash_out = plat::ui::button(b, root, "btn_cash_out", {840, 440, 200, 96}, "CASH OUT",
+                                           Art(b, "btn_cash_out", {200, 96}, "CASH OUT"));
   plat::GameObject* ticket = b.child(root, "ticket", {0, -200, 0}, {360, 200});
-  plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 360, 200}, Art(b, "ticket", {360, 200}, "TICKET"))->gameObject().SetActive(false);
+  plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 360, 200}, Art(b, "ticket", {360, 200}, "TICKET"))
+      ->gameObject()
+      .SetActive(false);
   machine->ani_ticket = plat::ui::animator(b, ticket, kTicketController);
 }
 
@@ -262,8 +277,12 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip(std::string(kWinClips) + "/total_win", 0.4f).scale("", {{0, 1}, {0.2f, 1.06f}, {0.4f, 1}});
   const std::string ticket = kTicketController;
   lib.clip(ticket + "/ticket_idle", 0.1f).active("ticket_img", {{0, 0}});
-  lib.clip(ticket + "/ticket_join_animation", 0.5f).active("ticket_img", {{0, 1}, {0.5f, 0}}).posY("ticket_img", {{0, 0}, {0.5f, 60}});
-  lib.clip(ticket + "/ticket_out_animation", 0.6f).active("ticket_img", {{0, 1}}).posY("ticket_img", {{0, -60}, {0.6f, 0}});
+  lib.clip(ticket + "/ticket_join_animation", 0.5f)
+      .active("ticket_img", {{0, 1}, {0.5f, 0}})
+      .posY("ticket_img", {{0, 0}, {0.5f, 60}});
+  lib.clip(ticket + "/ticket_out_animation", 0.6f)
+      .active("ticket_img", {{0, 1}})
+      .posY("ticket_img", {{0, -60}, {0.6f, 0}});
   special::AddClipStates(lib, ticket, {"ticket_idle", "ticket_join_animation", "ticket_out_animation"});
   const std::string jackpot = kJackpotController;
   lib.clip(jackpot + "/Idle", 0.1f).scale("", {{0, 1}});
@@ -285,6 +304,7 @@ void RegisterS004(plat::Registries& registries) {
   RegisterS004Maths();
   // The lobby tile shows the machine's pool as its meter shows it at the first bet.
   UISlot::RegisterJackpotMeter(kNumber, [] {
-    return kept_jackpot::Shown(kNumber, [] { return special::DrawStartingJackpot(kNumber); }, s004::kBets.front());
+    return kept_jackpot::Shown(
+        kNumber, [] { return special::DrawStartingJackpot(kNumber); }, s004::kBets.front());
   });
 }

@@ -72,9 +72,11 @@ void S004UIInformation::AllHidePayInfo() {
 
 // ---- live pay table ----
 
-void S004PayTableDisPlay::Fill(size_t k, const s004::LivePayTable::Entry& entry, const std::map<std::string, int>& pays) {
-  const plat::Sprite* picture =
-      static_cast<size_t>(entry.symbol) < arr_symbol_sprites.size() ? arr_symbol_sprites[static_cast<size_t>(entry.symbol)] : nullptr;
+void S004PayTableDisPlay::Fill(size_t k, const s004::LivePayTable::Entry& entry,
+                               const std::map<std::string, int>& pays) {
+  const plat::Sprite* picture = static_cast<size_t>(entry.symbol) < arr_symbol_sprites.size()
+                                    ? arr_symbol_sprites[static_cast<size_t>(entry.symbol)]
+                                    : nullptr;
   if (plat::Transform* pictures = At(arr_active_paytable_symbol, k)) {
     for (int c = 0; c < pictures->childCount(); ++c)
       if (plat::Transform* child = pictures->GetChild(c))

@@ -98,7 +98,8 @@ void S005::WireButtons() {
     button->onClick.AddListener(std::move(action));
     BindPagerButton(*this, *button);
   };
-  if (UIButton* buttons = uiButton.get()) wire(buttons->arrSpinButton[UIButton::kSpin].get(), [this] { OnClickSpinButton(); });
+  if (UIButton* buttons = uiButton.get())
+    wire(buttons->arrSpinButton[UIButton::kSpin].get(), [this] { OnClickSpinButton(); });
   for (int k = 0; k < 3; ++k) wire(arr_stop_btn[static_cast<size_t>(k)].get(), [this, k] { OnClickStopButton(k); });
   wire(btn_bet.get(), [this] { OnClickBetButton(); });
   wire(btn_max_bet.get(), [this] { OnClickMaxBetButton(); });

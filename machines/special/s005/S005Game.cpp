@@ -60,7 +60,8 @@ std::array<int, kReels> WinStops(const Strips& strips) {
   std::array<int, kReels> stops{-1, -1, -1};
   for (int reel = 0; reel < kReels; ++reel)
     for (int p = 0; p < kStripLength && stops[static_cast<size_t>(reel)] < 0; ++p)
-      if (strips[static_cast<size_t>(reel)][static_cast<size_t>(CellInRow(p, 1))] == 2) stops[static_cast<size_t>(reel)] = p;
+      if (strips[static_cast<size_t>(reel)][static_cast<size_t>(CellInRow(p, 1))] == 2)
+        stops[static_cast<size_t>(reel)] = p;
   return stops;
 }
 

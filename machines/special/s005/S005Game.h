@@ -30,10 +30,10 @@ Control StartGame(GameState& state, int lines, plat::RandomSource& results);
 struct GameResult {
   Payout payout;
   Chance chance;
-  bool paid = false;      // the game took a stake (no replay armed)
-  int lines = 0;          // the lines evaluated
-  bool lampLit = false;   // this result lit the lamp
-  int bonusStarted = 0;   // bonus games this result started (0: none)
+  bool paid = false;     // the game took a stake (no replay armed)
+  int lines = 0;         // the lines evaluated
+  bool lampLit = false;  // this result lit the lamp
+  int bonusStarted = 0;  // bonus games this result started (0: none)
   bool bonusEnded = false;
 };
 

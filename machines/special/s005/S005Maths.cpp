@@ -57,7 +57,8 @@ GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::
       reel = static_cast<int>(std::find(stopped.begin(), stopped.end(), false) - stopped.begin());
     }
     stopped[static_cast<size_t>(reel)] = true;
-    const int cell = forced && (*forced)[static_cast<size_t>(reel)] >= 0 ? (*forced)[static_cast<size_t>(reel)] : planned;
+    const int cell =
+        forced && (*forced)[static_cast<size_t>(reel)] >= 0 ? (*forced)[static_cast<size_t>(reel)] : planned;
     const int at = SnapPosition(control, reel, k + 1, cell, results);
     PlaceReel(window, strips, reel, at);
   }

@@ -10,9 +10,7 @@ constexpr uint64_t kFull = static_cast<uint64_t>(kTrayMedals);
 
 uint64_t Holdings(const Purse& p, uint64_t bet) { return p.chips + p.tray * bet; }
 
-Purse FillTray(uint64_t chips, uint64_t bet) {
-  return TopUp({chips, 0}, bet);
-}
+Purse FillTray(uint64_t chips, uint64_t bet) { return TopUp({chips, 0}, bet); }
 
 Purse TopUp(Purse p, uint64_t bet) {
   if (p.tray >= kFull) return p;

@@ -78,9 +78,10 @@ bool S005ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, cons
     for (int reel = 0; reel < table.rows(); ++reel) {
       const int code = table(reel, row);
       if (!IsCode(code)) {
-        plat::Log::Error(fmt::format("S005ReelMachine.SetReelStripsJson():: {} row {}: field 'N{}': {} is no symbol "
-                                     "(0 to 6 or 22)",
-                                     resource, row, reel + 1, code));
+        plat::Log::Error(
+            fmt::format("S005ReelMachine.SetReelStripsJson():: {} row {}: field 'N{}': {} is no symbol "
+                        "(0 to 6 or 22)",
+                        resource, row, reel + 1, code));
         return false;
       }
       strips[static_cast<size_t>(reel)][static_cast<size_t>(row)] = code;
@@ -121,7 +122,8 @@ void S005ReelMachine::CreateReelAndSymbol() {
       Symbol* cell = plat::Instantiate(symbolClone, &reel->transform());
       if (!cell) break;
       const int at = reel->stopIndexCount;
-      cell->Init(r, strips_[static_cast<size_t>(i)][static_cast<size_t>(at)], at, GetSymbolPosition(i, r), &reel->transform());
+      cell->Init(r, strips_[static_cast<size_t>(i)][static_cast<size_t>(at)], at, GetSymbolPosition(i, r),
+                 &reel->transform());
       reel->stopIndexCount = (at + 1) % length;
       reel->AddSymbol(cell);
     }
@@ -221,7 +223,8 @@ int S005ReelMachine::SnapStop(int reel, int unsteered) {
     myInfo->AnswerSpin(s005::StopPress(reel, unsteered));
     myInfo->LocalCoinDataSave();
   }
-  if (reel >= 0 && reel < s005::kReels && forced_[static_cast<size_t>(reel)] >= 0) unsteered = forced_[static_cast<size_t>(reel)];
+  if (reel >= 0 && reel < s005::kReels && forced_[static_cast<size_t>(reel)] >= 0)
+    unsteered = forced_[static_cast<size_t>(reel)];
   const int at = s005::SnapPosition(control_, reel, GetReelStopCount(), unsteered, plat::ResultRandom::Source());
   if (reel >= 0 && reel < s005::kReels) positions_[static_cast<size_t>(reel)] = at;
   return at;
@@ -229,14 +232,15 @@ int S005ReelMachine::SnapStop(int reel, int unsteered) {
 
 void S005ReelMachine::CheckReelLineEffect(int reelIndex) {
   // One result a game: the third reel to stand settles it, however close together they stood.
-  if (!running_ || std::find(stop_reel_index_list.begin(), stop_reel_index_list.end(), reelIndex) !=
-                       stop_reel_index_list.end())
+  if (!running_ ||
+      std::find(stop_reel_index_list.begin(), stop_reel_index_list.end(), reelIndex) != stop_reel_index_list.end())
     return;
   stop_reel_index_list.push_back(reelIndex);
   const int lines = slotInfo ? slotInfo->RealPaylines : 1;
   auto shown = [&](int line, int reel) {
     const int row = s005::kLineRows[line][reel];
-    return strips_[static_cast<size_t>(reel)][static_cast<size_t>(s005::CellInRow(positions_[static_cast<size_t>(reel)], row))];
+    return strips_[static_cast<size_t>(reel)]
+                  [static_cast<size_t>(s005::CellInRow(positions_[static_cast<size_t>(reel)], row))];
   };
   const size_t stopped = stop_reel_index_list.size();
   S005ChanceEffect* chance = chance_effect.get();
@@ -320,7 +324,8 @@ void S005ReelMachine::ResultStep() {
   if (!info || !me || !reelSetInfo) return;
   const int lines = info->RealPaylines;
   s005::Window window{};
-  for (int reel = 0; reel < s005::kReels; ++reel) s005::PlaceReel(window, strips_, reel, positions_[static_cast<size_t>(reel)]);
+  for (int reel = 0; reel < s005::kReels; ++reel)
+    s005::PlaceReel(window, strips_, reel, positions_[static_cast<size_t>(reel)]);
   for (int row = 0; row < reelRows; ++row)
     for (int reel = 0; reel < reelCols; ++reel)
       serverReelStrips(row, reel) = window[static_cast<size_t>(row)][static_cast<size_t>(reel)];

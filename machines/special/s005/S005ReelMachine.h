@@ -24,7 +24,16 @@ class S005;
 
 class S005ReelMachine : public ReelMachine {
  public:
-  enum class States : int { None = 0, Start = 1, CheckPay = 2, Result = 3, Respin = 4, Win = 5, WinLine = 6, WinLineEnd = 7 };
+  enum class States : int {
+    None = 0,
+    Start = 1,
+    CheckPay = 2,
+    Result = 3,
+    Respin = 4,
+    Win = 5,
+    WinLine = 6,
+    WinLineEnd = 7
+  };
 
   static constexpr int kIndex = 5;
   static constexpr float kRespinSeconds = 1.0f;

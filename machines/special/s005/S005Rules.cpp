@@ -25,7 +25,9 @@ int Wrap(int cell) { return ((cell % kStripLength) + kStripLength) % kStripLengt
 
 bool IsSymbol(int code) { return (code >= 0 && code <= 6) || code == kReplay; }
 
-int LineSymbol(const Window& w, int line, int reel) { return w[static_cast<size_t>(kLineRows[line][reel])][static_cast<size_t>(reel)]; }
+int LineSymbol(const Window& w, int line, int reel) {
+  return w[static_cast<size_t>(kLineRows[line][reel])][static_cast<size_t>(reel)];
+}
 
 struct Pattern {
   int a, b, c;

@@ -32,7 +32,8 @@ const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size
 }
 
 // An animation player on `go` with the clips `names` of `owner`.
-plat::Animation* Player(plat::Builder& b, plat::GameObject* go, const char* owner, std::initializer_list<const char*> names) {
+plat::Animation* Player(plat::Builder& b, plat::GameObject* go, const char* owner,
+                        std::initializer_list<const char*> names) {
   plat::Animation* anim = b.add<plat::Animation>(go);
   for (const char* clip : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, clip)));
   return anim;
@@ -48,7 +49,8 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
                                             Art(b, fmt::format("symbol_{}", code), l.cell, std::to_string(code)));
     const std::string win = code == 22 ? "symbol_Respin_win_ani" : fmt::format("symbol{}_win_ani", code);
     plat::Animation* anim = b.add<plat::Animation>(&img->gameObject());
-    for (const std::string& clip : {std::string("SymbolBase"), std::string("SymbolSpin"), std::string("SymbolOff"), win})
+    for (const std::string& clip :
+         {std::string("SymbolBase"), std::string("SymbolSpin"), std::string("SymbolOff"), win})
       anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kSymbolClips, clip)));
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
@@ -56,10 +58,11 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
 }
 
 // A lamp: its picture, lit by the lamp clips.
-plat::Animation* Lamp(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Rect r, const char* art,
-                      const std::string& label) {
+plat::Animation* Lamp(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Rect r,
+                      const char* art, const std::string& label) {
   plat::GameObject* lamp = b.child(parent, name, {r.x, r.y, 0}, {r.width, r.height});
-  plat::ui::quietImage(b, lamp, "off", {0, 0, r.width, r.height}, Art(b, fmt::format("{}_off", art), {r.width, r.height}));
+  plat::ui::quietImage(b, lamp, "off", {0, 0, r.width, r.height},
+                       Art(b, fmt::format("{}_off", art), {r.width, r.height}));
   plat::ui::quietImage(b, lamp, "on", {0, 0, r.width, r.height}, Art(b, fmt::format("{}_on", art), {r.width, r.height}))
       ->gameObject()
       .SetActive(false);
@@ -84,7 +87,8 @@ void BuildLamps(plat::Builder& b, plat::GameObject* root, S005* machine, S005Ree
   const char* lineLabels[] = {"1 LINE", "3 LINES", "5 LINES"};
   for (int k = 0; k < 3; ++k)
     lamps->arr_bet_effect.emplace_back(Lamp(b, lampsObj, fmt::format("bet_lamp_{}", k),
-                                            {left, l.reelsAt.y + 120 - 120.0f * k, 160, 80}, "lamp_line", lineLabels[k]));
+                                            {left, l.reelsAt.y + 120 - 120.0f * k, 160, 80}, "lamp_line",
+                                            lineLabels[k]));
   // Every game plays the middle line: its lamp is never played and always lit.
   if (plat::Transform* lit = lamps->arr_bet_effect[0]->transform().Find("on")) lit->gameObject().SetActive(true);
   const char* stateLabels[] = {"START", "REPLAY", "WAIT", "INSERT"};
@@ -103,7 +107,8 @@ void BuildLamps(plat::Builder& b, plat::GameObject* root, S005* machine, S005Ree
 
 void BuildChance(plat::Builder& b, plat::GameObject* root, S005ReelMachine* reels) {
   const MedalLayout& l = kS005Layout;
-  plat::GameObject* chanceObj = b.child(root, "chance_effect", {l.reelsAt.x - l.Width() / 2 - 110, l.reelsAt.y - 250, 0}, {200, 120});
+  plat::GameObject* chanceObj =
+      b.child(root, "chance_effect", {l.reelsAt.x - l.Width() / 2 - 110, l.reelsAt.y - 250, 0}, {200, 120});
   S005ChanceEffect* chance = b.add<S005ChanceEffect>(chanceObj);
   plat::ui::quietImage(b, chanceObj, "gogo_off", {0, 0, 200, 120}, Art(b, "gogo_off", {200, 120}, "GOGO"));
   for (int k = 1; k <= 3; ++k)
@@ -251,7 +256,10 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip(cab + "/zoom_in", 0.3f).scale("", {{0, 0.97f}, {0.3f, 1}}, plat::AnimCurve::Interp::Smooth);
   lib.clip(cab + "/zoom_out", 0.3f).scale("", {{0, 1}, {0.3f, 0.97f}}, plat::AnimCurve::Interp::Smooth);
   const std::string chance = kChanceController;
-  lib.clip(chance + "/off", 0.1f).active("gogo_step1", {{0, 0}}).active("gogo_step2", {{0, 0}}).active("gogo_step3", {{0, 0}});
+  lib.clip(chance + "/off", 0.1f)
+      .active("gogo_step1", {{0, 0}})
+      .active("gogo_step2", {{0, 0}})
+      .active("gogo_step3", {{0, 0}});
   for (int k = 1; k <= 3; ++k) {
     plat::ClipBuilder step = lib.clip(fmt::format("{}/step{}", chance, k), 0.4f);
     for (int j = 1; j <= 3; ++j) step.active(fmt::format("gogo_step{}", j), {{0, j == k ? 1.0f : 0.0f}});

@@ -37,7 +37,8 @@ void StopSound(const std::string& sound) {
   if (!sound.empty() && SoundManager::HasInstance()) SoundManager::Instance()->Stop(sound);
 }
 uint64_t Lerp(float t, uint64_t from, uint64_t to) {
-  return to >= from ? Util::EaseLinear(t, from, to - from, 1.0f) : from - Util::EaseLinear(t, uint64_t{0}, from - to, 1.0f);
+  return to >= from ? Util::EaseLinear(t, from, to - from, 1.0f)
+                    : from - Util::EaseLinear(t, uint64_t{0}, from - to, 1.0f);
 }
 
 }  // namespace
@@ -410,7 +411,9 @@ void S005UIInformation::ShowBonusLeft(int games) {
   ShowBonus(fmt::format("BONUS  {} GAME{} LEFT", games, games == 1 ? "" : "S"));
 }
 
-void S005UIInformation::ShowBonusTotal(uint64_t medals) { ShowBonus(fmt::format("BONUS WON {} MEDAL{}", medals, medals == 1 ? "" : "S")); }
+void S005UIInformation::ShowBonusTotal(uint64_t medals) {
+  ShowBonus(fmt::format("BONUS WON {} MEDAL{}", medals, medals == 1 ? "" : "S"));
+}
 
 void S005UIInformation::HideBonus() {
   if (plat::GameObject* plate = bonus_plate.get()) plate->SetActive(false);

@@ -57,7 +57,9 @@ void StackedBonusGame::StartBonusGame() {
   NextStage();
 }
 
-void StackedBonusGame::ShowTotal() { Write(bonus_win_txt, Util::AddComma(slotInfo ? slotInfo->FreeGamesTotalPayout : 0)); }
+void StackedBonusGame::ShowTotal() {
+  Write(bonus_win_txt, Util::AddComma(slotInfo ? slotInfo->FreeGamesTotalPayout : 0));
+}
 
 void StackedBonusGame::SetWinList(int stageNumber) {
   const int outcome =
@@ -78,8 +80,9 @@ void StackedBonusGame::NextStage() {
   SetWinList(stage);
   const bool multiplier = stage >= stacked::kPickStages;
   Write(title_txt, multiplier ? kMultiplierTitle : kPrizeTitle);
-  Write(unit_txt, multiplier ? "THE BONUS WIN IS MULTIPLIED BY YOUR PICK"
-                             : fmt::format("PRIZES × LINE BET ({}). A ZERO ENDS THE BONUS", Util::AddComma(StageBet())));
+  Write(unit_txt, multiplier
+                      ? "THE BONUS WIN IS MULTIPLIED BY YOUR PICK"
+                      : fmt::format("PRIZES × LINE BET ({}). A ZERO ENDS THE BONUS", Util::AddComma(StageBet())));
   for (size_t i = 0; i < arr_select_btn.size(); ++i) {
     plat::Button* button = arr_select_btn[i].get();
     if (!button) continue;
@@ -110,7 +113,8 @@ void StackedBonusGame::Reveal(int index, const plat::Color& colour) {
     plat::Transform& t = result->transform();
     return k < t.childCount() ? t.GetChild(k)->gameObject().GetComponent<plat::Text>() : nullptr;
   };
-  if (plat::Text* text = childText(0)) text->text = fmt::format("{}", i < arr_win_dividend.size() ? arr_win_dividend[i] : 0);
+  if (plat::Text* text = childText(0))
+    text->text = fmt::format("{}", i < arr_win_dividend.size() ? arr_win_dividend[i] : 0);
   if (plat::Text* unit = childText(1)) unit->text = stage >= stacked::kPickStages ? kMultiplierUnit : kPrizeUnit;
 }
 

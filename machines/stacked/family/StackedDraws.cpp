@@ -287,14 +287,14 @@ uint64_t JackpotShownAtEntry(plat::RandomSource& random, const JackpotSettings& 
   const DataManager* data = DataManager::Existing();
   const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
   if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
-  const std::span<const uint64_t> record =
-      !bets.empty() ? bets : !info->betList.empty() ? std::span<const uint64_t>(info->betList) : DataManager::kTestBets;
+  const std::span<const uint64_t> record = !bets.empty()            ? bets
+                                           : !info->betList.empty() ? std::span<const uint64_t>(info->betList)
+                                                                    : DataManager::kTestBets;
   return record.empty() ? 0 : SlotInfo::JackpotAt(info->baseJackpotList[0], info->jackpotList[0], record.front());
 }
 
 void FeedJackpot(const JackpotSettings& s, SlotInfo& info) {
-  if (!info.jackpotList.empty())
-    info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);
+  if (!info.jackpotList.empty()) info.jackpotList[0] += static_cast<double>(static_cast<float>(info.TotalBet) * s.feed);
 }
 
 std::string JackpotState(const SlotInfo& info) {
@@ -397,8 +397,8 @@ bool ReadStrips(std::string_view resource, std::string_view text, int reels, int
                                  ? 1'000'000
                                  : (*si)[k].get<int64_t>();
       if (std::find(allowed.begin(), allowed.end(), symbol) == allowed.end()) {
-        error = fmt::format("{} element {}: 'SI' entry {} is {}, not a symbol this strip may hold", resource, r, k,
-                            symbol);
+        error =
+            fmt::format("{} element {}: 'SI' entry {} is {}, not a symbol this strip may hold", resource, r, k, symbol);
         return false;
       }
       if (at + n > length) {

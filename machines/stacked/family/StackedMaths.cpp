@@ -138,7 +138,7 @@ bool ParseForcedWin(std::string_view forced, WinType& tier) {
 
 uint64_t ForcedWinPay(WinType tier, uint64_t bet, int lines) {
   const std::array<int, 3>& thresholds = ReelMachine::kBigWinThresholds;
-  const int threshold = tier == WinType::SuperBigWin ? thresholds[2]
+  const int threshold = tier == WinType::SuperBigWin  ? thresholds[2]
                         : tier == WinType::MegaBigWin ? thresholds[1]
                                                       : thresholds[0];
   return bet * static_cast<uint64_t>(lines) * static_cast<uint64_t>(threshold + 1);

@@ -10,8 +10,8 @@ std::string MissingPayKey(const std::string& resource, const std::map<std::strin
     for (int run = shortestRun; run <= longestRun; ++run) {
       const std::string key = fmt::format("{}_{}", symbol, run);
       if (!table.contains(key))
-        return fmt::format("{} has no pay for key {} (fields 'SI' {}, 'WL' {}), which a line can reach", resource,
-                           key, symbol, run);
+        return fmt::format("{} has no pay for key {} (fields 'SI' {}, 'WL' {}), which a line can reach", resource, key,
+                           symbol, run);
     }
   return {};
 }

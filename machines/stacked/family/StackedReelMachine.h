@@ -66,7 +66,7 @@ class StackedReelMachine : public ReelMachine {
   plat::Ref<plat::Animator> ani;
 
   // ---- the machine's values ----
-  int machineNumber = 12;  // MyInfo.SlotIndex: pay table, sounds, cheats
+  int machineNumber = 12;        // MyInfo.SlotIndex: pay table, sounds, cheats
   std::string logName = "S012";  // the machine's name in its log lines
   stacked::DrawSettings draw;
   int freeGames = 7;

@@ -97,8 +97,14 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
       .defaultState("idle");
   plat::ControllerBuilder effects = lib.controller(Ctrl(l, "Effects"));
   const bool creature = l.creatureSize.x > 0;
-  const char* states[] = {"none", "FreeGame_Ready", "door-anime2-opening-width", "door-anime2-opening-height",
-                          "zombie-anime-weak", "zombie-anime", "zombie-anime-strong", "zombie-anime-strong-4th",
+  const char* states[] = {"none",
+                          "FreeGame_Ready",
+                          "door-anime2-opening-width",
+                          "door-anime2-opening-height",
+                          "zombie-anime-weak",
+                          "zombie-anime",
+                          "zombie-anime-strong",
+                          "zombie-anime-strong-4th",
                           "zombie-anime-strong-5th"};
   for (size_t k = 0; k < std::size(states); ++k) {
     const std::string name = fmt::format("{}Effects/{}", l.art, states[k]);
@@ -110,7 +116,10 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
     } else {
       // The creature rises and grows with the count of symbols.
       const float size = 0.7f + 0.15f * static_cast<float>(k - 4);
-      lib.clip(name, 1.0f).loop().alpha("creature", {{0, 1}, {1, 1}}).scale("creature", {{0, size}, {0.5f, size * 1.06f}, {1, size}});
+      lib.clip(name, 1.0f)
+          .loop()
+          .alpha("creature", {{0, 1}, {1, 1}})
+          .scale("creature", {{0, size}, {0.5f, size * 1.06f}, {1, size}});
     }
     effects.state(states[k], name);
   }
@@ -152,10 +161,10 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   plat::GameObject* normal = b.child(root, "normal_game_obj", {}, l.screen);
   slot->normal_game_obj = normal;
   plat::ui::quietImage(b, normal, "bg", {0, 0, l.screen.x, l.screen.y},
-             b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
+                       b.sprite(Key(l, "bg"), l.screen, plat::Color{0.1f, 0.05f, 0.2f, 1}));
   // The machine's name as the lobby's tile writes it, between the lobby button and the jackpot.
   plat::ui::quietImage(b, normal, "logo", {-565, 455, 400, 110},
-             b.sprite(Key(l, "logo"), {400, 110}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
+                       b.sprite(Key(l, "logo"), {400, 110}, plat::Color{0.9f, 0.7f, 0.2f, 1}, l.name));
   const plat::Vec2 grid = GridSize(l.reels, l.rows, l.symbolSize, l.spacing);
   plat::ui::quietImage(b, normal, "reel_frame", {0, l.reelsY, grid.x + 50, grid.y + 50},
                        b.sprite(Key(l, "reel_frame"), {grid.x + 50, grid.y + 50}, plat::Color{0.2f, 0.12f, 0.35f, 1}));
@@ -358,20 +367,21 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
   plat::GameObject* tableObj = b.child(root, "PayTable", {}, {kPayTableWidth, 860}, false);
   StackedPayTable* table = parts.payTable ? parts.payTable(b, tableObj) : b.add<StackedPayTable>(tableObj);
   plat::Image* backdrop = b.add<plat::Image>(tableObj);
-  backdrop->sprite = b.sprite(Key(l, "paytable_bg"), {kPayTableWidth, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}, "");
+  backdrop->sprite =
+      b.sprite(Key(l, "paytable_bg"), {kPayTableWidth, 860}, plat::Color{0.08f, 0.05f, 0.18f, 0.98f}, "");
   BuildPayTablePages(b, tableObj, table, Key(l, "paytable"));
   plat::Transform& t = tableObj->transform();
   if (plat::Transform* view = t.Find("scroll")) b.add<plat::Mask>(&view->gameObject())->showMaskGraphic = false;
   for (const char* side : {"left", "right"})
     if (plat::Transform* arrow = t.Find(side))
       if (plat::Image* img = arrow->gameObject().GetComponent<plat::Image>())
-        img->sprite = b.sprite(Key(l, fmt::format("paytable_{}", side)), {80, 120}, std::nullopt,
-                               side[0] == 'l' ? "<" : ">");
+        img->sprite =
+            b.sprite(Key(l, fmt::format("paytable_{}", side)), {80, 120}, std::nullopt, side[0] == 'l' ? "<" : ">");
   const int normal = static_cast<int>(l.symbolLabels.size()) - 3;  // the three specials last
   if (plat::Transform* page = t.Find("scroll/Content/page_0")) {
-    const std::string unit = !l.payTableUnit.empty()
-                                 ? l.payTableUnit
-                                 : fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines);
+    const std::string unit =
+        !l.payTableUnit.empty() ? l.payTableUnit
+                                : fmt::format("{} LINES. ALIKE IN A LINE FROM THE LEFT: PAYS IN LINE BETS", l.payLines);
     plat::ui::quietText(b, &page->gameObject(), "unit", {0, 280, 1100, 50}, unit, 30);
     // Each row: the symbol's own picture (the reels' sprite of it), then its name and pays.
     const float pictureWidth = 56 * l.symbolSize.x / l.symbolSize.y;

@@ -103,8 +103,7 @@ void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& layout);
 template <const StackedLayout& (*Layout)(), class ReelT, class SymbolT>
 void RegisterStackedTemplates(plat::Registries& r, const std::string& path, plat::BuildFn machine) {
   RegisterStackedAnims(r.anims, Layout());
-  r.templates.add(Layout().reelPath,
-                  [](plat::Builder& b) { return BuildStackedReel(b, &AddAs<ReelT, StackedReel>); });
+  r.templates.add(Layout().reelPath, [](plat::Builder& b) { return BuildStackedReel(b, &AddAs<ReelT, StackedReel>); });
   r.templates.add(Layout().symbolPath, [](plat::Builder& b) {
     return BuildStackedSymbol(b, Layout(), Layout().symbolSize, "symbol", &AddAs<SymbolT, Symbol>);
   });

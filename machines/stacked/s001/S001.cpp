@@ -67,7 +67,8 @@ void S001::Update() {
   if (!info) return;
   const bool idle = !info->IsStartSpin;
   const bool ready = idle && info->IsReadyPlay;
-  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr) spin->interactable = ready;
+  if (plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr)
+    spin->interactable = ready;
   for (const auto& ref : arr_free_spin_button)
     if (plat::Button* b = ref.get()) b->interactable = ready;
   for (const auto& ref : arr_idle_button)
@@ -89,7 +90,8 @@ void S001::OnClickSpinButton() {
 
 void S001::RaiseJackpot() {
   testjackpot += s001::kJackpotStep;
-  if (UISingleJackpot* jackpot = reelMachine ? reelMachine->ui_jackpot.get() : nullptr) jackpot->Show(testjackpot, false);
+  if (UISingleJackpot* jackpot = reelMachine ? reelMachine->ui_jackpot.get() : nullptr)
+    jackpot->Show(testjackpot, false);
 }
 
 void S001::ShowFreegame() {
@@ -212,7 +214,6 @@ void S001Reel::StartSpin() {
   StopRoutine("Spin");
   StartRoutine(Spin(), "Spin");
 }
-
 
 void S001Reel::Stopping() {
   const ReelMachine* m = reelMachine.get();

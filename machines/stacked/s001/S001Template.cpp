@@ -43,7 +43,7 @@ struct S001Layout {
   float freeGap = 50;
   float freeY = 40;
   // Symbol labels of the placeholders, by picture: 0 .. 7, the wild, 22 and 23.
-  std::vector<const char*> labels{"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "BELL",
+  std::vector<const char*> labels{"CHERRY", "LEMON", "ORANGE", "PLUM",  "GRAPES", "BELL",
                                   "BAR",    "SEVEN", "WILD",   "BONUS", "JACKPOT"};
   const char* freeOpenSound = "se_free_open";
 };
@@ -108,7 +108,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::ui::quietImage(b, normal, "logo", {-565, 455, 400, 110},
                        b.sprite(Key("logo"), {400, 110}, plat::Color{0.9f, 0.7f, 0.2f, 1}, "S001"));
   S001ReelMachine* base = ReelMachineAt<S001ReelMachine>(b, normal, "ReelMachine", {0, l.reelsY, 0}, l.cell, l.spacing,
-                                                           "reel_frame", l.symbolPath);
+                                                         "reel_frame", l.symbolPath);
   slot->reelMachine = base;
 
   const float top = l.reelsY + Grid(l.cell, l.spacing).y / 2;
@@ -143,9 +143,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const float pitch = freeGrid.x + l.freeGap;
   for (int k = 0; k < l.freeMachines; ++k) {
     const float x = (static_cast<float>(k) - static_cast<float>(l.freeMachines - 1) / 2) * pitch;
-    S001FreeReelMachine* m = ReelMachineAt<S001FreeReelMachine>(b, freeObj, fmt::format("FreeReelMachine{}", k + 1),
-                                                                {x, l.freeY, 0}, l.freeCell, l.freeSpacing,
-                                                                "free_reel_frame", l.freeSymbolPath);
+    S001FreeReelMachine* m =
+        ReelMachineAt<S001FreeReelMachine>(b, freeObj, fmt::format("FreeReelMachine{}", k + 1), {x, l.freeY, 0},
+                                           l.freeCell, l.freeSpacing, "free_reel_frame", l.freeSymbolPath);
     slot->arr_free_reelMachine.emplace_back(m);
     plat::Button* spinFree = plat::ui::button(b, freeObj, fmt::format("btn_spin_{}", k + 1),
                                               {x, l.freeY - freeGrid.y / 2 - 90, 220, 90}, "SPIN");
@@ -191,7 +191,9 @@ plat::GameObject* BuildFreeSymbol(plat::Builder& b) { return BuildSymbolAt(b, kL
 
 void RegisterClips(plat::AnimLibrary& lib) {
   RegisterS001SymbolClips(lib, kLayout.labels.size());
-  lib.clip(kViewClip, 0.3f).scale("", {{0, 0.96f}, {0.3f, 1}}).event(0, "SoundPlay", std::string(kLayout.freeOpenSound));
+  lib.clip(kViewClip, 0.3f)
+      .scale("", {{0, 0.96f}, {0.3f, 1}})
+      .event(0, "SoundPlay", std::string(kLayout.freeOpenSound));
 }
 
 }  // namespace

@@ -67,9 +67,7 @@ void RegisterS001SymbolClips(plat::AnimLibrary& lib, size_t pictures) {
     tint(lib.clip(o + rest, 0.1f).scale("", {{0, 1}, {0.1f, 1}}).rotZ("", {{0, 0}}), 1, 1, 0.1f);
   tint(lib.clip(o + "SymbolOn", 0.1f).scale("", {{0, 1}, {0.1f, 1.05f}}), 1, 1, 0.1f);
   tint(lib.clip(o + "SymbolOff", 0.2f).scale("", {{0, 1}, {0.2f, 0.92f}}), 1, 0.35f, 0.2f);
-  lib.clip(o + "SymbolWin", 0.6f)
-      .loop()
-      .scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth);
+  lib.clip(o + "SymbolWin", 0.6f).loop().scale("", {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth);
   // The specials: a turn on landing in the middle, a slow pulse while held.
   lib.clip(o + "SpecailSymbolCenter", 0.6f)
       .scale("", {{0, 1}, {0.2f, 1.2f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
@@ -84,7 +82,8 @@ void AddS001SymbolClips(plat::Builder& b, plat::GameObject* cell) {
   // One clip player on the cell, whatever picture shows: a machine of four reel machines holds
   // a hundred cells.
   plat::Animation* anim = b.add<plat::Animation>(cell);
-  for (const char* clip : kSymbolClipNames) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kSymbolClips, clip)));
+  for (const char* clip : kSymbolClipNames)
+    anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kSymbolClips, clip)));
 }
 
 // ---- animation-event relay ----

@@ -296,9 +296,7 @@ S002ReelMachine::S002ReelMachine() {
   normalWinBanner = false;
 }
 
-void S002ReelMachine::CreateFreePayLinesPool() {
-  CreateScaledPayLinesPool(s002::FreePayLinePool(CanvasScaleFactor()));
-}
+void S002ReelMachine::CreateFreePayLinesPool() { CreateScaledPayLinesPool(s002::FreePayLinePool(CanvasScaleFactor())); }
 
 void S002ReelMachine::PlaceFreePayLines() {
   for (int i = 1; i + 1 < static_cast<int>(reels.size()); ++i)
@@ -626,8 +624,9 @@ int FreeGamesLeft() {
 
 const plat::Sprite* S002UIInformation::CountSprite(int count) const {
   if (count < 0 || static_cast<size_t>(count) >= arr_free_count_img.size()) {
-    plat::Log::Error(fmt::format("S002UIInformation:: no counter picture for {} free games ('arr_free_count_img' holds {})",
-                                 count, arr_free_count_img.size()));
+    plat::Log::Error(
+        fmt::format("S002UIInformation:: no counter picture for {} free games ('arr_free_count_img' holds {})", count,
+                    arr_free_count_img.size()));
     return nullptr;
   }
   return arr_free_count_img[static_cast<size_t>(count)];

@@ -55,7 +55,8 @@ inline constexpr float kDoorDelay = 0.2f;
 // The counter's first turn, after the first free spin's draw.
 inline constexpr float kFirstCountDelay = 6;
 // The opening window, per reel top to bottom: wild, free, free, free, wild across the middle row.
-inline constexpr std::array<std::array<int, 3>, 5> kOpening{{{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
+inline constexpr std::array<std::array<int, 3>, 5> kOpening{
+    {{4, 20, 7}, {1, 21, 3}, {1, 21, 3}, {1, 21, 3}, {6, 20, 5}}};
 
 // The base draw's feature: free and jackpot symbols count together; with a free symbol among them
 // three or more give free games, without one five or more the jackpot.

@@ -44,12 +44,13 @@ stacked::StackedLayout Layout() {
   l.symbolClips = &AddS001SymbolClips;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.payTableOnInfoButton = true;
-  l.symbolLabels = {"PEARL", "SHELL", "CORAL", "SEAHORSE", "FISH", "STARFISH",
-                    "TRIDENT", "CROWN", "WILD", "FREE", "JACKPOT"};
+  l.symbolLabels = {"PEARL",   "SHELL", "CORAL", "SEAHORSE", "FISH",   "STARFISH",
+                    "TRIDENT", "CROWN", "WILD",  "FREE",     "JACKPOT"};
   // Base windows never pay a line: the pays are the free machines'.
   l.payTableUnit = "30 LINES. IN FREE GAMES, ALIKE FROM THE LEFT PAYS IN LINE BETS";
-  l.payTableNotes = {"3 OR MORE FREE AND JACKPOT SYMBOLS WITH A FREE SYMBOL:\nAS MANY FREE GAMES, UP TO 5,\nON THREE MACHINES",
-                     "5 OR MORE JACKPOT SYMBOLS: THE JACKPOT"};
+  l.payTableNotes = {
+      "3 OR MORE FREE AND JACKPOT SYMBOLS WITH A FREE SYMBOL:\nAS MANY FREE GAMES, UP TO 5,\nON THREE MACHINES",
+      "5 OR MORE JACKPOT SYMBOLS: THE JACKPOT"};
   return l;
 }
 
@@ -62,12 +63,13 @@ const stacked::StackedLayout& TheLayout() {
 // over it, driven by the counter's animator through the event relay.
 void BuildCounter(plat::Builder& b, S002* slot) {
   auto* panel = dynamic_cast<S002UIInformation*>(slot->uiInformation.get());
-  plat::GameObject* countObj = b.child(slot->free_game_obj.get(), "FreeCount", {0, -850, 0}, S002UIInformation::kCountSize);
+  plat::GameObject* countObj =
+      b.child(slot->free_game_obj.get(), "FreeCount", {0, -850, 0}, S002UIInformation::kCountSize);
   countObj->transform().localScale = {0.6f, 0.6f, 1};
   for (int k = 0; k <= kCounterPictures; ++k)
-    panel->arr_free_count_img.push_back(b.sprite(fmt::format("002/count_{}", k),
-                                                 k == 0 ? S002UIInformation::kLastSize : S002UIInformation::kCountSize,
-                                                 plat::Color{0.1f, 0.4f, 0.55f, 1}, k == 0 ? "LAST SPIN" : std::to_string(k)));
+    panel->arr_free_count_img.push_back(
+        b.sprite(fmt::format("002/count_{}", k), k == 0 ? S002UIInformation::kLastSize : S002UIInformation::kCountSize,
+                 plat::Color{0.1f, 0.4f, 0.55f, 1}, k == 0 ? "LAST SPIN" : std::to_string(k)));
   if (plat::Image* image = panel->free_game_count.get()) {
     image->transform().SetParent(&countObj->transform(), false);
     image->transform().localPosition = {0, 0, 0};
@@ -113,7 +115,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::GameObject* video = b.child(slot->free_game_obj.get(), "free_ending_video", {}, {1080, 1920}, false);
   slot->free_ending_videoPlayer = b.add<plat::VideoPlayer>(video);
   plat::Animation* clips = b.add<plat::Animation>(normal);
-  for (const char* clip : {kStartClip, kFadeClip}) clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
+  for (const char* clip : {kStartClip, kFadeClip})
+    clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
   // The machine's generator lives and dies with it: each entry starts a new cycle.
   b.add<ProbabilityManager>(root);
   return root;
@@ -175,7 +178,8 @@ void RegisterMaths() {
     Slot::AddNormalSymbol(8);
     for (int s : {PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kJackpotSymbol}) Slot::AddSpecialSymbol(s);
     const stacked::DrawSettings draw = LineSettings();
-    const std::string fault = PayTable::LoadCheckedPayTable(kPayTable, draw.rows, draw.reels, kLines, stacked::PayRules(draw));
+    const std::string fault =
+        PayTable::LoadCheckedPayTable(kPayTable, draw.rows, draw.reels, kLines, stacked::PayRules(draw));
     if (!fault.empty()) {
       plat::Log::Error("S002 maths:: " + fault);
       return false;
@@ -190,7 +194,8 @@ void RegisterMaths() {
   };
   entry.create = [] {
     // A state made without the report's prepare (a spin settled at start) loads the tables here.
-    if (S002Maths::Prototype().free_probability_Infos.empty()) S002Maths::Prototype().Detached(nullptr, nullptr, nullptr);
+    if (S002Maths::Prototype().free_probability_Infos.empty())
+      S002Maths::Prototype().Detached(nullptr, nullptr, nullptr);
     return std::make_unique<S002Maths>();
   };
   // The game's generator's cycle at the press, before the press's draw moves it on.

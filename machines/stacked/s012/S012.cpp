@@ -44,9 +44,8 @@ stacked::StackedLayout Layout() {
   l.infoLabels = {"PROFILE", "OPTIONS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "BELL", "BAR", "SEVEN", "FREE", "BONUS", "JACKPOT"};
   l.pickButtons = 5;
-  l.payTableNotes = {
-      "3 FREE SYMBOLS ON REELS 1 TO 3:\n7 FREE GAMES ON THREE MACHINES\nUNDER ONE BIG REEL",
-      "3 BONUS SYMBOLS ON REELS 1, 3 AND 5: THE PICK BONUS\n\n5 JACKPOT SYMBOLS: THE JACKPOT"};
+  l.payTableNotes = {"3 FREE SYMBOLS ON REELS 1 TO 3:\n7 FREE GAMES ON THREE MACHINES\nUNDER ONE BIG REEL",
+                     "3 BONUS SYMBOLS ON REELS 1, 3 AND 5: THE PICK BONUS\n\n5 JACKPOT SYMBOLS: THE JACKPOT"};
   return l;
 }
 

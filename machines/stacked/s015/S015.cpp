@@ -109,7 +109,8 @@ bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strip
   // The free strips decide the free windows and hold normal symbols only; the base strips feed
   // the passing symbols and may show the specials too.
   std::vector<int> allowed{0, 1, 2, 3, 4, 5, 6, 7};
-  if (!freeStrips) allowed.insert(allowed.end(), {stacked::kFreeSymbol, stacked::kBonusSymbol, stacked::kJackpotSymbol});
+  if (!freeStrips)
+    allowed.insert(allowed.end(), {stacked::kFreeSymbol, stacked::kBonusSymbol, stacked::kJackpotSymbol});
   std::string error;
   if (!stacked::ReadStrips(resource, asset->text, reels, kStripLength, allowed, strips, error) ||
       !EveryCellNamed(resource, asset->text, reels, error)) {
@@ -377,9 +378,7 @@ int S015Reel::EnteringSymbol() {
   return symbol;
 }
 
-int S015Reel::AfterWindowSymbol(int position) {
-  return InFreeGames() ? StripValue(position) : NextBaseStripSymbol();
-}
+int S015Reel::AfterWindowSymbol(int position) { return InFreeGames() ? StripValue(position) : NextBaseStripSymbol(); }
 
 void S015Reel::LandingSounds() {
   const ReelMachine* m = reelMachine.get();
@@ -391,7 +390,8 @@ void S015Reel::LandingSounds() {
     const IntGrid* grid = window();
     bool free = false;
     if (grid)
-      for (int r = 0; r < grid->rows(); ++r) free = free || (grid->Contains(r, index) && (*grid)(r, index) == stacked::kFreeSymbol);
+      for (int r = 0; r < grid->rows(); ++r)
+        free = free || (grid->Contains(r, index) && (*grid)(r, index) == stacked::kFreeSymbol);
     Play(free ? fmt::format("se_free{}", index) : std::string("se_reelstop"));
     return;
   }
@@ -624,7 +624,8 @@ void S015BonusGame::End() {
     Closed(total);
     return;
   }
-  popup->ShowWin(WinType::BonusWin, total, "se_result", [this, total] { Closed(total); }, 30);
+  popup->ShowWin(
+      WinType::BonusWin, total, "se_result", [this, total] { Closed(total); }, 30);
 }
 
 void S015BonusGame::Closed(uint64_t total) {

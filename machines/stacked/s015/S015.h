@@ -37,18 +37,20 @@ inline constexpr int kStripLength = 1000;
 inline constexpr const char* kStrips = "Json/Slot_Reel_Stript_Info/ReelStript_Info_15";
 inline constexpr const char* kFreeStrips = "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_15";
 // Bets per line; every bet is open from level 1.
-inline const std::vector<uint64_t> kBets{100,     200,     300,     400,       500,       600,       700,     800,
-                                         900,     1'000,   3'000,   5'000,     10'000,    15'000,    20'000,  25'000,
-                                         35'000,  50'000,  75'000,  100'000,   125'000,   150'000,   250'000, 500'000,
-                                         750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
+inline const std::vector<uint64_t> kBets{
+    100,     200,     300,     400,       500,       600,       700,       800,        900,       1'000,   3'000,
+    5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,   125'000, 150'000,
+    250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The pick bonus: stages 1 to 5 add value x total bet, stage 6 multiplies; each stage's outcome is
 // decided before the tap (Outcome).
+// clang-format off
 inline constexpr std::array<stacked::StageValues, stacked::kPickStages> kStages{{{1, 1, 1, 2, 2},
                                                                                  {1, 1, 2, 2, 2},
                                                                                  {1, 2, 3, 0, 0},
                                                                                  {2, 3, 3, 0, 0},
                                                                                  {3, 4, 3, 0, 0},
                                                                                  {2, 2, 3, 4, 5}}};
+// clang-format on
 int Outcome(int stage, int r);
 // The jackpot: a base of 120 total bets (6,000 line bets on 50 lines) and a pool starting at
 // 10,000 to 14,999 chips at every opening (the next opening's drawn ahead for the lobby tile), fed
@@ -92,9 +94,7 @@ class S015 : public StackedSlot {
   void OnOpeningEnd() override;
   void OnClickInfoButton1() override { OnClickPayTableButton(); }
   // The lobby button waits for the machine to be ready, as the pay table does.
-  bool InfoPressRefused(size_t k) const override {
-    return k == 2 ? !IsGuardOpen() : StackedSlot::InfoPressRefused(k);
-  }
+  bool InfoPressRefused(size_t k) const override { return k == 2 ? !IsGuardOpen() : StackedSlot::InfoPressRefused(k); }
   void PlayFreeIntro() override;
   void ShowFreeSpinCount(bool first) override;
   void OnFreeGamesEndReady() override;

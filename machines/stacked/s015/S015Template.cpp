@@ -39,8 +39,8 @@ stacked::StackedLayout Layout() {
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.payTableOnInfoButton = true;
-  l.symbolLabels = {"COIN",    "STARFISH", "ANCHOR", "SHIP WHEEL", "CHEST", "COMPASS",
-                   "TOPAZ",   "SEVEN",    "FREE",   "BONUS",      "JACKPOT"};
+  l.symbolLabels = {"COIN",  "STARFISH", "ANCHOR", "SHIP WHEEL", "CHEST",  "COMPASS",
+                    "TOPAZ", "SEVEN",    "FREE",   "BONUS",      "JACKPOT"};
   l.payTableNotes = {
       "3 FREE SYMBOLS ON REELS 1 TO 3:\n5 FREE GAMES ON THREE MACHINES\nUNDER ONE BIG REEL",
       "3 BONUS SYMBOLS ON REELS 1, 3 AND 5: THE PICK BONUS,\nUP TO 70 TOTAL BETS\n\n5 JACKPOT SYMBOLS: THE JACKPOT"};
@@ -74,7 +74,10 @@ void RegisterAnims(plat::AnimLibrary& lib) {
       .defaultState("idle");
   // The anticipation glow.
   lib.clip("015Glow/hidden", 0.1f).active("glow", {{0, 0}});
-  lib.clip("015Glow/show", 0.5f).loop().active("glow", {{0, 1}}).alpha("glow/art", {{0, 0.5f}, {0.25f, 1}, {0.5f, 0.5f}});
+  lib.clip("015Glow/show", 0.5f)
+      .loop()
+      .active("glow", {{0, 1}})
+      .alpha("glow/art", {{0, 0.5f}, {0.25f, 1}, {0.5f, 0.5f}});
   lib.controller("015Glow")
       .boolean("IsShow")
       .state("hidden", "015Glow/hidden")
@@ -85,7 +88,11 @@ void RegisterAnims(plat::AnimLibrary& lib) {
   // The spin button's switch into auto play.
   lib.clip("015Spin/idle", 0.1f).scale("", {{0, 1}});
   lib.clip("015Spin/Auto", 0.25f).scale("", {{0, 1}, {0.12f, 1.12f}, {0.25f, 1}});
-  lib.controller("015Spin").state("idle", "015Spin/idle").state("Auto", "015Spin/Auto").exit("Auto", "idle", 1.0f).defaultState("idle");
+  lib.controller("015Spin")
+      .state("idle", "015Spin/idle")
+      .state("Auto", "015Spin/Auto")
+      .exit("Auto", "idle", 1.0f)
+      .defaultState("idle");
   // The monkey's intro and leave, and the door before the bonus (closed 1 s to 3.5 s).
   lib.clip("015Intro/idle", 0.1f).active("monkey", {{0, 0}}).active("door", {{0, 0}});
   lib.clip("015Intro/EnterToFreegame_Monkey", 3.5f)
@@ -147,7 +154,10 @@ void RegisterAnims(plat::AnimLibrary& lib) {
         .active("open", {{0, value ? 1.0f : 0.0f}})
         .active("collect", {{0, collect ? 1.0f : 0.0f}})
         .active("multiple_text", {{0, value ? 1.0f : 0.0f}})
-        .alpha(value ? "open" : collect ? "collect" : "face", {{0, alpha}})
+        .alpha(value     ? "open"
+               : collect ? "collect"
+                         : "face",
+               {{0, alpha}})
         .scale("", {{0, face ? 1.0f : 0.8f}, {0.3f, 1}});
   };
   pick("button_idle", true, false, false, 1);
@@ -162,8 +172,7 @@ void RegisterAnims(plat::AnimLibrary& lib) {
   c.defaultState("button_idle");
 }
 
-void BuildBonus(plat::Builder& b, plat::GameObject* root, const stacked::StackedLayout& l,
-                StackedReelMachine* base) {
+void BuildBonus(plat::Builder& b, plat::GameObject* root, const stacked::StackedLayout& l, StackedReelMachine* base) {
   // Over the reels and their frame, clear of the jackpot above and of the WIN meter below.
   const plat::Vec2 size{1400, 560};
   plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY + 10, 0}, size, false);
@@ -218,7 +227,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::Transform& t = root->transform();
 
   if (plat::Transform* bg = t.Find("normal_game_obj/bg")) slot->ui_bg_obj = &bg->gameObject();
-  if (plat::Transform* spin = t.Find("normal_game_obj/UIButton/btn_spin")) plat::ui::animator(b, &spin->gameObject(), "015Spin");
+  if (plat::Transform* spin = t.Find("normal_game_obj/UIButton/btn_spin"))
+    plat::ui::animator(b, &spin->gameObject(), "015Spin");
   // Effect 0 lights reel 3 while it waits on two free symbols, effect 2 the last reel.
   const float pitch = l.symbolSize.x + l.spacing.x;
   for (auto [effect, reel] : {std::pair{0, 2}, std::pair{2, 4}})
@@ -239,9 +249,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
       animator->arr_num_sprites.push_back(
           b.sprite(Key(fmt::format("num_{}", k)), {90, 110}, plat::Color{1, 0.85f, 0.2f, 1}, std::to_string(k)));
     for (int k = 0; k < kCountImages; ++k)
-      animator->arr_count_img.emplace_back(plat::ui::quietImage(b, count, fmt::format("count_{}", k),
-                                                                {0, 0, 90, 110},
-                                                                animator->arr_num_sprites[0]));
+      animator->arr_count_img.emplace_back(
+          plat::ui::quietImage(b, count, fmt::format("count_{}", k), {0, 0, 90, 110}, animator->arr_num_sprites[0]));
   }
   // The monkey and the door over the base view.
   if (animator) {

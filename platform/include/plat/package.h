@@ -40,8 +40,8 @@ class Package {
   };
 
   // nullptr, with the reason in `why`, when the package cannot be opened or is refused.
-  static std::unique_ptr<Package> FromFolder(std::string name, const std::filesystem::path& folder,
-                                             std::string* why, Limits limits);
+  static std::unique_ptr<Package> FromFolder(std::string name, const std::filesystem::path& folder, std::string* why,
+                                             Limits limits);
   static std::unique_ptr<Package> FromFolder(std::string name, const std::filesystem::path& folder,
                                              std::string* why = nullptr) {
     return FromFolder(std::move(name), folder, why, Limits{});

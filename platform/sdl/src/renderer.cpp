@@ -259,8 +259,8 @@ bool Renderer::FillOpaque(const SDL_Rect& rect, SDL_Color c) {
   if (!software_ || !shortcuts_) return false;
   constexpr int kRows = 16;
   const int width = (rect.w + 64) | 1;
-  const Uint32 pixel = static_cast<Uint32>(c.a) << 24 | static_cast<Uint32>(c.r) << 16 |
-                       static_cast<Uint32>(c.g) << 8 | c.b;
+  const Uint32 pixel =
+      static_cast<Uint32>(c.a) << 24 | static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b;
   if (!fillStrip_ || fillStripWidth_ < rect.w || fillStripPixel_ != pixel) {
     if (!fillStrip_ || fillStripWidth_ < rect.w) {
       if (fillStrip_) SDL_DestroyTexture(fillStrip_);
@@ -606,8 +606,8 @@ bool Renderer::CopyRotated(const DrawListItem& item, const SpriteTexture& entry,
 // pixels its blended turn blends (colour and alpha are applied at the blend). The turn puts its
 // result at the whole pixel its corner truncates to, the same offset from it wherever that is
 // (past the target's edges too, where both blits clip alike).
-const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src,
-                                                            const SDL_FRect& dst, double angle, int flip) {
+const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst,
+                                             double angle, int flip) {
   if (!software_ || !shortcuts_ || !entry.texture) return nullptr;
   const float diagonal = std::sqrt(dst.w * dst.w + dst.h * dst.h);
   if (!(diagonal < 1024.0f)) return nullptr;
@@ -661,8 +661,8 @@ const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const S
          SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     if (ok) {
-      SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* view =
+          SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
       ok = view != nullptr;
       if (view) {
         const SDL_Rect ink = InkOf(view);
@@ -672,8 +672,8 @@ const Renderer::Turned* Renderer::TurnedCopy(const SpriteTexture& entry, const S
                                          std::max(1, ink.w), std::max(1, ink.h));
         ok = made.texture != nullptr;
         if (ok && ink.w > 0 && ink.h > 0) {
-          const Uint32* from = pixels.data() + static_cast<size_t>(ink.y) * static_cast<size_t>(side) +
-                               static_cast<size_t>(ink.x);
+          const Uint32* from =
+              pixels.data() + static_cast<size_t>(ink.y) * static_cast<size_t>(side) + static_cast<size_t>(ink.x);
           ok = SDL_UpdateTexture(made.texture, nullptr, from, side * 4) == 0;
         }
         if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
@@ -1055,7 +1055,8 @@ void Renderer::PaintAll(const DrawList& list, const Letterbox& box, const std::v
   constexpr long kSmallestCover = 64 * 64;
   for (size_t i = n; i-- > 0;) {
     const SDL_Rect& r = rects[i];
-    hidden[i] = !Empty(r) && std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Contains(c, r); });
+    hidden[i] =
+        !Empty(r) && std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) { return Contains(c, r); });
     if (hidden[i]) continue;
     const SDL_Rect cover = OpaqueCover(list.items[i], box);
     if (Area(cover) < kSmallestCover) continue;

@@ -21,7 +21,8 @@ std::vector<std::string> Placeholders(const DrawList& list) {
   if (!art || !std::filesystem::is_directory(art->dir(), ec)) return out;
   for (const DrawListItem& it : list.items)
     if (it.sprite && !it.art && !it.sprite->texture)
-      out.push_back(fmt::format("{} (sprite '{}')", PathOf(it), it.sprite->key.empty() ? it.sprite->name : it.sprite->key));
+      out.push_back(
+          fmt::format("{} (sprite '{}')", PathOf(it), it.sprite->key.empty() ? it.sprite->name : it.sprite->key));
   return out;
 }
 

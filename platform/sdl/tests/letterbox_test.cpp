@@ -96,7 +96,7 @@ TEST(Letterbox, ATurnedCanvasFillsTheWindowAlongItsLongSideAndTheMouseFollowsThe
   struct Case {
     const char* name;
     int ww, wh, lw, lh, turns;
-    Rect canvas;        // in the window
+    Rect canvas;         // in the window
     Vec2 canvasTopLeft;  // where the canvas's top-left corner shows in the window
   };
   const std::vector<Case> cases = {
@@ -147,10 +147,14 @@ TEST(Letterbox, TheTurnFollowsHowTheDeviceIsHeldAgainstTheScreensOrientation) {
     int turns;
   };
   const Case cases[] = {
-      {D::LandscapeLeft, S::LandscapeLeft, 0}, {D::Portrait, S::Portrait, 0},
-      {D::Portrait, S::LandscapeLeft, 1},      {D::LandscapeLeft, S::Portrait, 3},
-      {D::LandscapeRight, S::LandscapeLeft, 2}, {D::PortraitUpsideDown, S::Portrait, 2},
-      {D::LandscapeLeft, S::PortraitUpsideDown, 1}, {D::FaceUp, S::Portrait, 0},
+      {D::LandscapeLeft, S::LandscapeLeft, 0},
+      {D::Portrait, S::Portrait, 0},
+      {D::Portrait, S::LandscapeLeft, 1},
+      {D::LandscapeLeft, S::Portrait, 3},
+      {D::LandscapeRight, S::LandscapeLeft, 2},
+      {D::PortraitUpsideDown, S::Portrait, 2},
+      {D::LandscapeLeft, S::PortraitUpsideDown, 1},
+      {D::FaceUp, S::Portrait, 0},
       {D::Unknown, S::LandscapeLeft, 0},
   };
   for (const Case& c : cases) {
@@ -162,7 +166,7 @@ TEST(Letterbox, TheTurnFollowsHowTheDeviceIsHeldAgainstTheScreensOrientation) {
     int w, h, wantW, wantH;
   };
   const Sides sides[] = {
-      {D::Portrait, 1280, 720, 720, 1280},     {D::Portrait, 720, 1280, 720, 1280},
+      {D::Portrait, 1280, 720, 720, 1280},      {D::Portrait, 720, 1280, 720, 1280},
       {D::LandscapeLeft, 720, 1280, 1280, 720}, {D::LandscapeRight, 1280, 720, 1280, 720},
       {D::FaceDown, 720, 1280, 720, 1280},
   };

@@ -138,7 +138,8 @@ TEST_F(RendererTest, ATurnedFrameShowsTheSamePictureTurnedInTheWindow) {
           if (c.turns == 2) tx = kW - 1 - x, ty = kH - 1 - y;
           if (c.turns == 3) tx = y, ty = kW - 1 - x;
           const Uint8* a = pixels.data() + (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-          const Uint8* b = px.data() + (static_cast<size_t>(ty) * static_cast<size_t>(c.w) + static_cast<size_t>(tx)) * 4;
+          const Uint8* b =
+              px.data() + (static_cast<size_t>(ty) * static_cast<size_t>(c.w) + static_cast<size_t>(tx)) * 4;
           if (std::memcmp(a, b, 3) != 0) ++differing;
         }
       }
@@ -323,9 +324,13 @@ TEST_F(RendererTest, TheShortcutsDrawThePicturePlainCopiesDraw) {
       {"the window's size", kW, kH, [] {}},
       {"an odd window", 1001, 563, [] {}},
       {"a text off the left edge", kW, kH,
-       [&] { d.find("Canvas/Title")->transform().localPosition += Vec3{-900, 0, 0}; }},
+       [&] {
+         d.find("Canvas/Title")->transform().localPosition += Vec3{-900, 0, 0};
+       }},
       {"a symbol half out of its mask", 1111, 777,
-       [&] { d.find("Canvas/Reels/sym_0_0")->transform().localPosition += Vec3{-61, 53, 0}; }},
+       [&] {
+         d.find("Canvas/Reels/sym_0_0")->transform().localPosition += Vec3{-61, 53, 0};
+       }},
       {"turned symbols", 1280, 720,
        [&] {
          d.find("Canvas/Reels/sym_3_1")->transform().localRotation = Quat::Euler(0, 0, 20);

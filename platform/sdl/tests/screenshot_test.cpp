@@ -239,8 +239,8 @@ TEST_F(WindowTest, TurningTheDeviceTurnsTheWindowAndTurningItBackRestoresItsSize
 
 TEST_F(WindowTest, AScriptInSimulatedTimeDrawsOnlyTheFramesItPhotographs) {
   ASSERT_NO_FATAL_FAILURE(Open(1280, 720, "sim_time_script"));
-  const script::ParseResult p = script::Parse(
-      "frames 30\nclick Canvas/btn_spin\nframes 30\nshot counted\nwait 1\n", "sim_time.play");
+  const script::ParseResult p =
+      script::Parse("frames 30\nclick Canvas/btn_spin\nframes 30\nshot counted\nwait 1\n", "sim_time.play");
   ASSERT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors[0]);
   const int before = frontend->framesDrawn();
   const script::Outcome out = frontend->RunScript(*engine, *p.script, {});

@@ -477,7 +477,8 @@ TEST(ScriptRun, AShotOfOneFlatColourFailsUnlessTheScriptSaysItIsMeantAndAnyPlace
       {"shot black blank-ok", {true, 1.0, 0x000000, {"Veil (sprite 'test/veil')"}}, "Veil (sprite 'test/veil')"},
       {"shot many",
        {true, 0.5, 0x3d4c65, {"a (sprite 'k')", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
-       "shot many: 10 pictures are drawn as a placeholder, not from art: a (sprite 'k'), b, c, d, e, f, g, h and 2 more"},
+       "shot many: 10 pictures are drawn as a placeholder, not from art: a (sprite 'k'), b, c, d, e, f, g, h and 2 "
+       "more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

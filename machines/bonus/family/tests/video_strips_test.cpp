@@ -38,7 +38,7 @@ TEST(VideoStripsTest, RunsAreLaidEndToEndSkippingEmptyRunsAndAShortReelEndsInZer
 
 struct Bad {
   const char* name;
-  const char* text;  // of a 3-reel table
+  const char* text;               // of a 3-reel table
   std::vector<std::string> said;  // in the fault
 };
 

@@ -21,7 +21,8 @@
 namespace {
 
 TEST(S011WildCount, FollowsTheRunningSumsOfTheWeights) {
-  const std::pair<int, int> cases[] = {{0, 1}, {399, 1}, {400, 2}, {829, 2}, {830, 3}, {1094, 12}, {1095, 0}, {9999, 0}};
+  const std::pair<int, int> cases[] = {{0, 1},   {399, 1},   {400, 2},  {829, 2},
+                                       {830, 3}, {1094, 12}, {1095, 0}, {9999, 0}};
   for (auto [v, n] : cases) EXPECT_EQ(s011::WildCount(v), n) << "v = " << v;
   // Over every draw value: no wild in 89.05 % of free spins, 0.2277 on average before the cap.
   int none = 0, sum = 0;

@@ -33,17 +33,18 @@ class S011Test : public VideoFixture {
   using VideoFixture::data;
   using VideoFixture::gui;
   using VideoFixture::info;
+  using VideoFixture::LoadingShown;
   using VideoFixture::log;
   using VideoFixture::machine;
   using VideoFixture::me;
-  using VideoFixture::LoadingShown;
 
  protected:
   explicit S011Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS011>, s011::kCatalogue, s011::kMachine, 1.0f / 60.0f, [this, change] {
-          Copy(kStrips);
-          if (change) change();
-        }) {}
+      : VideoFixture(&video_test::WithScene<RegisterS011>, s011::kCatalogue, s011::kMachine, 1.0f / 60.0f,
+                     [this, change] {
+                       Copy(kStrips);
+                       if (change) change();
+                     }) {}
 
   S011ReelMachine* Reels() const { return dynamic_cast<S011ReelMachine*>(reels); }
   // Three free-game symbols on reels 1, 3 and 5 (the run of 21 read top down: 21, then, as a
@@ -103,30 +104,47 @@ bool Spun(S011Test& t) { return t.data->spinLedger.SpinCount() == 1; }
 
 INSTANTIATE_TEST_SUITE_P(
     Handlers, S011HandlerTest,
-    ::testing::Values(
-        HandlerCase{"SpinPress", {}, [](VideoSlot& m) { m.OnClickSpinButton(); }, "pachi_spin", &Spun},
-        HandlerCase{"OutOfChips", [](S011Test& t) { t.me->Chip = t.info->TotalBet - 1; },
-                    [](VideoSlot& m) { m.OnClickSpinButton(); }, "se_spin",
-                    [](S011Test& t) { return t.data->spinLedger.SpinCount() == 0; }},
-        HandlerCase{"BetUp", {}, [](VideoSlot& m) { m.OnClickBetUpButton(); }, "se_betting",
-                    [](S011Test& t) { return t.info->BetIndex == 1; }},
-        HandlerCase{"BetDown", [](S011Test& t) { t.machine->ChangeBetting(3); },
-                    [](VideoSlot& m) { m.OnClickBetDownButton(); }, "se_betting",
-                    [](S011Test& t) { return t.info->BetIndex == 2; }},
-        HandlerCase{"MaxBet", {}, [](VideoSlot& m) { m.OnClickMaxBetButton(); }, "pachi_maxbet",
-                    [](S011Test& t) { return t.info->BetIndex > 0; }},
-        // Information button 1: the pay table, without a sound.
-        HandlerCase{"PayTable", {}, [](VideoSlot& m) { m.uiButton->arrInfoButton[1]->onClick.Invoke(); }, nullptr,
-                    [](S011Test& t) { return t.machine->paytable_obj->activeSelf(); }},
-        HandlerCase{"Lobby", {}, [](VideoSlot& m) { m.OnClickLobbyButton(); }, nullptr,
-                    [](S011Test& t) { return t.gui->slot_obj.get() == nullptr && t.LoadingShown(); }},
-        // The shop asks only that the spin button is not held: it opens while the machine is not ready.
-        HandlerCase{"ShopWhileNotReady", [](S011Test& t) { t.info->IsReadyPlay = false; },
-                    [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
-                    [](S011Test& t) { return t.gui->popup_obj.get() != nullptr || t.log.count(plat::LogLevel::Error, "Shop_popup") > 0; }},
-        HandlerCase{"ShopWhileHeld", [](S011Test& t) { t.machine->OnSpinButtonDown(); },
-                    [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
-                    [](S011Test& t) { return t.gui->popup_obj.get() == nullptr && t.log.count(plat::LogLevel::Error, "Shop_popup") == 0; }}),
+    ::testing::Values(HandlerCase{"SpinPress", {}, [](VideoSlot& m) { m.OnClickSpinButton(); }, "pachi_spin", &Spun},
+                      HandlerCase{"OutOfChips", [](S011Test& t) { t.me->Chip = t.info->TotalBet - 1; },
+                                  [](VideoSlot& m) { m.OnClickSpinButton(); }, "se_spin",
+                                  [](S011Test& t) { return t.data->spinLedger.SpinCount() == 0; }},
+                      HandlerCase{"BetUp",
+                                  {},
+                                  [](VideoSlot& m) { m.OnClickBetUpButton(); },
+                                  "se_betting",
+                                  [](S011Test& t) { return t.info->BetIndex == 1; }},
+                      HandlerCase{"BetDown", [](S011Test& t) { t.machine->ChangeBetting(3); },
+                                  [](VideoSlot& m) { m.OnClickBetDownButton(); }, "se_betting",
+                                  [](S011Test& t) { return t.info->BetIndex == 2; }},
+                      HandlerCase{"MaxBet",
+                                  {},
+                                  [](VideoSlot& m) { m.OnClickMaxBetButton(); },
+                                  "pachi_maxbet",
+                                  [](S011Test& t) { return t.info->BetIndex > 0; }},
+                      // Information button 1: the pay table, without a sound.
+                      HandlerCase{"PayTable",
+                                  {},
+                                  [](VideoSlot& m) { m.uiButton->arrInfoButton[1]->onClick.Invoke(); },
+                                  nullptr,
+                                  [](S011Test& t) { return t.machine->paytable_obj->activeSelf(); }},
+                      HandlerCase{"Lobby",
+                                  {},
+                                  [](VideoSlot& m) { m.OnClickLobbyButton(); },
+                                  nullptr,
+                                  [](S011Test& t) { return t.gui->slot_obj.get() == nullptr && t.LoadingShown(); }},
+                      // The shop asks only that the spin button is not held: it opens while the machine is not ready.
+                      HandlerCase{"ShopWhileNotReady", [](S011Test& t) { t.info->IsReadyPlay = false; },
+                                  [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
+                                  [](S011Test& t) {
+                                    return t.gui->popup_obj.get() != nullptr ||
+                                           t.log.count(plat::LogLevel::Error, "Shop_popup") > 0;
+                                  }},
+                      HandlerCase{"ShopWhileHeld", [](S011Test& t) { t.machine->OnSpinButtonDown(); },
+                                  [](VideoSlot& m) { m.OnClickShopButton(); }, nullptr,
+                                  [](S011Test& t) {
+                                    return t.gui->popup_obj.get() == nullptr &&
+                                           t.log.count(plat::LogLevel::Error, "Shop_popup") == 0;
+                                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ... and SPIN is drawn greyed until then.
@@ -189,7 +207,8 @@ TEST_F(S011Test, TheDotsDrawOverTheReelsAndUnderTheOverlay) {
   };
   const PayLinesPool* pool = reels->payLinesPool.get();
   ASSERT_NE(pool, nullptr);
-  ASSERT_TRUE(engine().RunUntil([&] { return span(plat::DrawOrder(), pool->transform()).first >= 0; }, 5.0f)) << "no dot shown";
+  ASSERT_TRUE(engine().RunUntil([&] { return span(plat::DrawOrder(), pool->transform()).first >= 0; }, 5.0f))
+      << "no dot shown";
   gui->ShowWinPopup(WinType::BigWin, 1000, "", {}, false);
   UIWin* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
@@ -310,7 +329,8 @@ TEST_F(S011Test, FreeGamesRunOnTheirTimelineAndKeepEveryWild) {
         if (UIWin* o = Overlay()) o->OnClickCollect();
         const std::vector<int> now = reels->wild_machine->ShownCells();
         // Every wild shown stays shown, in its order, and none twice.
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now.begin(), now.begin() + std::min(now.size(), shown.size())));
+        EXPECT_TRUE(
+            std::equal(shown.begin(), shown.end(), now.begin(), now.begin() + std::min(now.size(), shown.size())));
         EXPECT_EQ(std::set<int>(now.begin(), now.end()).size(), now.size());
         if (now.size() >= shown.size()) shown = now;
         lastCount = std::min(lastCount, info->FreeGamesCount);

@@ -207,7 +207,7 @@ TEST_F(S013Test, WithoutWildsTheResultFollowsTheLastStop) {
 struct Teaser {
   const char* name;
   std::vector<std::vector<int>> window;
-  int effect;      // -1: none
+  int effect;       // -1: none
   int waitingReel;  // the reel that spins on while the effect shows
 };
 
@@ -441,25 +441,25 @@ TEST_P(S013HeldTest, RefusesWhileSpinIsHeldElseActsWithItsSound) {
 INSTANTIATE_TEST_SUITE_P(
     Handlers, S013HeldTest,
     ::testing::Combine(
-        ::testing::Values(
-            HeldCase{"BetStep", [](S013Test& t) { t.machine->OnClickBetButton(); }, "se_betting",
-                     [](S013Test& t) { return t.info->BetIndex == 4; }},
-            HeldCase{"BetUp", [](S013Test& t) { t.machine->OnClickBetUpButton(); }, "se_betting",
-                     [](S013Test& t) { return t.info->BetIndex == 4; }},
-            HeldCase{"BetDown", [](S013Test& t) { t.machine->OnClickBetDownButton(); }, "se_betting",
-                     [](S013Test& t) { return t.info->BetIndex == 2; }},
-            HeldCase{"MaxBet", [](S013Test& t) { t.machine->OnClickMaxBetButton(); }, "pachi_maxbet",
-                     [](S013Test& t) { return t.info->BetIndex != 3; }},
-            HeldCase{"Info", [](S013Test& t) { t.machine->OnClickInfoButton(); }, nullptr,
-                     [](S013Test& t) { return t.machine->paytable_obj->activeSelf(); }},
-            HeldCase{"Lobby", [](S013Test& t) { t.machine->OnClickLobbyButton(); }, nullptr,
-                     [](S013Test& t) { return t.gui->slot_obj.get() == nullptr; }},
-            HeldCase{"Shop", [](S013Test& t) { t.machine->OnClickShopButton(); }, nullptr,
-                     [](S013Test& t) {
-                       return t.gui->popup_obj.get() != nullptr || t.log.count(plat::LogLevel::Error, "Shop_popup") > 0;
-                     }},
-            HeldCase{"CashOut", [](S013Test& t) { t.machine->OnClickCashOutButton(); }, nullptr,
-                     [](S013Test& t) { return dynamic_cast<S013*>(t.machine)->check_cash_out; }}),
+        ::testing::Values(HeldCase{"BetStep", [](S013Test& t) { t.machine->OnClickBetButton(); }, "se_betting",
+                                   [](S013Test& t) { return t.info->BetIndex == 4; }},
+                          HeldCase{"BetUp", [](S013Test& t) { t.machine->OnClickBetUpButton(); }, "se_betting",
+                                   [](S013Test& t) { return t.info->BetIndex == 4; }},
+                          HeldCase{"BetDown", [](S013Test& t) { t.machine->OnClickBetDownButton(); }, "se_betting",
+                                   [](S013Test& t) { return t.info->BetIndex == 2; }},
+                          HeldCase{"MaxBet", [](S013Test& t) { t.machine->OnClickMaxBetButton(); }, "pachi_maxbet",
+                                   [](S013Test& t) { return t.info->BetIndex != 3; }},
+                          HeldCase{"Info", [](S013Test& t) { t.machine->OnClickInfoButton(); }, nullptr,
+                                   [](S013Test& t) { return t.machine->paytable_obj->activeSelf(); }},
+                          HeldCase{"Lobby", [](S013Test& t) { t.machine->OnClickLobbyButton(); }, nullptr,
+                                   [](S013Test& t) { return t.gui->slot_obj.get() == nullptr; }},
+                          HeldCase{"Shop", [](S013Test& t) { t.machine->OnClickShopButton(); }, nullptr,
+                                   [](S013Test& t) {
+                                     return t.gui->popup_obj.get() != nullptr ||
+                                            t.log.count(plat::LogLevel::Error, "Shop_popup") > 0;
+                                   }},
+                          HeldCase{"CashOut", [](S013Test& t) { t.machine->OnClickCashOutButton(); }, nullptr,
+                                   [](S013Test& t) { return dynamic_cast<S013*>(t.machine)->check_cash_out; }}),
         ::testing::Bool()),
     [](const auto& p) { return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "Held" : "Free"); });
 
@@ -721,8 +721,8 @@ TEST_F(S013FishTest, TheTotalFollowsThePicksAndAPrizeStaysOnScreen) {
 TEST_F(S013FishTest, PrizesOfFishTappedCloseTogetherStandApart) {
   using Places = std::vector<plat::Vec2>;
   const std::vector<Places> cases = {
-      {{0, -200}, {0, -200}, {0, -200}},  // one place three times
-      {{0, 0}, {40, -10}, {-40, 0}},      // along the top of the panel
+      {{0, -200}, {0, -200}, {0, -200}},     // one place three times
+      {{0, 0}, {40, -10}, {-40, 0}},         // along the top of the panel
       {{0, -440}, {20, -430}, {930, -440}},  // along the bottom, one at the edge
   };
   for (const Places& places : cases) {

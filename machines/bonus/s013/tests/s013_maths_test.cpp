@@ -36,10 +36,11 @@ TEST_F(S013MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
     }
     return true;
   };
-  const maths_test::MathsRun run = maths_test::Play(*entry, {.spins = kSpins,
-                                                             .seed = 13,
-                                                             .features = {VideoReelMachine::kFreeGames, s013::kFishBonus},
-                                                             .check = fishPaysOneToEighteen});
+  const maths_test::MathsRun run =
+      maths_test::Play(*entry, {.spins = kSpins,
+                                .seed = 13,
+                                .features = {VideoReelMachine::kFreeGames, s013::kFishBonus},
+                                .check = fishPaysOneToEighteen});
   const double rtp = run.Rtp();
   const int free = run.Count(VideoReelMachine::kFreeGames);
   const int fish = run.Count(s013::kFishBonus);

@@ -62,7 +62,8 @@ class S016Test : public VideoFixture {
   void ScriptTrigger() { ScriptStripWindow({Pos(0, 21), Pos(1, 3), Pos(2, 21), Pos(3, 5), Pos(4, 21)}); }
   void ScriptBonus() { ScriptStripWindow({Pos(0, 22), Pos(1, 3), Pos(2, 22), Pos(3, 5), Pos(4, 22)}); }
   // The next free spin: each reel's start on the free strips, reels 2 to 4 wild where told.
-  static void PushFreeSpin(plat::ScriptedSource& to, const std::array<int, 5>& positions, const std::array<bool, 3>& wild) {
+  static void PushFreeSpin(plat::ScriptedSource& to, const std::array<int, 5>& positions,
+                           const std::array<bool, 3>& wild) {
     for (int r = 0; r < 5; ++r) {
       to.PushInt(positions[static_cast<size_t>(r)]);
       if (r >= 1 && r <= 3) to.PushInt(wild[static_cast<size_t>(r - 1)] ? 0 : 9);
@@ -160,7 +161,11 @@ TEST_F(S016Test, ACellShowsItsBoxPictureUntilItsNextSymbol) {
       {"the box over symbol 3", [&] { cell->SetBoxSymbol(5); }, S016Symbol::kBoxPicture, 5, {S016Symbol::kBoxPicture}},
       {"the box again", [&] { cell->SetBoxSymbol(7); }, S016Symbol::kBoxPicture, 7, {S016Symbol::kBoxPicture}},
       {"the next symbol", [&] { cell->SetSymbol(21, 1); }, 21, 1, {11}},
-      {"the box over the free symbol", [&] { cell->SetBoxSymbol(0); }, S016Symbol::kBoxPicture, 0, {S016Symbol::kBoxPicture}},
+      {"the box over the free symbol",
+       [&] { cell->SetBoxSymbol(0); },
+       S016Symbol::kBoxPicture,
+       0,
+       {S016Symbol::kBoxPicture}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -185,7 +190,8 @@ TEST_F(S016Test, TheDeveloperLoopPlaysTheMathsSpinsAndChangesNothing) {
   constexpr int kSpins = 4000;
   plat::Mt19937Source source(11);
   const video::SimulatedSpins tally = static_cast<const S016*>(machine)->testSpin(kSpins, source);
-  EXPECT_TRUE(tally == video_test::MathsSpins(s016::kCatalogue, s016::StripsText(base, free), info->BetIndex, kSpins, 11));
+  EXPECT_TRUE(tally ==
+              video_test::MathsSpins(s016::kCatalogue, s016::StripsText(base, free), info->BetIndex, kSpins, 11));
   EXPECT_EQ(tally.spins, kSpins);
   EXPECT_GT(tally.freeGames, 0);
   EXPECT_GT(tally.bonuses, 0);
@@ -316,7 +322,8 @@ TEST_F(S016Test, FreeGamesRunOnTheDoorTimeline) {
   // From the last stop (the doors open): the free doors 0.45 + 2 + 3 s later, the first free spin
   // 1.5 s after them. Each per-frame wait and state change ends on a frame, a frame or two late.
   const float doors = Until([&] { return Door(1) == "Reel_door_appear 1"; });
-  EXPECT_NEAR(doors, S016ReelMachine::kResultAfterDoors + S016ReelMachine::kFreeStartWait + S016ReelMachine::kFreeDoorsAfter,
+  EXPECT_NEAR(doors,
+              S016ReelMachine::kResultAfterDoors + S016ReelMachine::kFreeStartWait + S016ReelMachine::kFreeDoorsAfter,
               6.0f / 60.0f);
   EXPECT_EQ(info->FreeGamesCount, 10);
   ScriptFreeSpin({0, 0, 0, 0, 0}, {false, true, false});
@@ -601,15 +608,14 @@ TEST_P(S016LandingTest, SoundsAsTheColumnSays) {
   EXPECT_EQ(reel->LandingSound(), c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reels, S016LandingTest,
-    ::testing::Values(Landing{"FreeSymbolOnReel1", 0, true, false, "se_free0"},
-                      Landing{"FreeSymbolOnReel2", 1, true, false, "se_free1"},
-                      Landing{"FreeSymbolOnReel5", 4, true, false, "se_free4"},
-                      Landing{"PlainReel3", 2, false, false, "se_reelstop"},
-                      Landing{"ForcedStopNotTheLast", 2, true, true, ""},
-                      Landing{"ForcedStopTheLast", 4, true, true, "se_reelstop"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reels, S016LandingTest,
+                         ::testing::Values(Landing{"FreeSymbolOnReel1", 0, true, false, "se_free0"},
+                                           Landing{"FreeSymbolOnReel2", 1, true, false, "se_free1"},
+                                           Landing{"FreeSymbolOnReel5", 4, true, false, "se_free4"},
+                                           Landing{"PlainReel3", 2, false, false, "se_reelstop"},
+                                           Landing{"ForcedStopNotTheLast", 2, true, true, ""},
+                                           Landing{"ForcedStopTheLast", 4, true, true, "se_reelstop"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- a template with a box too few ----
 
@@ -671,7 +677,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, S016BadStripsTest,
     ::testing::Values(BadStrips{"Reel1OnlySpecials", Table(Reel("21, 22", "500, 500"), kPlain), {"reel 1"}},
                       BadStrips{"Reel2OnlyFreeSymbols", Table(kPlain, Reel("21", "1000")), {"reel 2"}},
-                      BadStrips{"RunsPastTheStrip", Table(Reel("0, 21", "990, 20"), kPlain), {"reel 1", "\"COUNT\"[1]"}},
+                      BadStrips{
+                          "RunsPastTheStrip", Table(Reel("0, 21", "990, 20"), kPlain), {"reel 1", "\"COUNT\"[1]"}},
                       BadStrips{"UnknownSymbol", Table(Reel("0, 23", "990, 10"), kPlain), {"reel 1", "symbol 23"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

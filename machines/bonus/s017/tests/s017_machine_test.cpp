@@ -174,8 +174,10 @@ TEST_P(S017BoxClassTest, APrizeTakesThePicturesOfItsClassWhenOpenedAndWhenReveal
 
 INSTANTIATE_TEST_SUITE_P(Shares, S017BoxClassTest,
                          ::testing::Values(BoxClass{0.59, 0}, BoxClass{0.6, 1}, BoxClass{0.99, 1}, BoxClass{1.0, 2}),
-                         [](const auto& p) { return "Picture" + std::to_string(p.param.picture) + "At" +
-                                                    std::to_string(static_cast<int>(p.param.share * 100)); });
+                         [](const auto& p) {
+                           return "Picture" + std::to_string(p.param.picture) + "At" +
+                                  std::to_string(static_cast<int>(p.param.share * 100));
+                         });
 
 // At the top bet a prize runs to ten digits: each figure is sized to stay inside its box.
 TEST_F(S017Test, BoxPrizesAtTheTopBetStayInsideTheirBoxes) {
@@ -234,7 +236,8 @@ TEST_F(S017Test, TheTotalPanelKeepsItsTotalUpAfterItsCount) {
   VideoUIWin* panel = reels->free_ui_win.get();
   ASSERT_NE(panel, nullptr);
   bool closed = false;
-  panel->ShowWin(WinType::Win, 123'456, std::string(), [&] { closed = true; }, 30);
+  panel->ShowWin(
+      WinType::Win, 123'456, std::string(), [&] { closed = true; }, 30);
   seconds(UIResultWin::kCount + 0.05f);
   EXPECT_EQ(panel->textWinChip->text, "123,456");
   EXPECT_FALSE(panel->btn_skip->interactable);

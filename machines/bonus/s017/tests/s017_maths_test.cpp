@@ -51,11 +51,12 @@ TEST_F(S017MathsTest, DrawsS021sOutcomesSpinBySpinAtItsOwnBets) {
     return true;
   };
   maths_test::MathsRun run;
-  ASSERT_NO_FATAL_FAILURE(run = maths_test::Play(*s017, {.spins = 200'000,
-                                                         .seed = 31,
-                                                         .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus},
-                                                         .before = forceFreeNowAndThen,
-                                                         .check = sameOutcomeAsS021}));
+  ASSERT_NO_FATAL_FAILURE(
+      run = maths_test::Play(*s017, {.spins = 200'000,
+                                     .seed = 31,
+                                     .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus},
+                                     .before = forceFreeNowAndThen,
+                                     .check = sameOutcomeAsS021}));
   EXPECT_GT(run.Count(VideoReelMachine::kFreeGames), 0);
   EXPECT_GT(run.Count(VideoReelMachine::kBoxBonus), 0);
 }

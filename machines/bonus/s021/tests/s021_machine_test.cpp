@@ -423,7 +423,7 @@ TEST_F(S021Test, ABigWinAndALevelUpCollectedAtOnceLoseNoChipAndAreSaved) {
 // field: the spin button takes no stake.
 struct BadTable {
   const char* name;
-  std::string text;  // empty: no table at all
+  std::string text;                // empty: no table at all
   std::vector<std::string> error;  // empty: the table is sound and the machine opens
 };
 
@@ -475,9 +475,9 @@ const std::string kRes = "Json/Slot_Win_Info/SymbolWin_Info17";
 INSTANTIATE_TEST_SUITE_P(
     Tables, S021BadTableTest,
     ::testing::Values(
-        BadTable{"AtTheBound", TableWithFirstPay("85899345"), {}},
-        BadTable{"Zero", TableWithFirstPay("0"), {}},
-        BadTable{"OverTheBound", TableWithFirstPay("85899346"), {kRes + " row 0: field 'WP' is 85899346", "0 .. 85899345"}},
+        BadTable{"AtTheBound", TableWithFirstPay("85899345"), {}}, BadTable{"Zero", TableWithFirstPay("0"), {}},
+        BadTable{
+            "OverTheBound", TableWithFirstPay("85899346"), {kRes + " row 0: field 'WP' is 85899346", "0 .. 85899345"}},
         BadTable{"IntMax", TableWithFirstPay("2147483647"), {kRes + " row 0: field 'WP'"}},
         BadTable{"Missing", "", {"the pay table " + kRes + " is missing"}},
         BadTable{"Empty", "[]", {kRes + " holds no pay rows"}},

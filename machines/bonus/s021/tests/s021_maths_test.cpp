@@ -37,10 +37,9 @@ class S021MathsTest : public video_test::VideoScene<&RegisterS021> {
     Figures f;
     f.spins = spins;
     const auto start = std::chrono::steady_clock::now();
-    const maths_test::MathsRun run =
-        maths_test::Play(*entry, {.spins = spins,
-                                  .seed = seed,
-                                  .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus}});
+    const maths_test::MathsRun run = maths_test::Play(
+        *entry,
+        {.spins = spins, .seed = seed, .features = {VideoReelMachine::kFreeGames, VideoReelMachine::kBoxBonus}});
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.rtp = run.MeanReturn();
     f.rtpHalfWidth = 1.96 * run.StandardError();

@@ -100,7 +100,8 @@ TEST(S022Strips, ShuffleAndDrawStayWithinEachReelsUsableCells) {
   const std::array<int, 5> blanks{100, 0, 300, 7, 1999};
   const video::StripSettings settings = s022::Strips(blanks);
   // Cells past N hold the bonus symbol, which the usable cells never do.
-  IntGrid strips = Strips([&](int r, int p) { return p >= s022::kStripLength - blanks[static_cast<size_t>(r)] ? B : p % 9; });
+  IntGrid strips =
+      Strips([&](int r, int p) { return p >= s022::kStripLength - blanks[static_cast<size_t>(r)] ? B : p % 9; });
   const IntGrid before = strips;
   plat::Mt19937Source random(5);
   IntGrid window;
@@ -182,7 +183,8 @@ TEST_F(S022Ways, EachOfTheWaysPaysOnItsOwnInThousandthsOfTheTotalBet) {
       {"every cell 8", Window({{8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}, {8, 8, 8, 8, 8}}), 243 * 4000},
       {"wilds alone pay nothing", Window({{W, W, W, W, W}, {X, X, X, X, X}, {X, X, X, X, X}}), 0},
       {"a symbol above the wild ends the run", Window({{0, 0, F, 0, 0}, {1, 3, 5, 8, 3}, {2, 4, 6, 1, 4}}), 0},
-      {"leading wilds take the first other symbol", Window({{W, W, 8, 7, 2}, {X, X, X, X, X}, {X, X, X, X, X}}), 9 * 200},
+      {"leading wilds take the first other symbol", Window({{W, W, 8, 7, 2}, {X, X, X, X, X}, {X, X, X, X, X}}),
+       9 * 200},
   };
   for (const Case& c : cases) {
     ReelSetInfo info;

@@ -31,12 +31,11 @@ TEST(S022Hold, ThePickDrawnAtTheStartFixesTheOutcomeAndTheOrderShown) {
     uint64_t multi;
     std::array<int, 3> order;
   };
-  const std::vector<Case> cases = {{0, kTotalBet, 1, {0, 1, 2}},  {14, kTotalBet, 1, {0, 1, 2}},
-                                   {15, kTotalBet, 1, {0, 2, 1}}, {29, kTotalBet, 1, {0, 2, 1}},
-                                   {30, 0, 2, {1, 0, 2}},         {54, 0, 2, {1, 0, 2}},
-                                   {55, 0, 2, {1, 2, 0}},         {79, 0, 2, {1, 2, 0}},
-                                   {80, 0, 3, {2, 0, 1}},         {89, 0, 3, {2, 0, 1}},
-                                   {90, 0, 3, {2, 1, 0}},         {99, 0, 3, {2, 1, 0}}};
+  const std::vector<Case> cases = {
+      {0, kTotalBet, 1, {0, 1, 2}},  {14, kTotalBet, 1, {0, 1, 2}}, {15, kTotalBet, 1, {0, 2, 1}},
+      {29, kTotalBet, 1, {0, 2, 1}}, {30, 0, 2, {1, 0, 2}},         {54, 0, 2, {1, 0, 2}},
+      {55, 0, 2, {1, 2, 0}},         {79, 0, 2, {1, 2, 0}},         {80, 0, 3, {2, 0, 1}},
+      {89, 0, 3, {2, 0, 1}},         {90, 0, 3, {2, 1, 0}},         {99, 0, 3, {2, 1, 0}}};
   for (const Case& c : cases) {
     plat::ScriptedSource s;
     s.PushInt(c.a);

@@ -85,7 +85,9 @@ class S022Test : public VideoFixture {
         40.0f);
   }
   std::string BarWin() const { return reels->uiInformation->win_text->text; }
-  static std::string ShortWin(uint64_t win) { return Util::ShortFormatNumber(win, VideoUIInformation::kLength, false, true, true); }
+  static std::string ShortWin(uint64_t win) {
+    return Util::ShortFormatNumber(win, VideoUIInformation::kLength, false, true, true);
+  }
   int HeldCount() const {
     int n = 0;
     for (int i = 0; i < s022::kHoldCells; ++i) n += HoldReel(i)->hold;
@@ -313,7 +315,8 @@ TEST_F(S022Test, TheCellsFramesStandStillInTheirPlacesUnderThePassingCoins) {
     SCOPED_TRACE(i);
     const plat::Transform* frame = grid.Find("cell_" + std::to_string(i));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(slot_test::RectIn(*frame, grid), slot_test::RectIn(HoldReel(i)->transform(), grid)) << "the frame on its cell";
+    EXPECT_EQ(slot_test::RectIn(*frame, grid), slot_test::RectIn(HoldReel(i)->transform(), grid))
+        << "the frame on its cell";
     for (const plat::Image* picture : HoldReel(i)->gameObject().GetComponentsInChildren<plat::Image>(true)) {
       if (picture->gameObject().name != "Hold_0") continue;
       EXPECT_FALSE(picture->enabled()) << "a frame passing with the reel";
@@ -438,7 +441,8 @@ TEST_F(S022Test, ALevelUpOfTheTriggerSpinWaitsForTheOverlayAndASecondGameStartsE
   Hold()->OnClickBonusGameButton(1);
   ASSERT_TRUE(engine().RunUntil([&] { return TotalShown() && Total()->btn_skip->interactable; }, 10.0f));
   Total()->Skip();
-  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 10.0f)) << "offered after the overlay";
+  ASSERT_TRUE(engine().RunUntil([&] { return levelUp->gameObject().activeSelf(); }, 10.0f))
+      << "offered after the overlay";
   levelUp->OnClickCollect();
   ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 10.0f));
   EXPECT_TRUE(me->LevelUpBonusList.empty());
@@ -481,8 +485,7 @@ std::string Table(const std::string& fifth) {
 
 class S022BadStripsTest : public S022Test {
  protected:
-  S022BadStripsTest()
-      : S022Test([this] { writeResource(kStrips, Table(R"({"SI": [21], "COUNT": [2000]})")); }) {}
+  S022BadStripsTest() : S022Test([this] { writeResource(kStrips, Table(R"({"SI": [21], "COUNT": [2000]})")); }) {}
 };
 
 TEST_F(S022BadStripsTest, AFifthReelOfOnlyFreeSymbolsIsRefusedNamingTheReelAndTheLobbyIsShown) {

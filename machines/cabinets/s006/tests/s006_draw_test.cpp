@@ -175,8 +175,8 @@ TEST(S006Fills, TheWinTestReplacesALossWithTheLowestRowOfTheTier) {
     WinType tier;
     int category, multiplier, symbol;
   };
-  for (const Case& c : {Case{WinType::BigWin, 4, 15, 2}, Case{WinType::MegaBigWin, 4, 15, 2},
-                        Case{WinType::SuperBigWin, 3, 25, 3}}) {
+  for (const Case& c :
+       {Case{WinType::BigWin, 4, 15, 2}, Case{WinType::MegaBigWin, 4, 15, 2}, Case{WinType::SuperBigWin, 3, 25, 3}}) {
     SCOPED_TRACE(static_cast<int>(c.tier));
     cabinet::Outcome o = DrawAt(t, 9999);
     plat::ScriptedSource source(plat::ScriptedSource::Fallback::Fail);

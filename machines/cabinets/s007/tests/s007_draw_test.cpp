@@ -33,11 +33,10 @@ TEST(S007Table, ThresholdsGiveTheirCategoryMultiplierAndBonus) {
     bool bonus;
   };
   const Case cases[] = {
-      {0, 1, 3000, false},   {1, 2, 50, false},     {15, 2, 50, false},    {16, 3, 25, false},
-      {50, 3, 25, false},    {51, 4, 15, false},    {100, 4, 15, false},   {101, 5, 6, false},
-      {220, 5, 6, false},    {221, 6, 6, false},    {340, 6, 6, false},    {341, 7, 3, false},
-      {690, 7, 3, false},    {691, 8, 3, false},    {1290, 8, 3, false},   {1291, 9, 0, true},
-      {1490, 9, 0, true},    {1491, 0, 0, false},   {9999, 0, 0, false},
+      {0, 1, 3000, false}, {1, 2, 50, false},   {15, 2, 50, false},  {16, 3, 25, false},  {50, 3, 25, false},
+      {51, 4, 15, false},  {100, 4, 15, false}, {101, 5, 6, false},  {220, 5, 6, false},  {221, 6, 6, false},
+      {340, 6, 6, false},  {341, 7, 3, false},  {690, 7, 3, false},  {691, 8, 3, false},  {1290, 8, 3, false},
+      {1291, 9, 0, true},  {1490, 9, 0, true},  {1491, 0, 0, false}, {9999, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r);
@@ -182,8 +181,8 @@ TEST(S007TestOutcomes, TheWinTestReplacesABonusAndTheBonusTestReplacesAnyCategor
   EXPECT_EQ(forced.tier, WinType::MegaBigWin);
   EXPECT_FALSE(cabinet::Forced::Parse("free", t, forced));
   // A table without a bonus row cannot be forced to one.
-  EXPECT_FALSE(cabinet::Forced::Parse("bonus", cabinet::MakeTable(100, {{100, 2, cabinet::Fill::ThreeOf, 1}}, 5, {}),
-                                      forced));
+  EXPECT_FALSE(
+      cabinet::Forced::Parse("bonus", cabinet::MakeTable(100, {{100, 2, cabinet::Fill::ThreeOf, 1}}, 5, {}), forced));
 }
 
 TEST(S007Wheel, ThePrizeTableGivesEachThresholdItsPieceAndMultiplier) {
@@ -191,9 +190,9 @@ TEST(S007Wheel, ThePrizeTableGivesEachThresholdItsPieceAndMultiplier) {
     int r, piece;
     uint64_t dividend;
   };
-  const Case cases[] = {{0, 1, 30}, {1, 5, 15}, {2, 5, 15},  {3, 7, 9},   {5, 7, 9},  {6, 9, 7},  {9, 9, 7},
-                        {10, 3, 0}, {19, 3, 0}, {20, 4, 6},  {24, 4, 6},  {25, 2, 5}, {34, 2, 5}, {35, 6, 3},
-                        {59, 6, 3}, {60, 0, 2}, {89, 0, 2},  {90, 8, 0},  {99, 8, 0}};
+  const Case cases[] = {{0, 1, 30}, {1, 5, 15}, {2, 5, 15}, {3, 7, 9},  {5, 7, 9},  {6, 9, 7},  {9, 9, 7},
+                        {10, 3, 0}, {19, 3, 0}, {20, 4, 6}, {24, 4, 6}, {25, 2, 5}, {34, 2, 5}, {35, 6, 3},
+                        {59, 6, 3}, {60, 0, 2}, {89, 0, 2}, {90, 8, 0}, {99, 8, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r);
     const S007WheelMachine::Prize p = S007WheelMachine::PrizeOf(c.r);

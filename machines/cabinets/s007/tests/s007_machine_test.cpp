@@ -490,10 +490,12 @@ TEST_F(S007Test, TheWinCallbackShowsTheTotalCountsTheMeterAndGivesTheButtonBackW
   std::vector<std::string> heard;
   Wheel()->WinCallback();
   const CabinetUIInformation* panel = reels->uiInformation.get();
-  ASSERT_TRUE(Until([&] {
-    Heard("se_credit", heard);
-    return !panel->isSpinWin;
-  }, 1.2f));
+  ASSERT_TRUE(Until(
+      [&] {
+        Heard("se_credit", heard);
+        return !panel->isSpinWin;
+      },
+      1.2f));
   EXPECT_TRUE(Heard("se_credit", heard));
   EXPECT_EQ(panel->win_text->text, "45,000");
   EXPECT_FALSE(Spin(UIButton::kSpin)->interactable);

@@ -126,11 +126,10 @@ TEST(S010Table, BoundariesGiveTheirRowAndMultiplier) {
     int r, category, multiplier;
     bool free;
   };
-  const Case cases[] = {{0, 1, 1000, true},      {19, 1, 1000, true},   {20, 2, 250, true},
-                        {10769, 8, 2, false},     {10770, 9, 225, true}, {13419, 15, 9, true},
-                        {13420, 16, 150, false},  {25969, 24, 1, false}, {25970, 25, 75, true},
-                        {33569, 31, 3, true},     {33570, 32, 75, false}, {52669, 45, 2, false},
-                        {52670, 0, 0, false},     {99999, 0, 0, false}};
+  const Case cases[] = {{0, 1, 1000, true},    {19, 1, 1000, true},  {20, 2, 250, true},      {10769, 8, 2, false},
+                        {10770, 9, 225, true}, {13419, 15, 9, true}, {13420, 16, 150, false}, {25969, 24, 1, false},
+                        {25970, 25, 75, true}, {33569, 31, 3, true}, {33570, 32, 75, false},  {52669, 45, 2, false},
+                        {52670, 0, 0, false},  {99999, 0, 0, false}};
   const cabinet::OutcomeTable t = s010::Table();
   cabinet_test::ExpectBoundaries(t, cases,
                                  [](const Case& c, const cabinet::Outcome& o) { EXPECT_EQ(o.freeGames > 0, c.free); });
@@ -146,8 +145,8 @@ TEST(S010Table, FreeBoundaries) {
     int r, multiplier;
     std::vector<int> line;
   };
-  const Case cases[] = {{0, 1000, {R, C, R}}, {7369, 6, {0, C, 0}}, {7370, 3, {kBlank, C, kBlank}},
-                        {99999, 3, {kBlank, C, kBlank}}};
+  const Case cases[] = {
+      {0, 1000, {R, C, R}}, {7369, 6, {0, C, 0}}, {7370, 3, {kBlank, C, kBlank}}, {99999, 3, {kBlank, C, kBlank}}};
   for (const Case& c : cases) {
     const cabinet::Outcome o = DrawAt(t, c.r);
     EXPECT_EQ(o.multiplier, c.multiplier) << "r " << c.r;

@@ -63,8 +63,7 @@ class S010Test : public cabinet_test::CabinetFixture {
     Until(
         [&] {
           if (ReelSpinning(1) && info->IsRemainFreeGames) w.reelOneMoved = true;
-          if (info->IsRemainFreeGames && Spin(UIButton::kStop)->gameObject().activeInHierarchy())
-            w.stopShown = true;
+          if (info->IsRemainFreeGames && Spin(UIButton::kStop)->gameObject().activeInHierarchy()) w.stopShown = true;
           if (me->Chip < chips) w.meterDropped = true;
           if (info->IsRemainFreeGames && ReelSpinning(0) && Strip(0) == "Respin_Only") w.respinLit = true;
           if ((info->IsWinFreeGames || info->IsRemainFreeGames) && LevelUpShown()) w.levelUpEarly = true;
@@ -136,7 +135,7 @@ TEST_F(S010Test, ASeriesHoldsReelOneAndCreditsEveryGameIntoTheTriggerSpin) {
   EXPECT_EQ(after.TotalBet, before.TotalBet + total);
   EXPECT_EQ(after.SuperBigWin, before.SuperBigWin);  // the free game's x1000 made no record
   EXPECT_TRUE(Spin(UIButton::kSpin)->interactable);
-  EXPECT_TRUE(info->IsInteractable);  // the back key reaches Cash Out again
+  EXPECT_TRUE(info->IsInteractable);         // the back key reaches Cash Out again
   EXPECT_FALSE(me->OpenSpin().has_value());  // the journal closed once the series was over
   // The stored record holds every game.
   const uint64_t end = me->Chip;

@@ -2,7 +2,6 @@
 // and hit count, and a seeded run lands near it.
 #include <gtest/gtest.h>
 
-
 #include "S006.h"
 #include "S020.h"
 #include "engine/MachineMaths.h"
@@ -36,7 +35,8 @@ TEST_P(CabinetMathsTest, EveryDrawOnceReturnsTheTable) {
   ASSERT_NE(entry, nullptr);
   plat::ScriptedSource results(plat::ScriptedSource::Fallback::Seeded, 3);
   const maths_test::MathsRun run = maths_test::Play(
-      *entry, {.spins = 10000, .results = &results, .bet = 0, .before = [&](int r, MachineMaths&) { results.PushInt(r); }});
+      *entry,
+      {.spins = 10000, .results = &results, .bet = 0, .before = [&](int r, MachineMaths&) { results.PushInt(r); }});
   EXPECT_EQ(run.stake, 10000 * GetParam().firstBet);
   EXPECT_EQ(run.won, 9700 * GetParam().firstBet);
   EXPECT_EQ(run.hits, 1904);
@@ -50,7 +50,8 @@ TEST_P(CabinetMathsTest, ASeededRunLandsNearTheTableReturn) {
     EXPECT_EQ(o.features.size(), 1u);
     return o.features.size() == 1u;
   };
-  const maths_test::MathsRun run = maths_test::Play(*entry, {.spins = spins, .seed = 17, .bet = 0, .check = oneFeature});
+  const maths_test::MathsRun run =
+      maths_test::Play(*entry, {.spins = spins, .seed = 17, .bet = 0, .check = oneFeature});
   ASSERT_EQ(run.spins, spins) << "every spin started one feature";
   EXPECT_NEAR(run.MeanReturn(), 0.97, 2 * 1.96 * run.StandardError());
   EXPECT_NEAR(run.HitRate(), 0.1904, 0.005);

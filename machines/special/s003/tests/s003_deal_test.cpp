@@ -91,8 +91,8 @@ TEST(S003Deal, CensusOfEveryHandMatchesTheTable) {
             PokerTable::Evaluate(cards, hand);
             ++counts[hand.code];
           }
-  const std::map<int, long> expected{{-1, 1302540}, {0, 1437936}, {1, 232968}, {2, 123552}, {3, 34704}, {4, 11388},
-                                     {5, 9438},     {6, 9360},    {7, 540},    {8, 84}};
+  const std::map<int, long> expected{{-1, 1302540}, {0, 1437936}, {1, 232968}, {2, 123552}, {3, 34704},
+                                     {4, 11388},    {5, 9438},    {6, 9360},   {7, 540},    {8, 84}};
   EXPECT_EQ(counts, expected);
 }
 
@@ -100,10 +100,19 @@ TEST(S003Labels, EveryPayHasItsLabelComparedExactly) {
   const struct {
     float pay;
     const char* label;
-  } cases[] = {{0.5f, "One Pair"},     {3, "Triple"},      {5, "Two Pair"},           {10, "Straight"},
-               {15, "Flush"},          {20, "Poker"},      {30, "Full House"},        {50, "Straight\nFlush"},
-               {100, "Royal\nStraight\nFlush"}, {1000, "Royal\nStraight\nFlush"}, {0, "Royal\nStraight\nFlush"},
-               {9999, "Royal\nStraight\nFlush"}, {0.50001f, "Royal\nStraight\nFlush"}};
+  } cases[] = {{0.5f, "One Pair"},
+               {3, "Triple"},
+               {5, "Two Pair"},
+               {10, "Straight"},
+               {15, "Flush"},
+               {20, "Poker"},
+               {30, "Full House"},
+               {50, "Straight\nFlush"},
+               {100, "Royal\nStraight\nFlush"},
+               {1000, "Royal\nStraight\nFlush"},
+               {0, "Royal\nStraight\nFlush"},
+               {9999, "Royal\nStraight\nFlush"},
+               {0.50001f, "Royal\nStraight\nFlush"}};
   for (const auto& c : cases) EXPECT_EQ(S003UIInformation::CheckPay(c.pay), c.label) << c.pay;
 }
 
@@ -136,8 +145,8 @@ class S003Payout : public slot_test::SlotFixture {
 };
 
 TEST_F(S003Payout, LinePaysAndTheJackpotSettleAsTheMachinePays) {
-  const std::array<int, 5> royal{0, 9, 10, 11, 12};     // spade A 10 J Q K
-  const std::array<int, 5> pair{0, 13, 29, 44, 23};   // As Ac 4h 6d Jc
+  const std::array<int, 5> royal{0, 9, 10, 11, 12};  // spade A 10 J Q K
+  const std::array<int, 5> pair{0, 13, 29, 44, 23};  // As Ac 4h 6d Jc
   const struct {
     const char* name;
     const char* top;

@@ -39,17 +39,16 @@ using Window = std::array<int, 15>;  // row by row, row 0 on top
 constexpr int C(int suit, int rank) { return suit * 13 + rank; }
 
 // No hand on any line: every line mixes ranks without a pair, straight or flush.
-constexpr Window kNothing{C(1, 2), C(2, 4), C(3, 6), C(0, 8), C(1, 9),     // 3c 5h 7d 9s 10c
-                          C(0, 1), C(1, 3), C(2, 5), C(3, 7), C(0, 11),    // 2s 4c 6h 8d Qs
-                          C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};   // 3h 5d 7s 9c Kh
+constexpr Window kNothing{C(1, 2), C(2, 4), C(3, 6), C(0, 8), C(1, 9),    // 3c 5h 7d 9s 10c
+                          C(0, 1), C(1, 3), C(2, 5), C(3, 7), C(0, 11),   // 2s 4c 6h 8d Qs
+                          C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};  // 3h 5d 7s 9c Kh
 // The middle row a royal straight flush in spades; top and bottom no hand.
-constexpr Window kRoyalMiddle{C(1, 2), C(2, 4), C(3, 6), C(1, 7), C(1, 1),  // 3c 5h 7d 8c 2c
+constexpr Window kRoyalMiddle{C(1, 2), C(2, 4), C(3, 6),  C(1, 7),  C(1, 1),  // 3c 5h 7d 8c 2c
                               C(0, 0), C(0, 9), C(0, 10), C(0, 11), C(0, 12),
-                              C(2, 2), C(3, 4), C(2, 6), C(1, 8), C(2, 12)};
+                              C(2, 2), C(3, 4), C(2, 6),  C(1, 8),  C(2, 12)};
 // One pair of aces on the middle row (reels 1 and 2) and nothing else.
-constexpr Window kPairMiddle{C(1, 2), C(2, 4), C(3, 6), C(0, 8), C(1, 9),
-                             C(0, 0), C(1, 0), C(2, 5), C(3, 7), C(0, 11),
-                             C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};
+constexpr Window kPairMiddle{C(1, 2), C(2, 4),  C(3, 6), C(0, 8), C(1, 9), C(0, 0), C(1, 0), C(2, 5),
+                             C(3, 7), C(0, 11), C(2, 2), C(3, 4), C(0, 6), C(1, 8), C(2, 12)};
 
 class S003Test : public special_test::SpecialFixture<S003, S003ReelMachine> {
  protected:
@@ -69,7 +68,9 @@ class S003Test : public special_test::SpecialFixture<S003, S003ReelMachine> {
       std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(at)]);
     }
   }
-  bool WaitReady() { return Until([&] { return info->IsReadyPlay; }, 10.0f); }
+  bool WaitReady() {
+    return Until([&] { return info->IsReadyPlay; }, 10.0f);
+  }
   bool Press() {
     const int64_t before = Spins();
     machine->OnClickSpinButton();
@@ -108,7 +109,8 @@ TEST_F(S003Test, TheOpeningCardsAreDistinctAndTheMachineIsReadyAfterTheFlips) {
   std::set<int> cards;
   int cells = 0;
   for (int c = 0; c < 5; ++c)
-    for (int k = 0; k < reels->GetReel(c)->GetSymbolCount(); ++k, ++cells) cards.insert(reels->GetReel(c)->GetSymbol(k)->Index);
+    for (int k = 0; k < reels->GetReel(c)->GetSymbolCount(); ++k, ++cells)
+      cards.insert(reels->GetReel(c)->GetSymbol(k)->Index);
   EXPECT_EQ(cells, 25);
   EXPECT_EQ(cards.size(), 25u) << "strip length " << reels->reelStripsLength;
   EXPECT_EQ(reels->reelStripsLength, kS003Layout.stripLength);
@@ -343,8 +345,8 @@ TEST_F(S003Test, LinesStepWithinOneToNineWithTheirMarkersDrawingsAndCovers) {
 // through the opening and none once Cash Out is pressed; once ready, a bet or line button that
 // would change nothing is greyed, except while a result is on show, which its press clears.
 TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
-  const char* names[] = {"profile", "lobby", "options", "shop", "back", "paytable", "max",
-                         "bet+",    "bet-",  "maxlines", "lines+", "lines-"};
+  const char* names[] = {"profile", "lobby", "options", "shop",     "back",   "paytable",
+                         "max",     "bet+",  "bet-",    "maxlines", "lines+", "lines-"};
   const auto live = [&] {
     std::string v;
     const auto add = [&](const std::string& name, const plat::Button* b) {
@@ -364,31 +366,42 @@ TEST_F(S003Test, EachButtonIsLiveOnlyWhileItsPressActs) {
   const Step steps[] = {
       // AUTO switches auto play on even here, though the spin it starts is refused.
       {"the opening", [] { return true; }, "auto"},
-      {"ready at one line and the lowest bet", [&] { return WaitReady(); }, open + " max bet+ maxlines lines+ spin auto"},
-      {"a win on show", [&] {
+      {"ready at one line and the lowest bet", [&] { return WaitReady(); },
+       open + " max bet+ maxlines lines+ spin auto"},
+      {"a win on show",
+       [&] {
          if (!SpinTo(kPairMiddle)) return false;
          Seconds(0.1f);
          return !reels->WinLines().empty();
-       }, open + " max bet+ bet- maxlines lines+ lines- spin auto"},
-      {"the win cleared by BET -", [&] {
+       },
+       open + " max bet+ bet- maxlines lines+ lines- spin auto"},
+      {"the win cleared by BET -",
+       [&] {
          machine->OnClickBetDownButton();
          Seconds(0.05f);
          return reels->WinLines().empty();
-       }, open + " max bet+ maxlines lines+ spin auto"},
-      {"every line", [&] {
+       },
+       open + " max bet+ maxlines lines+ spin auto"},
+      {"every line",
+       [&] {
          machine->OnClickMaxPayLinesButton();
          return info->RealPaylines == 9;
-       }, open + " max bet+ lines- spin auto"},
-      {"the top bet", [&] {
+       },
+       open + " max bet+ lines- spin auto"},
+      {"the top bet",
+       [&] {
          me->Chip = 2'000'000'000;
          machine->OnClickMaxBetButton();
          return info->BetIndex == 21;
-       }, open + " bet- lines- spin auto"},
-      {"Cash Out pressed", [&] {
+       },
+       open + " bet- lines- spin auto"},
+      {"Cash Out pressed",
+       [&] {
          machine->OnClickCashOutButton();
          Seconds(0.1f);
          return !info->IsReadyPlay;
-       }, ""},
+       },
+       ""},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(step.reach()) << step.state;
@@ -559,7 +572,8 @@ TEST_F(S003Test, TheSimulationTalliesSpinsStakesHitsAndHandsOfTheDealtWindows) {
   EXPECT_EQ(d.RSF, 1);
   for (int n : {d.TK, d.T, d.S, d.F, d.FOUR, d.FH, d.SF, d.jackpot}) EXPECT_EQ(n, 0);
   // Two pairs at half a bet each and the royal at the bottom bet's 100.
-  EXPECT_EQ(d.normal_win, 2 * std::floor(0.5 * static_cast<double>(info->Bet)) + 100.0 * static_cast<double>(info->Bet));
+  EXPECT_EQ(d.normal_win,
+            2 * std::floor(0.5 * static_cast<double>(info->Bet)) + 100.0 * static_cast<double>(info->Bet));
   // One hand of each pay lands in its own counter; a pay the table does not name is the royal's.
   machine->data = SlotSpinData();
   for (float pay : {0.5f, 3.0f, 5.0f, 10.0f, 15.0f, 20.0f, 30.0f, 50.0f, 100.0f, 0.0f}) machine->CheckPay(pay);
@@ -628,8 +642,8 @@ TEST_F(S003Test, AHandsCardsWinAndTheLinesOtherCardsTurnOnUnlessAlreadyWinning) 
   // Line 0 (middle row) with a hand of reels 1 and 2; reel 3's middle card already winning.
   reels->VisibleCell(2, 1)->ChangeState(Symbol::States::Win);
   reels->ShowWinSymbol(WinPokerLine(0, {0, 1}, 0.5f), Symbol::States::Win);
-  const Symbol::States expected[] = {Symbol::States::Win, Symbol::States::Win, Symbol::States::Win,
-                                     Symbol::States::On, Symbol::States::On};
+  const Symbol::States expected[] = {Symbol::States::Win, Symbol::States::Win, Symbol::States::Win, Symbol::States::On,
+                                     Symbol::States::On};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(reels->VisibleCell(c, 1)->GetState(), expected[c]) << "reel " << c;
   // Line 8 reads the bottom of reel 1 and the top of reels 2 to 5: none of those changed before.
   reels->ShowWinSymbol(WinPokerLine(8, {1, 2}, 0.5f), Symbol::States::Win);

@@ -52,7 +52,8 @@ int Share420(int row) {
 // 420 x W, W the share-weighted pay of rows 0 to 20.
 int64_t W420() {
   int64_t w = 0;
-  for (int k = 0; k < s004::kDrawnRows; ++k) w += static_cast<int64_t>(Share420(k)) * Pays()[static_cast<size_t>(k)].dividend;
+  for (int k = 0; k < s004::kDrawnRows; ++k)
+    w += static_cast<int64_t>(Share420(k)) * Pays()[static_cast<size_t>(k)].dividend;
   return w;
 }
 
@@ -180,8 +181,8 @@ TEST(S004Draw, CategoryBoundariesGiveTheirOutcomes) {
     int f;
     std::vector<int> choice;  // drawn after f
     RowOutcome outcome;
-    int payRow;               // -1: a fixed outcome
-    std::array<int, 4> cells; // a fixed outcome's symbols
+    int payRow;                // -1: a fixed outcome
+    std::array<int, 4> cells;  // a fixed outcome's symbols
     int dividend;
   } cases[] = {
       {0, 0, {}, RowOutcome::Jackpot, -1, {9, 6, 5, 4}, 20'000},
@@ -259,6 +260,7 @@ TEST(S004Draw, RowsAreDrawnInTheOrderTheLinesGive) {
     int lines;
     std::vector<int> orderDraws;
     std::array<int, 3> rows;
+    // clang-format off
   } cases[] = {
       {1, {}, {1, 0, 2}},
       {2, {0}, {0, 1, 2}},
@@ -267,6 +269,7 @@ TEST(S004Draw, RowsAreDrawnInTheOrderTheLinesGive) {
       {3, {2, 0, 1}, {1, 0, 2}},  // 012 -> 210 -> 120 -> 102
       {3, {1, 2, 0}, {0, 2, 1}},  // 012 -> 102 -> 120 -> 021
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.lines << " lines");
     plat::ScriptedSource s(plat::ScriptedSource::Fallback::Seeded, 3);
@@ -294,17 +297,39 @@ TEST(S004Draw, TheTapeAsksEveryRangeWithBothEndsIncluded) {
       {"a losing row and two rows not played",
        1,
        {500, 2, 5, 7, 1, 0, 0, 0, 0, 0, 999, 9, 9, 9, 9},
-       {{0, 1000}, {1, 9}, {4, 9}, {1, 10}, {1, 4}, {0, 1000}, {0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 1000}, {0, 10},
-        {0, 10}, {0, 10}, {0, 10}}},
+       {{0, 1000},
+        {1, 9},
+        {4, 9},
+        {1, 10},
+        {1, 4},
+        {0, 1000},
+        {0, 10},
+        {0, 10},
+        {0, 10},
+        {0, 10},
+        {0, 1000},
+        {0, 10},
+        {0, 10},
+        {0, 10},
+        {0, 10}}},
       {"two lines", 2, {1}, {{0, 2}}},
       {"three lines", 3, {0, 0, 0}, {{0, 3}, {0, 3}, {0, 3}}},
       {"the bonus row and its multiplier", 1, {0, 3, 9, 29}, {{0, 1000}, {0, 10000}, {8, 10}, {0, 1000}}},
-      {"the pattern or a pay row, then the pattern", 1, {0, 200, 4, 0, 999}, {{0, 1000}, {0, 10000}, {0, 10}, {0, 3}, {0, 1000}}},
+      {"the pattern or a pay row, then the pattern",
+       1,
+       {0, 200, 4, 0, 999},
+       {{0, 1000}, {0, 10000}, {0, 10}, {0, 3}, {0, 1000}}},
       // Pay row 1 (three 1s): the reel order, the start reel, reel 0 of the other group and reels 1
       // to 3 the symbol.
-      {"three of a kind from reel 1", 1, {0, 4000, 0, 0, 0, 0, 1, 4}, {{0, 1000}, {0, 10000}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 2}, {4, 9}}},
+      {"three of a kind from reel 1",
+       1,
+       {0, 4000, 0, 0, 0, 0, 1, 4},
+       {{0, 1000}, {0, 10000}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 2}, {4, 9}}},
       // Pay row 0 (one 0): the 0 in the shuffled reel, then one of 1 to 3 and two of 4 to 8.
-      {"one scattered 0", 1, {0, 9000, 0, 0, 0, 0, 2, 5, 6}, {{0, 1000}, {0, 10000}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {1, 4}, {4, 9}, {4, 9}}},
+      {"one scattered 0",
+       1,
+       {0, 9000, 0, 0, 0, 0, 2, 5, 6},
+       {{0, 1000}, {0, 10000}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {1, 4}, {4, 9}, {4, 9}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +387,8 @@ TEST(S004Draw, RowsShowExactlyTheirOutcomeOverManySeeds) {
         if (o >= RowOutcome::PayRow19) {
           const WinLine* w = nullptr;
           for (int k = 0; k < d.winLineCount; ++k)
-            if (d.winLines[static_cast<size_t>(k)].Line == s004::LineOfRow(row)) w = &d.winLines[static_cast<size_t>(k)];
+            if (d.winLines[static_cast<size_t>(k)].Line == s004::LineOfRow(row))
+              w = &d.winLines[static_cast<size_t>(k)];
           ASSERT_NE(w, nullptr);
           const s004::PayInfo* pay = nullptr;
           for (int k = 0; k < s004::kDrawnRows; ++k) {
@@ -397,31 +423,58 @@ TEST(S004Draw, JackpotAndBonusRules) {
        {.lines = 3},
        {0, 1, 2, 0, 0, 0, 0, 8, 999, 0, 0, 0},
        {RowOutcome::BonusRow, RowOutcome::Jackpot, RowOutcome::Hundred},
-       20'100, 20'100, true, true},
+       20'100,
+       20'100,
+       true,
+       true},
       {"a bonus row, then f = 1 gives 100",
        {.lines = 2},
        {1, 0, 3, 9, 0, 0, 1, 0},
        {RowOutcome::BonusRow, RowOutcome::Hundred, RowOutcome::Lose},
-       100, 100, false, true},
-      {"in bonus games f = 0 gives 100", {.lines = 1, .bonusGamesRunning = true, .multiBonus = 2}, {0, 0, 0},
-       {RowOutcome::Hundred, RowOutcome::Lose, RowOutcome::Lose}, 100, 200, false, false},
-      {"in bonus games f = 4 gives 100", {.lines = 1, .bonusGamesRunning = true, .multiBonus = 2}, {0, 4, 1},
-       {RowOutcome::Hundred, RowOutcome::Lose, RowOutcome::Lose}, 100, 200, false, false},
+       100,
+       100,
+       false,
+       true},
+      {"in bonus games f = 0 gives 100",
+       {.lines = 1, .bonusGamesRunning = true, .multiBonus = 2},
+       {0, 0, 0},
+       {RowOutcome::Hundred, RowOutcome::Lose, RowOutcome::Lose},
+       100,
+       200,
+       false,
+       false},
+      {"in bonus games f = 4 gives 100",
+       {.lines = 1, .bonusGamesRunning = true, .multiBonus = 2},
+       {0, 4, 1},
+       {RowOutcome::Hundred, RowOutcome::Lose, RowOutcome::Lose},
+       100,
+       200,
+       false,
+       false},
       {"a bonus game pays its sum times the multiplier: 130 x 7",
        {.lines = 3, .bonusGamesRunning = true, .multiBonus = 7},
        {1, 1, 2, 0, 20, 0, 150, 0, 2, 500},
        {RowOutcome::Eights, RowOutcome::Pattern, RowOutcome::Lose},
-       130, 910, false, false},
+       130,
+       910,
+       false,
+       false},
       {"0-9-9-0 in bonus games draws the multiplier afresh and multiplies its own spin",
        {.lines = 1, .bonusGamesRunning = true, .multiBonus = 2},
        {0, 150, 0, 0, 0},
        {RowOutcome::Pattern, RowOutcome::Lose, RowOutcome::Lose},
-       50, 500, false, true},
+       50,
+       500,
+       false,
+       true},
       {"0-9-9-0 after a bonus row redraws the multiplier",
        {.lines = 2},
        {0, 0, 2, 8, 29, 0, 150, 0, 0, 549},
        {RowOutcome::Pattern, RowOutcome::BonusRow, RowOutcome::Lose},
-       50, 50, false, true},
+       50,
+       50,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -448,8 +501,8 @@ TEST(S004Draw, TheMultiplierAndTheLinesOfTheJackpotAndBonusRows) {
   EXPECT_EQ(d.window[0], (std::array<int, 4>{9, 6, 5, 4}));
   EXPECT_EQ(d.window[1], (std::array<int, 4>{0, 7, 9, 0}));
   // Multiplier draws at the edges of their chances.
-  const std::pair<int, int> multis[] = {{0, 10}, {29, 10}, {30, 7}, {99, 7}, {100, 5}, {249, 5},
-                                        {250, 3}, {549, 3}, {550, 2}, {999, 2}};
+  const std::pair<int, int> multis[] = {{0, 10},  {29, 10}, {30, 7},  {99, 7},  {100, 5},
+                                        {249, 5}, {250, 3}, {549, 3}, {550, 2}, {999, 2}};
   for (const auto& [m, multi] : multis) {
     plat::ScriptedSource one = Script({m});
     EXPECT_EQ(s004::DrawMultiBonus(one), multi) << m;
@@ -514,8 +567,8 @@ TEST(S004Draw, AnArmedWinMakesTheFirstPlayedRowPayWithTheSameDraws) {
     std::initializer_list<int> draws;
     RowOutcome outcome;
   } cases[] = {
-      {{500, 20}, RowOutcome::Eights},   // a losing roll wins
-      {{500, 3, 0}, RowOutcome::Hundred}, // the bonus row, which pays nothing, gives 9-9-9-9
+      {{500, 20}, RowOutcome::Eights},     // a losing roll wins
+      {{500, 3, 0}, RowOutcome::Hundred},  // the bonus row, which pays nothing, gives 9-9-9-9
       {{0, 0}, RowOutcome::Jackpot},
   };
   for (const Case& c : cases) {

@@ -45,32 +45,53 @@ TEST(S004Bonus, StepsOfTheBonusGames) {
     const char* name;
     BonusState before;
     std::initializer_list<int> draws;
-    int divided;               // of the spin
-    BonusState afterResponse;  // after the draw
+    int divided;                   // of the spin
+    BonusState afterResponse;      // after the draw
     std::vector<BonusStep> steps;  // result steps until None
     BonusState after;
   } cases[] = {
-      {"a bonus row outside bonus games starts ten", {.multiBonus = 1}, kBonusRow, 0,
-       {.bonusWon = true, .multiBonus = 5}, {BonusStep::Started, BonusStep::None},
+      {"a bonus row outside bonus games starts ten",
+       {.multiBonus = 1},
+       kBonusRow,
+       0,
+       {.bonusWon = true, .multiBonus = 5},
+       {BonusStep::Started, BonusStep::None},
        {.running = true, .gamesLeft = 10, .multiBonus = 5}},
       {"a bonus game is counted down before its draw and multiplied",
-       {.running = true, .gamesLeft = 10, .multiBonus = 3}, kEights, 240,
-       {.running = true, .gamesLeft = 9, .multiBonus = 3}, {BonusStep::None},
+       {.running = true, .gamesLeft = 10, .multiBonus = 3},
+       kEights,
+       240,
+       {.running = true, .gamesLeft = 9, .multiBonus = 3},
+       {BonusStep::None},
        {.running = true, .gamesLeft = 9, .multiBonus = 3}},
       {"the tenth bonus game is still multiplied, then the bonus ends at multiplier 1",
-       {.running = true, .gamesLeft = 1, .multiBonus = 7}, kEights, 560,
-       {.running = true, .gamesLeft = 0, .multiBonus = 7}, {BonusStep::Ended, BonusStep::None},
+       {.running = true, .gamesLeft = 1, .multiBonus = 7},
+       kEights,
+       560,
+       {.running = true, .gamesLeft = 0, .multiBonus = 7},
+       {BonusStep::Ended, BonusStep::None},
        {.running = false, .gamesLeft = 0, .multiBonus = 1}},
       {"0-9-9-0 in bonus games redraws the multiplier and sets the count back to ten",
-       {.running = true, .gamesLeft = 4, .multiBonus = 2}, kPattern0990, 500,
-       {.bonusWon = true, .running = true, .gamesLeft = 3, .multiBonus = 10}, {BonusStep::Started, BonusStep::None},
+       {.running = true, .gamesLeft = 4, .multiBonus = 2},
+       kPattern0990,
+       500,
+       {.bonusWon = true, .running = true, .gamesLeft = 3, .multiBonus = 10},
+       {BonusStep::Started, BonusStep::None},
        {.running = true, .gamesLeft = 10, .multiBonus = 10}},
       {"0-9-9-0 in the tenth bonus game starts ten more",
-       {.running = true, .gamesLeft = 1, .multiBonus = 2}, kPattern0990, 500,
-       {.bonusWon = true, .running = true, .gamesLeft = 0, .multiBonus = 10}, {BonusStep::Started, BonusStep::None},
+       {.running = true, .gamesLeft = 1, .multiBonus = 2},
+       kPattern0990,
+       500,
+       {.bonusWon = true, .running = true, .gamesLeft = 0, .multiBonus = 10},
+       {BonusStep::Started, BonusStep::None},
        {.running = true, .gamesLeft = 10, .multiBonus = 10}},
-      {"a losing spin outside bonus games changes nothing", {.multiBonus = 1}, kLose, 0, {.multiBonus = 1},
-       {BonusStep::None}, {.multiBonus = 1}},
+      {"a losing spin outside bonus games changes nothing",
+       {.multiBonus = 1},
+       kLose,
+       0,
+       {.multiBonus = 1},
+       {BonusStep::None},
+       {.multiBonus = 1}},
   };
   const auto same = [](const BonusState& a, const BonusState& b) {
     return a.bonusWon == b.bonusWon && a.running == b.running && a.gamesLeft == b.gamesLeft &&

@@ -15,7 +15,8 @@ using s004::TextColour;
 using s004::Window;
 
 // A window with the middle, top and bottom rows as given (lines 0, 1 and 2).
-Window Lines(std::array<int, 4> line0, std::array<int, 4> line1 = {1, 4, 1, 4}, std::array<int, 4> line2 = {2, 5, 2, 5}) {
+Window Lines(std::array<int, 4> line0, std::array<int, 4> line1 = {1, 4, 1, 4},
+             std::array<int, 4> line2 = {2, 5, 2, 5}) {
   Window w{};
   w[1] = line0;
   w[0] = line1;
@@ -49,30 +50,57 @@ TEST(S004LivePayTable, EntriesAreListedAndGreyedReelByReel) {
     Window window;
     std::array<AfterReel, 4> reels;
   } cases[] = {
-      {"5, 5, 3: the count reaches 0 at reel 2 and reel 3 stops at once", 1, Lines({5, 5, 3, 6}),
+      {"5, 5, 3: the count reaches 0 at reel 2 and reel 3 stops at once",
+       1,
+       Lines({5, 5, 3, 6}),
        {{{{5}, {}, 1, false}, {{5}, {}, 1, false}, {{5}, {5}, 0, true}, {{5}, {5}, 0, false}}}},
-      {"8, 9, 7: 8 and 9 grey, any of 7, 8 and 9 stays", 1, Lines({8, 9, 7, 1}),
-       {{{{8, 10}, {}, 2, false}, {{8, 10, 9}, {8}, 2, false}, {{8, 10, 9}, {8, 9}, 1, false},
+      {"8, 9, 7: 8 and 9 grey, any of 7, 8 and 9 stays",
+       1,
+       Lines({8, 9, 7, 1}),
+       {{{{8, 10}, {}, 2, false},
+         {{8, 10, 9}, {8}, 2, false},
+         {{8, 10, 9}, {8, 9}, 1, false},
          {{8, 10, 9}, {8, 9}, 1, false}}}},
-      {"8, 9, 2: any of 7, 8 and 9 breaks at reel 2", 1, Lines({8, 9, 2, 1}),
-       {{{{8, 10}, {}, 2, false}, {{8, 10, 9}, {8}, 2, false}, {{8, 10, 9}, {8, 10, 9}, 0, true},
+      {"8, 9, 2: any of 7, 8 and 9 breaks at reel 2",
+       1,
+       Lines({8, 9, 2, 1}),
+       {{{{8, 10}, {}, 2, false},
+         {{8, 10, 9}, {8}, 2, false},
+         {{8, 10, 9}, {8, 10, 9}, 0, true},
          {{8, 10, 9}, {8, 10, 9}, 0, false}}}},
-      {"three lines, two break 4 at reel 1 and one continues it: 4 is greyed", 3,
+      {"three lines, two break 4 at reel 1 and one continues it: 4 is greyed",
+       3,
        Lines({4, 4, 1, 5}, {4, 1, 6, 2}, {4, 2, 6, 3}),
-       {{{{4}, {}, 1, false}, {{4, 1, 2}, {4}, 2, false}, {{4, 1, 2}, {4, 1, 2}, 0, true},
+       {{{{4}, {}, 1, false},
+         {{4, 1, 2}, {4}, 2, false},
+         {{4, 1, 2}, {4, 1, 2}, 0, true},
          {{4, 1, 2}, {4, 1, 2}, 0, false}}}},
-      {"three lines, one breaks 4 and two continue it: 4 stays", 3, Lines({4, 4, 4, 5}, {4, 4, 6, 2}, {4, 2, 6, 3}),
+      {"three lines, one breaks 4 and two continue it: 4 stays",
+       3,
+       Lines({4, 4, 4, 5}, {4, 4, 6, 2}, {4, 2, 6, 3}),
        {{{{4}, {}, 1, false}, {{4, 2}, {}, 2, false}, {{4, 2}, {2}, 1, false}, {{4, 2}, {2}, 1, false}}}},
-      {"a 0 on reel 0 never greys and keeps no run", 1, Lines({0, 3, 3, 1}),
+      {"a 0 on reel 0 never greys and keeps no run",
+       1,
+       Lines({0, 3, 3, 1}),
        {{{{0}, {}, 1, false}, {{0, 3}, {}, 2, false}, {{0, 3}, {}, 2, false}, {{0, 3}, {}, 2, false}}}},
-      {"a line from a 0 keeps nothing: another line's break greys 4", 2, Lines({0, 4, 4, 1}, {5, 4, 3, 1}),
-       {{{{0, 5}, {}, 2, false}, {{0, 5, 4}, {5}, 2, false}, {{0, 5, 4}, {5, 4}, 1, false},
+      {"a line from a 0 keeps nothing: another line's break greys 4",
+       2,
+       Lines({0, 4, 4, 1}, {5, 4, 3, 1}),
+       {{{{0, 5}, {}, 2, false},
+         {{0, 5, 4}, {5}, 2, false},
+         {{0, 5, 4}, {5, 4}, 1, false},
          {{0, 5, 4}, {5, 4}, 1, false}}}},
-      {"a 0 first seen on reel 3 is still listed", 1, Lines({6, 6, 6, 0}),
+      {"a 0 first seen on reel 3 is still listed",
+       1,
+       Lines({6, 6, 6, 0}),
        {{{{6}, {}, 1, false}, {{6}, {}, 1, false}, {{6}, {}, 1, false}, {{6, 0}, {}, 2, false}}}},
-      {"a 0 on reel 1 is listed there and never greys", 1, Lines({3, 0, 0, 0}),
+      {"a 0 on reel 1 is listed there and never greys",
+       1,
+       Lines({3, 0, 0, 0}),
        {{{{3}, {}, 1, false}, {{3, 0}, {3}, 1, false}, {{3, 0}, {3}, 1, false}, {{3, 0}, {3}, 1, false}}}},
-      {"the lines not played are not read", 1, Lines({1, 1, 1, 1}, {9, 9, 9, 9}, {0, 0, 0, 0}),
+      {"the lines not played are not read",
+       1,
+       Lines({1, 1, 1, 1}, {9, 9, 9, 9}, {0, 0, 0, 0}),
        {{{{1}, {}, 1, false}, {{1}, {}, 1, false}, {{1}, {}, 1, false}, {{1}, {}, 1, false}}}},
   };
   for (const Case& c : cases) {
@@ -93,20 +121,26 @@ TEST(S004LivePayTable, EntriesAreListedAndGreyedReelByReel) {
 }
 
 TEST(S004LivePayTable, EntryTextsShowThePaysForThreeAndFourOrForOneToFourZeros) {
-  const std::map<std::string, int> pays = {{"5_3", 10}, {"5_4", 30}, {"10_3", 8}, {"10_4", 40}, {"0_1", 2},
-                                           {"0_2", 4},  {"0_3", 25}, {"0_4", 50}};
+  const std::map<std::string, int> pays = {{"5_3", 10}, {"5_4", 30}, {"10_3", 8}, {"10_4", 40},
+                                           {"0_1", 2},  {"0_2", 4},  {"0_3", 25}, {"0_4", 50}};
   using E = s004::EntryText;
   const struct Case {
     LivePayTable::Entry entry;
     std::array<E, 4> texts;
   } cases[] = {
-      {{5, false, true}, {E{"", TextColour::White}, E{"", TextColour::White}, E{"x10", TextColour::White}, E{"x30", TextColour::White}}},
-      {{10, false, true}, {E{"", TextColour::White}, E{"", TextColour::White}, E{"x8", TextColour::AnyTop}, E{"x40", TextColour::AnyTop}}},
-      {{0, false, true}, {E{"x2", TextColour::White}, E{"x4", TextColour::White}, E{"x25", TextColour::White}, E{"x50", TextColour::White}}},
+      {{5, false, true},
+       {E{"", TextColour::White}, E{"", TextColour::White}, E{"x10", TextColour::White}, E{"x30", TextColour::White}}},
+      {{10, false, true},
+       {E{"", TextColour::White}, E{"", TextColour::White}, E{"x8", TextColour::AnyTop}, E{"x40", TextColour::AnyTop}}},
+      {{0, false, true},
+       {E{"x2", TextColour::White}, E{"x4", TextColour::White}, E{"x25", TextColour::White},
+        E{"x50", TextColour::White}}},
       {{0, false, false},
-       {E{"x2", TextColour::Unchanged}, E{"x4", TextColour::Unchanged}, E{"x25", TextColour::Unchanged}, E{"x50", TextColour::Unchanged}}},
+       {E{"x2", TextColour::Unchanged}, E{"x4", TextColour::Unchanged}, E{"x25", TextColour::Unchanged},
+        E{"x50", TextColour::Unchanged}}},
       // A pay the table lacks shows nothing.
-      {{6, false, true}, {E{"", TextColour::White}, E{"", TextColour::White}, E{"", TextColour::White}, E{"", TextColour::White}}},
+      {{6, false, true},
+       {E{"", TextColour::White}, E{"", TextColour::White}, E{"", TextColour::White}, E{"", TextColour::White}}},
   };
   for (const Case& c : cases)
     for (int child = 0; child < 4; ++child)
@@ -145,10 +179,12 @@ TEST(S004LivePayTable, SpecialCombinationsShowWhileAPlayedLineCanStillShowThem) 
       {Lines({1, 4, 1, 4}, {9, 9, 2, 5}, {0, 4, 2, 5}), 3, 1, {true, false, false, false}, {false, true, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "lines " << c.lines << " reel " << c.reel << " middle " << c.window[1][0] << c.window[1][1]
-                                      << c.window[1][2] << c.window[1][3]);
-    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialNines.data(), s004::kSpecialNines.size()), c.nines);
-    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialZeros.data(), s004::kSpecialZeros.size()), c.zeros);
+    SCOPED_TRACE(::testing::Message() << "lines " << c.lines << " reel " << c.reel << " middle " << c.window[1][0]
+                                      << c.window[1][1] << c.window[1][2] << c.window[1][3]);
+    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialNines.data(), s004::kSpecialNines.size()),
+              c.nines);
+    EXPECT_EQ(s004::SpecialReach(c.window, c.lines, c.reel, s004::kSpecialZeros.data(), s004::kSpecialZeros.size()),
+              c.zeros);
   }
 }
 

@@ -50,7 +50,9 @@ class S004Test : public special_test::SpecialFixture<S004, S004ReelMachine> {
     for (const auto& d : draws)
       for (int v : d) results.PushInt(v);
   }
-  bool Idle() { return Until([&] { return info->IsStartSpin && reels->InState(S004ReelMachine::States::None); }, 20.0f); }
+  bool Idle() {
+    return Until([&] { return info->IsStartSpin && reels->InState(S004ReelMachine::States::None); }, 20.0f);
+  }
   bool SpinEnabled() const {
     const plat::Button* spin = machine->uiButton->arrSpinButton[UIButton::kSpin].get();
     return spin && spin->interactable;
@@ -68,10 +70,13 @@ class S004NotOpen : public S004Test {
 TEST_F(S004NotOpen, EveryControlWaitsForJoinEvenWhenTheMachineBeforeLeftItReady) {
   plat::ResultRandom::SetSource(&results);
   Restart();
-  EnterFromLobby(4, [](MyInfo& me) {
-    me.Chip = 1'000'000;
-    if (DataManager* d = DataManager::Existing()) d->slotInfo->IsReadyPlay = true;
-  }, 2);
+  EnterFromLobby(
+      4,
+      [](MyInfo& me) {
+        me.Chip = 1'000'000;
+        if (DataManager* d = DataManager::Existing()) d->slotInfo->IsReadyPlay = true;
+      },
+      2);
   ASSERT_NE(machine, nullptr);
   plat::LogCapture log;
   EXPECT_FALSE(info->IsReadyPlay);
@@ -149,7 +154,8 @@ TEST_F(S004Test, AHoldOfASecondTurnsAutoPlayOnAndItsPausesFollowTheResult) {
   EXPECT_TRUE(info->IsAutoPlay);
   EXPECT_EQ(Spins(), 1);
   // The next spin 0.3 s after a losing result.
-  ASSERT_TRUE(Until([&] { return reels->InState(S004ReelMachine::States::Result) || machine->InState(S004::States::AutoPlay); }));
+  ASSERT_TRUE(Until(
+      [&] { return reels->InState(S004ReelMachine::States::Result) || machine->InState(S004::States::AutoPlay); }));
   ASSERT_TRUE(Until([&] { return machine->InState(S004::States::AutoPlay); }));
   Seconds(0.25f);
   EXPECT_EQ(Spins(), 1);
@@ -389,7 +395,8 @@ TEST_F(S004Test, AJackpotOnlySpinShowsItsRowAndCountsTheCounterUp) {
     for (const auto& line : pool->lineList) EXPECT_FALSE(line && line->gameObject().activeSelf());
   }
   Seconds(1.2f);
-  EXPECT_EQ(reels->uiInformation->win_text->text, Util::ShortFormatNumber(20'000u * s004::kBets[0], 19, false, false, false));
+  EXPECT_EQ(reels->uiInformation->win_text->text,
+            Util::ShortFormatNumber(20'000u * s004::kBets[0], 19, false, false, false));
   Seconds(0.9f);
   EXPECT_TRUE(SpinEnabled());
   EXPECT_EQ(log.errors(), 0) << log.dump();
@@ -407,7 +414,7 @@ TEST_F(S004Test, ABonusShowsAfterItsPauseAndItsGamesFollowTheMultiplier) {
   EXPECT_EQ(info->FreeGamesCount, 10);
   EXPECT_EQ(reels->uipaytable_display->GetMultiIndex(), s004::MultiDisplayIndex(5));
   Seconds(1.0f);
-  EXPECT_NE(Cell(0, 1), Symbol::States::Win);  // no display before 1.5 s
+  EXPECT_NE(Cell(0, 1), Symbol::States::Win);            // no display before 1.5 s
   EXPECT_EQ(reels->uiInformation->win_text->text, "0");  // and no count-up
   Seconds(0.6f);
   EXPECT_EQ(Cell(0, 1), Symbol::States::Win);

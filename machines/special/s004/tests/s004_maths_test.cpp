@@ -115,7 +115,8 @@ TEST_F(S004MathsTest, TwentyMillionRowsAtThreeLinesReturnTheExactRtpWithinTheir9
     return rows < 20'000'000;
   };
   const maths_test::MathsRun run = maths_test::Play(
-      *entry, {.spins = std::numeric_limits<int>::max(), .seed = 2026, .bet = 0, .lines = 3, .check = tillTwentyMillionRows});
+      *entry,
+      {.spins = std::numeric_limits<int>::max(), .seed = 2026, .bet = 0, .lines = 3, .check = tillTwentyMillionRows});
   const int spins = run.spins;
   const double n = static_cast<double>(spins);
   const double rtp = run.Rtp();

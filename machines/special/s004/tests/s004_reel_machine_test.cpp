@@ -135,9 +135,11 @@ class S004ReelMachineTest : public slot_test::SlotFixture {
       for (int row = 0; row < kRows; ++row) {
         const Symbol* cell = machine->GetReel(reel)->GetStopSymbol(row);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->Index, w[static_cast<size_t>(row)][static_cast<size_t>(reel)]) << "reel " << reel << " row " << row;
+        EXPECT_EQ(cell->Index, w[static_cast<size_t>(row)][static_cast<size_t>(reel)])
+            << "reel " << reel << " row " << row;
         const bool played = s004::LineOfRow(row) < info->RealPaylines;
-        EXPECT_EQ(cell->state, played ? Symbol::States::Base : Symbol::States::Off) << "reel " << reel << " row " << row;
+        EXPECT_EQ(cell->state, played ? Symbol::States::Base : Symbol::States::Off)
+            << "reel " << reel << " row " << row;
       }
   }
 
@@ -189,7 +191,8 @@ TEST_F(S004ReelMachineTest, ALosingRowLandsAndItsDeadPayTableStopsTheLastReelAtO
   EXPECT_EQ(me->Chip, 50'000u);
   EXPECT_EQ(me->GetSpinData().SpinCount, 1);
   EXPECT_EQ(me->GetSpinData().WinCount, 0);
-  EXPECT_EQ(machine->InState(S004ReelMachine::States::Result), true);  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
+  EXPECT_EQ(machine->InState(S004ReelMachine::States::Result), true);
+  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
 }
 
 TEST_F(S004ReelMachineTest, APayRowKeepsItsEntryLiveAndEveryReelWaitsItsTurn) {
@@ -200,7 +203,8 @@ TEST_F(S004ReelMachineTest, APayRowKeepsItsEntryLiveAndEveryReelWaitsItsTurn) {
   // Three lines in the order rows 1, 0, 2: the middle row three 1s (pay row 1, from reel 0, reel 3
   // a 5); the top row 2, 5, 2, 5 and the bottom row 3, 6, 3, 6 lose. The entry for 1 stays live.
   plat::ScriptedSource results(plat::ScriptedSource::Fallback::Seeded, 5);
-  results.PushInts({1, 1, 2, /*row 1*/ 0, 4'000, 0, 0, 0, 0, 0, 5, /*row 0*/ 500, 2, 5, 2, 5, /*row 2*/ 500, 3, 6, 3, 6});
+  results.PushInts(
+      {1, 1, 2, /*row 1*/ 0, 4'000, 0, 0, 0, 0, 0, 5, /*row 0*/ 500, 2, 5, 2, 5, /*row 2*/ 500, 3, 6, 3, 6});
   const Trace t = Play(results);
   EXPECT_EQ(t.left[1] - t.left[0], 26);
   EXPECT_EQ(t.left[2] - t.left[1], 90);
@@ -213,7 +217,8 @@ TEST_F(S004ReelMachineTest, APayRowKeepsItsEntryLiveAndEveryReelWaitsItsTurn) {
   EXPECT_EQ(machine->GetReelSetInfo()->divided, pay);
   EXPECT_EQ(info->WinTotalPayout, 1'000u * static_cast<uint64_t>(pay));
   EXPECT_EQ(me->Chip, 50'000u + 1'000u * static_cast<uint64_t>(pay));
-  EXPECT_EQ(me->GetSpinData().WinCount, 1);  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
+  EXPECT_EQ(me->GetSpinData().WinCount, 1);
+  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
 }
 
 TEST_F(S004ReelMachineTest, ABonusWonInTheClickIsLeftForTheResultStep) {
@@ -231,7 +236,8 @@ TEST_F(S004ReelMachineTest, ABonusWonInTheClickIsLeftForTheResultStep) {
   EXPECT_EQ(me->GetSpinData().BonusGameCount, 1);
   EXPECT_EQ(me->GetSpinData().SpinCount, 0);
   EXPECT_EQ(me->Chip, 50'000u);
-  ExpectLandedOnTheDraw();  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
+  ExpectLandedOnTheDraw();
+  EXPECT_EQ(log.errors() + log.warnings(), 0) << log.dump();
 }
 
 TEST(S004Symbol, EachStatePlaysItsClip) {
@@ -240,9 +246,15 @@ TEST(S004Symbol, EachStatePlaysItsClip) {
     S state;
     int symbol;
     const char* clip;
-  } cases[] = {{S::Base, 3, "SymbolBase"}, {S::Spin, 3, "SymbolBase"},      {S::On, 0, "SymbolBase"},
-               {S::Off, 9, "SymbolOff"},   {S::Win, 7, "symbol_7_win_ani"}, {S::Win, 0, "symbol_0_win_ani"},
-               {S::PreWin, 1, ""},         {S::Hold, 1, ""},                {S::Etc, 1, ""}};
+  } cases[] = {{S::Base, 3, "SymbolBase"},
+               {S::Spin, 3, "SymbolBase"},
+               {S::On, 0, "SymbolBase"},
+               {S::Off, 9, "SymbolOff"},
+               {S::Win, 7, "symbol_7_win_ani"},
+               {S::Win, 0, "symbol_0_win_ani"},
+               {S::PreWin, 1, ""},
+               {S::Hold, 1, ""},
+               {S::Etc, 1, ""}};
   for (const auto& c : cases) EXPECT_EQ(S004Symbol::ClipFor(c.state, c.symbol), c.clip) << static_cast<int>(c.state);
 }
 

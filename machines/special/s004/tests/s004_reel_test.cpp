@@ -58,7 +58,8 @@ TEST_F(S004ReelTest, EachReelWaitsLongerThanTheLastAndOnlyTheLastLandingEndsTheL
     step(1);
     for (int i = 0; i < kCols; ++i) {
       const Reel* reel = machine->GetReel(i);
-      if (reel->isSpinning && left[static_cast<size_t>(i)] == kNever && !reel->looping) left[static_cast<size_t>(i)] = frame;
+      if (reel->isSpinning && left[static_cast<size_t>(i)] == kNever && !reel->looping)
+        left[static_cast<size_t>(i)] = frame;
       if (left[static_cast<size_t>(i)] != kNever && stood[static_cast<size_t>(i)] == kNever && !reel->isSpinning)
         stood[static_cast<size_t>(i)] = frame;
     }

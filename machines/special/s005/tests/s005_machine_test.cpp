@@ -382,9 +382,15 @@ TEST_F(S005Test, ACashOutDuringJoinClosesTheMachineWithNoGameAndTheTrayFoldedOnc
     const uint64_t held = me->Holdings();
     const int saves = prefs->saveCount();
     const int64_t spins = Spins();
-    if (k.cashOutFirst) machine->OnClickCashOutButton(); else machine->OnClickJoinButton();
+    if (k.cashOutFirst)
+      machine->OnClickCashOutButton();
+    else
+      machine->OnClickJoinButton();
     Seconds(k.gap);
-    if (k.cashOutFirst) machine->OnClickJoinButton(); else machine->OnClickCashOutButton();
+    if (k.cashOutFirst)
+      machine->OnClickJoinButton();
+    else
+      machine->OnClickCashOutButton();
     bool ready = false;
     bool staked = false;
     ASSERT_TRUE(Until(
@@ -499,7 +505,8 @@ TEST_F(S005Test, EachButtonIsLiveOnlyWhileItsPressActs) {
       if (b && b->interactable) v += v.empty() ? name : fmt::format(" {}", name);
     };
     add("lever", machine->uiButton->arrSpinButton[UIButton::kSpin].get());
-    for (int k = 0; k < 3; ++k) add(fmt::format("stop{}", k).c_str(), machine->arr_stop_btn[static_cast<size_t>(k)].get());
+    for (int k = 0; k < 3; ++k)
+      add(fmt::format("stop{}", k).c_str(), machine->arr_stop_btn[static_cast<size_t>(k)].get());
     add("bet", machine->btn_bet.get());
     add("max", machine->btn_max_bet.get());
     add("add", machine->btn_add_coin.get());
@@ -515,30 +522,40 @@ TEST_F(S005Test, EachButtonIsLiveOnlyWhileItsPressActs) {
   const Step steps[] = {
       {"before Join, the tray full", [] { return true; }, "join cash"},
       {"ready at one medal", [&] { return Join(); }, "lever bet max cash"},
-      {"at the most medals", [&] {
+      {"at the most medals",
+       [&] {
          machine->OnClickMaxBetButton();
          return info->BetIndex == 2;
-       }, "lever bet cash"},
-      {"the reels turning", [&] {
+       },
+       "lever bet cash"},
+      {"the reels turning",
+       [&] {
          Plan(kLose);
          machine->OnClickSpinButton();
          return Until([&] { return reels->GetReel(2)->isSpinning; });
-       }, "lever stop0 stop1 stop2 bet max add cash"},
-      {"reel 0 told to stop", [&] {
+       },
+       "lever stop0 stop1 stop2 bet max add cash"},
+      {"reel 0 told to stop",
+       [&] {
          machine->OnClickStopButton(0);
          Seconds(0.05f);
          return !info->IsStartSpin;
-       }, "lever stop1 stop2 bet max add cash"},
-      {"after the loss, medals missing", [&] {
+       },
+       "lever stop1 stop2 bet max add cash"},
+      {"after the loss, medals missing",
+       [&] {
          if (!StopAll()) return false;
          Seconds(0.1f);
          return me->BetCoin == 47u;
-       }, "lever bet max add cash"},
-      {"on the data page", [&] {
+       },
+       "lever bet max add cash"},
+      {"on the data page",
+       [&] {
          machine->page_index = 2;
          Seconds(0.05f);
          return true;
-       }, "bet max add cash"},
+       },
+       "bet max add cash"},
   };
   for (const Step& step : steps) {
     ASSERT_TRUE(step.reach()) << step.state;
@@ -556,6 +573,7 @@ TEST_F(S005Test, EachCabinetButtonPressedWhileTheReelsTurnLightsTheWaitLamp) {
   const struct {
     const char* button;
     std::function<void()> press;
+    // clang-format off
   } presses[] = {
       {"lever", [&] { machine->OnClickSpinButton(); }},
       {"BET", [&] { machine->OnClickBetButton(); }},
@@ -563,6 +581,7 @@ TEST_F(S005Test, EachCabinetButtonPressedWhileTheReelsTurnLightsTheWaitLamp) {
       {"add medals", [&] { machine->OnClickAddCoin(); }},
       {"cash out", [&] { machine->OnClickCashOutButton(); }},
   };
+  // clang-format on
   for (const auto& p : presses) {
     SCOPED_TRACE(p.button);
     ASSERT_FALSE(wait->IsPlaying("state_on_off"));
@@ -774,7 +793,8 @@ TEST_F(S005Test, TheLeverJustAfterJoinKeepsTheMedalsTheTopUpBuysAndShowsThem) {
     uint64_t atLever;  // the tray just after the stake
     uint64_t tray;     // the tray and the balance once the game is over
     const char* chips;
-  } cases[] = {{"in the ready frame", 0.0f, 39, 50, "9,949,000"}, {"during the top-up count", 0.5f, 49, 49, "9,950,000"}};
+  } cases[] = {{"in the ready frame", 0.0f, 39, 50, "9,949,000"},
+               {"during the top-up count", 0.5f, 49, 49, "9,950,000"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     if (&k != &cases[0]) Open();

@@ -25,7 +25,10 @@ TEST(S005Medals, EnteringFillsTheTrayWithWholeMedals) {
 TEST(S005Medals, AddingMedalsFillsToFiftyOrBuysWhatTheChipsAllow) {
   const struct {
     Purse from, want;
-  } cases[] = {{{100'000, 12}, {62'000, 50}}, {{7'500, 12}, {500, 19}}, {{400, 3}, {400, 3}}, {{5'000, 50}, {5'000, 50}},
+  } cases[] = {{{100'000, 12}, {62'000, 50}},
+               {{7'500, 12}, {500, 19}},
+               {{400, 3}, {400, 3}},
+               {{5'000, 50}, {5'000, 50}},
                {{5'000, 63}, {5'000, 63}}};
   for (const auto& k : cases) {
     const Purse p = s005::TopUp(k.from, kBet);

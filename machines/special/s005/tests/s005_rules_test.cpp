@@ -49,7 +49,8 @@ Window LineWindow(int line, int a, int b, int c) {
   Window w{};
   for (auto& row : w) row = {3, 1, 2};
   const int syms[3] = {a, b, c};
-  for (int reel = 0; reel < 3; ++reel) w[static_cast<size_t>(s005::kLineRows[line][reel])][static_cast<size_t>(reel)] = syms[reel];
+  for (int reel = 0; reel < 3; ++reel)
+    w[static_cast<size_t>(s005::kLineRows[line][reel])][static_cast<size_t>(reel)] = syms[reel];
   return w;
 }
 
@@ -72,7 +73,8 @@ TEST(S005Snap, TheLastReelWithTheLampFollowsItsDraw) {
   const struct {
     int draw;
     int cell[3];
-  } cases[] = {{0, {1, 1, 1}}, {49, {1, 1, 1}}, {50, {6, 14, 2}}, {79, {6, 14, 2}}, {80, {-1, -1, -1}}, {99, {-1, -1, -1}}};
+  } cases[] = {{0, {1, 1, 1}},   {49, {1, 1, 1}},    {50, {6, 14, 2}},
+               {79, {6, 14, 2}}, {80, {-1, -1, -1}}, {99, {-1, -1, -1}}};
   for (const auto& k : cases)
     for (int line = 0; line < 5; ++line)
       for (int reel = 0; reel < 3; ++reel) {
@@ -177,7 +179,8 @@ TEST(S005Chance, ReachAndDirectPatternsDrawOnceAndOthersNever) {
 
 TEST(S005Strips, TheTableLoadsAndHoldsWhatTheReelControlExpects) {
   const s005::Strips s = Strips();
-  for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(s[static_cast<size_t>(reel)][1], s005::kBonusSymbol) << "reel " << reel;
+  for (int reel = 0; reel < 3; ++reel)
+    EXPECT_EQ(s[static_cast<size_t>(reel)][1], s005::kBonusSymbol) << "reel " << reel;
 }
 
 TEST(S005Strips, ABadTableIsRefusedNamingTheResourceRowAndKey) {

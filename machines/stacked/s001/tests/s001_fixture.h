@@ -28,7 +28,8 @@ class S001Fixture : public slot_test::LobbyMachineFixture<S001, S001ReelMachine>
     WriteCatalogue(s001::kMachine, false);
     if (beforeBoot) beforeBoot(*this);
     Restart();
-    EnterFromLobby(s001::kMachine, [](MyInfo& me) { me.Chip = 1'000'000; }, 2);
+    EnterFromLobby(
+        s001::kMachine, [](MyInfo& me) { me.Chip = 1'000'000; }, 2);
   }
 
  public:
@@ -69,8 +70,7 @@ class S001Fixture : public slot_test::LobbyMachineFixture<S001, S001ReelMachine>
     const IntGrid& strips = m.GetReelStrips();
     for (int reel = 0; reel < m.reelCols; ++reel) {
       const int stop = m.GetReel(reel)->stopIndex;
-      for (int k = 0; k < m.reelRows; ++k)
-        out(m.reelRows - 1 - k, reel) = strips(reel, (stop + k + 1) % strips.cols());
+      for (int k = 0; k < m.reelRows; ++k) out(m.reelRows - 1 - k, reel) = strips(reel, (stop + k + 1) % strips.cols());
     }
     return out;
   }

@@ -101,8 +101,9 @@ class S001OneSpinAtATime : public S001Fixture, public ::testing::WithParamInterf
   }
   // The control the press is made on (none for the back key).
   const plat::Button* Control(Press press) const {
-    const char* paths[] = {"normal_game_obj/UIButton/btn_spin", "free_game_obj/btn_spin_2", "normal_game_obj/btn_lobby",
-                           nullptr, "normal_game_obj/UIButton/btn_free", "free_game_obj/btn_back"};
+    const char* paths[] = {"normal_game_obj/UIButton/btn_spin", "free_game_obj/btn_spin_2",
+                           "normal_game_obj/btn_lobby",         nullptr,
+                           "normal_game_obj/UIButton/btn_free", "free_game_obj/btn_back"};
     const char* path = paths[static_cast<int>(press)];
     const plat::Transform* t = path ? machine->transform().Find(path) : nullptr;
     return t ? t->gameObject().GetComponent<plat::Button>() : nullptr;
@@ -151,19 +152,18 @@ TEST_P(S001OneSpinAtATime, APressIsIgnoredWhileAnyReelMachineSpinsAndTakenOnceAl
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, S001OneSpinAtATime,
-    ::testing::Values(PressCase{"BaseSpinDuringBaseSpin", Press::BaseSpin, false},
-                      PressCase{"FreeSpinDuringBaseSpin", Press::FreeSpin, false},
-                      PressCase{"LobbyDuringBaseSpin", Press::Lobby, false},
-                      PressCase{"BackKeyDuringBaseSpin", Press::BackKey, false},
-                      PressCase{"ShowFreeDuringBaseSpin", Press::ShowFree, false},
-                      PressCase{"HideFreeDuringBaseSpin", Press::HideFree, false},
-                      PressCase{"FreeSpinDuringFreeSpin", Press::FreeSpin, true},
-                      PressCase{"LobbyDuringFreeSpin", Press::Lobby, true},
-                      PressCase{"BackKeyDuringFreeSpin", Press::BackKey, true},
-                      PressCase{"HideFreeDuringFreeSpin", Press::HideFree, true}),
-    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Presses, S001OneSpinAtATime,
+                         ::testing::Values(PressCase{"BaseSpinDuringBaseSpin", Press::BaseSpin, false},
+                                           PressCase{"FreeSpinDuringBaseSpin", Press::FreeSpin, false},
+                                           PressCase{"LobbyDuringBaseSpin", Press::Lobby, false},
+                                           PressCase{"BackKeyDuringBaseSpin", Press::BackKey, false},
+                                           PressCase{"ShowFreeDuringBaseSpin", Press::ShowFree, false},
+                                           PressCase{"HideFreeDuringBaseSpin", Press::HideFree, false},
+                                           PressCase{"FreeSpinDuringFreeSpin", Press::FreeSpin, true},
+                                           PressCase{"LobbyDuringFreeSpin", Press::Lobby, true},
+                                           PressCase{"BackKeyDuringFreeSpin", Press::BackKey, true},
+                                           PressCase{"HideFreeDuringFreeSpin", Press::HideFree, true}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 // ---- what stopped ----
 
@@ -197,8 +197,8 @@ struct ResultCase {
   const char* name;
   bool free;
   std::vector<std::vector<int>> window;
-  std::vector<int> lines;      // winning line numbers, in order
-  Symbol::States allOthers;    // the state of every cell off the winning lines
+  std::vector<int> lines;    // winning line numbers, in order
+  Symbol::States allOthers;  // the state of every cell off the winning lines
 };
 
 class S001Results : public S001Fixture, public ::testing::WithParamInterface<ResultCase> {};
@@ -229,8 +229,8 @@ TEST_P(S001Results, TheStoppedWindowLightsExactlyItsWinningLines) {
     for (int row = 0; row < 3; ++row) {
       const Symbol* cell = m->VisibleCell(reel, row);
       ASSERT_NE(cell, nullptr);
-      EXPECT_TRUE(cell->Equals(onLine[static_cast<size_t>(row)][static_cast<size_t>(reel)] ? Symbol::States::Win
-                                                                                           : c.allOthers))
+      EXPECT_TRUE(
+          cell->Equals(onLine[static_cast<size_t>(row)][static_cast<size_t>(reel)] ? Symbol::States::Win : c.allOthers))
           << "reel " << reel << " row " << row << " state " << static_cast<int>(cell->GetState());
     }
 }
@@ -239,17 +239,32 @@ TEST_P(S001Results, TheStoppedWindowLightsExactlyItsWinningLines) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, S001Results,
     ::testing::Values(
-        ResultCase{"BaseSpinWithoutAWin", false, {{0, 1, 2, 3, 4}, {5, 6, 7, 0, 1}, {2, 3, 4, 5, 6}}, {},
+        ResultCase{"BaseSpinWithoutAWin",
+                   false,
+                   {{0, 1, 2, 3, 4}, {5, 6, 7, 0, 1}, {2, 3, 4, 5, 6}},
+                   {},
                    Symbol::States::Base},
-        ResultCase{"BaseWinDimsTheRest", false, {{0, 1, 2, 3, 4}, {5, 5, 5, 5, 1}, {2, 3, 4, 0, 6}}, {0},
+        ResultCase{
+            "BaseWinDimsTheRest", false, {{0, 1, 2, 3, 4}, {5, 5, 5, 5, 1}, {2, 3, 4, 0, 6}}, {0}, Symbol::States::Off},
+        ResultCase{"FreeSpinWithoutAWinDimsTheWindow",
+                   true,
+                   {{0, 1, 2, 3, 4}, {5, 6, 7, 0, 1}, {2, 3, 4, 5, 6}},
+                   {},
                    Symbol::States::Off},
-        ResultCase{"FreeSpinWithoutAWinDimsTheWindow", true, {{0, 1, 2, 3, 4}, {5, 6, 7, 0, 1}, {2, 3, 4, 5, 6}},
-                   {}, Symbol::States::Off},
-        ResultCase{"ALineOfWildsPaysAsTheWild", false, {{20, 20, 20, 20, 20}, {22, 22, 22, 22, 22}, {23, 23, 23, 23, 23}},
-                   {1}, Symbol::States::Off},
-        ResultCase{"WildsStandInForTheSymbolTheyJoin", false, {{22, 22, 22, 22, 22}, {3, 20, 3, 20, 6}, {23, 23, 23, 23, 23}},
-                   {0}, Symbol::States::Off},
-        ResultCase{"ASpecialSymbolEndsALine", false, {{23, 0, 1, 2, 3}, {4, 4, 22, 4, 4}, {1, 1, 1, 23, 1}}, {2, 18},
+        ResultCase{"ALineOfWildsPaysAsTheWild",
+                   false,
+                   {{20, 20, 20, 20, 20}, {22, 22, 22, 22, 22}, {23, 23, 23, 23, 23}},
+                   {1},
+                   Symbol::States::Off},
+        ResultCase{"WildsStandInForTheSymbolTheyJoin",
+                   false,
+                   {{22, 22, 22, 22, 22}, {3, 20, 3, 20, 6}, {23, 23, 23, 23, 23}},
+                   {0},
+                   Symbol::States::Off},
+        ResultCase{"ASpecialSymbolEndsALine",
+                   false,
+                   {{23, 0, 1, 2, 3}, {4, 4, 22, 4, 4}, {1, 1, 1, 23, 1}},
+                   {2, 18},
                    Symbol::States::Off}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
 
@@ -337,7 +352,8 @@ TEST_F(S001WithoutSymbolList, NamesTheMissingTableAndOpensAnyway) {
   EXPECT_TRUE(info->IsReadyPlay);
   bool named = false;
   for (const plat::LogEntry& e : log.entries())
-    named = named || (e.level == plat::LogLevel::Error && e.text.find("Json/Slot_Normal_SymbolList' is missing") != std::string::npos);
+    named = named || (e.level == plat::LogLevel::Error &&
+                      e.text.find("Json/Slot_Normal_SymbolList' is missing") != std::string::npos);
   EXPECT_TRUE(named);
   machine->OnClickSpinButton();
   EXPECT_TRUE(RunUntilIdle());

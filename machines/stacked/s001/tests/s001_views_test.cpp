@@ -94,8 +94,8 @@ TEST_F(S001ViewsTest, TheCentreClipPlaysWithoutChangingTheStoredState) {
 
 TEST_F(S001ViewsTest, TheLineEffectPlaysItsSoundThenItsState) {
   ASSERT_NE(machine, nullptr);
-  plat::GameObject* effects = machine->transform().Find("Effects") ? &machine->transform().Find("Effects")->gameObject()
-                                                                   : nullptr;
+  plat::GameObject* effects =
+      machine->transform().Find("Effects") ? &machine->transform().Find("Effects")->gameObject() : nullptr;
   ASSERT_NE(effects, nullptr);
   S001Animator* animator = effects->GetComponent<S001Animator>();
   ASSERT_NE(animator, nullptr);

@@ -164,7 +164,8 @@ TEST_F(S002Test, FreeGamesEndInTheOfferAndOnlyItsAnswerEndsThem) {
   offer->arr_btn[1]->onClick.Invoke();
   ASSERT_TRUE(WaitReady(30.0f)) << "the game did not go on after \"No\"";
   EXPECT_EQ(me->Chip, chips - info->TotalBet + total);
-  for (int k = 0; k < 3; ++k) EXPECT_NE(Free(k)->GetPayLinesPool(), nullptr) << "free machine " << k + 1 << "'s pool went";
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NE(Free(k)->GetPayLinesPool(), nullptr) << "free machine " << k + 1 << "'s pool went";
   EXPECT_FALSE(dynamic_cast<S002*>(machine)->free_ending_videoPlayer->gameObject().activeSelf());
 }
 

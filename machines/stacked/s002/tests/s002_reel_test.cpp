@@ -117,16 +117,36 @@ TEST_F(S002ReelTest, SpecialsMakeTheNextReelsWaitAndSoundTheirOwnStop) {
   const std::string stop = "se_reelstop";
   const std::vector<Case> cases{
       {"free on reel 1", With(F, {1}), false, {3, 3, 3, 0.4f}, {S002Reel::LineEffectSound(1), stop}, {}},
-      {"free on reels 1 and 2", With(F, {1, 2}), false, {3, 3.5f, 3.5f, 3.5f},
-       {S002Reel::LineEffectSound(1), S002Reel::LineEffectSound(2)}, {S002Reel::LineEffectSound(3)}},
-      {"jackpots on reels 1 to 3", With(J, {1, 2, 3}), false, {3, 3.5f, 4, 0.4f},
-       {S002Reel::LineEffectSound(1), S002Reel::LineEffectSound(2), S002Reel::LineEffectSound(3)}, {}},
-      {"free on reel 5 alone", With(F, {5}), false, {0.4f, 0.4f, 0.4f, 0.4f}, {stop}, {S002Reel::LineEffectSound(5)}},
-      {"free on reels 1, 2 and 5", With(F, {1, 2, 5}), false, {3, 3.5f, 3.5f, 3.5f}, {S002Reel::LineEffectSound(2)},
-       {S002Reel::LineEffectSound(5)}},
-      {"free on reels 1, 2, 3 and 5", With(F, {1, 2, 3, 5}), false, {3, 3.5f, 4, 4}, {S002Reel::LineEffectSound(5)},
+      {"free on reels 1 and 2",
+       With(F, {1, 2}),
+       false,
+       {3, 3.5f, 3.5f, 3.5f},
+       {S002Reel::LineEffectSound(1), S002Reel::LineEffectSound(2)},
+       {S002Reel::LineEffectSound(3)}},
+      {"jackpots on reels 1 to 3",
+       With(J, {1, 2, 3}),
+       false,
+       {3, 3.5f, 4, 0.4f},
+       {S002Reel::LineEffectSound(1), S002Reel::LineEffectSound(2), S002Reel::LineEffectSound(3)},
        {}},
-      {"a stop press", With(F, {1, 2}), true, {0, 0, 0, 0}, {stop},
+      {"free on reel 5 alone", With(F, {5}), false, {0.4f, 0.4f, 0.4f, 0.4f}, {stop}, {S002Reel::LineEffectSound(5)}},
+      {"free on reels 1, 2 and 5",
+       With(F, {1, 2, 5}),
+       false,
+       {3, 3.5f, 3.5f, 3.5f},
+       {S002Reel::LineEffectSound(2)},
+       {S002Reel::LineEffectSound(5)}},
+      {"free on reels 1, 2, 3 and 5",
+       With(F, {1, 2, 3, 5}),
+       false,
+       {3, 3.5f, 4, 4},
+       {S002Reel::LineEffectSound(5)},
+       {}},
+      {"a stop press",
+       With(F, {1, 2}),
+       true,
+       {0, 0, 0, 0},
+       {stop},
        {S002Reel::LineEffectSound(1), S002Reel::LineEffectSound(2)}},
   };
   ASSERT_TRUE(WaitReady());
@@ -144,7 +164,8 @@ TEST_F(S002ReelTest, SpecialsMakeTheNextReelsWaitAndSoundTheirOwnStop) {
     }));
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(waits[k], c.waits[k], 0.02f) << "reel " << k + 2;
     for (const std::string& name : c.heard) EXPECT_NE(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
-    for (const std::string& name : c.unheard) EXPECT_EQ(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
+    for (const std::string& name : c.unheard)
+      EXPECT_EQ(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
   }
 }
 
@@ -165,7 +186,12 @@ TEST_F(S002ReelTest, TheRainbowTeaserFollowsTheSpecialsAndResetsWhenItRunsOut) {
       {"free on reels 1 to 3 wins", With(F, {1, 2, 3}), false, {1, 1, 1, 0, 0}, {0, 1, 1, 1, 1}, {1, 1, 1, 0, 0}, true},
       {"free on reel 4 only", With(F, {4}), false, {}, {}, {}, false},
       {"free on reel 5 only", With(F, {5}), false, {}, {}, {}, false},
-      {"a stop press shows the won feature at once", With(F, {1, 2, 3}), true, {1, 1, 1, 0, 0}, {}, {1, 1, 1, 0, 0},
+      {"a stop press shows the won feature at once",
+       With(F, {1, 2, 3}),
+       true,
+       {1, 1, 1, 0, 0},
+       {},
+       {1, 1, 1, 0, 0},
        false},
       {"jackpots on reels 1 and 2 end at reel 3", With(J, {1, 2}), false, {}, {0, 1, 1, 0, 0}, {}, false},
   };
@@ -355,7 +381,8 @@ TEST_F(S002ReelTest, TheBonusPressGivesFiveGamesAndTheCounterTurnsFromThreeLeft)
   EXPECT_EQ(panel->free_game_count->sprite, panel->arr_free_count_img[0]);
   EXPECT_TRUE(panel->free_win_text->gameObject().activeSelf()) << "the free total came back into view";
   ASSERT_TRUE(engine().RunUntil([&] { return machine->normal_game_obj->activeSelf(); }, 20.0f));
-  EXPECT_FLOAT_EQ(machine->normal_game_obj->transform().Find("bg")->gameObject().GetComponent<plat::Image>()->color.a, 1)
+  EXPECT_FLOAT_EQ(machine->normal_game_obj->transform().Find("bg")->gameObject().GetComponent<plat::Image>()->color.a,
+                  1)
       << "the base view came back faded";
   EXPECT_FLOAT_EQ(plat::Physics::gravity.y, -9.81f);
   // The request pressed in free games gives the next base spin its free games.

@@ -389,7 +389,8 @@ uint64_t Figure(const std::string& text) {
 // The text under a result image (0: its value, 1: the value's unit).
 std::string ResultText(const StackedBonusGame& bonus, size_t button, int child) {
   const plat::Transform& t = bonus.arr_bonus_result.at(button)->transform();
-  const plat::Text* text = child < t.childCount() ? t.GetChild(child)->gameObject().GetComponent<plat::Text>() : nullptr;
+  const plat::Text* text =
+      child < t.childCount() ? t.GetChild(child)->gameObject().GetComponent<plat::Text>() : nullptr;
   return text ? text->text : std::string("(no text)");
 }
 

@@ -106,9 +106,9 @@ TEST(S015Bonus, TheOutcomeIsDealtToElementZeroFromTheDrawBeforeTheTap) {
     int r;
     int outcome;
   };
-  const Case cases[] = {{1, 59, 1}, {1, 60, 2}, {2, 49, 1}, {2, 50, 2}, {3, 19, 1}, {3, 39, 2}, {3, 59, 3},
-                        {3, 60, 0}, {4, 32, 2}, {4, 65, 3}, {4, 66, 0}, {5, 21, 3}, {5, 43, 4}, {5, 44, 0},
-                        {6, 39, 2}, {6, 69, 3}, {6, 89, 4}, {6, 90, 5}};
+  const Case cases[] = {{1, 59, 1}, {1, 60, 2}, {2, 49, 1}, {2, 50, 2}, {3, 19, 1}, {3, 39, 2},
+                        {3, 59, 3}, {3, 60, 0}, {4, 32, 2}, {4, 65, 3}, {4, 66, 0}, {5, 21, 3},
+                        {5, 43, 4}, {5, 44, 0}, {6, 39, 2}, {6, 69, 3}, {6, 89, 4}, {6, 90, 5}};
   for (const Case& c : cases) {
     EXPECT_EQ(s015::Outcome(c.stage, c.r), c.outcome) << c.stage << "/" << c.r;
     plat::ScriptedSource draws;

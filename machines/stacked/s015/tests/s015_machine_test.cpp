@@ -121,28 +121,38 @@ TEST_F(S015Test, EachBarButtonIsLiveOnlyWhileItsPressActs) {
   const Step steps[] = {
       {"the opening", [] { return true; }, ""},
       {"ready at the lowest bet", [&] { return WaitReady(); }, "profile pays lobby shop bet+"},
-      {"one bet up", [&] {
+      {"one bet up",
+       [&] {
          press(6);
          return info->BetIndex == 1;
-       }, "profile pays lobby shop bet+ bet-"},
-      {"the top bet", [&] {
+       },
+       "profile pays lobby shop bet+ bet-"},
+      {"the top bet",
+       [&] {
          while (info->BetIndex < last) press(6);
          press(6);
          return info->BetIndex == last;
-       }, "profile pays lobby shop bet-"},
-      {"a hold of the spin button", [&] {
+       },
+       "profile pays lobby shop bet-"},
+      {"a hold of the spin button",
+       [&] {
          machine->OnSpinButtonDown();
          return info->IsCheckAutoPlay;
-       }, ""},
-      {"the hold released early", [&] {
+       },
+       ""},
+      {"the hold released early",
+       [&] {
          machine->OnSpinButtonUp();
          return !info->IsCheckAutoPlay;
-       }, "profile pays lobby shop bet-"},
-      {"the lowest bet again", [&] {
+       },
+       "profile pays lobby shop bet-"},
+      {"the lowest bet again",
+       [&] {
          while (info->BetIndex > 0) press(7);
          press(7);
          return info->BetIndex == 0;
-       }, "profile pays lobby shop bet+"},
+       },
+       "profile pays lobby shop bet+"},
   };
   for (const Step& s : steps) {
     ASSERT_TRUE(s.reach()) << s.state;
@@ -217,20 +227,30 @@ TEST_F(S015Test, APendingLevelUpHoldsSpinsUntilCollectedOnEveryEndPath) {
     const Window* window;
     bool autoPlay;
   };
-  const Case cases[] = {{"no win", &kNoWin, false}, {"lines after 2 s", &kLineWin, false},
-                        {"bonus end", &kBonus, false}, {"jackpot popup", &kJackpot, false},
+  const Case cases[] = {{"no win", &kNoWin, false},           {"lines after 2 s", &kLineWin, false},
+                        {"bonus end", &kBonus, false},        {"jackpot popup", &kJackpot, false},
                         {"end of free games", &kFree, false}, {"no win in auto play", &kNoWin, true}};
   constexpr uint64_t kLevelBonus = 77'777;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(engine().RunUntil([&] { Answer(); return Idle(); }, 60.0f));
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          Answer();
+          return Idle();
+        },
+        60.0f));
     const uint64_t chips = me->Chip;
     me->LevelUpBonusList.push_back(kLevelBonus);
     if (c.autoPlay) info->IsAutoPlay = true;
     ASSERT_TRUE(Press(*c.window));
     for (int k = 0; k < 3; ++k) ScriptBase(kNoWin);
     // Everything the spin started, then the overlay.
-    ASSERT_TRUE(engine().RunUntil([&] { Answer(); return LevelUpOverlay() != nullptr; }, 200.0f));
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          Answer();
+          return LevelUpOverlay() != nullptr;
+        },
+        200.0f));
     const int64_t spins = data->spinLedger.SpinCount();
     EXPECT_FALSE(Press(kNoWin)) << "a press waits for the overlay";
     const uint64_t won = data->spinLedger.Spin(spins - 1)->won;
@@ -242,8 +262,7 @@ TEST_F(S015Test, APendingLevelUpHoldsSpinsUntilCollectedOnEveryEndPath) {
     MyInfo stored;
     EXPECT_EQ(stored.Load().LocalChip, me->Chip) << "saved at the collect";
     if (c.autoPlay) {
-      ASSERT_TRUE(engine().RunUntil([&] { return data->spinLedger.SpinCount() > spins; }, 5.0f))
-          << "auto play goes on";
+      ASSERT_TRUE(engine().RunUntil([&] { return data->spinLedger.SpinCount() > spins; }, 5.0f)) << "auto play goes on";
       machine->OnClickAutoButton();
       info->IsAutoPlay = false;
     } else {
@@ -281,14 +300,29 @@ TEST_F(S015Test, FreeGamesPlayTheIntroFivePortraitSpinsAndWaitForTheResultPopup)
   auto collect = [&] {
     if (UIWin* w = OpenOverlay(); w && w->btn_collect && w->btn_collect->activeInHierarchy()) w->OnClickCollect();
   };
-  ASSERT_TRUE(engine().RunUntil([&] { collect(); return machine->EqualsState(StackedSlot::States::AutoPlay); }, 80.0f));
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        collect();
+        return machine->EqualsState(StackedSlot::States::AutoPlay);
+      },
+      80.0f));
   EXPECT_EQ(a->arr_count_img[1]->sprite, a->arr_num_sprites[3]);
   const int64_t spins = data->spinLedger.SpinCount();
-  ASSERT_TRUE(engine().RunUntil([&] { collect(); return machine->EqualsState(StackedSlot::States::FreeGamesEndReady); }, 400.0f));
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        collect();
+        return machine->EqualsState(StackedSlot::States::FreeGamesEndReady);
+      },
+      400.0f));
   EXPECT_EQ(info->FreeGamesCount, 0);
   EXPECT_EQ(data->spinLedger.SpinCount(), spins) << "free spins take no stake";
   float t = 0;
-  ASSERT_TRUE(engine().RunUntil([&] { t += 1.0f / 60.0f; return plat::Screen::orientation() == plat::ScreenOrientation::LandscapeLeft; }, 10.0f));
+  ASSERT_TRUE(engine().RunUntil(
+      [&] {
+        t += 1.0f / 60.0f;
+        return plat::Screen::orientation() == plat::ScreenOrientation::LandscapeLeft;
+      },
+      10.0f));
   EXPECT_NEAR(t, 2.0f, 0.1f) << "1 s to the end, 1 s to the turn back";
   EXPECT_FALSE(Popup()->Showing());
   seconds(1.05f);
@@ -372,7 +406,8 @@ TEST_F(S015Test, LeavingDuringFreeGamesPutsTheLandscapeViewBack) {
   ASSERT_TRUE(WaitReady());
   const uint64_t chips = me->Chip;
   ASSERT_TRUE(Press(kFree));
-  ASSERT_TRUE(engine().RunUntil([&] { return plat::Screen::orientation() == plat::ScreenOrientation::Portrait; }, 30.0f));
+  ASSERT_TRUE(
+      engine().RunUntil([&] { return plat::Screen::orientation() == plat::ScreenOrientation::Portrait; }, 30.0f));
   seconds(5);
   const uint64_t paid = me->Chip;
   machine->OnClickCashOutButton();
@@ -431,7 +466,8 @@ TEST_F(S015Test, TheResultPopupOfNothingIsSilentAndItsCallbackWaitsForTheClosing
   ASSERT_TRUE(WaitReady());
   int called = 0;
   resetSounds();
-  Popup()->ShowWin(WinType::BonusWin, 0, "se_result", [&] { ++called; }, 30);
+  Popup()->ShowWin(
+      WinType::BonusWin, 0, "se_result", [&] { ++called; }, 30);
   seconds(2);
   EXPECT_EQ(Popup()->textWinChip->text, "0");
   EXPECT_TRUE(playing().empty());
@@ -440,7 +476,8 @@ TEST_F(S015Test, TheResultPopupOfNothingIsSilentAndItsCallbackWaitsForTheClosing
   EXPECT_EQ(called, 0) << "the flag comes 1.5 s after the skip, the callback at the clip's end";
   ASSERT_TRUE(engine().RunUntil([&] { return called > 0; }, 3.0f));
   // A sum loops its sound from the show to the end of the closing clip.
-  Popup()->ShowWin(WinType::BonusWin, 123'456, "se_result", [&] { ++called; }, 30);
+  Popup()->ShowWin(
+      WinType::BonusWin, 123'456, "se_result", [&] { ++called; }, 30);
   seconds(1);
   std::vector<std::string> now = playing();
   EXPECT_NE(std::find(now.begin(), now.end(), "se_result"), now.end());
@@ -475,7 +512,12 @@ TEST_F(S015Test, AnticipationLightsOnTheSpecialsAndAForcedStopShowsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(engine().RunUntil([&] { Answer(); return Idle(); }, 30.0f));
+    ASSERT_TRUE(engine().RunUntil(
+        [&] {
+          Answer();
+          return Idle();
+        },
+        30.0f));
     resetSounds();
     ASSERT_TRUE(Press(*c.window));
     if (c.forced) {
@@ -518,8 +560,8 @@ TEST_F(S015Test, SymbolStatesSetTheCellsTwoFlags) {
     bool win;
     bool off;
   };
-  const Case cases[] = {{Symbol::States::Win, true, false}, {Symbol::States::Off, false, true},
-                        {Symbol::States::On, true, false},  {Symbol::States::Hold, true, false},
+  const Case cases[] = {{Symbol::States::Win, true, false},   {Symbol::States::Off, false, true},
+                        {Symbol::States::On, true, false},    {Symbol::States::Hold, true, false},
                         {Symbol::States::Base, false, false}, {Symbol::States::Off, false, true},
                         {Symbol::States::Spin, false, true}};
   for (const Case& c : cases) {

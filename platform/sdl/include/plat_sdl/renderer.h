@@ -56,8 +56,8 @@ class Renderer {
     int texts = 0;
     int turnedCopies = 0;  // turned pictures blended from a copy turned before
     int hidden = 0;        // items not drawn: later ones paint over them whole
-    bool whole = false;  // the whole canvas was repainted
-    long repainted = 0;  // window pixels repainted (the damaged areas, the whole canvas)
+    bool whole = false;    // the whole canvas was repainted
+    long repainted = 0;    // window pixels repainted (the damaged areas, the whole canvas)
   };
   const Stats& lastFrame() const { return stats_; }
 
@@ -101,7 +101,8 @@ class Renderer {
   void DrawGeometry(const DrawListItem& item, const Letterbox& box);
   bool CopyRotated(const DrawListItem& item, const SpriteTexture& entry, const Letterbox& box);
   struct Turned;
-  const Turned* TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip);
+  const Turned* TurnedCopy(const SpriteTexture& entry, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                           int flip);
   void DrawText(const DrawListItem& item, const Letterbox& box);
   static SDL_Rect ClipOf(const DrawListItem& item, const Letterbox& box);
   void SetClip(const DrawListItem& item, const Letterbox& box, const SDL_Rect* within = nullptr);

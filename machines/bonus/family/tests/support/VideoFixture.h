@@ -165,7 +165,8 @@ inline video::SimulatedSpins MathsSpins(int catalogue, std::string_view state, i
     ++sum.spins;
     sum.stake += o.stake;
     sum.won += o.won;
-    for (const auto& [name, count] : o.features) (name == VideoReelMachine::kFreeGames ? sum.freeGames : sum.bonuses) += count;
+    for (const auto& [name, count] : o.features)
+      (name == VideoReelMachine::kFreeGames ? sum.freeGames : sum.bonuses) += count;
   }
   return sum;
 }

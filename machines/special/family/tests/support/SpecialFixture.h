@@ -50,7 +50,8 @@ class SpecialFixture : public slot_test::LobbyMachineFixture<Controller, Reels> 
   // The game started on the fixture's resources and the machine entered with `chips` chips.
   void Open(uint64_t chips = kChips) {
     this->Restart();
-    this->EnterFromLobby(number_, [chips](MyInfo& me) { me.Chip = chips; }, 1);
+    this->EnterFromLobby(
+        number_, [chips](MyInfo& me) { me.Chip = chips; }, 1);
   }
 
   void Seconds(float s) { this->engine().RunSeconds(s); }
