@@ -10,7 +10,7 @@ TIDECROWN_PLAY_PACKAGES=(
 TIDECROWN_TEST_PACKAGES=(
   "${TIDECROWN_PLAY_PACKAGES[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth
 )
 
