@@ -8,9 +8,7 @@
 #include <fmt/format.h>
 
 #include "S003.h"
-#include "SpecialReelStates.h"
 #include "core/DataManager.h"
-#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
@@ -20,7 +18,6 @@
 #include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
-#include "engine/WinLineCycle.h"
 #include "plat/csformat.h"
 #include "plat/json.h"
 #include "plat/log.h"
@@ -29,15 +26,15 @@
 
 plat::Ref<S003> S003ReelMachine::slots;
 
-namespace {
-
-void Play(const char* clip) {
-  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
-}
-
-}  // namespace
-
 // ---- set-up ----
+
+S003ReelMachine::S003ReelMachine()
+    : SpecialReelMachine({.allLines = kAllLinesSeconds,
+                          .oneLine = {kOneLineSeconds, true},
+                          .cycleOnlyWithLines = true,
+                          .autoEndsWinDisplay = true,
+                          .levelUpWaits = true,
+                          .collectsWithoutOverlay = true}) {}
 
 void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
@@ -161,41 +158,7 @@ const std::vector<WinPokerLine>& S003ReelMachine::WinLines() const {
   return reelSetInfo ? reelSetInfo->winPokerLineList : kNone;
 }
 
-// ---- per frame ----
-
-void S003ReelMachine::Update() {
-  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
-  switch (GetState<States>()) {
-    case States::Win:
-      StepWin();
-      break;
-    case States::WinLine:
-    case States::WinLineEnd: {
-      // The cycle starts only with lines.
-      int none = 0;
-      winlines::StepWinLines<States>(*this, reelSetInfo ? reelSetInfo->WinLineCount : none,
-                                     static_cast<int>(WinLines().size()), {kOneLineSeconds, true}, nullptr, [this] {
-                                       if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-                                       if (S003UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
-                                       ShowAllWinLineAndSymbol();
-                                       ResetTimer();
-                                       ChangeState(States::Win);
-                                     });
-      break;
-    }
-    case States::LevelUP:
-      ChangeState(States::None);
-      if (GUIManager* gui = GUIManager::Existing())
-        gui->ShowLevelUpPopup([this] { LevelUp(); });
-      else
-        LevelUp();
-      break;
-    default:
-      break;
-  }
-}
-
-bool S003ReelMachine::LevelUpWaiting() const { return myInfo && !myInfo->LevelUpBonusList.empty(); }
+// ---- result ----
 
 void S003ReelMachine::ResultStep() {
   SlotInfo* info = slotInfo;
@@ -203,14 +166,7 @@ void S003ReelMachine::ResultStep() {
     ChangeState(States::None);
     return;
   }
-  UIButton* buttons = uiButton.get();
-  if (info->IsWinJackpot) {
-    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
-  } else if (!info->IsAutoPlay) {
-    if (buttons) buttons->ChangeState(UIButton::State::Stop);
-    info->IsInteractable = true;
-  }
-  info->IsStartSpin = true;
+  ResultButtons(info->IsWinJackpot);
   const uint64_t won = static_cast<uint64_t>(info->WinTotalPayout2);
   if (info->IsWinJackpot) {
     ShowAllWinLineAndSymbol();
@@ -226,7 +182,7 @@ void S003ReelMachine::ResultStep() {
     return;
   }
   if (!WinLines().empty()) {
-    Play("se_reelwin");
+    PlaySound("se_reelwin");
     PayLineTextDisable();
     ShowAllWinLineAndSymbol();
     if (S003UIInformation* panel = uiInformation.get()) panel->SpinWin(won, true, kCountSeconds, std::string());
@@ -235,45 +191,23 @@ void S003ReelMachine::ResultStep() {
     ChangeState(States::Win);
     return;
   }
-  if (LevelUpWaiting()) {
-    ChangeState(States::LevelUP);
-  } else {
-    ChangeState(States::None);
-    if (info->IsAutoPlay) AutoContinue(false);
-  }
+  FinishSpin(false);
 }
 
-void S003ReelMachine::StepWin() {
-  if (!WaitForSeconds(kAllLinesSeconds)) return;
+void S003ReelMachine::AllLinesShown() {
   SlotInfo* info = slotInfo;
-  if (!info) return;
-  if (jackpotShown_) {
-    jackpotShown_ = false;
-    if (UIButton* buttons = uiButton.get())
-      buttons->ChangeState(info->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
-    if (!info->IsAutoPlay) info->IsInteractable = true;
-  }
-  if (LevelUpWaiting()) {
-    ChangeState(States::LevelUP);
-    return;
-  }
-  if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-  if (info->IsAutoPlay) {
-    ChangeState(States::None);
-    AutoContinue(true);
-    return;
-  }
-  AllHidePayLines();
-  ChangeState(WinLines().empty() ? States::None : States::WinLine);
+  if (!info || !jackpotShown_) return;
+  jackpotShown_ = false;
+  if (UIButton* buttons = uiButton.get())
+    buttons->ChangeState(info->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+  if (!info->IsAutoPlay) info->IsInteractable = true;
 }
 
-void S003ReelMachine::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
+void S003ReelMachine::WinLinesCycled() {
+  if (S003UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
 }
 
-void S003ReelMachine::AutoContinue(bool afterWin) {
+void S003ReelMachine::AutoStep(bool afterWin) {
   Later(kAutoDelay, [this, afterWin] {
     S003* owner = slots.get();
     if (!owner || !slotInfo || !myInfo) return;
@@ -288,22 +222,16 @@ void S003ReelMachine::AutoContinue(bool afterWin) {
   });
 }
 
-void S003ReelMachine::LevelUp() {
-  SlotInfo* info = slotInfo;
+void S003ReelMachine::LevelUpCollected() {
   UIButton* buttons = uiButton.get();
-  // Added, booked and saved at once; the credits count up to the new balance.
-  if (buttons) buttons->CheckLevelUp(nullptr, std::string());
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
-  if (!info) return;
-  info->IsReadyPlay = true;
-  if (!info->IsAutoPlay) {
+  if (!slotInfo->IsAutoPlay) {
     if (buttons) buttons->ChangeState(UIButton::State::EnableSpin);
-    info->IsInteractable = true;
+    slotInfo->IsInteractable = true;
     return;
   }
   if (buttons) buttons->ChangeState(UIButton::State::EnableAuto);
   ChangeState(States::None);
-  AutoContinue(false);
+  ContinueAuto(false);
 }
 
 // ---- win display ----

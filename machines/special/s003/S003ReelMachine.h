@@ -5,15 +5,15 @@
 // then cycles (all lines 2 s, each line 1 s, all again), opens the level-up overlay and keeps auto
 // play going.
 //
-// States: None waits; Start kicks every reel in one frame; Result (set by the last reel to stand)
-// runs the result step once; Win, WinLine and WinLineEnd cycle the lines; LevelUP opens the overlay.
+// The family's states (SpecialReelMachine.h); the result step is the machine's own, the line
+// cycle steps through the poker lines, and a pending level-up opens its overlay before play goes on.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "S003Deal.h"
 #include "S003Views.h"
-#include "engine/ReelMachine.h"
+#include "SpecialReelMachine.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "engine/UISingleJackpot.h"
@@ -23,19 +23,8 @@
 
 class S003;
 
-class S003ReelMachine : public ReelMachine {
+class S003ReelMachine : public SpecialReelMachine {
  public:
-  enum class States : int {
-    None = 0,
-    Start = 1,
-    CheckPay = 2,
-    Result = 3,
-    Win = 4,
-    WinLine = 5,
-    WinLineEnd = 6,
-    LevelUP = 7
-  };
-
   static constexpr int kIndex = 3;
   static constexpr float kCardFlipStep = 0.2f;
   static constexpr float kIntroTail = 0.5f;
@@ -44,6 +33,8 @@ class S003ReelMachine : public ReelMachine {
   static constexpr float kAutoDelay = 0.5f;
   static constexpr float kCountSeconds = 1.0f;
   static constexpr int kJackpotLength = 21;
+
+  S003ReelMachine();
 
   // The controller, for auto play and the level-up credits; outlives a destroyed machine and is
   // set again at set-up.
@@ -88,8 +79,6 @@ class S003ReelMachine : public ReelMachine {
   // The hand's cards on the line to `state`, the line's other cards On unless already On or Win.
   void ShowWinSymbol(const WinPokerLine& winLine, Symbol::States state);
   using ReelMachine::ShowWinSymbol;
-  // The level-up overlay's collect: the bonuses credited and saved, play resumes.
-  void LevelUp();
   // A ribbon pool of the nine poker lines, sized by the canvas's scale factor. Nothing calls it:
   // the machine shows its lines with the template's own line pictures (ShowPayLines).
   void CreatePayLine() { CreateScaledPayLinesPool(); }
@@ -97,21 +86,25 @@ class S003ReelMachine : public ReelMachine {
   const std::vector<WinPokerLine>& WinLines() const;
   // Every line's drawing is shown.
   bool AllPayLinesShown() const;
-  bool InState(States s) const { return EqualsState(s); }
   // The last deal's settlement.
   const poker_deal::Settlement& LastSettlement() const { return settlement_; }
 
  protected:
-  void Update() override;
+  void ResultStep() override;
+  // After the all-lines show: the buttons a jackpot held come back.
+  void AllLinesShown() override;
+  void LineCycleStarts() override { AllHidePayLines(); }
+  void WinLinesCycled() override;
+  int WinLineTotal() const override { return static_cast<int>(WinLines().size()); }
+  // Half a second on: a spin, or auto play ended when the chips run short (the lines then cycle
+  // after a win). The lines of a win are hidden after the spin starts.
+  void AutoStep(bool afterWin) override;
+  UIButton* Buttons() const override { return uiButton.get(); }
+  UINumber* Numbers() const override { return uiNumber.get(); }
+  // Play resumes: the spin button outside auto play, else the next auto spin.
+  void LevelUpCollected() override;
 
  private:
-  void ResultStep();
-  void StepWin();
-  // The auto continuation after a loss or a level-up (`onShort` the state when the chips run
-  // short) or after the win display (variant W: the lines are hidden after the spin).
-  void AutoContinue(bool afterWin);
-  void Later(float seconds, plat::Action action);
-  bool LevelUpWaiting() const;
   void ChangeVisible(Symbol::States state, bool onlyNotWinning);
   plat::GameObject* LineDrawing(int line) const;
 
