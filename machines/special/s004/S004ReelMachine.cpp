@@ -1,23 +1,16 @@
 #include "S004ReelMachine.h"
 
-#include <memory>
-#include <utility>
-
 #include <fmt/format.h>
 
 #include "S004.h"
-#include "SpecialReelStates.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "core/tween/Tween.h"
-#include "core/tween/Tweener.h"
 #include "engine/PayLinesPool.h"
 #include "engine/PayTable.h"
 #include "engine/Reel.h"
 #include "engine/Slot.h"
-#include "engine/WinLineCycle.h"
 #include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/random.h"
@@ -27,9 +20,6 @@ plat::Ref<S004> S004ReelMachine::slots;
 namespace {
 
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
-void Play(const char* clip) {
-  if (SoundManager* s = Sound()) s->Play(clip, false);
-}
 
 // Books a drawn spin's credits into the chips, the spin ledger and the spin journal.
 struct ChipLedger {
@@ -41,6 +31,12 @@ struct ChipLedger {
 };
 
 }  // namespace
+
+S004ReelMachine::S004ReelMachine()
+    : SpecialReelMachine({.allLines = kAllLinesSeconds,
+                          .oneLine = {kOneLineSeconds, false},
+                          .cycleOnlyWithLines = false,
+                          .autoEndsWinDisplay = true}) {}
 
 void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
@@ -170,14 +166,7 @@ void S004ReelMachine::PlayLamp(int line, const char* clip) {
   if (S004* owner = slots.get()) owner->PlayLamp(line, clip);
 }
 
-void S004ReelMachine::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
-
-void S004ReelMachine::ContinueAuto() {
-  if (!slotInfo || !slotInfo->IsAutoPlay) return;
+void S004ReelMachine::AutoStep(bool /*afterWin*/) {
   if (S004* owner = slots.get()) owner->StartAutoStep();
 }
 
@@ -276,14 +265,7 @@ void S004ReelMachine::ResultStep() {
     ChangeState(States::None);
     return;
   }
-  UIButton* buttons = uiButton.get();
-  if (info->IsWinJackpot || info->IsWinBonusGames) {
-    if (buttons) buttons->ChangeState(UIButton::State::FreeBonusStop, info->IsAutoPlay);
-  } else if (!info->IsAutoPlay) {
-    if (buttons) buttons->ChangeState(UIButton::State::Stop);
-    info->IsInteractable = true;
-  }
-  info->IsStartSpin = true;
+  ResultButtons(info->IsWinJackpot || info->IsWinBonusGames);
   DisableOffLinesSymbol();
   s004::BonusState bonus{.bonusWon = info->IsWinBonusGames,
                          .running = info->IsRemainBonusGames,
@@ -312,7 +294,7 @@ void S004ReelMachine::ResultStep() {
     if (S004PayTableDisPlay* display = uipaytable_display.get()) display->ChangeMultiPayTable(multi_bonus);
     // A jackpot row before the bonus row pays in the same spin: shown and counted like the lines.
     if (!reelSetInfo->winLineList.empty() || won > 0) {
-      Play("se_reelwin");
+      PlaySound("se_reelwin");
       tempBet = info->Bet;
       if (draw_.jackpot) ShowJackpotWin(Symbol::States::Win);
       ShowAllWinLineAndSymbol();
@@ -346,7 +328,7 @@ void S004ReelMachine::ResultStep() {
       UIButton* b = uiButton.get();
       if (i->IsAutoPlay) {
         if (b) b->ChangeState(UIButton::State::EnableAuto);
-        ContinueAuto();
+        ContinueAuto(false);
       } else if (b) {
         b->ChangeState(UIButton::State::EnableSpin);
       }
@@ -357,11 +339,10 @@ void S004ReelMachine::ResultStep() {
   if (reelSetInfo->winLineList.empty()) {
     HidePanels();
     if (numbers) numbers->UpdateWinCredits(std::string());  // level-up bonuses credited in the response
-    ChangeState(States::None);
-    ContinueAuto();
+    FinishSpin(false);
     return;
   }
-  Play("se_reelwin");
+  PlaySound("se_reelwin");
   tempBet = info->Bet;
   ShowAllWinLineAndSymbol();
   if (panel)
@@ -372,55 +353,22 @@ void S004ReelMachine::ResultStep() {
   ChangeState(States::Win);
 }
 
-void S004ReelMachine::Update() {
-  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
-  switch (GetState<States>()) {
-    case States::BonusWin:
-      if (!WaitForSeconds(kBonusSeconds)) break;
-      ResetWinLinesAndSymbols();
-      ShowBonusWin(Symbol::States::Win);
-      ChangeReelFrameSprite();
-      // In auto play the auto button the result disabled comes back, so that auto play can be
-      // switched off again (as after a jackpot).
-      if (UIButton* buttons = uiButton.get())
-        buttons->ChangeState(slotInfo && slotInfo->IsAutoPlay ? UIButton::State::EnableAuto
-                                                              : UIButton::State::EnableSpin);
-      ChangeState(States::None);
-      ContinueAuto();
-      break;
-    case States::Win:
-      if (!WaitForSeconds(kAllLinesSeconds)) break;
-      if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-      HidePanels();
-      if (S004UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
-      if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
-      if (slotInfo && slotInfo->IsAutoPlay) {
-        ChangeState(States::None);
-        ContinueAuto();
-      } else {
-        ChangeState(States::WinLine);
-      }
-      break;
-    case States::WinLine:
-    case States::WinLineEnd: {
-      int none = 0;
-      winlines::StepWinLines<States>(
-          *this, reelSetInfo ? reelSetInfo->WinLineCount : none,
-          reelSetInfo ? static_cast<int>(reelSetInfo->winLineList.size()) : 0, {kOneLineSeconds, false},
-          [this] {
-            ChangeState(States::None);
-            ContinueAuto();
-          },
-          [this] {
-            if (reelSetInfo) reelSetInfo->WinLineCount = 0;
-            ShowAllWinLineAndSymbol();
-            ChangeState(States::Win);
-          });
-      break;
-    }
-    default:
-      break;
-  }
+void S004ReelMachine::StepOwn(States state) {
+  if (state != States::BonusWin || !WaitForSeconds(kBonusSeconds)) return;
+  ResetWinLinesAndSymbols();
+  ShowBonusWin(Symbol::States::Win);
+  ChangeReelFrameSprite();
+  // In auto play the auto button the result disabled comes back, so that auto play can be
+  // switched off again (as after a jackpot).
+  if (UIButton* buttons = uiButton.get())
+    buttons->ChangeState(slotInfo && slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+  FinishSpin(false);
+}
+
+void S004ReelMachine::AllLinesShown() {
+  HidePanels();
+  if (S004UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
 }
 
 SlotSpinData S004ReelMachine::test(plat::RandomSource& results, int draws) const {

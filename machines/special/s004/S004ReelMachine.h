@@ -11,16 +11,15 @@
 // alone 1.1 s, all again, until the next spin. In auto play the display ends after its first
 // stretch and the controller spins again.
 //
-// States: None waits; Start kicks every reel in one frame; Result is set by the last reel to
-// stand; BonusWin waits 1.5 s; Win, WinLine and WinLineEnd cycle the lines.
+// The family's states (SpecialReelMachine.h), with BonusWin its own: 1.5 s on the bonus row.
 #include <vector>
 
 #include "S004Draw.h"
 #include "S004Views.h"
 #include "S004Game.h"
 #include "S004LivePayTable.h"
+#include "SpecialReelMachine.h"
 #include "engine/IntGrid.h"
-#include "engine/ReelMachine.h"
 #include "engine/SlotSpinData.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
@@ -29,18 +28,8 @@
 
 class S004;
 
-class S004ReelMachine : public ReelMachine {
+class S004ReelMachine : public SpecialReelMachine {
  public:
-  enum class States : int {
-    None = 0,
-    Start = 1,
-    CheckPay = 2,
-    Result = 3,
-    BonusWin = 4,
-    Win = 5,
-    WinLine = 6,
-    WinLineEnd = 7
-  };
   using PayInfo = s004::PayInfo;
 
   static constexpr float kBonusSeconds = 1.5f;
@@ -49,6 +38,8 @@ class S004ReelMachine : public ReelMachine {
   static constexpr float kJackpotSeconds = 2.0f;
   static constexpr float kCountSeconds = 1.0f;
   static constexpr float kCoinSoundSeconds = 1.5f;
+
+  S004ReelMachine();
 
   // The controller: auto play and the line lamps go through it. Set at set-up when unset or when
   // the controller it named has gone.
@@ -111,7 +102,6 @@ class S004ReelMachine : public ReelMachine {
   void ShowJackpotWin(Symbol::States state);
   void ShowBonusWin(Symbol::States state);
 
-  bool InState(States s) const { return EqualsState(s); }
   const s004::DrawResult& LastDraw() const { return draw_; }
 
   // The developer's simulation, which nothing in play calls: `draws` base spins drawn from
@@ -121,17 +111,20 @@ class S004ReelMachine : public ReelMachine {
   SlotSpinData test(plat::RandomSource& results, int draws = 100'000) const;
 
  protected:
-  void Update() override;
+  void ResultStep() override;
+  // BonusWin: the bonus row and the reel frames of its multiplier, then play goes on.
+  void StepOwn(States state) override;
+  // The pay table panels, the pay amounts and the line ribbons go.
+  void AllLinesShown() override;
+  // The controller's auto step.
+  void AutoStep(bool afterWin) override;
+  UIButton* Buttons() const override { return uiButton.get(); }
 
  private:
   s004::Window Window() const;
-  void ResultStep();
   void ShowRow(int line, Symbol::States state);
   void OffNotWinning();
   void HidePanels();
-  void Later(float seconds, plat::Action action);
-  // The controller's auto step, when auto play is on.
-  void ContinueAuto();
   void PlayLamp(int line, const char* clip);
   s004::DrawResult draw_;
 };
