@@ -1,24 +1,18 @@
 #include "S005ReelMachine.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include <fmt/format.h>
 
 #include "S005.h"
-#include "SpecialReelStates.h"
 #include "S005Maths.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/SpinLedger.h"
-#include "core/tween/Tween.h"
-#include "core/tween/Tweener.h"
 #include "engine/PayTable.h"
 #include "engine/Slot.h"
-#include "engine/WinLineCycle.h"
 #include "plat/log.h"
 #include "plat/random.h"
 
@@ -43,6 +37,9 @@ constexpr Pair kPairs12[] = {{4, 5}, {5, 4}, {4, 4}, {4, 2}, {5, 2}, {5, 5}};
 }  // namespace
 
 // ---- set-up ----
+
+S005ReelMachine::S005ReelMachine()
+    : SpecialReelMachine({.allLines = kAllLinesSeconds, .oneLine = {kOneLineSeconds, true}}) {}
 
 void S005ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
@@ -149,12 +146,6 @@ void S005ReelMachine::InitReelSymbol(bool /*isFirstReelStopReady*/) {
 }
 
 S005* S005ReelMachine::Controller() const { return slots.get(); }
-
-void S005ReelMachine::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
 
 void S005ReelMachine::Border(const char* clip) {
   for (const auto& ref : arr_border_effect_ani)
@@ -432,39 +423,15 @@ void S005ReelMachine::ResultStep() {
   me->LocalCoinDataSave();
 }
 
-void S005ReelMachine::Update() {
-  if (!HasState() || special::StepSpinStates<States>(*this, [this] { ResultStep(); })) return;
-  switch (GetState<States>()) {
-    case States::Respin:
-      if (!WaitForSeconds(kRespinSeconds)) break;
-      if (S005* c = Controller()) {
-        c->is_win_wait = false;
-        if (c->bet_effect) c->bet_effect->ShowStatesEffect(S005BetEffect::States::Replay);
-      }
-      ChangeState(States::None);
-      if (slotInfo) slotInfo->IsRemainBonusGames = true;
-      if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::EnableSpin);
-      break;
-    case States::Win:
-      if (!WaitForSeconds(kAllLinesSeconds)) break;
-      winLineCount_ = 0;
-      ChangeState(States::WinLine);
-      break;
-    case States::WinLine:
-    case States::WinLineEnd:
-      winlines::StepWinLines<States>(
-          *this, winLineCount_, reelSetInfo ? static_cast<int>(reelSetInfo->winLineList.size()) : 0,
-          {kOneLineSeconds, true}, [this] { ChangeState(States::None); },
-          [this] {
-            winLineCount_ = 0;
-            ShowAllWinLineAndSymbol();
-            ResetTimer();
-            ChangeState(States::Win);
-          });
-      break;
-    default:
-      break;
+void S005ReelMachine::StepOwn(States state) {
+  if (state != States::Respin || !WaitForSeconds(kRespinSeconds)) return;
+  if (S005* c = Controller()) {
+    c->is_win_wait = false;
+    if (c->bet_effect) c->bet_effect->ShowStatesEffect(S005BetEffect::States::Replay);
   }
+  ChangeState(States::None);
+  if (slotInfo) slotInfo->IsRemainBonusGames = true;
+  if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::EnableSpin);
 }
 
 int S005ReelMachine::CheckPayOut() {

@@ -5,8 +5,8 @@
 // says; the chance display follows the first two stops; the third reel to stand settles the game
 // once (pays into the tray, replays, the GOGO lamp, bonus games) and the display cycles the win.
 //
-// States: None waits; Start raises and spins every reel; Result settles; Respin arms a replay
-// after 1 s; Win, WinLine and WinLineEnd cycle the win lines (all 2 s, each 1 s, all again).
+// The family's states (SpecialReelMachine.h): Start raises and spins every reel; Result settles;
+// Respin, its own, arms a replay after 1 s; the win lines cycle (all 2 s, each 1 s, all again).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,31 +15,22 @@
 
 #include "S005Game.h"
 #include "S005Views.h"
-#include "engine/ReelMachine.h"
+#include "SpecialReelMachine.h"
 #include "engine/UIButton.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 
 class S005;
 
-class S005ReelMachine : public ReelMachine {
+class S005ReelMachine : public SpecialReelMachine {
  public:
-  enum class States : int {
-    None = 0,
-    Start = 1,
-    CheckPay = 2,
-    Result = 3,
-    Respin = 4,
-    Win = 5,
-    WinLine = 6,
-    WinLineEnd = 7
-  };
-
   static constexpr int kIndex = 5;
   static constexpr float kRespinSeconds = 1.0f;
   static constexpr float kWinWaitSeconds = 1.0f;
   static constexpr float kAllLinesSeconds = 2.0f;
   static constexpr float kOneLineSeconds = 1.0f;
+
+  S005ReelMachine();
 
   // The controller, for the bet lamps, the bet reset and is_win_wait; set again at set-up.
   static plat::Ref<S005> slots;
@@ -86,7 +77,6 @@ class S005ReelMachine : public ReelMachine {
   const s005::StopPlan& Plan() const { return plan_; }
   const std::optional<s005::GameResult>& LastResult() const { return last_; }
   bool GameRunning() const { return running_; }
-  bool InState(States s) const { return EqualsState(s); }
   // Where each reel snapped in this game.
   const std::array<int, 3>& Positions() const { return positions_; }
   // Stop presses taken in this game.
@@ -105,17 +95,18 @@ class S005ReelMachine : public ReelMachine {
   void CreatePayLine() { CreateScaledPayLinesPool(); }
 
  protected:
-  void Update() override;
+  void ResultStep() override;
+  // Respin: after its second the replay is armed and the lever live again.
+  void StepOwn(States state) override;
+  int& WinLineCursor() override { return winLineCount_; }
 
  private:
-  void ResultStep();
   void StartBonus(int games);
   // A result's win: the win field counts on from what the play has won, and the medal counters
   // count it (into the bonus total in a bonus).
   void ShowWin(uint64_t medals, bool bonusWin);
   void Border(const char* clip);
   void ResetBet();
-  void Later(float seconds, plat::Action action);
   S005* Controller() const;
 
   s005::Strips strips_{};
