@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
-#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
@@ -46,7 +45,7 @@ void S000ReelMachine::Init(Slot* owner, int index, int payLines) {
   ReelMachine::Init(owner, index, payLines);
   CreateDotPayLinesPool(kDotMargin, kDotDistance, nullptr, kDotDepth);
   if (slotInfo) slotInfo->IsStartSpin = false;
-  ChangeState(State::None);
+  ChangeState(States::None);
   if (!slots) slots = owner;
 }
 
@@ -75,19 +74,11 @@ void S000ReelMachine::Spin() {
 }
 
 void S000ReelMachine::OnAllReelsStopped() {
-  if (EqualsState(State::None)) ChangeState(State::CheckPay);
+  if (EqualsState(States::None)) ChangeState(States::CheckPay);
 }
 
-void S000ReelMachine::Update() {
-  if (EqualsState(State::CheckPay))
-    CheckPay();
-  else if (EqualsState(State::Result))
-    Result();
-  else if (EqualsState(State::CheckLevelUp))
-    CheckLevelUp();
-}
-
-void S000ReelMachine::CheckPay() {
+void S000ReelMachine::StepOwn(States state) {
+  if (state != States::CheckPay) return;
   for (int i = 0; i < reelCols; ++i)
     for (int r = 0; r < reelRows; ++r) {
       const Reel* reel = GetReel(i);
@@ -95,11 +86,11 @@ void S000ReelMachine::CheckPay() {
       serverReelStrips(r, i) = cell ? cell->Index : static_cast<int>(SymbolType::Blank);
     }
   if (reelSetInfo) PayTable::DummyCheckPayout(reelSetInfo->winLineList, serverReelStrips);
-  ChangeState(State::Result);
+  ChangeState(States::Result);
 }
 
-void S000ReelMachine::Result() {
-  ChangeState(State::CheckLevelUp);
+void S000ReelMachine::ResultStep() {
+  ChangeState(States::LevelUp);
   if (!slotInfo || !myInfo) return;
   slotInfo->IsStartSpin = false;
   const uint64_t lines = reelSetInfo ? reelSetInfo->winLineList.size() : 0;
@@ -115,23 +106,19 @@ void S000ReelMachine::Result() {
     if (plat::Button* spin = owner->uiButton->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
 }
 
-void S000ReelMachine::CheckLevelUp() {
-  ChangeState(State::None);
-  if (!myInfo || myInfo->LevelUpBonusList.empty() || !GUIManager::HasInstance()) return;
-  GUIManager::Instance()->ShowLevelUpPopup(plat::Bind(this, &S000ReelMachine::LevelUp));
-}
-
 bool S000ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {
   const std::string resource = fmt::format("Json/{}", assetName.empty() ? "Slot_Normal_SymbolList" : assetName);
   return ReadStripTable("SetReelStripsJson", resource, -1, -1, jsonReelStrips, "N", 1);
 }
 
-void S000ReelMachine::LevelUp() {
-  // The bonuses go on top of the balance, which already holds this spin's win.
-  Slot* owner = slots.get();
-  if (owner && owner->uiButton) owner->uiButton->CheckLevelUp(nullptr, std::string());
-  if (owner && owner->uiNumber) owner->uiNumber->UpdateWinCredits(std::string());
-  if (slotInfo) slotInfo->IsReadyPlay = true;
+UIButton* S000ReelMachine::Buttons() const {
+  const Slot* owner = slots.get();
+  return owner ? owner->uiButton.get() : nullptr;
+}
+
+UINumber* S000ReelMachine::Numbers() const {
+  const Slot* owner = slots.get();
+  return owner ? owner->uiNumber.get() : nullptr;
 }
 
 void S000ReelMachine::ShowAllWinLineAndSymbol() {

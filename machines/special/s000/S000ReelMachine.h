@@ -4,22 +4,21 @@
 // window is fixed by the strips the moment they are drawn. The spin is settled there: the win of
 // the drawn window is credited at the press, with the stake, so that a spin cut off while the
 // reels turn has paid already. When the last reel stands the window is read from the stopped
-// cells, the winning lines are shown with the win, and a pending level-up opens its overlay.
+// cells, the winning lines are shown with the win, and a pending level-up opens its overlay (the
+// family's states, SpecialReelMachine.h, with CheckPay its own).
 #include <cstdint>
 
 #include "engine/IntGrid.h"
 #include "engine/Reel.h"
-#include "engine/ReelMachine.h"
+#include "SpecialReelMachine.h"
 #include "plat/object.h"
 #include "plat/random.h"
 #include "plat/routine.h"
 
 class S000UIInformation;
 
-class S000ReelMachine : public ReelMachine {
+class S000ReelMachine : public SpecialReelMachine {
  public:
-  enum class State { None = 0, CheckPay = 1, Result = 2, CheckLevelUp = 3 };
-
   static constexpr int kPayTable = 0;
   static constexpr float kDotMargin = 85;
   static constexpr float kDotDistance = 50;
@@ -30,6 +29,8 @@ class S000ReelMachine : public ReelMachine {
   static plat::Ref<Slot> slots;
   plat::Ref<S000UIInformation> uIInformation;
   int symbolPictures = 2;  // pictures of the symbol template: the normal symbols 0 .. n - 1
+
+  S000ReelMachine() : SpecialReelMachine({}) {}
 
   // ---- the draw, shared with the maths entry ----
   // Every cell of `strips` becomes a uniform draw among `symbolCount` symbols from `source`.
@@ -50,8 +51,6 @@ class S000ReelMachine : public ReelMachine {
   void RandomReelSymbols(int mode) override;
   void ShowAllWinLineAndSymbol() override;
   void OnAllReelsStopped() override;
-  // The level-up overlay's collect.
-  void LevelUp();
   // Reads the symbol-list table "Json/<assetName>" ("Slot_Normal_SymbolList" when none is given):
   // one row per strip position with reel c's symbol under "N<c + 1>". The pool sizes are not
   // read. No game flow calls it: the spin draws its strips uniformly.
@@ -62,12 +61,15 @@ class S000ReelMachine : public ReelMachine {
   uint64_t SpinWin() const { return spinWin_; }
 
  protected:
-  void Update() override;
+  // CheckPay: the window read from the stopped cells and its lines found.
+  void StepOwn(States state) override;
+  // The win shown (credited at the press), then the level-up wait.
+  void ResultStep() override;
+  // The level-up collect goes through the open machine's controller.
+  UIButton* Buttons() const override;
+  UINumber* Numbers() const override;
 
  private:
-  void CheckPay();
-  void Result();
-  void CheckLevelUp();
   uint64_t spinWin_ = 0;
 };
 
