@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "SpecialViews.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -142,6 +143,11 @@ UINumber* SpecialReelMachine::Numbers() const {
 }
 
 // ---- helpers ----
+
+void SpecialReelMachine::CountWin(SpecialUIInformation* panel, uint64_t won, float seconds, const char* creditSound) {
+  if (panel) panel->SpinWin(won, true, seconds, std::string());
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(creditSound);
+}
 
 void SpecialReelMachine::Later(float seconds, plat::Action action) {
   auto delay = std::make_unique<TweenDelay>(seconds);

@@ -23,12 +23,14 @@
 // The auto continuation: ContinueAuto runs the machine's AutoStep when auto play is on. FinishSpin
 // ends a spin that shows no more: the level-up wait first (times.levelUpWaits), else None and the
 // auto continuation.
+#include <cstdint>
 #include <string>
 
 #include "engine/ReelMachine.h"
 #include "engine/WinLineCycle.h"
 #include "plat/object.h"
 
+class SpecialUIInformation;
 class UIButton;
 class UINumber;
 
@@ -105,6 +107,9 @@ class SpecialReelMachine : public ReelMachine {
   // outside auto play the stop button shows and the machine takes input again. The spin is over
   // (IsStartSpin).
   void ResultButtons(bool feature);
+  // The win counts up on `panel` over `seconds` and the credits up to the balance (Numbers), with
+  // `creditSound` while they run.
+  void CountWin(SpecialUIInformation* panel, uint64_t won, float seconds, const char* creditSound);
   // `action` after `seconds`, on this machine's tweens (gone with the machine).
   void Later(float seconds, plat::Action action);
   static void PlaySound(const char* clip);

@@ -170,8 +170,7 @@ void S003ReelMachine::ResultStep() {
   const uint64_t won = static_cast<uint64_t>(info->WinTotalPayout2);
   if (info->IsWinJackpot) {
     ShowAllWinLineAndSymbol();
-    if (S003UIInformation* panel = uiInformation.get()) panel->SpinWin(won, true, kCountSeconds, std::string());
-    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+    CountWin(uiInformation.get(), won, kCountSeconds, "se_credit");
     ResetTimer();
     const double base = info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0];
     if (UISingleJackpot* j = uiJackpot.get()) j->Show(info->Bet * static_cast<uint64_t>(base), true);
@@ -185,8 +184,7 @@ void S003ReelMachine::ResultStep() {
     PlaySound("se_reelwin");
     PayLineTextDisable();
     ShowAllWinLineAndSymbol();
-    if (S003UIInformation* panel = uiInformation.get()) panel->SpinWin(won, true, kCountSeconds, std::string());
-    if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
+    CountWin(uiInformation.get(), won, kCountSeconds, "se_credit");
     ResetTimer();
     ChangeState(States::Win);
     return;

@@ -279,10 +279,6 @@ void S004ReelMachine::ResultStep() {
   const uint64_t won = info->WinTotalPayout;
   S004UIInformation* panel = uiInformation.get();
   UINumber* numbers = uiNumber.get();
-  const auto countWin = [&](const char* creditSound) {
-    if (panel) panel->SpinWin(won, true, kCountSeconds, std::string());
-    if (numbers) numbers->UpdateWinCredits(creditSound);
-  };
   const auto coinSound = [&] {
     if (SoundManager* s = Sound()) s->Play("se_coincollect_bg", false);
     Later(kCoinSoundSeconds, [] {
@@ -298,7 +294,7 @@ void S004ReelMachine::ResultStep() {
       tempBet = info->Bet;
       if (draw_.jackpot) ShowJackpotWin(Symbol::States::Win);
       ShowAllWinLineAndSymbol();
-      countWin("se_coincollect");
+      CountWin(panel, won, kCountSeconds, "se_coincollect");
       coinSound();
       ResetTimer();
     } else if (numbers) {
@@ -314,7 +310,7 @@ void S004ReelMachine::ResultStep() {
   if (info->IsWinJackpot) {
     ShowJackpotWin(Symbol::States::Win);
     ShowAllWinLineAndSymbol();
-    countWin("se_credit");
+    CountWin(panel, won, kCountSeconds, "se_credit");
     ResetTimer();
     if (UISingleJackpot* j = uiJackpot.get()) {
       if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", true);
@@ -347,7 +343,7 @@ void S004ReelMachine::ResultStep() {
   ShowAllWinLineAndSymbol();
   if (panel)
     for (const WinLine& w : reelSetInfo->winLineList) panel->ShowPayInfo(w.Line, static_cast<float>(w.Dividend));
-  countWin("se_coincollect");
+  CountWin(panel, won, kCountSeconds, "se_coincollect");
   coinSound();
   ResetTimer();
   ChangeState(States::Win);

@@ -119,6 +119,7 @@ class S004ReelMachine : public SpecialReelMachine {
   // The controller's auto step.
   void AutoStep(bool afterWin) override;
   UIButton* Buttons() const override { return uiButton.get(); }
+  UINumber* Numbers() const override { return uiNumber.get(); }
 
  private:
   s004::Window Window() const;
