@@ -4,11 +4,14 @@
 // taking the next strip symbol; while stopping the re-entering cells take the result window,
 // bottom row first, and a row table records which cell shows which window row.
 //
-// Machines derive their own reels and replace the spin, stop and bounce steps; the base forms
-// here are the model those follow: StartSpin starts Spin, which accelerates every frame until the
-// reel machine's result is in place, this reel may stop and its spinDuration has run out; it hands
-// the stop to the reel on its right and runs Stop: cells land on the window bottom row first, the
-// reel overshoots by the machine's bounce, comes back, snaps onto its slots and ends (EndSpin).
+// A family's reel derives from this one and fills in its steps; StartSpin starts Spin. The base
+// Spin (the video family's reels) turns every frame until the reel machine's result is in place,
+// this reel may stop and its spinDuration has run out; it hands the stop on (HandOver) and runs
+// Stop: cells land on the window bottom row first, the reel overshoots by the machine's bounce,
+// comes back, snaps onto its slots and ends (EndSpin). The other reels turn in SpinLoop (through
+// SpinFromRest or SpinUntilOwnStop) with its hooks StopsHere, HandOver and LeaveLoop, and land
+// with LandAndBounce, ending through their own BounceDown. Every reel's cells move in Spinning and
+// Stopping, which a family replaces to land on its own window.
 #include <vector>
 
 #include "core/MonoState.h"

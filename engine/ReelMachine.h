@@ -2,8 +2,8 @@
 // Base of every machine's reel-grid controller (one per reel set). It builds the reels and
 // symbol cells from two templates, lays them out, holds the strips the reels scroll through and
 // the result window of the current spin, gates the stop of the reels, shows win lines and win
-// symbols and classes a win into its tier. Each machine's reel machine runs its own per-frame
-// state machine over these pieces.
+// symbols and classes a win into its tier. The per-frame states that run these pieces are the
+// family's reel machine's; a machine adds or replaces only the steps that are its own.
 //
 // Grid coordinates are local to the reel machine, y up. Slot r of a reel (0 .. reelRows + 1) is
 // the hidden slot below the window for r = 0, the visible rows bottom up, then the hidden slot
@@ -138,7 +138,7 @@ class ReelMachine : public MonoState {
   virtual void StartSpin();
   // Writes the spin's result into the window and the window into the strips where the reels land.
   virtual void OnResponseSuccess();
-  // A hook a machine may fill; the base does nothing and nothing calls it yet.
+  // Empty, and nothing calls it: a machine that fills it changes nothing.
   virtual void OnResponse() {}
   virtual void SendResultTracking();
   virtual void SetForcedStopReels() {}

@@ -220,8 +220,8 @@ class VideoReelMachine : public ReelMachine {
   void EnterFromController(Step step) { Enter(step); }
 
  protected:
-  // The machine's states: each machine maps the roles to its own enumeration, and its per-frame
-  // switch calls the Step... pieces below.
+  // Moves the machine to its state for `step`: each machine maps the roles to its own enumeration
+  // (VideoStateMachine::Enter), and VideoStateMachine's per-frame step runs the Step... pieces below.
   virtual void Enter(Step step) = 0;
   // The machine's state of the same name as a step (each machine numbers its states its own way);
   // a step the machine has no state for is None.
