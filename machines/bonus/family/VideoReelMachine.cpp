@@ -73,7 +73,7 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   if (freeStripTable) SetFreeReelStripsJson();
   SetUpLines();
   if (dottedLines)
-    CreateDotPayLinesPool(lineMargin, dotDistance, dot_spite, dotZ);
+    CreateDotPayLinesPool(lineMargin, dotDistance, dotSprite, dotZ);
   else
     CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
   if (PayLinesPool* pool = payLinesPool.get()) {

@@ -60,7 +60,7 @@ class VideoReelMachine : public ReelMachine {
   plat::Ref<VideoBonusGame> bonusGame;
   plat::Ref<plat::Animator> choice_animator;
   // The dot of a dotted pay-line pool, for members that draw one.
-  const plat::Sprite* dot_spite = nullptr;
+  const plat::Sprite* dotSprite = nullptr;
   plat::Ref<plat::GameObject> scatter_effect_obj;
   std::vector<plat::Ref<plat::Button>> arr_bonus_select_btn;
   // The choice window's title: before the tap it says a tap draws the bonus, after it which
@@ -110,7 +110,7 @@ class VideoReelMachine : public ReelMachine {
   // runs, and 0.5 s later the bar's win shows 0 and the machine hands back. False: the counter's
   // FreeEnd at the close, and the hand-back at once with the bar showing the spin's win.
   bool freeEndBeforePanel = false;
-  // The pay lines are drawn dotted with dot_spite (margin, dot distance, depth, the dots' sorting
+  // The pay lines are drawn dotted with dotSprite (margin, dot distance, depth, the dots' sorting
   // order) instead of in one colour.
   bool dottedLines = false;
   float dotDistance = 50;

@@ -289,7 +289,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
                                   plat::Color{1, 0.9f, 0.2f, 0.5f}));
   }
   reels->reelLineEffect = lineEffect;
-  if (l.payLineDot) reels->dot_spite = b.sprite(fmt::format("{}/pay_dot", l.art), {16, 16}, plat::Color{1, 1, 1, 1});
+  if (l.payLineDot) reels->dotSprite = b.sprite(fmt::format("{}/pay_dot", l.art), {16, 16}, plat::Color{1, 1, 1, 1});
 
   plat::GameObject* scatter = b.child(root, "scatter_effect", {0, l.reelsY, 0}, {reelsWidth, reelsHeight}, false);
   plat::ui::quietImage(
