@@ -1,0 +1,1 @@
+slot_machine(NUMBER 20 FAMILY cabinets BUILDS_ON 6)

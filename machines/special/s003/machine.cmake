@@ -1,0 +1,1 @@
+slot_machine(NUMBER 3 FAMILY special)

@@ -1,0 +1,1 @@
+slot_machine(NUMBER 15 FAMILY stacked)
