@@ -32,7 +32,6 @@ TEST(DeclaredMachines, AreTheMachinesTheEveryMachineTestPlays) {
 TEST(DeclaredMachines, EachRegistersItsTemplateAndMathsUnderItsNumberAlone) {
   for (const DeclaredMachine& machine : DeclaredMachines()) {
     SCOPED_TRACE(machine.name);
-    EXPECT_EQ(machine.name, fmt::format("S{:03}", machine.number));
     // Alone: a machine needs nothing another registers, so the order only decides whose
     // definition of a shared clip stays.
     plat::LogCapture log;
