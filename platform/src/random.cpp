@@ -150,6 +150,16 @@ void Mt19937::Temper() {
   for (int i = 0; i < kN; i += 4) Store4(words_ + i, Tempered(Load4(state_ + i)));
 }
 
+namespace {
+// Every span below kSmallSpans rejects fewer than kSmallSpans words at the top of the range.
+constexpr uint32_t kBelowEverySmallLimit = static_cast<uint32_t>(kTwo32 - detail::kSmallSpans);
+static_assert([] {
+  for (uint32_t span = 1; span < detail::kSmallSpans; ++span)
+    if (detail::kSmallSpanInfo[span].limit < kBelowEverySmallLimit) return false;
+  return true;
+}());
+}  // namespace
+
 [[gnu::noinline]] const Mt19937Source::SpanInfo& Mt19937Source::NewSpan(uint32_t span) {
   SpanInfo& info = spans_[nextSpan_];
   nextSpan_ ^= 1;
@@ -197,9 +207,42 @@ void Mt19937Source::SwapEachWithDrawn(std::span<int> cells) {
   }
 }
 
-void Mt19937Source::SwapEachWithLater(std::span<int> cells) {
+void Mt19937Source::SwapEachWithLater(std::span<int> cells) { SwapFirstWithLater(cells, cells.size()); }
+
+void Mt19937Source::SwapFirstWithLater(std::span<int> cells, size_t placed) {
   const size_t n = cells.size();
-  for (size_t i = 0; i < n; ++i) std::swap(cells[i], cells[i + Below(n - i)]);
+  placed = std::min(placed, n);
+  int* const cell = cells.data();
+  size_t i = 0;
+  // Spans too wide for the table, one draw at a time.
+  for (; i < n && n - i >= detail::kSmallSpans; ++i) {
+    const size_t r = i + Below(n - i);
+    if (i < placed) std::swap(cell[i], cell[r]);
+  }
+  while (i < n) {
+    const std::span<const uint32_t> words = engine_.Pending();
+    size_t used = 0;
+    for (; used < words.size() && i < placed; ++used) {
+      const SpanInfo& info = detail::kSmallSpanInfo[n - i];
+      const uint32_t x = words[used];
+      if (x >= info.limit) continue;  // rejected: the next word is drawn for the same span
+      const size_t r = i + detail::Residue(info, x);
+      const int held = cell[i];
+      cell[i] = cell[r];
+      cell[r] = held;
+      ++i;
+    }
+    // Past the placed cells only the words taken matter: each span takes words until one is
+    // below its limit. Nearly every word is below every small span's limit, which spares the
+    // look-up of the span's.
+    for (; used < words.size() && i < n; ++used) {
+      const uint32_t x = words[used];
+      if (x >= kBelowEverySmallLimit) [[unlikely]]
+        if (x >= detail::kSmallSpanInfo[n - i].limit) continue;
+      ++i;
+    }
+    engine_.Skip(used);
+  }
 }
 
 int Mt19937Source::RangeInt(int lo, int hiExcl) { return Draw(lo, hiExcl); }
@@ -284,6 +327,11 @@ void ScriptedSource::SwapEachWithLater(std::span<int> cells) {
   RandomSource::SwapEachWithLater(cells);
 }
 
+void ScriptedSource::SwapFirstWithLater(std::span<int> cells, size_t placed) {
+  if (Unscripted()) return seeded_.SwapFirstWithLater(cells, placed);
+  RandomSource::SwapFirstWithLater(cells, placed);
+}
+
 void RandomSource::SwapEachWithDrawn(std::span<int> cells) {
   const int n = static_cast<int>(cells.size());
   int drawn[256];
@@ -298,6 +346,14 @@ void RandomSource::SwapEachWithDrawn(std::span<int> cells) {
 void RandomSource::SwapEachWithLater(std::span<int> cells) {
   const int n = static_cast<int>(cells.size());
   for (int i = 0; i < n; ++i) std::swap(cells[static_cast<size_t>(i)], cells[static_cast<size_t>(RangeInt(i, n))]);
+}
+
+void RandomSource::SwapFirstWithLater(std::span<int> cells, size_t placed) {
+  const int n = static_cast<int>(cells.size());
+  for (int i = 0; i < n; ++i) {
+    const int r = RangeInt(i, n);
+    if (static_cast<size_t>(i) < placed) std::swap(cells[static_cast<size_t>(i)], cells[static_cast<size_t>(r)]);
+  }
 }
 
 int Random::Range(int lo, int hiExcl) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "plat/log.h"
 #include "plat/random.h"
 
@@ -300,6 +302,78 @@ TEST(Random, SwappingEachCellWithALaterOneIsTheLoopOfSingleDraws) {
     scripted.SwapEachWithLater(scriptedCells);
     EXPECT_EQ(scriptedCells, expected);
     EXPECT_EQ(scripted.tape().size(), cells.size());
+  }
+}
+
+// A generator whose next words are `words` (then the standard stream): its state text, with each
+// state word the one that tempers to the word wanted.
+uint32_t Untempered(uint32_t y) {
+  y ^= y >> 18;
+  y ^= (y << 15) & 0xefc60000u;
+  uint32_t x = y;
+  for (int k = 0; k < 5; ++k) x = y ^ ((x << 7) & 0x9d2c5680u);
+  y = x;
+  for (int k = 0; k < 3; ++k) x = y ^ (x >> 11);
+  return x;
+}
+Mt19937Source SourceDrawing(const std::vector<uint32_t>& words) {
+  std::mt19937 rest(3);
+  std::string text = "0";
+  for (size_t k = 0; k < 624; ++k)
+    text += fmt::format(":{:08x}", Untempered(k < words.size() ? words[k] : static_cast<uint32_t>(rest())));
+  Mt19937Source source(1);
+  EXPECT_TRUE(source.SetState(text));
+  return source;
+}
+
+// A shuffle that places only the deck's head makes every draw the whole shuffle makes: the head is
+// the whole shuffle's, the cells after it as the swaps made leave them, and the same words are left,
+// for decks up to and past the spans kept in a table, any number of cells placed, and words the
+// spans reject (the widest word is below no limit but a power of two's), in the head and after it.
+TEST(Random, PlacingAShufflesHeadDrawsWhatTheWholeShuffleDraws) {
+  constexpr uint32_t kRejected = 0xffffffffu;
+  std::vector<uint32_t> rejecting(700);
+  std::mt19937 fill(8);
+  for (uint32_t& w : rejecting) w = static_cast<uint32_t>(fill());
+  for (const size_t k : {0, 5, 6, 20, 21, 22, 40, 53, 400}) rejecting[k] = kRejected;
+  ASSERT_EQ(SourceDrawing(rejecting).RangeInt(0, 54), static_cast<int>(rejecting[1] % 54));  // the crafting works
+  for (const bool crafted : {false, true})
+    for (const int n : {0, 1, 2, 15, 54, 255, 256, 257, 600})
+      for (const int placed : {0, 1, 15, n - 1, n, n + 3}) {
+        if (placed < 0) continue;
+        SCOPED_TRACE(fmt::format("crafted {} cells {} placed {}", crafted, n, placed));
+        auto source = [&] { return crafted ? SourceDrawing(rejecting) : Mt19937Source(23); };
+        Mt19937Source whole = source(), head = source(), reference = source();
+        std::vector<int> wholeCells(static_cast<size_t>(n)), headCells(wholeCells.size()), want(wholeCells.size());
+        for (int i = 0; i < n; ++i)
+          wholeCells[static_cast<size_t>(i)] = headCells[static_cast<size_t>(i)] = want[static_cast<size_t>(i)] = i;
+        for (int i = 0; i < n; ++i) {
+          const int r = reference.RangeInt(i, n);
+          if (i < placed) std::swap(want[static_cast<size_t>(i)], want[static_cast<size_t>(r)]);
+        }
+        whole.SwapEachWithLater(wholeCells);
+        head.SwapFirstWithLater(headCells, static_cast<size_t>(placed));
+        EXPECT_EQ(headCells, want);
+        const size_t shown = std::min(static_cast<size_t>(placed), headCells.size());
+        EXPECT_TRUE(
+            std::equal(headCells.begin(), headCells.begin() + static_cast<std::ptrdiff_t>(shown), wholeCells.begin()));
+        EXPECT_EQ(head.State(), reference.State());
+        EXPECT_EQ(whole.State(), reference.State());
+      }
+  // A scripted source tapes the very draws of the whole shuffle, queued ones first.
+  for (const bool queued : {false, true}) {
+    ScriptedSource whole(ScriptedSource::Fallback::Seeded, 4), head(ScriptedSource::Fallback::Seeded, 4);
+    if (queued) {
+      whole.PushInts({53, 1});
+      head.PushInts({53, 1});
+    }
+    std::vector<int> wholeCells(54), headCells(54);
+    for (int i = 0; i < 54; ++i) wholeCells[static_cast<size_t>(i)] = headCells[static_cast<size_t>(i)] = i;
+    whole.SwapEachWithLater(wholeCells);
+    head.SwapFirstWithLater(headCells, 15);
+    EXPECT_EQ(head.tape(), whole.tape()) << queued;
+    EXPECT_TRUE(std::equal(headCells.begin(), headCells.begin() + 15, wholeCells.begin())) << queued;
+    EXPECT_EQ(head.State(), whole.State());
   }
 }
 

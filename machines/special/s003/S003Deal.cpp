@@ -14,13 +14,27 @@ namespace poker_deal {
 
 void Shuffle(std::vector<int>& deck, plat::RandomSource& source) { source.SwapEachWithLater(deck); }
 
-void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck) {
+namespace {
+// A fresh deck shuffled, the whole deck placed or only the window's cards.
+void DealInto(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck, bool wholeDeck) {
   deck.resize(kDeck);
   std::iota(deck.begin(), deck.end(), 0);
-  Shuffle(deck, results);
+  if (wholeDeck)
+    Shuffle(deck, results);
+  else
+    results.SwapFirstWithLater(deck, kRows * kCols);
   if (window.rows() != kRows || window.cols() != kCols) window = IntGrid(kRows, kCols);
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kCols; ++col) window(row, col) = deck[static_cast<size_t>(row * kCols + col)];
+}
+}  // namespace
+
+void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck) {
+  DealInto(results, window, deck, true);
+}
+
+void DealWindow(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck) {
+  DealInto(results, window, deck, false);
 }
 
 IntGrid Deal(plat::RandomSource& results) {

@@ -29,6 +29,9 @@ void Shuffle(std::vector<int>& deck, plat::RandomSource& source);
 // A freshly shuffled deck's first fifteen cards, [row, reel], row 0 on top.
 IntGrid Deal(plat::RandomSource& results);
 void Deal(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck);
+// The same draws and the same window, without placing the cards after the window's in `deck`
+// (the maths entry's deal: nothing reads the rest of its deck).
+void DealWindow(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck);
 
 struct Settlement {
   float sum = 0;         // the line pays added up

@@ -34,7 +34,7 @@ class PokerMaths : public MachineMaths {
     SpinOutcome outcome;
     outcome.stake = Stake(k);
     special::FeedJackpot(pool_, outcome.stake);
-    poker_deal::Deal(results, window_, deck_);
+    poker_deal::DealWindow(results, window_, deck_);
     const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
     const poker_deal::Settlement s = poker_deal::Settle(reelSet_, window_, lines_, k, bet, jackpot);
     // Each hand is counted once a spin with its number of lines, not looked up line by line, and

@@ -34,6 +34,10 @@ class RandomSource {
   // Swaps each cell in turn, first to last, with one drawn from itself and the cells after it (a
   // deck's shuffle): the draws of RangeInt(i, cells.size()) for i = 0, 1, ...
   virtual void SwapEachWithLater(std::span<int> cells);
+  // Every draw of SwapEachWithLater(cells), in order, but only the first `placed` cells swapped
+  // into place (a deal that shows the deck's head): the later cells are left as the last swap
+  // made leaves them.
+  virtual void SwapFirstWithLater(std::span<int> cells, size_t placed);
   // The state the following draws come from, as the text of an Mt19937Source whose draws are the
   // same (see Mt19937::State); empty when the source cannot be resumed so.
   virtual std::string State() const { return {}; }
@@ -120,6 +124,8 @@ class Mt19937Source final : public RandomSource {
   // Each word drawn goes straight to its swap, with no batch in between.
   void SwapEachWithDrawn(std::span<int> cells) override;
   void SwapEachWithLater(std::span<int> cells) override;
+  // Small spans from the words pending; a draw whose cell is not placed only tests its word.
+  void SwapFirstWithLater(std::span<int> cells, size_t placed) override;
   void Reseed(uint32_t seed) { engine_.Seed(seed); }
   // The draws that follow, as text (see Mt19937::State).
   std::string State() const override { return engine_.State(); }
@@ -201,6 +207,7 @@ class ScriptedSource : public RandomSource {
   void FillBelow(int span, std::span<int> out) override;
   void SwapEachWithDrawn(std::span<int> cells) override;
   void SwapEachWithLater(std::span<int> cells) override;
+  void SwapFirstWithLater(std::span<int> cells, size_t placed) override;
 
   size_t remaining() const { return queue_.size(); }
   // The seeded fallback's state while nothing is queued; empty otherwise.

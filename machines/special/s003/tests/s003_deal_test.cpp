@@ -76,6 +76,33 @@ TEST(S003Deal, WindowsHoldFifteenDistinctCards) {
   }
 }
 
+// The maths entry's deal, which places only the window's cards, makes the same draws and deals the
+// same window as the controller's, from seeded sources and from a scripted one whose tape is read.
+TEST(S003Deal, TheWindowAloneIsDealtFromTheSameDraws) {
+  for (uint32_t seed = 1; seed <= 500; ++seed) {
+    plat::Mt19937Source whole(seed), windowOnly(seed);
+    IntGrid wholeWindow, window;
+    std::vector<int> wholeDeck, deck;
+    for (int spin = 0; spin < 3; ++spin) {
+      poker_deal::Deal(whole, wholeWindow, wholeDeck);
+      poker_deal::DealWindow(windowOnly, window, deck);
+      ASSERT_EQ(window.cells(), wholeWindow.cells()) << "seed " << seed << " spin " << spin;
+    }
+    ASSERT_EQ(windowOnly.State(), whole.State()) << "seed " << seed;
+  }
+  plat::ScriptedSource wholeTape, tape;
+  for (int i = 0; i < kDeck; ++i) {
+    wholeTape.PushInt(kDeck - 1);
+    tape.PushInt(kDeck - 1);
+  }
+  IntGrid wholeWindow, window;
+  std::vector<int> wholeDeck, deck;
+  poker_deal::Deal(wholeTape, wholeWindow, wholeDeck);
+  poker_deal::DealWindow(tape, window, deck);
+  EXPECT_EQ(tape.tape(), wholeTape.tape());
+  EXPECT_EQ(window.cells(), wholeWindow.cells());
+}
+
 // Every five-card hand of the 54-card deck through the evaluator.
 TEST(S003Deal, CensusOfEveryHandMatchesTheTable) {
   SLOT_STATISTICS_TEST();
