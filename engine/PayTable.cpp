@@ -955,13 +955,14 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots,
     list.clear();
     return 0;
   }
-  const int* cells = slots.cells().data();
+  // Each cell's card is looked up once for all the lines that read it.
+  const std::vector<int>& cells = slots.cells();
+  thread_local std::vector<PokerTable::CardTally> tallies;
+  tallies.resize(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) tallies[k] = PokerTable::TallyOf(cells[k]);
   PokerTable::Hand hand;
-  int deck[kReels];
   for (int l = 0; l < played; ++l) {
-    const int* offset = plan.offsets.data() + static_cast<size_t>(l) * kReels;
-    for (int i = 0; i < kReels; ++i) deck[i] = cells[offset[i]];
-    PokerTable::Evaluate(deck, hand);
+    PokerTable::Evaluate(tallies.data(), plan.offsets.data() + static_cast<size_t>(l) * kReels, hand);
     if (hand.code < 0) continue;
     if (!pays.present[hand.code]) {
       bool first = false;

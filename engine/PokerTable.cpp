@@ -16,25 +16,19 @@ constexpr int kRanks = 13;
 constexpr uint32_t kJokerCode = kRanks;
 constexpr uint32_t kBlankCode = kRanks + 1;
 
-// What each card value adds to a hand's tallies; index 54 stands for every blank.
-struct CardBits {
-  uint64_t count;    // 1 in the nibble of its rank (0..12), of the jokers (13) or of the blanks (14)
-  uint32_t rankBit;  // its rank's bit, for a real card
-  uint32_t suitBit;  // its suit's bit, for a real card
-  int rank;          // 0..12, 20 for a joker, 99 for a blank
-  int joker;
-};
+// Index 54 stands for every blank.
 constexpr auto kCards = [] {
-  std::array<CardBits, 55> cards{};
+  std::array<PokerTable::CardTally, 55> cards{};
   for (int v = 0; v < 55; ++v) {
     const int rank = Card::RankOf(v);
     const bool real = rank < kRanks;
     const uint32_t code = real ? static_cast<uint32_t>(rank) : rank == Card::kJokerRank ? kJokerCode : kBlankCode;
-    cards[static_cast<size_t>(v)] = {uint64_t{1} << (4 * code), real ? 1u << rank : 0, real ? 1u << Card::SuitOf(v) : 0,
-                                     rank, rank == Card::kJokerRank};
+    cards[static_cast<size_t>(v)] = {uint64_t{1} << (4 * code),
+                                     real ? (1u << rank) | (1u << (16 + Card::SuitOf(v))) : 0, rank};
   }
   return cards;
 }();
+constexpr uint32_t kRankBits = (1u << kRanks) - 1;
 // One bit per rank in the low bit of its nibble (rank r at bit 4r).
 constexpr uint64_t kNibbleLows = 0x1111111111111ull;
 
@@ -106,6 +100,10 @@ int PokerTable::RankSort(const Card& x, const Card& y) {
   return x.is_rank > y.is_rank ? 1 : -1;
 }
 
+const PokerTable::CardTally& PokerTable::TallyOf(int value) {
+  return kCards[std::min(static_cast<unsigned>(value), 54u)];
+}
+
 std::vector<int> PokerTable::CheckPayout(std::span<const int> deck, int& pay) {
   Hand hand;
   Evaluate(deck, hand);
@@ -113,34 +111,35 @@ std::vector<int> PokerTable::CheckPayout(std::span<const int> deck, int& pay) {
   return hand.PositionList();
 }
 
-// The hand is read from per-rank card counts kept in the nibbles of one integer, and its class
-// from small tables rather than from a ladder of tests. The order the positions list needs (rank
-// ascending, equal ranks in deal order) comes from walking the ranks held and, for each, the cards
-// in deal order.
 void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
-  hand.code = kNoHand;
-  hand.count = 0;
   if (deck.size() != static_cast<size_t>(kHandSize)) {
+    hand.code = kNoHand;
+    hand.count = 0;
     plat::Log::Error(fmt::format("PokerTable.CheckPayout():: a hand has {} cards, not {}; it ranks as nothing",
                                  deck.size(), kHandSize));
     return;
   }
-  int* const positions = hand.positions.data();  // entries past the count are not read
-  int count = 0;
-  int rankOf[kHandSize];  // 0..12, or 20 (joker) / 99 (blank): never equal to a real rank
-  uint64_t counts = 0;    // nibble r: the number of cards of rank r, the jokers or the blanks
-  unsigned ranks = 0;     // bit per rank held
-  unsigned suits = 0;     // bit per suit held
-  for (int k = 0; k < kHandSize; ++k) {
-    const CardBits& card = kCards[std::min(static_cast<unsigned>(deck[static_cast<size_t>(k)]), 54u)];
-    rankOf[k] = card.rank;
-    counts += card.count;
-    ranks |= card.rankBit;
-    suits |= card.suitBit;
-    positions[count] = k;  // kept only for a joker
-    count += card.joker;
-  }
-  const int jokers = count;
+  CardTally cards[kHandSize];
+  for (int k = 0; k < kHandSize; ++k) cards[k] = TallyOf(deck[static_cast<size_t>(k)]);
+  static constexpr int kInOrder[kHandSize] = {0, 1, 2, 3, 4};
+  Evaluate(cards, kInOrder, hand);
+}
+
+// The hand is read from per-rank card counts kept in the nibbles of one integer, and its class
+// from small tables rather than from a ladder of tests. The order the positions list needs (rank
+// ascending, equal ranks in deal order) comes from walking the ranks held and, for each, the cards
+// in deal order; only a hand that ranks looks at its cards again.
+void PokerTable::Evaluate(const CardTally* cells, const int* at, Hand& hand) {
+  const CardTally& c0 = cells[at[0]];
+  const CardTally& c1 = cells[at[1]];
+  const CardTally& c2 = cells[at[2]];
+  const CardTally& c3 = cells[at[3]];
+  const CardTally& c4 = cells[at[4]];
+  const uint64_t counts = c0.counts + c1.counts + c2.counts + c3.counts + c4.counts;
+  const uint32_t bits = c0.held | c1.held | c2.held | c3.held | c4.held;
+  const unsigned ranks = bits & kRankBits;  // bit per rank held
+  const unsigned suits = bits >> 16;        // bit per suit held
+  const int jokers = static_cast<int>((counts >> (4 * kJokerCode)) & 0xF);
   const int blanks = static_cast<int>((counts >> (4 * kBlankCode)) & 0xF);
   const int real = kHandSize - jokers - blanks;
 
@@ -167,8 +166,12 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
       std::max<int>(kGroupCodes[static_cast<size_t>(((pairs * 2 + three) * 2 + four) * 3 + std::min(jokers, 2))],
                     kRunCodes[flush][straight][royal]);
   hand.code = code;
+  hand.count = 0;
   if (code == kNoHand) return;  // nothing is listed
 
+  const int rankOf[kHandSize] = {c0.rank, c1.rank, c2.rank, c3.rank, c4.rank};
+  int* const positions = hand.positions.data();  // entries past the count are not read
+  int count = 0;
   // Adds the positions of the cards of `rank`, in deal order.
   auto addRank = [&](int rank) {
     for (int k = 0; k < kHandSize; ++k) {
@@ -176,6 +179,7 @@ void PokerTable::Evaluate(std::span<const int> deck, Hand& hand) {
       count += rankOf[k] == rank;
     }
   };
+  if (jokers > 0) addRank(Card::kJokerRank);
   // Pairs, threes and fours, lowest rank first.
   for (uint64_t groups = twos | threes | fours; groups != 0; groups &= groups - 1)
     addRank(std::countr_zero(groups) / 4);

@@ -9,6 +9,7 @@
 // pair or three) the highest card, which the jokers join, then every real card of a straight or
 // flush by rank (a position may then appear twice). Cards of equal rank keep their deal order.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,11 +28,22 @@ class PokerTable {
     std::vector<int> PositionList() const { return {positions.begin(), positions.begin() + count}; }
   };
 
+  // What one card value adds to a hand's tallies. A window's cards are looked up once, however
+  // many lines read them.
+  struct CardTally {
+    uint64_t counts = 0;  // 1 in the nibble of its rank (0..12), of the jokers (13) or of the blanks (14)
+    uint32_t held = 0;    // a real card's rank bit (0..12) and suit bit (16..19)
+    int32_t rank = 0;     // 0..12, Card::kJokerRank or Card::kBlankRank
+  };
+  static const CardTally& TallyOf(int value);
+
   // Ranks one hand of five card values; `pay` receives the hand code. A hand of another size is
   // logged and ranks as nothing.
   static std::vector<int> CheckPayout(std::span<const int> deck, int& pay);
   // The same into a caller's record, for the line evaluator.
   static void Evaluate(std::span<const int> deck, Hand& hand);
+  // The hand whose card k is cells[at[k]], k = 0..4 (a line read from a window's tallies).
+  static void Evaluate(const CardTally* cells, const int* at, Hand& hand);
   // 0 when the ranks are equal, 1 when x's is greater, -1 when smaller.
   static int RankSort(const Card& x, const Card& y);
 };

@@ -168,4 +168,33 @@ TEST(PokerEveryHand, HandsWithBlanksRepeatsAndManyJokersRankAsTheRulesSay) {
   EXPECT_EQ(failures, 0);
 }
 
+// A line read from a window's card tallies ranks as its five values do, the cells shared between
+// lines and lines crossing the window in any order, over seeded windows of every kind of value.
+TEST(PokerEveryHand, LinesReadFromAWindowsTalliesRankAsTheirCards) {
+  std::mt19937 draw(11);
+  std::uniform_int_distribution<int> value(-2, 58), cell(0, 14);
+  std::array<int, 15> window{};
+  std::array<PokerTable::CardTally, 15> tallies{};
+  int failures = 0;
+  for (int n = 0; n < 20'000; ++n) {
+    for (size_t k = 0; k < window.size(); ++k) {
+      window[k] = n % 2 ? value(draw) : static_cast<int>((n + k * 7) % 54);
+      tallies[k] = PokerTable::TallyOf(window[k]);
+    }
+    for (int line = 0; line < 9; ++line) {
+      int at[kHandSize];
+      int hand[kHandSize];
+      for (int k = 0; k < kHandSize; ++k) hand[k] = window[static_cast<size_t>(at[k] = cell(draw))];
+      PokerTable::Hand got;
+      PokerTable::Hand want;
+      PokerTable::Evaluate(tallies.data(), at, got);
+      PlainEvaluate(hand, want);
+      if ((got.code != want.code || got.PositionList() != want.PositionList()) && ++failures <= 5)
+        ADD_FAILURE() << "line " << ::testing::PrintToString(std::vector<int>(hand, hand + kHandSize)) << ": code "
+                      << got.code << ", expected " << want.code;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
