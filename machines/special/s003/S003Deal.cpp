@@ -1,7 +1,6 @@
 #include "S003Deal.h"
 
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -58,19 +57,9 @@ Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, in
 }
 
 namespace {
-// The table pays of the hands 0 to 7: the machine names a winning hand by its pay, so no other
-// pay can be played. The top hand's is one of kTopPays.
-constexpr float kPays[] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
 // The top hand pays 1000 (paid as 100, 500 or 1000 by bet) or the jackpot's sum.
 constexpr float kTopPays[] = {1000, kJackpotSum};
 }  // namespace
-
-int HandOfPay(float pay) {
-  // Every fixed pay compared at once, without a branch a pay could mispredict.
-  unsigned matches = 1u << (kHands - 1);
-  for (int k = 0; k < kHands - 1; ++k) matches |= static_cast<unsigned>(pay == kPays[k]) << k;
-  return std::countr_zero(matches);
-}
 
 const char* HandFeature(int hand) {
   static constexpr const char* kNames[] = {"hand: one pair",   "hand: three of a kind", "hand: two pair",
@@ -87,8 +76,8 @@ bool CheckPayTable(std::string& why) {
                         code);
       return false;
     }
-    if (code < kHands - 1 && pay != kPays[code]) {
-      why = fmt::format("Json/Poker_SymbolWin_Info hand {}: field 'WP' is {}, not {}", code, pay, kPays[code]);
+    if (code < kHands - 1 && pay != kHandPays[code]) {
+      why = fmt::format("Json/Poker_SymbolWin_Info hand {}: field 'WP' is {}, not {}", code, pay, kHandPays[code]);
       return false;
     }
     if (code == kHands - 1 && std::find(std::begin(kTopPays), std::end(kTopPays), pay) == std::end(kTopPays)) {

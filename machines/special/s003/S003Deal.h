@@ -5,6 +5,7 @@
 // 53 the jokers) and deals its first fifteen cards into the 5 x 3 window, row by row. The shuffle
 // swaps position i with a position drawn from i to the end, so every order of the deck (and every
 // window) is equally likely. Each played line is then read as a poker hand.
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,9 +45,17 @@ struct Settlement {
 Settlement Settle(ReelSetInfo& reelSetInfo, const IntGrid& window, int lines, int betIndex, uint64_t bet,
                   uint64_t jackpotAmount);
 
+// The table pays of the hands 0 to 7: the machine names a winning hand by its pay, so no other
+// pay can be played.
+inline constexpr float kHandPays[kHands - 1] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
 // The hand a line pay names, by exact comparison with the fixed pays 0.5, 3, 5, 10, 15, 20, 30 and
-// 50 (codes 0 to 7); any other pay is the top hand's (8).
-int HandOfPay(float pay);
+// 50 (codes 0 to 7); any other pay is the top hand's (8). Every fixed pay is compared at once,
+// without a branch a pay could mispredict; inline, as the maths names every winning line's hand.
+inline int HandOfPay(float pay) {
+  unsigned matches = 1u << (kHands - 1);
+  for (int k = 0; k < kHands - 1; ++k) matches |= static_cast<unsigned>(pay == kHandPays[k]) << k;
+  return std::countr_zero(matches);
+}
 // The hand's name in the maths report and the spin ledger ("hand: one pair").
 const char* HandFeature(int hand);
 
