@@ -53,6 +53,7 @@ inline constexpr float kHandPays[kHands - 1] = {0.5f, 3, 5, 10, 15, 20, 30, 50};
 // without a branch a pay could mispredict; inline, as the maths names every winning line's hand.
 inline int HandOfPay(float pay) {
   unsigned matches = 1u << (kHands - 1);
+#pragma GCC unroll 8
   for (int k = 0; k < kHands - 1; ++k) matches |= static_cast<unsigned>(pay == kHandPays[k]) << k;
   return std::countr_zero(matches);
 }
