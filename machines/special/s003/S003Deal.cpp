@@ -1,6 +1,7 @@
 #include "S003Deal.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -14,17 +15,22 @@ namespace poker_deal {
 void Shuffle(std::vector<int>& deck, plat::RandomSource& source) { source.SwapEachWithLater(deck); }
 
 namespace {
+constexpr auto kFreshDeck = [] {
+  std::array<int, kDeck> deck{};
+  std::iota(deck.begin(), deck.end(), 0);
+  return deck;
+}();
+
 // A fresh deck shuffled, the whole deck placed or only the window's cards.
 void DealInto(plat::RandomSource& results, IntGrid& window, std::vector<int>& deck, bool wholeDeck) {
-  deck.resize(kDeck);
-  std::iota(deck.begin(), deck.end(), 0);
+  deck.assign(kFreshDeck.begin(), kFreshDeck.end());
   if (wholeDeck)
     Shuffle(deck, results);
   else
     results.SwapFirstWithLater(deck, kRows * kCols);
   if (window.rows() != kRows || window.cols() != kCols) window = IntGrid(kRows, kCols);
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kCols; ++col) window(row, col) = deck[static_cast<size_t>(row * kCols + col)];
+  // The window's cells are row-major, as the deck's head is dealt.
+  std::copy_n(deck.begin(), kRows * kCols, &window(0, 0));
 }
 }  // namespace
 
