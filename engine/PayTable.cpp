@@ -959,7 +959,7 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots,
   const std::vector<int>& cells = slots.cells();
   thread_local std::vector<PokerTable::CardTally> tallies;
   tallies.resize(cells.size());
-  for (size_t k = 0; k < cells.size(); ++k) tallies[k] = PokerTable::TallyOf(cells[k]);
+  PokerTable::Tally(cells, tallies);
   PokerTable::Hand hand;
   for (int l = 0; l < played; ++l) {
     PokerTable::Evaluate(tallies.data(), plan.offsets.data() + static_cast<size_t>(l) * kReels, hand);

@@ -104,6 +104,11 @@ const PokerTable::CardTally& PokerTable::TallyOf(int value) {
   return kCards[std::min(static_cast<unsigned>(value), 54u)];
 }
 
+void PokerTable::Tally(std::span<const int> values, std::span<CardTally> out) {
+  const size_t n = std::min(values.size(), out.size());
+  for (size_t k = 0; k < n; ++k) out[k] = TallyOf(values[k]);
+}
+
 std::vector<int> PokerTable::CheckPayout(std::span<const int> deck, int& pay) {
   Hand hand;
   Evaluate(deck, hand);

@@ -36,6 +36,8 @@ class PokerTable {
     int32_t rank = 0;     // 0..12, Card::kJokerRank or Card::kBlankRank
   };
   static const CardTally& TallyOf(int value);
+  // TallyOf of each value into `out` (of the same size).
+  static void Tally(std::span<const int> values, std::span<CardTally> out);
 
   // Ranks one hand of five card values; `pay` receives the hand code. A hand of another size is
   // logged and ranks as nothing.
