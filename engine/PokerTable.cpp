@@ -148,13 +148,14 @@ void PokerTable::Evaluate(const CardTally* cells, const int* at, Hand& hand) {
   const int blanks = static_cast<int>((counts >> (4 * kBlankCode)) & 0xF);
   const int real = kHandSize - jokers - blanks;
 
-  // Counts are at most 5, so three bits of each nibble hold them: 2 is 010, 3 is 011, 4 is 100.
+  // Counts are at most 5, so three bits of each nibble hold them: 2 is 010, 3 is 011, 4 is 100
+  // and 5 is 101 (no group); bits 1 and 2 are never both set.
   const uint64_t bit0 = counts & kNibbleLows;
   const uint64_t bit1 = (counts >> 1) & kNibbleLows;
   const uint64_t bit2 = (counts >> 2) & kNibbleLows;
-  const uint64_t twos = bit1 & ~bit0 & ~bit2;
-  const uint64_t threes = bit1 & bit0 & ~bit2;
-  const uint64_t fours = bit2 & ~bit1 & ~bit0;
+  const uint64_t twos = bit1 & ~bit0;
+  const uint64_t threes = bit1 & bit0;
+  const uint64_t fours = bit2 & ~bit0;
   const int pairs = (twos != 0) + ((twos & (twos - 1)) != 0);
   const bool three = threes != 0;
   const bool four = fours != 0;
@@ -163,8 +164,8 @@ void PokerTable::Evaluate(const CardTally* cells, const int* at, Hand& hand) {
   // the gaps), one suit among the real cards a flush.
   const bool open = blanks == 0;
   const unsigned run = kRuns[ranks];
-  const bool straight = open & ((bit1 | bit2) == 0) & ((run & kFits) != 0);
-  const bool flush = open & (real > 0) & ((suits & (suits - 1)) == 0);
+  const bool straight = open & ((counts & kNibbleLows * 6) == 0) & ((run & kFits) != 0);
+  const bool flush = open & (suits != 0) & ((suits & (suits - 1)) == 0);
   const bool royal = straight & ((run & kRoyal) != 0);
   // The classes are numbered in the order they are tested: the best one found is the greatest.
   const int code =
