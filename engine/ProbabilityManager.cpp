@@ -182,11 +182,7 @@ void ProbabilityGenerator::Save() {
 }
 
 // Inlined into the composing loops, which draw once or twice per cell.
-[[gnu::always_inline]] inline int ProbabilityGenerator::R(int lo, int hiExcl) const {
-  if (!source) return plat::Random::Range(lo, hiExcl);
-  if (draws_.source() != source) draws_.Reset(source);
-  return draws_.Range(lo, hiExcl);
-}
+[[gnu::always_inline]] inline int ProbabilityGenerator::R(int lo, int hiExcl) const { return Draws()(lo, hiExcl); }
 
 void ProbabilityGenerator::Attach(plat::RandomSource* random, MyInfo* player, SlotInfo* slot) {
   source = random;
@@ -258,7 +254,10 @@ void ProbabilityGenerator::Put(int row, int reel, int symbol) {
   if (probability_strips.Contains(row, reel)) probability_strips(row, reel) = symbol;
 }
 
-int ProbabilityGenerator::RandomNormalSymbol() const { return R(0, Slot::normalSymbolCount - 1); }
+// Inlined like R: the teaser draws one for nearly every cell.
+[[gnu::always_inline]] inline int ProbabilityGenerator::RandomNormalSymbol() const {
+  return R(0, Slot::normalSymbolCount - 1);
+}
 
 int ProbabilityGenerator::RandomRegisteredSymbol() const {
   const int count = Slot::SymbolCount();
@@ -373,6 +372,8 @@ void ProbabilityGenerator::TeaserLosingWindow() {
   if (probability_strips.empty()) return;
   int* const cells = &probability_strips(0, 0);
   std::vector<char>& used = teaserUsed_;
+  const StepDraws draw = Draws();
+  const int normal = Slot::normalSymbolCount - 1;  // RandomNormalSymbol's span
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
     used.assign(static_cast<size_t>(cols), 0);
     bool jackpotRun = false;
@@ -390,8 +391,8 @@ void ProbabilityGenerator::TeaserLosingWindow() {
       int* const row = cells + static_cast<ptrdiff_t>(r) * cols;
       for (int c = 0; c < cols; ++c) {
         const size_t reel = static_cast<size_t>(c);
-        if (used[reel] || R(0, 10) != 0) {
-          row[c] = RandomNormalSymbol();
+        if (used[reel] || draw(0, 10) != 0) {
+          row[c] = draw(0, normal);
           continue;
         }
         used[reel] = 1;
@@ -428,9 +429,13 @@ void ProbabilityGenerator::TriggerWindow() {
 }
 
 void ProbabilityGenerator::NormalGameStrip(SpinInfo& spinInfo) {
+  if (ComposeNormalWindow()) AppendWindow(spinInfo);
+}
+
+bool ProbabilityGenerator::ComposeNormalWindow() {
   if (!ready_) {
     plat::Log::Error("ProbabilityManager.NormalGameStrip():: no machine is prepared (Set has not run); no window");
-    return;
+    return false;
   }
   if (WelcomeActive()) {
     const int k = myInfo->Welcome_Spin_Count();
@@ -452,10 +457,9 @@ void ProbabilityGenerator::NormalGameStrip(SpinInfo& spinInfo) {
       } else {
         PlainLosingWindow();
       }
-      AppendWindow(spinInfo);
       myInfo->SetWelcome_Spin_Count(k + 1);
       SavePlayer();
-      return;
+      return true;
     }
     // A normal spin after the scripted free games began means the player left them: the script
     // ends here and this spin is a regular one.
@@ -463,10 +467,11 @@ void ProbabilityGenerator::NormalGameStrip(SpinInfo& spinInfo) {
     myInfo->SetWelcome(false);
     SavePlayer();
   }
-  RegularNormalSpin(spinInfo);
+  RegularNormalSpin();
+  return true;
 }
 
-void ProbabilityGenerator::RegularNormalSpin(SpinInfo& spinInfo) {
+void ProbabilityGenerator::RegularNormalSpin() {
   data.totalbet += slotInfo ? static_cast<double>(slotInfo->TotalBet) : 0.0;
   data.spin_count += 1;
   const int n = ++spin_count;
@@ -474,7 +479,6 @@ void ProbabilityGenerator::RegularNormalSpin(SpinInfo& spinInfo) {
   if (n == rand_spin_index && !free_check) {
     data.free_spin_count += 1;
     TriggerWindow();
-    AppendWindow(spinInfo);
     free_check = true;
     rand_spin_index = R(1, kCycleLength + 1);
     if (spin_count == kCycleLength) {
@@ -498,7 +502,6 @@ void ProbabilityGenerator::RegularNormalSpin(SpinInfo& spinInfo) {
     data.free_spin_count += 1;
     TriggerWindow();
   }
-  AppendWindow(spinInfo);
   Save();
 }
 
@@ -594,14 +597,16 @@ void ProbabilityGenerator::FillReel(int reel, int symbol) {
 }
 
 void ProbabilityGenerator::LosingReels() {
+  const StepDraws draw = Draws();
+  const int cols = Cols();
   int first = 0;
-  for (int reel = 0; reel < Cols(); ++reel) {
-    int symbol = R(1, 8);
+  for (int reel = 0; reel < cols; ++reel) {
+    int symbol = draw(1, 8);
     if (reel == 0) {
       first = symbol;
     } else if (reel == 1) {
-      while (symbol == first) symbol = R(1, 8);
-    } else if (R(0, 20) == 0) {
+      while (symbol == first) symbol = draw(1, 8);
+    } else if (draw(0, 20) == 0) {
       symbol = kWild;
     }
     FillReel(reel, symbol);
@@ -667,19 +672,22 @@ void ProbabilityGenerator::WelcomeFreeWindow(int k, int reelSetIndex) {
 
 void ProbabilityGenerator::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
   spinInfo.symbolList.clear();
+  if (ComposeFreeWindow(reelSetIndex)) AppendWindow(spinInfo);
+}
+
+bool ProbabilityGenerator::ComposeFreeWindow(int reelSetIndex) {
   if (!ready_) {
     plat::Log::Error("ProbabilityManager.FreeGameStrip():: no machine is prepared (Set has not run); no window");
-    return;
+    return false;
   }
   if (WelcomeActive()) {
     const int k = myInfo->Welcome_Spin_Count();
     WelcomeFreeWindow(k, reelSetIndex);
-    AppendWindow(spinInfo);
     if (reelSetIndex == 2) {
       myInfo->SetWelcome_Spin_Count(k + 1);
       SavePlayer();
     }
-    return;
+    return true;
   }
 
   data.free_totalbet += slotInfo ? static_cast<double>(slotInfo->TotalBet) : 0.0;
@@ -704,8 +712,8 @@ void ProbabilityGenerator::FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex) {
   } else {
     LosingReels();
   }
-  AppendWindow(spinInfo);
   Save();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,6 +123,11 @@ class ProbabilityGenerator {
   void FreeGameWinCheck();
   // Replaces spinInfo.symbolList with the free-spin window of one reel set.
   void FreeGameStrip(SpinInfo& spinInfo, int reelSetIndex);
+  // The same windows composed in probability_strips and left there, for a caller that reads the
+  // grid itself (the maths entry) instead of a copy: the strips' draws and bookkeeping, without
+  // the list. False (logged) when no machine is prepared: nothing is composed.
+  bool ComposeNormalWindow();
+  bool ComposeFreeWindow(int reelSetIndex);
   // 0 .. count - 1, each position swapped with a uniformly drawn one (not Fisher-Yates).
   std::vector<int> SetRandomIndex(int count);
 
@@ -161,7 +166,7 @@ class ProbabilityGenerator {
   void WelcomeSmallWin();
   void TeaserLosingWindow();
   void TriggerWindow();
-  void RegularNormalSpin(SpinInfo& spinInfo);
+  void RegularNormalSpin();
 
   void FillReel(int reel, int symbol);
   void LosingReels();
@@ -173,8 +178,26 @@ class ProbabilityGenerator {
   // Scratch kept from call to call so that a spin allocates nothing.
   std::vector<int> order_;
   std::vector<char> teaserUsed_;
-  // `source`'s draws, its type looked up again whenever `source` is changed.
-  mutable plat::DrawSource draws_;
+  // R's draws for one composing step, with the source looked up once for all of them (a
+  // step's loops then draw with no test of `source` per cell).
+  struct StepDraws {
+    plat::Mt19937Source* twister;  // the source, when it is the Mersenne Twister
+    plat::RandomSource* source;
+    int operator()(int lo, int hiExcl) const {
+      if (twister) return twister->Draw(lo, hiExcl);
+      return source ? source->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
+    }
+  };
+  StepDraws Draws() const {
+    if (lookedUp_ != source) {
+      lookedUp_ = source;
+      twister_ = dynamic_cast<plat::Mt19937Source*>(source);
+    }
+    return {twister_, source};
+  }
+  // `source`'s type, looked up again whenever `source` is changed.
+  mutable plat::RandomSource* lookedUp_ = nullptr;
+  mutable plat::Mt19937Source* twister_ = nullptr;
 };
 
 // The game's generator: drawing from the source it is given, its record in the preferences.

@@ -197,6 +197,65 @@ TEST_F(ProbabilityNormalTest, BatchedDrawsComposeTheWindowsOfSingleDraws) {
   EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
+// A window composed in the generator's grid is the window its list is given, draw for draw,
+// through the welcome script, its free spins and regular spins; a generator with no machine
+// prepared composes nothing and says so.
+TEST_F(ProbabilityNormalTest, AComposedWindowIsTheListedWindow) {
+  launch();
+  for (const bool welcome : {true, false}) {
+    SCOPED_TRACE(welcome ? "welcome script" : "regular spins");
+    plat::Mt19937Source sources[2] = {plat::Mt19937Source(41), plat::Mt19937Source(41)};
+    MyInfo players[2];
+    SlotInfo slots[2];
+    ProbabilityGenerator generators[2];
+    for (int g = 0; g < 2; ++g) {
+      players[g].SetWelcome(welcome);
+      players[g].SetWelcome_Spin_Count(0);
+      generators[g].Detached(&sources[g], &players[g], &slots[g]);
+      generators[g].Set(kRows, kReels, 25, 1, 3);
+    }
+    ProbabilityGenerator& listed = generators[0];
+    ProbabilityGenerator& composed = generators[1];
+    int frees = 0;
+    for (int spin = 0; spin < 300; ++spin) {
+      SCOPED_TRACE(spin);
+      SpinInfo list;
+      listed.NormalGameStrip(list);
+      ASSERT_TRUE(composed.ComposeNormalWindow());
+      ASSERT_EQ(list.symbolList, composed.probability_strips.cells());
+      if (Count(WindowOf(list), kFree) < 3) continue;
+      for (int game = 3; game > 0; --game) {
+        ++frees;
+        for (int g = 0; g < 2; ++g) {
+          slots[g].FreeGamesCount = game;
+          generators[g].FreeGameWinCheck();
+        }
+        for (int set = 0; set < 3; ++set) {
+          listed.FreeGameStrip(list, set);
+          ASSERT_TRUE(composed.ComposeFreeWindow(set));
+          ASSERT_EQ(list.symbolList, composed.probability_strips.cells()) << "free game " << game << ", set " << set;
+        }
+      }
+    }
+    EXPECT_GT(frees, 100);
+    EXPECT_EQ(sources[0].State(), sources[1].State());
+    EXPECT_EQ(players[0].Welcome_Spin_Count(), players[1].Welcome_Spin_Count());
+    EXPECT_EQ(listed.spin_count, composed.spin_count);
+    EXPECT_EQ(listed.rand_spin_index, composed.rand_spin_index);
+  }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
+
+  ProbabilityGenerator unprepared;
+  plat::Mt19937Source source(1);
+  MyInfo player;
+  SlotInfo slot;
+  unprepared.Detached(&source, &player, &slot);
+  EXPECT_FALSE(unprepared.ComposeNormalWindow());
+  EXPECT_FALSE(unprepared.ComposeFreeWindow(0));
+  EXPECT_TRUE(unprepared.probability_strips.empty());
+  EXPECT_EQ(log.errors(), 2) << log.dump();
+}
+
 // A generator pointed at another source between spins (as a maths run hands each block of spins
 // its own) draws from that source from the next draw on, whichever kind it is, and leaves the
 // first one alone.

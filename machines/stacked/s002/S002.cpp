@@ -679,7 +679,7 @@ ProbabilityGenerator& S002Maths::Prototype() {
 void S002Maths::SetUp(plat::RandomSource& results) {
   generator_ = Prototype();
   generator_.Attach(&results, &player_, &slot_);
-  generator_.Set(window_.rows(), window_.cols(), s002::kLines, 1, 3);
+  generator_.Set(kRows, kReels, s002::kLines, 1, 3);
   set_ = true;
 }
 
@@ -722,20 +722,16 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
   // A fresh state starts a new cycle, as the base machine's set-up does.
   if (!set_) SetUp(results);
   generator_.source = &results;
-  spin_.symbolList.clear();
-  generator_.NormalGameStrip(spin_);
-  // The drawn symbols fill the window row by row (its cells' order); any past its last row are
-  // not shown.
-  auto take = [this] {
-    const size_t shown = std::min(spin_.symbolList.size(), window_.cells().size());
-    std::copy_n(spin_.symbolList.begin(), shown, &window_(0, 0));
-  };
-  take();
+  // The generator's own grid is the window (row by row, as the reel machines take it from the
+  // list): read where it is composed, without a copy. A generator with no machine prepared
+  // composes nothing, and its empty grid pays nothing.
+  const IntGrid& window = generator_.probability_strips;
+  generator_.ComposeNormalWindow();
   if (const std::optional<WinType> tier = std::exchange(forcedWin_, std::nullopt)) {
     outcome.Credit(SpinLedger::kBase, stacked::ForcedWinPay(*tier, bet, s002::kLines));
     return outcome;
   }
-  const stacked::SpecialCounts counts = stacked::CountSpecials(window_, info_);
+  const stacked::SpecialCounts counts = stacked::CountSpecials(window, info_);
   switch (s002::Trigger(counts, info_)) {
     case stacked::Feature::FreeGames: {
       outcome.Feature(StackedReelMachine::kFreeGames);
@@ -746,9 +742,8 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
       while (slot_.FreeGamesCount > 0) {
         generator_.FreeGameWinCheck();
         for (int m = 0; m < 3; ++m) {
-          generator_.FreeGameStrip(spin_, m);
-          take();
-          const int divided = evaluator_.Evaluate(window_, info_);
+          generator_.ComposeFreeWindow(m);
+          const int divided = evaluator_.Evaluate(window, info_);
           if (divided > 0) {
             const uint64_t win = bet * static_cast<uint64_t>(divided);
             slot_.FreeGamesTotalPayout += win;
@@ -765,7 +760,7 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
       outcome.Feature(StackedReelMachine::kJackpot);
       break;
     case stacked::Feature::None: {
-      const int divided = evaluator_.Evaluate(window_, info_);
+      const int divided = evaluator_.Evaluate(window, info_);
       if (divided > 0) outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(divided));
       break;
     }

@@ -249,6 +249,9 @@ class S002Maths : public MachineMaths {
 
  private:
   void SetUp(plat::RandomSource& results);
+  // The base machine's window, which the generator composes.
+  static constexpr int kRows = 3;
+  static constexpr int kReels = 5;
 
   MyInfo player_;
   SlotInfo slot_;
@@ -256,8 +259,6 @@ class S002Maths : public MachineMaths {
   stacked::LineEvaluator evaluator_;
   bool set_ = false;
   std::optional<WinType> forcedWin_;
-  SpinInfo spin_;
-  IntGrid window_{3, 5};
   ReelSetInfo info_;
 };
 
