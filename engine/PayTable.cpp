@@ -284,6 +284,20 @@ bool WalkLines(const IntGrid& lines, const IntGrid& slots, const char* method, O
       if (n > 0) onRun(l, Run{matched == kAllSymbols ? kWild : std::countr_zero(matched), n});
     }
   };
+  if constexpr (kMinRun > 1) {
+    // A line's first kMinRun masks meet only inside the symbols every one of those reels
+    // continues somewhere. Most windows have no such symbol: no line can reach the run, and
+    // there is nothing to walk.
+    if (masked && reels >= kMinRun) {
+      uint32_t common = kAllSymbols;
+      for (int i = 0; i < kMinRun; ++i) {
+        uint32_t onReel = 0;
+        for (int r = 0; r < rows; ++r) onReel |= masks[static_cast<size_t>(r * reels + i)];
+        common &= onReel;
+      }
+      if (common == 0) return true;
+    }
+  }
   auto fromMasks = [&](int cell) { return masks[static_cast<size_t>(cell)]; };
   auto fromCells = [&](int cell) { return MatchMask(cells[static_cast<size_t>(cell)]); };
   // Five reels, the common shape, with the reel count known to the compiler.

@@ -1,6 +1,7 @@
 // The line evaluators over result windows: runs, wilds, extra symbols, all ways, special symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -143,6 +144,23 @@ TEST_F(PayTableLines, LinesAreRecordedInOrderAndListsEmptiedFirst) {
 
 // The divided sum over many seeded windows and several shape tables: the list walk's pays, less
 // its runs of wilds shorter than five reels, with each paying line's symbol in line order.
+// CheckDivided's sum by its rule from the list walk: each listed line's pay, less runs of wilds
+// shorter than five; the paying lines' symbols into `symbols`.
+int DividedByTheListWalk(const IntGrid& window, const IntGrid& shapes, std::vector<int>& symbols) {
+  std::vector<WinLine> list;
+  PayTable::CheckPayout(list, window);
+  int expected = 0;
+  symbols.clear();
+  for (const WinLine& line : list) {
+    int symbol = W;
+    for (int c = 0; c < line.SameCount && symbol == W; ++c) symbol = window(shapes(line.Line, c), c);
+    if (symbol == W && line.SameCount < 5) continue;
+    expected += line.Dividend;
+    symbols.push_back(symbol);
+  }
+  return expected;
+}
+
 TEST_F(PayTableLines, DividedSumIsTheListWalkLessShortRunsOfWilds) {
   PayTable::SetPayTable(900, 3, 5, 1);
   const struct Shapes {
@@ -176,18 +194,9 @@ TEST_F(PayTableLines, DividedSumIsTheListWalkLessShortRunsOfWilds) {
         for (int c = 0; c < t.reels; ++c) window(r, c) = alphabet[draws.RangeInt(0, kinds)];
       if (k % 40 == 0)
         for (int c = 0; c < t.reels; ++c) window(0, c) = W;
-      std::vector<WinLine> list;
-      PayTable::CheckPayout(list, window);
-      int expected = 0;
       std::vector<int> symbols;
-      for (const WinLine& line : list) {
-        int symbol = W;
-        for (int c = 0; c < line.SameCount && symbol == W; ++c) symbol = window(shapes(line.Line, c), c);
-        if (symbol == W && line.SameCount < 5) continue;
-        expected += line.Dividend;
-        symbols.push_back(symbol);
-        wildsPaid += symbol == W;
-      }
+      const int expected = DividedByTheListWalk(window, shapes, symbols);
+      wildsPaid += static_cast<int>(std::count(symbols.begin(), symbols.end(), W));
       std::vector<int> paylist = {99};
       ASSERT_EQ(PayTable::CheckDivided(window, &paylist), expected) << "window " << k;
       ASSERT_EQ(paylist, symbols) << "window " << k;
@@ -201,6 +210,41 @@ TEST_F(PayTableLines, DividedSumIsTheListWalkLessShortRunsOfWilds) {
       EXPECT_GT(wildsPaid, 0);
     }
   }
+}
+
+// Windows of seven symbols drawn at random, as a generator draws its losing windows: most show
+// no symbol on each of the first three reels, and no line can reach a run of three; the rest
+// (some with a wild or a symbol above it) pay as the list walk says.
+TEST_F(PayTableLines, DividedOfRandomWindowsIsTheListWalks) {
+  PayTable::SetPayTable(900, 3, 5, 1);
+  const struct Shapes {
+    const char* name;
+    int rows;
+    int lines;
+  } tables[] = {{"30 lines on 3 x 5", 3, 30}, {"50 lines on 4 x 5", 4, 50}};
+  plat::Mt19937Source draws(23);
+  for (const Shapes& t : tables) {
+    SCOPED_TRACE(t.name);
+    PayTable::payLines = PayTable::GetPayLines(t.rows, 5, t.lines, false);
+    ASSERT_NE(PayTable::payLines, nullptr);
+    int paid = 0;
+    for (int k = 0; k < 5'000; ++k) {
+      IntGrid window(t.rows, 5);
+      for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < 5; ++c) window(r, c) = draws.RangeInt(0, 7);
+      if (k % 10 == 0) window(draws.RangeInt(0, t.rows), draws.RangeInt(0, 5)) = k % 20 == 0 ? W : 21;
+      std::vector<int> symbols;
+      const int expected = DividedByTheListWalk(window, *PayTable::payLines, symbols);
+      std::vector<int> paylist = {99};
+      ASSERT_EQ(PayTable::CheckDivided(window, &paylist), expected) << "window " << k;
+      ASSERT_EQ(paylist, symbols) << "window " << k;
+      ASSERT_EQ(PayTable::CheckDivided(window, nullptr), expected) << "window " << k;
+      paid += expected > 0;
+    }
+    EXPECT_GT(paid, 500);
+    EXPECT_LT(paid, 4'500);
+  }
+  EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
 TEST_F(PayTableLines, AllWaysAsLinesPayARunOnEveryLineThroughIt) {
