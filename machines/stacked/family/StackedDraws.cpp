@@ -1,8 +1,11 @@
 #include "StackedDraws.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
@@ -113,6 +116,10 @@ bool LineEvaluator::Build(const DrawSettings& settings) {
       if (n == 1 && pay >= 0) shortRunsPay_ = true;
     }
   }
+  minRun_ = kReels + 1;
+  for (int sym = 0; sym < PayTable::WILD_SYMBOL; ++sym)
+    for (int n = 1; n < minRun_; ++n)
+      if (pays_[static_cast<size_t>(sym * (kReels + 1) + n)] >= 0) minRun_ = n;
   shapes_ = shapes;
   return true;
 }
@@ -125,21 +132,39 @@ int LineEvaluator::Fallback(const IntGrid& window, ReelSetInfo& reelSetInfo) con
   return divided;
 }
 
+namespace {
+// The run symbols a cell continues, as bits (PayTable's walk reads cells so): its own symbol, every
+// symbol for the wild, none for a blank or a symbol above the wild.
+constexpr uint32_t kAllRunSymbols = (1u << (PayTable::WILD_SYMBOL + 1)) - 1;
+constexpr auto kRunMasks = [] {
+  std::array<uint32_t, PayTable::WILD_SYMBOL + 2> masks{};
+  for (int s = 0; s < PayTable::WILD_SYMBOL; ++s) masks[static_cast<size_t>(s)] = 1u << s;
+  masks[PayTable::WILD_SYMBOL] = kAllRunSymbols;
+  return masks;
+}();
+inline uint32_t RunMask(int cell) {
+  return kRunMasks[std::min(static_cast<unsigned>(cell), static_cast<unsigned>(PayTable::WILD_SYMBOL + 1))];
+}
+}  // namespace
+
+template <bool kList>
 int LineEvaluator::EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
   const int* symbols = window.cells().data();
   // The run every line reads, as the engine's walk finds it: leading wilds take the first other
-  // symbol; a blank, a symbol above the wild or another symbol ends it.
-  int symbol = PayTable::WILD_SYMBOL;
+  // symbol; a blank, a symbol above the wild or another symbol ends it. The cells' masks are
+  // intersected while they meet, by arithmetic rather than a branch per reel: the reels' symbols
+  // are drawn at random.
+  uint32_t matched = kAllRunSymbols;
   int run = 0;
-  for (; run < kReels; ++run) {
-    const int s = symbols[run];
-    if (s < 0 || s > PayTable::WILD_SYMBOL) break;
-    if (s == PayTable::WILD_SYMBOL) continue;
-    if (symbol == PayTable::WILD_SYMBOL)
-      symbol = s;
-    else if (s != symbol)
-      break;
+  int going = 1;
+#pragma GCC unroll 5
+  for (int i = 0; i < kReels; ++i) {
+    const uint32_t next = matched & RunMask(symbols[i]);
+    going &= next != 0;
+    matched = going ? next : matched;
+    run += going;
   }
+  const int symbol = matched == kAllRunSymbols ? PayTable::WILD_SYMBOL : std::countr_zero(matched);
   const int pay = run == 0 || (settings_.checkPayout && symbol == PayTable::WILD_SYMBOL)
                       ? kNoPay
                       : pays_[static_cast<size_t>(symbol * (kReels + 1) + run)];
@@ -147,10 +172,10 @@ int LineEvaluator::EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetIn
   if (pay == kMissingPay || int64_t{pay} * lines_ > std::numeric_limits<int>::max())
     return Fallback(window, reelSetInfo);
   std::vector<WinLine>& list = reelSetInfo.winLineList;
-  if (pay == kNoPay) {
+  if (pay == kNoPay || !kList) {
     list.clear();
-    reelSetInfo.divided = 0;
-    return 0;
+    reelSetInfo.divided = pay == kNoPay ? 0 : pay * lines_;
+    return reelSetInfo.divided;
   }
   list.assign(static_cast<size_t>(lines_), WinLine(0, run, pay, 0));
   for (int l = 0; l < lines_; ++l) list[static_cast<size_t>(l)].Line = l;
@@ -159,6 +184,15 @@ int LineEvaluator::EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetIn
 }
 
 int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
+  return Evaluated<true>(window, reelSetInfo);
+}
+
+int LineEvaluator::Dividend(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
+  return Evaluated<false>(window, reelSetInfo);
+}
+
+template <bool kList>
+int LineEvaluator::Evaluated(const IntGrid& window, ReelSetInfo& reelSetInfo) const {
   if (!shapes_ || shapes_ != PayTable::payLines || window.rows() != rows_ || window.cols() != kReels)
     return Fallback(window, reelSetInfo);
   const int* cells = window.cells().data();
@@ -167,15 +201,30 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
   auto stacked = [cells](auto rows) {
     int diff = 0;
     for (int a = 1; a < rows; ++a)
+#pragma GCC unroll 5
       for (int i = 0; i < kReels; ++i) diff |= cells[a * kReels + i] ^ cells[i];
     return diff == 0;
   };
   if (rows_ == 3 ? stacked(std::integral_constant<int, 3>{}) : stacked(rows_))
-    return EvaluateStacked(window, reelSetInfo);
+    return EvaluateStacked<kList>(window, reelSetInfo);
   // A wild or a blank leaves the window to the engine's walk. Symbols above the wild need no
   // care: they start no line and equal no normal symbol, so they end every run.
-  for (int k = 0; k < rows_ * kReels; ++k)
-    if (cells[k] < 0 || cells[k] == PayTable::WILD_SYMBOL) return Fallback(window, reelSetInfo);
+  int walked = 0;
+  for (int k = 0; k < rows_ * kReels; ++k) walked |= (cells[k] < 0) | (cells[k] == PayTable::WILD_SYMBOL);
+  if (walked) return Fallback(window, reelSetInfo);
+  reelSetInfo.winLineList.clear();
+  reelSetInfo.divided = 0;
+  // A line's run reaches minRun_ only with a symbol shown on each of the first minRun_ reels;
+  // most base windows have none, and then no line pays.
+  if (minRun_ > 1) {
+    uint32_t common = kAllRunSymbols;
+    for (int i = 0; i < minRun_ && i < kReels; ++i) {
+      uint32_t onReel = 0;
+      for (int a = 0; a < rows_; ++a) onReel |= RunMask(cells[a * kReels + i]);
+      common &= onReel;
+    }
+    if (common == 0) return 0;
+  }
   // Whether the cell of row a on reel i equals the cell of row b on reel i + 1.
   uint8_t same[kReels - 1][kMaxRows][kMaxRows];
   // With the row count known to the compiler the compares unroll; windows of three rows are the
@@ -189,7 +238,6 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
     fill(std::integral_constant<int, 3>{});
   else
     fill(rows_);
-  reelSetInfo.winLineList.clear();
   int64_t sum = 0;
   bool sorted = true;
   for (int a = 0; a < rows_; ++a) {
@@ -207,8 +255,10 @@ int LineEvaluator::Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) con
         const int run = 1 + e0 + e1 + e2 + e3;
         const int pay = pays[run];
         if (pay < 0) continue;
-        if (!reelSetInfo.winLineList.empty() && reelSetInfo.winLineList.back().Line > l) sorted = false;
-        reelSetInfo.winLineList.emplace_back(l, run, pay, 0);
+        if constexpr (kList) {
+          if (!reelSetInfo.winLineList.empty() && reelSetInfo.winLineList.back().Line > l) sorted = false;
+          reelSetInfo.winLineList.emplace_back(l, run, pay, 0);
+        }
         sum += pay;
       }
     }

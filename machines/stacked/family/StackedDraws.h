@@ -122,8 +122,13 @@ class LineEvaluator {
   bool Built() const { return shapes_ != nullptr; }
   // The paying lines into reelSetInfo.winLineList (line order), their sum into divided and back.
   int Evaluate(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
+  // Evaluate's sum, into divided and back, for a caller that reads no line (the maths entries):
+  // the lines are not listed where the plan covers the window (winLineList is then left empty).
+  int Dividend(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
 
  private:
+  template <bool kList>
+  int Evaluated(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
   static constexpr int kReels = 5;
   static constexpr int kMaxRows = 4;
   static constexpr int kSymbols = 21;  // 0 .. the wild
@@ -131,6 +136,7 @@ class LineEvaluator {
   // A window whose every reel shows one symbol in all its rows (the free machines' windows) reads
   // one run on every line: evaluated once, wilds and all (by the walk where it must report a pay
   // the table lacks or a total beyond the int range).
+  template <bool kList>
   int EvaluateStacked(const IntGrid& window, ReelSetInfo& reelSetInfo) const;
 
   const IntGrid* shapes_ = nullptr;
@@ -142,6 +148,7 @@ class LineEvaluator {
   std::vector<std::array<uint8_t, kReels>> lineRows_;
   std::vector<int> groups_[kMaxRows][kMaxRows];
   bool shortRunsPay_ = false;  // a run of one pays
+  int minRun_ = 1;             // the shortest run any symbol pays (kReels + 1: none)
   // The pay of a run of n of symbol s at [s * (kReels + 1) + n]: kNoPay where the rule pays no
   // such run, kMissingPay where it would but the table has no pay for it.
   static constexpr int kNoPay = -1;

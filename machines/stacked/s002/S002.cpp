@@ -743,7 +743,7 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
         generator_.FreeGameWinCheck();
         for (int m = 0; m < 3; ++m) {
           generator_.ComposeFreeWindow(m);
-          const int divided = evaluator_.Evaluate(window, info_);
+          const int divided = evaluator_.Dividend(window, info_);
           if (divided > 0) {
             const uint64_t win = bet * static_cast<uint64_t>(divided);
             slot_.FreeGamesTotalPayout += win;
@@ -760,7 +760,7 @@ SpinOutcome S002Maths::Spin(plat::RandomSource& results, int betIndex) {
       outcome.Feature(StackedReelMachine::kJackpot);
       break;
     case stacked::Feature::None: {
-      const int divided = evaluator_.Evaluate(window, info_);
+      const int divided = evaluator_.Dividend(window, info_);
       if (divided > 0) outcome.Credit(SpinLedger::kBase, bet * static_cast<uint64_t>(divided));
       break;
     }

@@ -191,4 +191,12 @@ TEST_F(S002MathsTest, StackedWindowsPayThePayTablesRule) {
   EXPECT_GT(seen.paidWithWild, 100);
 }
 
+// Windows drawn cell by cell, most of which no line can pay (the evaluator's shortcut), pay by
+// the pay table's own rule, listed or summed.
+TEST_F(S002MathsTest, DrawnWindowsPayThePayTablesRule) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  EXPECT_GT(stacked_test::ExpectDrawnWindowsPayAsTheWalk(s002::LineSettings(), 2, 20'000), 500);
+}
+
 }  // namespace

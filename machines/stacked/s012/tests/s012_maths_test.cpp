@@ -124,4 +124,12 @@ TEST_F(S012MathsTest, StackedWindowsPayWhatTheEngineWalkPays) {
   EXPECT_GT(seen.paidWithWild, 300);
 }
 
+// Windows drawn cell by cell, most of which no line can pay (the evaluator's shortcut), pay as
+// the engine's walk pays them, listed or summed.
+TEST_F(S012MathsTest, DrawnWindowsPayWhatTheEngineWalkPays) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  EXPECT_GT(stacked_test::ExpectDrawnWindowsPayAsTheWalk(s012::Draw(), 12, 20'000), 2'000);
+}
+
 }  // namespace

@@ -131,4 +131,12 @@ TEST_F(S015MathsTest, StackedWindowsPayWhatTheEngineWalkPays) {
   EXPECT_GT(seen.paidWithWild, 300);
 }
 
+// Windows drawn cell by cell, most of which no line can pay (the evaluator's shortcut), pay as
+// the engine's walk pays them, listed or summed.
+TEST_F(S015MathsTest, DrawnWindowsPayWhatTheEngineWalkPays) {
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->prepare());
+  EXPECT_GT(stacked_test::ExpectDrawnWindowsPayAsTheWalk(stacked::DrawSettings{}, 15, 20'000), 2'000);
+}
+
 }  // namespace

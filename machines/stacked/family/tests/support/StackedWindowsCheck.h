@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "engine/IntGrid.h"
 #include "engine/PayTable.h"
 #include "engine/ReelSetInfo.h"
 #include "StackedDraws.h"
+#include "plat/random.h"
 
 namespace stacked_test {
 
@@ -50,6 +52,9 @@ inline StackedWindowsSeen ExpectStackedWindowsPayAsTheWalk(const stacked::DrawSe
     }
     const int a = evaluator.Evaluate(window, planned);
     const int b = walk(walked, window);
+    ReelSetInfo summed;
+    EXPECT_EQ(evaluator.Dividend(window, summed), b) << "window " << code;
+    EXPECT_EQ(summed.divided, b) << "window " << code;
     EXPECT_EQ(a, b) << "window " << code;
     EXPECT_EQ(planned.divided, a) << "window " << code;
     EXPECT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << code;
@@ -68,6 +73,50 @@ inline StackedWindowsSeen ExpectStackedWindowsPayAsTheWalk(const stacked::DrawSe
     seen.paidWithWild += a > 0 && wild;
   }
   return seen;
+}
+
+// The same over `count` windows drawn cell by cell as base windows are: a uniform normal symbol,
+// now and then a wild, a free, jackpot or bonus symbol or a blank. Most such windows show no symbol
+// on every one of the first reels, and no line can pay; the rest pay now and then. Evaluate (total
+// and lines) and Dividend (total) are held against the walk. Returns the windows that paid.
+inline int ExpectDrawnWindowsPayAsTheWalk(const stacked::DrawSettings& settings, uint32_t seed, int count) {
+  stacked::LineEvaluator evaluator;
+  EXPECT_TRUE(evaluator.Build(settings));
+  const int others[] = {PayTable::WILD_SYMBOL, stacked::kFreeSymbol, stacked::kBonusSymbol, stacked::kJackpotSymbol,
+                        -1};
+  plat::Mt19937Source draws(seed);
+  IntGrid window(settings.rows, 5);
+  ReelSetInfo planned, summed, walked;
+  int paid = 0;
+  for (int k = 0; k < count; ++k) {
+    // One window in four without the extra symbols, so that the planned path takes it whole.
+    const int otherPercent = k % 4 == 0 ? 0 : 4;
+    for (int row = 0; row < settings.rows; ++row)
+      for (int reel = 0; reel < 5; ++reel)
+        window(row, reel) = draws.RangeInt(0, 100) < otherPercent ? others[draws.RangeInt(0, 5)]
+                                                                  : draws.RangeInt(0, settings.normalCount);
+    const int b = settings.checkPayout
+                      ? PayTable::CheckPayout(walked, window)
+                      : PayTable::CheckEtcPayout(walked, window, settings.etcSymbols, settings.etcSameCount);
+    EXPECT_EQ(evaluator.Dividend(window, summed), b) << "window " << k;
+    EXPECT_EQ(summed.divided, b) << "window " << k;
+    const int a = evaluator.Evaluate(window, planned);
+    EXPECT_EQ(a, b) << "window " << k;
+    EXPECT_EQ(planned.divided, b) << "window " << k;
+    EXPECT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << k;
+    if (a != b || planned.winLineList.size() != walked.winLineList.size()) return paid;
+    for (size_t l = 0; l < planned.winLineList.size(); ++l) {
+      const WinLine& p = planned.winLineList[l];
+      const WinLine& w = walked.winLineList[l];
+      if (p.Line != w.Line || p.SameCount != w.SameCount || p.Dividend != w.Dividend) {
+        ADD_FAILURE() << "window " << k << " line " << l << ": planned " << p.Line << "/" << p.SameCount << "/"
+                      << p.Dividend << ", walked " << w.Line << "/" << w.SameCount << "/" << w.Dividend;
+        return paid;
+      }
+    }
+    paid += a > 0;
+  }
+  return paid;
 }
 
 }  // namespace stacked_test
