@@ -586,7 +586,8 @@ void ProbabilityGenerator::FreeGameWinCheck() {
   }
 }
 
-void ProbabilityGenerator::FillReel(int reel, int symbol) {
+// Inlined into the free windows' loops, which fill every reel.
+[[gnu::always_inline]] inline void ProbabilityGenerator::FillReel(int reel, int symbol) {
   // The grid's size read once: a store through the cells could otherwise change it for the
   // compiler, and every row would read it again.
   const int rows = Rows();
@@ -597,19 +598,21 @@ void ProbabilityGenerator::FillReel(int reel, int symbol) {
 }
 
 void ProbabilityGenerator::LosingReels() {
+  // Reel 1 a symbol, reel 2 another, each later reel a symbol or now and then the wild: the draws
+  // in that order, the first two reels taken out of the loop so that it tests nothing per reel
+  // but the draws.
   const StepDraws draw = Draws();
   const int cols = Cols();
-  int first = 0;
-  for (int reel = 0; reel < cols; ++reel) {
-    int symbol = draw(1, 8);
-    if (reel == 0) {
-      first = symbol;
-    } else if (reel == 1) {
-      while (symbol == first) symbol = draw(1, 8);
-    } else if (draw(0, 20) == 0) {
-      symbol = kWild;
-    }
-    FillReel(reel, symbol);
+  if (cols == 0) return;
+  const int first = draw(1, 8);
+  FillReel(0, first);
+  if (cols == 1) return;
+  int second = draw(1, 8);
+  while (second == first) second = draw(1, 8);
+  FillReel(1, second);
+  for (int reel = 2; reel < cols; ++reel) {
+    const int symbol = draw(1, 8);
+    FillReel(reel, draw(0, 20) == 0 ? kWild : symbol);
   }
 }
 
