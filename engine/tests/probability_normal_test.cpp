@@ -153,6 +153,37 @@ TEST_F(ProbabilityNormalTest, RegularWindowsNeverPayAndTriggersShowThreeToFiveFr
   EXPECT_EQ(log.errors(), 0);
 }
 
+// Plays two generators side by side: `spins` normal spins, and three free games after each that
+// triggers. window(g, set) draws generator g's next window, its normal one for set -1, and gives
+// its cells; both generators' windows must be the same. Returns the free games played.
+template <class Window>
+int PlayTwins(ProbabilityGenerator (&generators)[2], SlotInfo (&slots)[2], int spins, Window&& window) {
+  int frees = 0;
+  for (int spin = 0; spin < spins; ++spin) {
+    const std::vector<int> normal = window(0, -1);
+    if (normal != window(1, -1)) {
+      ADD_FAILURE() << "spin " << spin << ": the normal windows differ";
+      return frees;
+    }
+    SpinInfo shown;
+    shown.symbolList = normal;
+    if (Count(WindowOf(shown), kFree) < 3) continue;
+    for (int game = 3; game > 0; --game) {
+      ++frees;
+      for (int g = 0; g < 2; ++g) {
+        slots[g].FreeGamesCount = game;
+        generators[g].FreeGameWinCheck();
+      }
+      for (int set = 0; set < 3; ++set)
+        if (window(0, set) != window(1, set)) {
+          ADD_FAILURE() << "spin " << spin << ", free game " << game << ", set " << set << ": the windows differ";
+          return frees;
+        }
+    }
+  }
+  return frees;
+}
+
 // A source that draws in batches (the seeded generator) and one that hands out each value by its
 // own call (a scripted source's seeded fallback) give a generator the same windows, welcome script,
 // triggers and free spins alike, and leave the same draws to follow.
@@ -172,25 +203,16 @@ TEST_F(ProbabilityNormalTest, BatchedDrawsComposeTheWindowsOfSingleDraws) {
       generators[g].Detached(sources[g], &players[g], &slots[g]);
       generators[g].Set(kRows, kReels, 25, 1, 3);
     }
-    int frees = 0;
-    for (int spin = 0; spin < 400; ++spin) {
-      SCOPED_TRACE(spin);
-      SpinInfo windows[2];
-      for (int g = 0; g < 2; ++g) generators[g].NormalGameStrip(windows[g]);
-      ASSERT_EQ(windows[0].symbolList, windows[1].symbolList);
-      if (Count(WindowOf(windows[0]), kFree) < 3) continue;
-      for (int game = 3; game > 0; --game) {
-        ++frees;
-        for (int g = 0; g < 2; ++g) {
-          slots[g].FreeGamesCount = game;
-          generators[g].FreeGameWinCheck();
-        }
-        for (int set = 0; set < 3; ++set) {
-          for (int g = 0; g < 2; ++g) generators[g].FreeGameStrip(windows[g], set);
-          ASSERT_EQ(windows[0].symbolList, windows[1].symbolList) << "free game " << game << ", set " << set;
-        }
+    SpinInfo windows[2];
+    const int frees = PlayTwins(generators, slots, 400, [&](int g, int set) {
+      if (set < 0) {
+        windows[g].symbolList.clear();
+        generators[g].NormalGameStrip(windows[g]);
+      } else {
+        generators[g].FreeGameStrip(windows[g], set);
       }
-    }
+      return windows[g].symbolList;
+    });
     EXPECT_GT(frees, 100);
     EXPECT_EQ(batched.State(), single.State());
   }
@@ -214,34 +236,25 @@ TEST_F(ProbabilityNormalTest, AComposedWindowIsTheListedWindow) {
       generators[g].Detached(&sources[g], &players[g], &slots[g]);
       generators[g].Set(kRows, kReels, 25, 1, 3);
     }
-    ProbabilityGenerator& listed = generators[0];
-    ProbabilityGenerator& composed = generators[1];
-    int frees = 0;
-    for (int spin = 0; spin < 300; ++spin) {
-      SCOPED_TRACE(spin);
-      SpinInfo list;
-      listed.NormalGameStrip(list);
-      ASSERT_TRUE(composed.ComposeNormalWindow());
-      ASSERT_EQ(list.symbolList, composed.probability_strips.cells());
-      if (Count(WindowOf(list), kFree) < 3) continue;
-      for (int game = 3; game > 0; --game) {
-        ++frees;
-        for (int g = 0; g < 2; ++g) {
-          slots[g].FreeGamesCount = game;
-          generators[g].FreeGameWinCheck();
-        }
-        for (int set = 0; set < 3; ++set) {
-          listed.FreeGameStrip(list, set);
-          ASSERT_TRUE(composed.ComposeFreeWindow(set));
-          ASSERT_EQ(list.symbolList, composed.probability_strips.cells()) << "free game " << game << ", set " << set;
-        }
+    // Generator 0 hands its windows over in a list, generator 1 composes them in its grid.
+    SpinInfo list;
+    const int frees = PlayTwins(generators, slots, 300, [&](int g, int set) {
+      if (g == 0) {
+        list.symbolList.clear();
+        if (set < 0)
+          generators[0].NormalGameStrip(list);
+        else
+          generators[0].FreeGameStrip(list, set);
+        return list.symbolList;
       }
-    }
+      EXPECT_TRUE(set < 0 ? generators[1].ComposeNormalWindow() : generators[1].ComposeFreeWindow(set));
+      return generators[1].probability_strips.cells();
+    });
     EXPECT_GT(frees, 100);
     EXPECT_EQ(sources[0].State(), sources[1].State());
     EXPECT_EQ(players[0].Welcome_Spin_Count(), players[1].Welcome_Spin_Count());
-    EXPECT_EQ(listed.spin_count, composed.spin_count);
-    EXPECT_EQ(listed.rand_spin_index, composed.rand_spin_index);
+    EXPECT_EQ(generators[0].spin_count, generators[1].spin_count);
+    EXPECT_EQ(generators[0].rand_spin_index, generators[1].rand_spin_index);
   }
   EXPECT_EQ(log.errors(), 0) << log.dump();
 

@@ -22,6 +22,37 @@ struct StackedWindowsSeen {
   int paidWithWild = 0;
 };
 
+// The engine's walk of the settings' rule: PayTable::CheckPayout, or CheckEtcPayout with the
+// settings' short runs.
+inline int WalkPay(const stacked::DrawSettings& settings, ReelSetInfo& info, const IntGrid& window) {
+  return settings.checkPayout ? PayTable::CheckPayout(info, window)
+                              : PayTable::CheckEtcPayout(info, window, settings.etcSymbols, settings.etcSameCount);
+}
+
+// The evaluator on one window against the walk's lines (`walked`) and total (`pay`): Evaluate's
+// total, divided and lines, and Dividend's total and divided, into the caller's records (kept
+// from window to window, as a machine keeps them). False, with a failure, at the first difference.
+inline bool PaysAsTheWalk(const stacked::LineEvaluator& evaluator, const IntGrid& window, const ReelSetInfo& walked,
+                          int pay, ReelSetInfo& planned, ReelSetInfo& summed, size_t k) {
+  EXPECT_EQ(evaluator.Dividend(window, summed), pay) << "window " << k;
+  EXPECT_EQ(summed.divided, pay) << "window " << k;
+  const int a = evaluator.Evaluate(window, planned);
+  EXPECT_EQ(a, pay) << "window " << k;
+  EXPECT_EQ(planned.divided, pay) << "window " << k;
+  EXPECT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << k;
+  if (a != pay || planned.winLineList.size() != walked.winLineList.size()) return false;
+  for (size_t l = 0; l < planned.winLineList.size(); ++l) {
+    const WinLine& p = planned.winLineList[l];
+    const WinLine& w = walked.winLineList[l];
+    if (p.Line != w.Line || p.SameCount != w.SameCount || p.Dividend != w.Dividend || p.StartIndex != w.StartIndex) {
+      ADD_FAILURE() << "window " << k << " line " << l << ": planned " << p.Line << "/" << p.SameCount << "/"
+                    << p.Dividend << ", walked " << w.Line << "/" << w.SameCount << "/" << w.Dividend;
+      return false;
+    }
+  }
+  return true;
+}
+
 // The evaluator built for `settings` (over the loaded pay table and lines) against the engine's
 // walk of the same rule: PayTable::CheckPayout, or CheckEtcPayout with the settings' short runs.
 // Fails on the first window whose total or lines differ.
@@ -30,18 +61,13 @@ inline StackedWindowsSeen ExpectStackedWindowsPayAsTheWalk(const stacked::DrawSe
   StackedWindowsSeen seen;
   stacked::LineEvaluator evaluator;
   EXPECT_TRUE(evaluator.Build(settings));
-  auto walk = [&settings](ReelSetInfo& info, const IntGrid& w) {
-    return settings.checkPayout ? PayTable::CheckPayout(info, w)
-                                : PayTable::CheckEtcPayout(info, w, settings.etcSymbols, settings.etcSameCount);
-  };
   const int rows = settings.rows;
   constexpr int kReels = 5;
   const size_t n = alphabet.size();
   size_t count = 1;
   for (int i = 0; i < kReels; ++i) count *= n;
   IntGrid window(rows, kReels);
-  ReelSetInfo planned;
-  ReelSetInfo walked;
+  ReelSetInfo planned, summed, walked;
   for (size_t code = 0; code < count; ++code) {
     bool wild = false;
     size_t rest = code;
@@ -50,24 +76,8 @@ inline StackedWindowsSeen ExpectStackedWindowsPayAsTheWalk(const stacked::DrawSe
       wild = wild || symbol == PayTable::WILD_SYMBOL;
       for (int row = 0; row < rows; ++row) window(row, reel) = symbol;
     }
-    const int a = evaluator.Evaluate(window, planned);
-    const int b = walk(walked, window);
-    ReelSetInfo summed;
-    EXPECT_EQ(evaluator.Dividend(window, summed), b) << "window " << code;
-    EXPECT_EQ(summed.divided, b) << "window " << code;
-    EXPECT_EQ(a, b) << "window " << code;
-    EXPECT_EQ(planned.divided, a) << "window " << code;
-    EXPECT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << code;
-    if (a != b || planned.winLineList.size() != walked.winLineList.size()) return seen;
-    for (size_t k = 0; k < planned.winLineList.size(); ++k) {
-      const WinLine& p = planned.winLineList[k];
-      const WinLine& w = walked.winLineList[k];
-      if (p.Line != w.Line || p.SameCount != w.SameCount || p.Dividend != w.Dividend || p.StartIndex != w.StartIndex) {
-        ADD_FAILURE() << "window " << code << " line " << k << ": planned " << p.Line << "/" << p.SameCount << "/"
-                      << p.Dividend << ", walked " << w.Line << "/" << w.SameCount << "/" << w.Dividend;
-        return seen;
-      }
-    }
+    const int a = WalkPay(settings, walked, window);
+    if (!PaysAsTheWalk(evaluator, window, walked, a, planned, summed, code)) return seen;
     ++seen.windows;
     seen.paid += a > 0;
     seen.paidWithWild += a > 0 && wild;
@@ -95,26 +105,9 @@ inline int ExpectDrawnWindowsPayAsTheWalk(const stacked::DrawSettings& settings,
       for (int reel = 0; reel < 5; ++reel)
         window(row, reel) = draws.RangeInt(0, 100) < otherPercent ? others[draws.RangeInt(0, 5)]
                                                                   : draws.RangeInt(0, settings.normalCount);
-    const int b = settings.checkPayout
-                      ? PayTable::CheckPayout(walked, window)
-                      : PayTable::CheckEtcPayout(walked, window, settings.etcSymbols, settings.etcSameCount);
-    EXPECT_EQ(evaluator.Dividend(window, summed), b) << "window " << k;
-    EXPECT_EQ(summed.divided, b) << "window " << k;
-    const int a = evaluator.Evaluate(window, planned);
-    EXPECT_EQ(a, b) << "window " << k;
-    EXPECT_EQ(planned.divided, b) << "window " << k;
-    EXPECT_EQ(planned.winLineList.size(), walked.winLineList.size()) << "window " << k;
-    if (a != b || planned.winLineList.size() != walked.winLineList.size()) return paid;
-    for (size_t l = 0; l < planned.winLineList.size(); ++l) {
-      const WinLine& p = planned.winLineList[l];
-      const WinLine& w = walked.winLineList[l];
-      if (p.Line != w.Line || p.SameCount != w.SameCount || p.Dividend != w.Dividend) {
-        ADD_FAILURE() << "window " << k << " line " << l << ": planned " << p.Line << "/" << p.SameCount << "/"
-                      << p.Dividend << ", walked " << w.Line << "/" << w.SameCount << "/" << w.Dividend;
-        return paid;
-      }
-    }
-    paid += a > 0;
+    const int b = WalkPay(settings, walked, window);
+    if (!PaysAsTheWalk(evaluator, window, walked, b, planned, summed, static_cast<size_t>(k))) return paid;
+    paid += b > 0;
   }
   return paid;
 }
