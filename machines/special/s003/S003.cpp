@@ -1,25 +1,15 @@
 #include "S003.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "S003Deal.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
-#include "SpecialJackpot.h"
-#include "SpecialSpin.h"
-#include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "core/tween/PropertyTweens.h"
-#include "core/tween/Tween.h"
-#include "core/tween/Tweener.h"
-#include "engine/KeptJackpot.h"
 #include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/UIButton.h"
@@ -31,29 +21,23 @@ const std::vector<uint64_t> S003::kBets{
     1'000,   3'000,   5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,
     125'000, 150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 
-namespace {
-
-SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
-void Play(const char* clip) {
-  if (SoundManager* s = Sound()) s->Play(clip, false);
-}
-GUIManager* Gui() { return GUIManager::Existing(); }
-bool PopupOpen() {
-  GUIManager* gui = Gui();
-  return gui && gui->IsPopup();
-}
-
-}  // namespace
-
-void S003::Start() {
-  Slot::Start();
-  Init();
-}
-
-uint64_t S003::JackpotAmount() {
-  const SlotInfo* info = slotInfo();
-  if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
-  return info->GetTotalJackpot(0);
+S003::S003() {
+  using enum RoundStep;
+  // The result: the reel machine's, then the experience, the save and the level bar; a pending
+  // level-up bonus holds the machine.
+  static constexpr RoundRow kResult[] = {{Track}, {Parts},    {Result},      {Experience},
+                                         {Save},  {UserInfo}, {LevelUpWait}, {StopReleased}};
+  config = {.index = kIndex,
+            .keepsJackpot = true,
+            .bets = kBets,
+            .normalSymbols = 52,
+            .specialSymbols = {52, 53},
+            .closedAtSetUp = true,
+            .startLines = 1,
+            .numberLength = kNumberLength,
+            .betSound = "se_betting",
+            .maxBetSound = "se_betting",
+            .result = kResult};
 }
 
 // ---- the developer's simulation ----
@@ -86,47 +70,21 @@ void S003::CheckPay(float pay) {
 
 // ---- set-up ----
 
-void S003::Init() {
-  Slot::Init();
-  AddNormalSymbol(52);
-  AddSpecialSymbol(52);
-  AddSpecialSymbol(53);
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
+ReelMachine* S003::Reels() const { return reelMachine.get(); }
+
+void S003::BindReels(SlotInfo&) {
   S003ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) {
-    Slot::RefuseToOpen(fmt::format("S003.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                   reels ? "player record" : "reel machine"));
-    return;
-  }
-  info->IsReadyPlay = false;
-  SetBetData();
-  // The machine's own jackpot, whatever the machine played before left in the slot record.
-  kept_jackpot::Enter(
-      kIndex, [] { return special::DrawStartingJackpot(kIndex); }, *info);
-  info->Init(reelSets, payLines, 1);
   reels->uiNumber = uiNumber;
   reels->uiButton = uiButton;
   reels->uiJackpot = uiJackpot;
-  reels->Init(this, 0, payLines);
-  if (!reels->payTableFault.empty()) return;  // logged; no spin is taken
-  if (UIButton* buttons = uiButton.get()) buttons->Set();
-  if (UINumber* numbers = uiNumber.get()) {
-    numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
-    numbers->Set(info, me);
-  }
-  if (UISingleJackpot* j = uiJackpot.get()) j->Init(JackpotAmount(), S003ReelMachine::kJackpotLength, true);
-  if (GUIManager* gui = Gui()) gui->slot_obj = &gameObject();
-  if (SoundManager* s = Sound()) s->PlayBGM("bgm_normalgame", 1.0f, 1.0f, true, false);
-  SetDisableSymbol();
-  if (UIButton* buttons = uiButton.get()) buttons->SetSeparateAuto();
-  WireButtons();
 }
 
-void S003::SetBetData() {
-  SlotInfo* info = slotInfo();
-  info->betList = kBets;
-  info->betLevelLimit.assign(kBets.size(), 0);
+void S003::SetUp(SlotInfo&) {
+  if (UIButton* buttons = uiButton.get()) buttons->Set();
+  if (UISingleJackpot* j = uiJackpot.get()) j->Init(JackpotAmount(), S003ReelMachine::kJackpotLength, true);
+  if (SoundManager::HasInstance()) SoundManager::Instance()->PlayBGM("bgm_normalgame", 1.0f, 1.0f, true, false);
+  SetDisableSymbol();
+  if (UIButton* buttons = uiButton.get()) buttons->SetSeparateAuto();
 }
 
 void S003::WireButtons() {
@@ -148,36 +106,12 @@ void S003::WireButtons() {
   if (plat::Button* hide = paytable_hide_btn.get()) hide->onClick.AddListener([this] { OnClickHidePaytable(); });
 }
 
-void S003::Later(float seconds, plat::Action action) {
-  auto delay = std::make_unique<TweenDelay>(seconds);
-  delay->EndEvent(std::move(action));
-  AddTween(&gameObject(), std::move(delay));
-}
-
 // ---- bets and lines ----
 
 bool S003::BetPressOpen() {
-  const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return false;
+  if (!IsGuardOpen()) return false;
   if (S003ReelMachine* reels = reelMachine.get()) reels->SpinReady();
   return true;
-}
-
-void S003::ChangeBetting(int index) {
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  info->SetBetIndex(index);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
-  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(JackpotAmount());
-  ShowLiveControls();
-}
-
-void S003::ChangeBetIndex(bool up) {
-  const SlotInfo* info = slotInfo();
-  if (!info) return;
-  const int last = static_cast<int>(info->betList.size()) - 1;
-  if (up && info->BetIndex < last) ChangeBetting(info->BetIndex + 1);
-  if (!up && info->BetIndex > 0) ChangeBetting(info->BetIndex - 1);
 }
 
 void S003::SetMarker(int line, bool shown) {
@@ -246,56 +180,14 @@ void S003::SetDisableSymbol() {
   }
 }
 
-void S003::OnClickBetUpButton() {
-  if (!BetPressOpen()) return;
-  Play("se_betting");
-  ChangeBetIndex(true);
-}
-
-void S003::OnClickBetDownButton() {
-  if (!BetPressOpen()) return;
-  Play("se_betting");
-  ChangeBetIndex(false);
-}
-
-void S003::OnClickMaxBetButton() {
-  if (!BetPressOpen()) return;
-  Play("se_betting");
-  const int limit = GetLimitBet();
-  if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
-}
-
-void S003::OnClickPayLinesUpButton() {
-  if (!BetPressOpen()) return;
-  Play("se_button");
-  ChangePayLines(true);
-}
-
-void S003::OnClickPayLinesDownButton() {
-  if (!BetPressOpen()) return;
-  Play("se_button");
-  ChangePayLines(false);
-}
-
-void S003::OnClickMaxPayLinesButton() {
-  if (!BetPressOpen()) return;
-  Play("se_button");
-  SlotInfo* info = slotInfo();
+void S003::ShowAllLines() {
   if (plat::Transform* markers = tf_paylines.get())
     for (int k = 0; k < markers->childCount(); ++k) SetMarker(k, false);
   if (S003ReelMachine* reels = reelMachine.get()) reels->AllShowPayLines();
-  info->RealPaylines = info->PayLines;
   SetDisableSymbol();
-  ChangeBetting(info->BetIndex);
 }
 
 // ---- pay table, lobby, cash out ----
-
-void S003::MoveRoot(float dy, plat::Action done) {
-  auto move = std::make_unique<TweenMoveTo>(0.0f, dy, 0.0f, kPayTableSeconds, &Tween::linear);
-  move->EndEvent(std::move(done));
-  AddTween(&gameObject(), std::move(move));
-}
 
 void S003::OnClickShowPaytable() {
   SlotInfo* info = slotInfo();
@@ -324,7 +216,7 @@ void S003::OnClickHidePaytable() {
 void S003::OnClickLobbyButton() {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay || !info->IsStartSpin) return;
-  if (GUIManager* gui = Gui()) {
+  if (GUIManager* gui = GUIManager::Existing()) {
     gui->DestroySlot();
     gui->ShowTimeLoading(-1, 2.0f, nullptr);
   }
@@ -332,17 +224,11 @@ void S003::OnClickLobbyButton() {
 
 void S003::OnClickCashOutButton() {
   SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay || cashingOut_) return;
+  if (!info || info->IsCheckAutoPlay || check_cash_out) return;
   PlayButtonSound();
-  cashingOut_ = true;
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  BeginCashOut();
   info->IsReadyPlay = false;
-  Later(kCashOutFirstDelay, [this] {
-    if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
-    Later(kCashOutSecondDelay, [] {
-      if (GUIManager* gui = Gui()) gui->DestroySlot();
-    });
-  });
+  RunSeat({{kCashOutFirstDelay, [this] { PlayTicket("ticket_out_animation"); }}, {kCashOutSecondDelay, Close}});
 }
 
 // ---- controls drawn live ----
@@ -393,35 +279,12 @@ void S003::ShowLiveControls() {
   }
   greyed_.Show(buttons->arrSpinButton[UIButton::kSpin].get(), kSpinPlace, !info->IsReadyPlay);
   // Once Cash Out is pressed the machine is leaving: auto play switched on would never spin.
-  greyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), kAutoPlace, cashingOut_ && !info->IsAutoPlay);
+  greyed_.Show(buttons->arrSpinButton[UIButton::kAuto].get(), kAutoPlace, check_cash_out && !info->IsAutoPlay);
 }
 
 // ---- spin ----
 
-void S003::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S003ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  special::PressSpin(
-      {*this, *reels, kIndex}, [] { PlayButtonSound(); }, [this] { return PaidSpin(); });
-}
-
-void S003::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S003ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) return;
-  reels->OnSpinResponseSuccess();
-  me->Exp += info->TotalBet;
-  me->CheckLocalLevelup();
-  me->LocalDataSave();
-  if (UIButton* buttons = uiButton.get()) buttons->UpdateUserInfo();
-  if (!me->LevelUpBonusList.empty()) info->IsReadyPlay = false;
-  info->IsPressedStopButton = false;
-}
+void S003::ReelResult() { reelMachine->OnSpinResponseSuccess(); }
 
 void S003::OnClickAutoButton() {
   plat::Log::Info("Slot.OnClickAutoButton()::...");

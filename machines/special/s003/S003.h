@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "SpecialSlot.h"
 #include "engine/InfoButtons.h"
-#include "engine/Slot.h"
 #include "engine/SlotSpinData.h"
 #include "plat/anim.h"
 #include "plat/object.h"
@@ -20,43 +20,28 @@
 #include "plat/ui.h"
 
 class S003ReelMachine;
-class UISingleJackpot;
 
-class S003 : public Slot {
+class S003 : public SpecialSlot {
  public:
   static constexpr int kIndex = 3;
   static constexpr int kPayLines = 9;
   static constexpr int kNumberLength = 30;
   static constexpr float kPayTableMove = 1215;
-  static constexpr float kPayTableSeconds = 0.5f;
   static constexpr float kCashOutFirstDelay = 1.5f;
   static constexpr float kCashOutSecondDelay = 1.0f;
   // Bets per line; every bet is open at every level.
   static const std::vector<uint64_t> kBets;
 
   plat::Ref<S003ReelMachine> reelMachine;
-  plat::Ref<UISingleJackpot> uiJackpot;
   plat::Ref<plat::Animator> paytable_ani;
   plat::Ref<plat::Button> paytable_hide_btn;
   SlotSpinData data;
   plat::Ref<plat::Transform> tf_paylines;
-  plat::Ref<plat::Animator> ani_ticket;
   plat::Ref<plat::Transform> disabel_symbol_panel;
 
-  void Init() override;
-  void SetBetData();
-  void ChangeBetting(int index) override;
-  void ChangeBetIndex(bool up) override;
+  S003();
   void ChangePayLines(bool up) override;
-  void OnSpinResponseSuccess() override;
   void OnClickLobbyButton() override;
-  void OnClickBetUpButton() override;
-  void OnClickBetDownButton() override;
-  void OnClickPayLinesUpButton() override;
-  void OnClickPayLinesDownButton() override;
-  void OnClickMaxPayLinesButton() override;
-  void OnClickMaxBetButton() override;
-  void OnClickSpinButton() override;
   void OnClickAutoButton() override;
   void OnClickStopButton() override;
   void OnClickCashOutButton() override;
@@ -73,30 +58,29 @@ class S003 : public Slot {
   // royal straight flush.
   void CheckPay(float pay);
 
-  // The jackpot's worth now: base x bet + pool.
-  static uint64_t JackpotAmount();
-  bool IsCashingOut() const { return cashingOut_; }
   bool IsPayTableMoving() const { return payTableMoving_; }
 
  protected:
-  void Start() override;
   void LateUpdate() override;
+  ReelMachine* Reels() const override;
+  void BindReels(SlotInfo& info) override;
+  void SetUp(SlotInfo& info) override;
+  void WireButtons() override;
+  void BetChanged() override { ShowLiveControls(); }
+  // Ready and no hold running; clears the last result display.
+  bool BetPressOpen() override;
+  void ShowAllLines() override;
+  void ReelResult() override;
 
  private:
-  void WireButtons();
   // Greys each information button and SPIN while its press cannot act now (the opening, the pay
   // table's view, a bet or line change that would change nothing with no result on show) and AUTO
   // once Cash Out is pressed, and gives back those it greyed once they can; the spin states' own
   // greying is left alone.
   void ShowLiveControls();
   bool Refused(size_t infoButton);
-  // The bet and line handlers' guard: ready and no hold running; clears the last result display.
-  bool BetPressOpen();
-  void Later(float seconds, plat::Action action);
-  void MoveRoot(float dy, plat::Action done);
   void SetMarker(int line, bool shown);
 
-  bool cashingOut_ = false;
   bool payTableMoving_ = false;
   // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN and AUTO.
   static constexpr size_t kSpinPlace = 12;
