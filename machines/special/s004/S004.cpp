@@ -36,84 +36,57 @@ constexpr int kLinesDownButton = 6;
 constexpr int kLinesUpButton = 7;
 constexpr int kMaxLinesButton = 8;
 
-void Play(const char* clip) {
-  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
-}
-GUIManager* Gui() { return GUIManager::Existing(); }
-bool PopupOpen() {
-  GUIManager* gui = Gui();
-  return gui && gui->IsPopup();
-}
 plat::Button* InfoButton(UIButton* buttons, int k) {
   return buttons && static_cast<size_t>(k) < buttons->arrInfoButton.size()
              ? buttons->arrInfoButton[static_cast<size_t>(k)].get()
              : nullptr;
 }
-uint64_t TotalJackpot() {
-  const DataManager* data = DataManager::Existing();
-  const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
-  if (!info || info->baseJackpotList.empty() || info->jackpotList.empty()) return 0;
-  return info->GetTotalJackpot(0);
-}
 
 }  // namespace
 
+S004::S004() {
+  using enum RoundStep;
+  // The result: the bonus game counted, the reel machine's result, the experience, the level-up
+  // bonus credited, the save.
+  static constexpr RoundRow kResult[] = {{Track}, {Parts}, {Result}, {Experience}, {Settled}, {Save}};
+  config = {.index = s004::kIndex,
+            .keepsJackpot = true,
+            .bets = {s004::kBets.begin(), s004::kBets.end()},
+            .normalSymbols = s004::kSymbols,
+            .ownStatistics = true,
+            .closedAtSetUp = true,
+            .numberLength = kNumberLength,
+            .spinSound = "se_spin",
+            .result = kResult};
+}
+
 void S004::Start() {
-  Slot::Start();
-  Init();
+  SpecialSlot::Start();
   ChangeState(States::None);
 }
 
 // ---- set-up ----
 
-void S004::Init() {
-  Slot::Init();
-  // The machine counts its own spin statistics (bonus games count in neither).
-  if (DataManager* data = DataManager::Existing()) data->spinLedger.countsStatistics = false;
-  AddNormalSymbol(s004::kSymbols);
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S004ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) {
-    Slot::RefuseToOpen(fmt::format("S004.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                   reels ? "player record" : "reel machine"));
-    return;
-  }
-  // A machine left before may have left it set; the controls wait for the first Join.
-  info->IsReadyPlay = false;
-  SetBetData();
-  // The machine's own jackpot, whatever the machine played before left in the slot record.
-  kept_jackpot::Enter(
-      s004::kIndex, [] { return special::DrawStartingJackpot(s004::kIndex); }, *info);
-  info->Init(reelSets, payLines, 0);
+ReelMachine* S004::Reels() const { return reelMachine.get(); }
+
+void S004::BindReels(SlotInfo&) {
   if (UIButton* buttons = uiButton.get()) buttons->Set();
-  if (UISingleJackpot* j = uiJackpot.get()) j->Init(TotalJackpot(), kJackpotLength, false);
+  if (UISingleJackpot* j = uiJackpot.get()) j->Init(JackpotAmount(), kJackpotLength, false);
+  S004ReelMachine* reels = reelMachine.get();
   reels->uiNumber = uiNumber;
   reels->uiButton = uiButton;
   reels->uiJackpot = uiJackpot;
-  reels->Init(this, 0, payLines);
-  if (!reels->payTableFault.empty()) return;  // logged; the machine stays closed
-  if (UINumber* numbers = uiNumber.get()) {
-    numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
-    numbers->Set(info, me);
-    numbers->ZeroIntro();
-  }
+}
+
+void S004::SetUp(SlotInfo&) {
+  if (UINumber* numbers = uiNumber.get()) numbers->ZeroIntro();
   PlayLamp(0, "payline_on");
   for (int line = 1; line < static_cast<int>(arr_paylines_ani.size()); ++line) PlayLamp(line, "payline_none");
-  reels->DisableOffLinesSymbol();
-  if (GUIManager* gui = Gui()) gui->slot_obj = &gameObject();
+  reelMachine->DisableOffLinesSymbol();
   is_intro = true;
   // CASH OUT refuses presses until the first Join ends the opening.
   if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
   SetBetButtons();
-  WireButtons();
-  SetSeatedControls(false);
-}
-
-void S004::SetBetData() {
-  SlotInfo* info = slotInfo();
-  info->betList.assign(s004::kBets.begin(), s004::kBets.end());
-  info->betLevelLimit.assign(s004::kBets.size(), 0);
 }
 
 void S004::WireButtons() {
@@ -225,12 +198,6 @@ void S004::Swipe(plat::Vec2 end) {
   if (distance > minSwipeDistancePixels && angle >= 90.0f && angle <= 180.0f) OnClickShowPaytable();
 }
 
-void S004::MoveRoot(float dy, plat::Action done) {
-  auto move = std::make_unique<TweenMoveTo>(0.0f, dy, 0.0f, kPayTableSeconds, &Tween::linear);
-  move->EndEvent(std::move(done));
-  AddTween(&gameObject(), std::move(move));
-}
-
 void S004::OnClickShowPaytable() {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay || is_paytable || is_move) return;
@@ -254,35 +221,22 @@ void S004::OnClickHidePaytable() {
 
 // ---- spin ----
 
-void S004::OnClickSpinButton() {
-  plat::Log::Info("Slot.OnClickSpinButton()::...");
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S004ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels || !reels->payTableFault.empty()) return;
-  // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
-  const bool bonusGame = info->IsRemainBonusGames;
-  special::PressSpin(
-      {*this, *reels, s004::kIndex}, [] { Play("se_spin"); },
-      [this, bonusGame] { return bonusGame ? MyInfo::StakeBooking::IntoOpenSpin() : PaidSpin(); });
+bool S004::StakesIntoOpenSpin() const {
+  const SlotInfo* info = slotInfo();
+  return info && info->IsRemainBonusGames;
 }
 
-void S004::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S004ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) return;
-  s004::BonusState bonus{.running = info->IsRemainBonusGames, .gamesLeft = info->FreeGamesCount};
+void S004::CountResult(SlotInfo& info) {
+  s004::BonusState bonus{.running = info.IsRemainBonusGames, .gamesLeft = info.FreeGamesCount};
   s004::CountDownBonusGame(bonus);
-  info->FreeGamesCount = bonus.gamesLeft;
-  reels->OnSpinResponseSuccess();
-  me->Exp += info->TotalBet;
-  me->CheckLocalLevelup();
-  // Level-up bonuses are credited, booked and saved at once; the result counts them up.
+  info.FreeGamesCount = bonus.gamesLeft;
+}
+
+void S004::ReelResult() { reelMachine->OnSpinResponseSuccess(); }
+
+void S004::Settled(SlotInfo&, MyInfo&) {
   if (UIButton* buttons = uiButton.get()) buttons->CheckLevelUp(nullptr, std::string());
-  me->LocalDataSave();
-  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(TotalJackpot());
+  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(JackpotAmount());
 }
 
 // ---- auto play ----
@@ -305,15 +259,6 @@ void S004::OnClickAutoButton() {
 
 // ---- bets and lines ----
 
-void S004::ChangeBetting(int index) {
-  SlotInfo* info = slotInfo();
-  if (!info) return;
-  info->SetBetIndex(index);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
-  if (UISingleJackpot* j = uiJackpot.get()) j->ChangeJackpot(TotalJackpot());
-  SetBetButtons();
-}
-
 void S004::SetBetButtons() {
   const SlotInfo* info = slotInfo();
   if (!info) return;
@@ -324,14 +269,6 @@ void S004::SetBetButtons() {
   if (plat::Button* down = InfoButton(uiButton.get(), kLinesDownButton)) down->interactable = info->RealPaylines > 1;
   if (plat::Button* up = InfoButton(uiButton.get(), kLinesUpButton)) up->interactable = !allLines;
   if (plat::Button* max = InfoButton(uiButton.get(), kMaxLinesButton)) max->interactable = !allLines;
-}
-
-void S004::ChangeBetIndex(bool plus) {
-  const SlotInfo* info = slotInfo();
-  if (!info) return;
-  const int last = static_cast<int>(info->betList.size()) - 1;
-  if (plus && info->BetIndex < last) ChangeBetting(info->BetIndex + 1);
-  if (!plus && info->BetIndex > 0) ChangeBetting(info->BetIndex - 1);
 }
 
 void S004::ChangePayLines(bool plus) {
@@ -349,26 +286,7 @@ void S004::ChangePayLines(bool plus) {
   if (S004ReelMachine* reels = reelMachine.get()) reels->DisableOffLinesSymbol();
 }
 
-void S004::OnClickPayLinesUpButton() {
-  const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
-  Play("se_button");
-  ChangePayLines(true);
-}
-
-void S004::OnClickPayLinesDownButton() {
-  const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
-  Play("se_button");
-  ChangePayLines(false);
-}
-
-void S004::OnClickMaxPayLinesButton() {
-  SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
-  Play("se_button");
-  info->RealPaylines = info->PayLines;
-  ChangeBetting(info->BetIndex);
+void S004::ShowAllLines() {
   for (int line = 0; line < static_cast<int>(arr_paylines_ani.size()); ++line) PlayLamp(line, "payline_on");
   if (S004ReelMachine* reels = reelMachine.get()) reels->DisableOffLinesSymbol();
 }
@@ -377,23 +295,21 @@ void S004::OnClickMaxPayLinesButton() {
 
 void S004::OnClickJoinButton() {
   if (!slotInfo() || !seat_.BeginJoin()) return;
-  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
+  PlayTicket("ticket_join_animation");
   auto seated = [this] {
-    seat_.Sit();
-    if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_in");
+    PlayAnimation("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     S004ReelMachine* reels = reelMachine.get();
     if (reels && reels->reelSetInfo && !reels->reelSetInfo->winLineList.empty())
       reels->ChangeState(S004ReelMachine::States::WinLine);
-    if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
-    check_cash_out = false;
+    SitDown();
     is_intro = false;
     if (plat::Button* cash = btn_cash_out.get()) cash->interactable = true;
     // Seated: the Join ticket is put away until the menu button stands the player up.
     if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(false);
     SetSeatedControls(true);
   };
-  seat_.Run(gameObject(), {{kJoinDelay, seated}});
+  RunSeat({{kJoinDelay, seated}});
 }
 
 void S004::OnClickMenuButton() {
@@ -403,7 +319,7 @@ void S004::OnClickMenuButton() {
     reels->ChangeState(S004ReelMachine::States::None);
     reels->PaylineReset();
   }
-  if (plat::Animation* anim = gameObject().GetComponent<plat::Animation>()) anim->Play("zoom_out");
+  PlayAnimation("zoom_out");
   info->IsReadyPlay = false;
   seat_.Stand();
   if (plat::Button* join = btn_join.get()) join->gameObject().SetActive(true);
@@ -421,17 +337,12 @@ void S004::SetSeatedControls(bool seated) {
 
 void S004::OnClickCashOutButton() {
   const SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay || check_cash_out || is_intro || !seat_.BeginCashOut()) return;
-  check_cash_out = true;
+  if (!info || info->IsCheckAutoPlay || is_intro || !BeginCashOut()) return;
   if (plat::Button* cash = btn_cash_out.get()) cash->interactable = false;
   // The machine closes in a second: no spin, bet or view begun now would be shown.
   SetSeatedControls(false);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
-  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
-  auto leave = [] {
-    if (GUIManager* gui = Gui()) gui->DestroySlot();
-  };
-  seat_.Run(gameObject(), {{kCashOutDelay, leave}});
+  PlayTicket("ticket_out_animation");
+  RunSeat({{kCashOutDelay, Close}});
 }
 
 void S004::Intro() {

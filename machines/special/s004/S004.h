@@ -11,9 +11,8 @@
 // bonus at once.
 #include <vector>
 
+#include "SpecialSlot.h"
 #include "engine/InfoButtons.h"
-#include "engine/Seat.h"
-#include "engine/Slot.h"
 #include "plat/anim.h"
 #include "plat/math.h"
 #include "plat/object.h"
@@ -21,9 +20,8 @@
 #include "plat/ui.h"
 
 class S004ReelMachine;
-class UISingleJackpot;
 
-class S004 : public Slot {
+class S004 : public SpecialSlot {
  public:
   enum class States : int {
     None = 0,
@@ -44,15 +42,12 @@ class S004 : public Slot {
   static constexpr int kNumberLength = 30;
   static constexpr int kJackpotLength = 21;
   static constexpr float kPayTableMove = 1030;
-  static constexpr float kPayTableSeconds = 0.5f;
   static constexpr float kJoinDelay = 0.5f;
   static constexpr float kCashOutDelay = 1.0f;
   static constexpr float kHoldSeconds = 1.0f;
   static constexpr float kAutoSeconds = 0.3f;
 
   plat::Ref<S004ReelMachine> reelMachine;
-  plat::Ref<UISingleJackpot> uiJackpot;
-  plat::Ref<plat::Animator> ani_ticket;
   // The line lamps, element L for pay line L.
   std::vector<plat::Ref<plat::Animation>> arr_paylines_ani;
   bool is_intro = false;
@@ -61,25 +56,16 @@ class S004 : public Slot {
   float minSwipeDistancePixels = 200;
   bool is_paytable = false;
   bool is_move = false;
-  bool check_cash_out = false;
   // The Join ticket and the full pay table's close button (bound in the template).
   plat::Ref<plat::Button> btn_join;
   plat::Ref<plat::Button> paytable_hide_btn;
   plat::Ref<plat::Button> btn_cash_out;
 
-  void Init() override;
-  void SetBetData();
-  void ChangeBetting(int index) override;
+  S004();
   void CheckAutoPlay() override;
-  // Bets and lines stop at their ends; a bet or line button that would change nothing there (MAX
-  // LINES at every line) is not interactable.
-  void ChangeBetIndex(bool plus) override;
+  // Lines stop at their ends, as bets do; a bet or line button that would change nothing there
+  // (MAX LINES at every line) is not interactable.
   void ChangePayLines(bool plus) override;
-  void OnSpinResponseSuccess() override;
-  void OnClickPayLinesUpButton() override;
-  void OnClickPayLinesDownButton() override;
-  void OnClickMaxPayLinesButton() override;
-  void OnClickSpinButton() override;
   void OnSpinButtonDown() override;
   void OnClickAutoButton() override;
   void OnClickCashOutButton() override;
@@ -111,10 +97,21 @@ class S004 : public Slot {
   void Update() override;
   // A result gives the information buttons back; those at an end of the bets or lines stay greyed.
   void LateUpdate() override;
+  ReelMachine* Reels() const override;
+  void BindReels(SlotInfo& info) override;
+  void SetUp(SlotInfo& info) override;
+  void WireButtons() override;
+  void Opened() override { SetSeatedControls(false); }
+  void BetChanged() override { SetBetButtons(); }
+  void ShowAllLines() override;
+  // A bonus game adds its stake to the spin that won the bonus; any other spin opens one.
+  bool StakesIntoOpenSpin() const override;
+  void CountResult(SlotInfo& info) override;
+  void ReelResult() override;
+  // Level-up bonuses are credited, booked and saved at once; the result counts them up.
+  void Settled(SlotInfo& info, MyInfo& me) override;
 
  private:
-  void WireButtons();
-  void MoveRoot(float dy, plat::Action done);
   void SetBetButtons();
   // Standing (before Join and after the menu button) the play controls refuse every press: they
   // are drawn greyed; seated again, live (the bet buttons by the ends of the bet list).
@@ -122,7 +119,6 @@ class S004 : public Slot {
   // While the reels turn SPIN is drawn greyed unless the chips no longer cover the bet: then its
   // press opens the out-of-chips popup, as it does between spins. The result gives it back.
   void ShowSpinLive();
-  Seat seat_;
   GreyedButtons spinGreyed_{1};
 };
 
