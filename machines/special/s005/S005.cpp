@@ -25,13 +25,6 @@
 
 namespace {
 
-void Play(const char* clip) {
-  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
-}
-bool PopupOpen() {
-  GUIManager* gui = GUIManager::Existing();
-  return gui && gui->IsPopup();
-}
 std::string PathOf(const plat::Ref<plat::Button>& button) {
   const plat::Button* b = button.get();
   return b && b->gameObject().activeInHierarchy() && b->interactable ? plat::script::PathOf(b->gameObject())
@@ -40,42 +33,40 @@ std::string PathOf(const plat::Ref<plat::Button>& button) {
 
 }  // namespace
 
-void S005::Start() {
-  Slot::Start();
-  Init();
+S005::S005() {
+  using enum RoundStep;
+  // The result: the reel machine's, the experience, a level-up bonus credited, the tray saved.
+  static constexpr RoundRow kResult[] = {{Track},   {Parts},     {Result},      {Experience},
+                                         {Settled}, {SaveCoins}, {StopReleased}};
+  config = {.index = kIndex,
+            .bets = std::vector<uint64_t>(3, kMedalChips),
+            .normalSymbols = 7,
+            .specialSymbols = {s005::kReplay},
+            .ownStatistics = true,
+            .numberLength = kNumberLength,
+            .result = kResult};
 }
 
 // ---- set-up ----
 
-void S005::Init() {
-  Slot::Init();
-  // The machine counts its own statistics (a replay's game is a bonus game, not a spin).
-  if (DataManager* data = DataManager::Existing()) data->spinLedger.countsStatistics = false;
-  AddNormalSymbol(7);
-  AddSpecialSymbol(s005::kReplay);
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
+ReelMachine* S005::Reels() const { return reelMachine.get(); }
+
+const char* S005::MissingPart() const {
+  return dynamic_cast<S005UINumber*>(uiNumber.get()) ? nullptr : "medal counters";
+}
+
+void S005::BindReels(SlotInfo& info) {
+  info.Bet = kMedalChips;
+  info.IsStartSpin = true;
   S005ReelMachine* reels = reelMachine.get();
-  auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get());
-  if (!info || !me || !reels || !numbers) {
-    Slot::RefuseToOpen(fmt::format("S005.Init():: '{}' has no {}; the machine stays closed", gameObject().name,
-                                   !reels ? "reel machine" : (!numbers ? "medal counters" : "player record")));
-    return;
-  }
-  SetBetData();
-  info->Init(reelSets, payLines, 0);
-  info->Bet = kMedalChips;
-  info->IsStartSpin = true;
-  reels->uiNumber = numbers;
+  reels->uiNumber = dynamic_cast<S005UINumber*>(uiNumber.get());
   reels->uiButton = uiButton;
-  reels->Init(this, 0, payLines);
-  if (!reels->payTableFault.empty()) return;  // logged; the machine stays closed
-  numbers->SetLenght(kNumberLength, kNumberLength, kNumberLength);
-  numbers->Set(info, me);
-  if (GUIManager* gui = GUIManager::Existing()) gui->slot_obj = &gameObject();
+}
+
+void S005::SetUp(SlotInfo& info) {
   ChangeBetting(0);
-  info->IsReadyPlay = false;
-  numbers->ZeroIntro();
+  info.IsReadyPlay = false;
+  uiNumber->ZeroIntro();
   if (plat::Animation* join = join_btn_ani.get()) join->Play("join_on");
   minSwipeDistancePixels = static_cast<float>(plat::Screen::height() / 3);
   if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(false);
@@ -83,13 +74,6 @@ void S005::Init() {
   plat::Vec3 p = transform().localPosition;
   p.y = kPageY[1];
   transform().localPosition = p;
-  WireButtons();
-}
-
-void S005::SetBetData() {
-  SlotInfo* info = slotInfo();
-  info->betList.assign(3, kMedalChips);
-  info->betLevelLimit.assign(3, 0);
 }
 
 void S005::WireButtons() {
@@ -257,23 +241,13 @@ void S005::OnClickSpinButton() {
   PlayRound(kPress, hooks);
 }
 
-void S005::OnSpinResponseSuccess() {
-  Slot::OnSpinResponseSuccess();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S005ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) return;
-  reels->OnSpinResponseSuccess();
-  me->Exp += info->TotalBet;
-  me->CheckLocalLevelup();
-  if (!me->LevelUpBonusList.empty()) {
-    // Credited here (no overlay on this machine) and stored with the tray just below.
-    if (UIButton* buttons = uiButton.get()) buttons->CheckLevelUp({}, std::string());
-    me->OldChip = me->Chip;
-    if (auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get())) numbers->BalanceSet(me->Chip);
-  }
-  me->LocalCoinDataSave();
-  info->IsPressedStopButton = false;
+void S005::ReelResult() { reelMachine->OnSpinResponseSuccess(); }
+
+void S005::Settled(SlotInfo&, MyInfo& me) {
+  if (me.LevelUpBonusList.empty()) return;
+  if (UIButton* buttons = uiButton.get()) buttons->CheckLevelUp({}, std::string());
+  me.OldChip = me.Chip;
+  if (auto* numbers = dynamic_cast<S005UINumber*>(uiNumber.get())) numbers->BalanceSet(me.Chip);
 }
 
 void S005::OnClickStopButton(int reelIndex) {
@@ -307,22 +281,17 @@ void S005::OnClickJoinButton() {
     join->Stop();
     if (plat::Transform* lit = join->transform().Find("on")) lit->gameObject().SetActive(false);
   }
-  if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_join_animation");
+  PlayTicket("ticket_join_animation");
   // A Cash Out pressed meanwhile calls off Join's steps still to come.
   auto zoomIn = [this] {
-    if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_in");
+    PlayAnimation("zoom_in");
     if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits(std::string());
     if (plat::GameObject* profile = profile_UI.get()) profile->SetActive(true);
     if (UIButton* buttons = uiButton.get())
       for (const auto& ref : buttons->arrInfoButton)
         if (plat::Button* b = ref.get()) b->interactable = true;
   };
-  auto ready = [this] {
-    seat_.Sit();
-    if (SlotInfo* i = slotInfo()) i->IsReadyPlay = true;
-    check_cash_out = false;
-  };
-  seat_.Run(gameObject(), {{kJoinZoomDelay, zoomIn}, {kJoinReadyDelay, ready}});
+  RunSeat({{kJoinZoomDelay, zoomIn}, {kJoinReadyDelay, [this] { SitDown(); }}});
 }
 
 void S005::OnClickCashOutButton() {
@@ -330,14 +299,12 @@ void S005::OnClickCashOutButton() {
   if (!info) return;
   touch_started = false;
   if (Busy()) return Wait();
-  if (check_cash_out || !seat_.BeginCashOut()) return;
-  check_cash_out = true;
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
+  if (!BeginCashOut()) return;
   info->IsReadyPlay = false;
   auto zoomOut = [this] {
-    if (plat::Animation* zoom = gameObject().GetComponent<plat::Animation>()) zoom->Play("zoom_out");
+    PlayAnimation("zoom_out");
     if (plat::Animation* join = join_btn_ani.get()) join->Play("join_on");
-    if (plat::Animator* ticket = ani_ticket.get()) ticket->Play("ticket_out_animation");
+    PlayTicket("ticket_out_animation");
   };
   auto leave = [this] {
     SlotInfo* i = slotInfo();
@@ -348,9 +315,9 @@ void S005::OnClickCashOutButton() {
       me->LocalCoinDataSave();
     }
     cashedOut_ = true;
-    if (GUIManager* gui = GUIManager::Existing()) gui->DestroySlot();
+    Close();
   };
-  seat_.Run(gameObject(), {{kCashOutFirstDelay, zoomOut}, {kCashOutSecondDelay, leave}});
+  RunSeat({{kCashOutFirstDelay, zoomOut}, {kCashOutSecondDelay, leave}});
 }
 
 void S005::OnDestroy() {

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "S005Views.h"
-#include "engine/Seat.h"
-#include "engine/Slot.h"
+#include "SpecialSlot.h"
 #include "engine/SwipePager.h"
 #include "plat/anim.h"
 #include "plat/object.h"
@@ -23,7 +22,7 @@
 
 class S005ReelMachine;
 
-class S005 : public Slot, public SwipePager {
+class S005 : public SpecialSlot, public SwipePager {
  public:
   static constexpr int kIndex = 5;
   static constexpr int kPayLines = 5;
@@ -41,7 +40,6 @@ class S005 : public Slot, public SwipePager {
   plat::Ref<S005BetEffect> bet_effect;
   std::vector<plat::Ref<plat::Animation>> arr_stop_btn_ani;
   plat::Ref<plat::Animation> join_btn_ani;
-  plat::Ref<plat::Animator> ani_ticket;
   // The cabinet's buttons besides the lever (spin button 0 of uiButton).
   std::array<plat::Ref<plat::Button>, 3> arr_stop_btn;
   plat::Ref<plat::Button> btn_bet;
@@ -51,14 +49,11 @@ class S005 : public Slot, public SwipePager {
   plat::Ref<plat::Button> btn_cash_out;
   plat::Ref<plat::GameObject> profile_UI;
   bool is_win_wait = false;
-  bool check_cash_out = false;
 
-  void Init() override;
-  void SetBetData();
+  S005();
   // The bet index with its lamps and lines: 1, 3 or 5 lines for 1, 2 or 3 medals.
   void ChangeBetting(int index) override;
   void ChangeBetIndex(bool plus) override;
-  void OnSpinResponseSuccess() override;
   void OnClickMaxBetButton() override;
   void OnClickBetButton() override;
   void OnClickBetUpButton() override { OnClickBetButton(); }
@@ -82,15 +77,22 @@ class S005 : public Slot, public SwipePager {
   bool KitBusy() const;
 
  protected:
-  void Start() override;
   void Update() override;
   void LateUpdate() override;
   bool SpinOver() const override;
   void OnDestroy() override;
   SwipePages Pages() const override { return {kPageY, 2, 20}; }
+  ReelMachine* Reels() const override;
+  // The medal counters (S005UINumber) are the machine's credit meter.
+  const char* MissingPart() const override;
+  void BindReels(SlotInfo& info) override;
+  void SetUp(SlotInfo& info) override;
+  void WireButtons() override;
+  void ReelResult() override;
+  // A level-up bonus is credited here (no overlay on this machine) and stored with the tray.
+  void Settled(SlotInfo& info, MyInfo& me) override;
 
  private:
-  void WireButtons();
   bool Busy() const;  // a game runs or a win is on show
   void Wait();
   void PlayStopLights(const char* clip);
@@ -100,7 +102,6 @@ class S005 : public Slot, public SwipePager {
   void ShowLiveControls();
   std::string KitStopPress();
 
-  Seat seat_;
   bool cashedOut_ = false;
   int kitBet_ = -1;  // the bet index of the kit spin's first game
   // The machine's steps of the lever's press.
