@@ -12,39 +12,27 @@
 
 const std::vector<uint64_t> S000::kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
 
-void S000::Start() {
-  Slot::Start();
-  Init();
+S000::S000() {
+  config = {.index = kIndex,
+            .bets = kBets,
+            .reelSet = 1,
+            .numberLength = 20,
+            .registersWithGui = false,
+            .betSound = "se_betting",
+            .maxBetSound = "pachi_maxbet"};
 }
 
-void S000::Init() {
-  Slot::Init();
-  SlotInfo* info = slotInfo();
-  MyInfo* me = myInfo();
-  S000ReelMachine* reels = reelMachine.get();
-  if (!info || !me || !reels) {
-    Slot::RefuseToOpen(fmt::format("{}.Init():: '{}' has no {}; the machine stays closed", plat::TypeNameOf(*this),
-                                   gameObject().name, reels ? "player record" : "reel machine"));
-    return;
-  }
-  AddNormalSymbol(reels->symbolPictures);
-  SetBetData();
-  info->Init(reelSets, payLines, 0);
-  if (UINumber* numbers = uiNumber.get()) {
-    numbers->SetLenght(20, 20, 20);
-    numbers->Set(info, me);
-  }
-  reels->uIInformation = uIInformation;
-  reels->Init(this, 1, kPayLines);
+ReelMachine* S000::Reels() const { return reelMachine.get(); }
+
+void S000::AddSymbols() {
+  if (S000ReelMachine* reels = reelMachine.get()) AddNormalSymbol(reels->symbolPictures);
+}
+
+void S000::BindReels(SlotInfo&) { reelMachine->uIInformation = uIInformation; }
+
+void S000::SetUp(SlotInfo& info) {
   if (S000UIInformation* panel = uIInformation.get()) panel->SetWin(0);
-  info->IsReadyPlay = true;
-  WireButtons();
-}
-
-void S000::SetBetData() {
-  SlotInfo* info = slotInfo();
-  info->betList = kBets;
-  info->betLevelLimit.assign(kBets.size(), 0);
+  info.IsReadyPlay = true;
 }
 
 void S000::WireButtons() {
@@ -136,27 +124,3 @@ void S000::OnClickLobbyButton() {
 }
 
 void S000::OnClickCashOutButton() { OnClickLobbyButton(); }
-
-void S000::ChangeBetting(int index) {
-  slotInfo()->SetBetIndex(index);
-  if (UINumber* numbers = uiNumber.get()) numbers->UpdateBet();
-}
-
-void S000::OnClickBetUpButton() {
-  if (!IsGuardOpen()) return;
-  SoundManager::Instance()->Play("se_betting", false);
-  ChangeBetIndex(true);
-}
-
-void S000::OnClickBetDownButton() {
-  if (!IsGuardOpen()) return;
-  SoundManager::Instance()->Play("se_betting", false);
-  ChangeBetIndex(false);
-}
-
-void S000::OnClickMaxBetButton() {
-  if (!IsGuardOpen()) return;
-  SoundManager::Instance()->Play("pachi_maxbet", false);
-  const int limit = GetLimitBet();
-  if (limit != slotInfo()->BetIndex) ChangeBetting(limit);
-}

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "SpecialSlot.h"
 #include "engine/InfoButtons.h"
-#include "engine/Slot.h"
 #include "plat/object.h"
 
 class S000ReelMachine;
 class S000UIInformation;
 
-class S000 : public Slot {
+class S000 : public SpecialSlot {
  public:
   static constexpr int kIndex = 0;
   static constexpr int kPayLines = 30;
@@ -27,21 +27,22 @@ class S000 : public Slot {
   plat::Ref<S000ReelMachine> reelMachine;
   plat::Ref<S000UIInformation> uIInformation;  // may be absent
 
-  void Init() override;
-  void SetBetData();
+  S000();
   void OnClickSpinButton() override;
   void OnClickLobbyButton() override;
   void OnClickCashOutButton() override;
-  void ChangeBetting(int index) override;
-  void OnClickBetUpButton() override;
-  void OnClickBetDownButton() override;
-  void OnClickMaxBetButton() override;
+  // The engine's step: the bet wraps at both ends, with its step sounds.
+  void ChangeBetIndex(bool up) override { Slot::ChangeBetIndex(up); }
 
  protected:
-  void Start() override;
   void LateUpdate() override;
+  ReelMachine* Reels() const override;
+  // The symbols are the reel machine's pictures, all normal.
+  void AddSymbols() override;
+  void BindReels(SlotInfo& info) override;
+  void SetUp(SlotInfo& info) override;
   // Wires every button of the bar (clicks only).
-  virtual void WireButtons();
+  void WireButtons() override;
   // Ready, not spinning: the guard of leaving.
   static bool CanLeave();
 
