@@ -1,10 +1,8 @@
 #include "S000.h"
 
-#include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "core/SoundManager.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "S000ReelMachine.h"

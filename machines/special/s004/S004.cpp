@@ -3,21 +3,13 @@
 #include <memory>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "S004Game.h"
 #include "S004ReelMachine.h"
-#include "SpecialJackpot.h"
-#include "SpecialSpin.h"
-#include "core/DataManager.h"
-#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "core/SoundManager.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/KeptJackpot.h"
 #include "engine/InfoButtons.h"
 #include "engine/SpinButtonHold.h"
 #include "engine/SwipePager.h"

@@ -1,25 +1,17 @@
 #include "S005.h"
 
-#include <memory>
 #include <vector>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "S005Medals.h"
 #include "S005ReelMachine.h"
 #include "S005Rules.h"
 #include "core/DataManager.h"
-#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "core/SoundManager.h"
-#include "core/tween/Tween.h"
-#include "core/tween/Tweener.h"
 #include "engine/PagerButton.h"
 #include "engine/UIButton.h"
 #include "plat/device.h"
-#include "plat/log.h"
 #include "plat/script.h"
 #include "plat/transform.h"
 
