@@ -157,12 +157,14 @@ TEST_F(SpecialSlotTest, PressStakesWhatThePlayerHasAndPlaysTheResultTable) {
     const char* name;
     uint64_t chips;
     bool ready;
+    const char* payTableFault;
     bool staked;
   };
   const Case cases[] = {
-      {"not ready", 10'000, false, false},
-      {"too few chips", 299, true, false},
-      {"exactly the stake", 300, true, true},
+      {"not ready", 10'000, false, "", false},
+      {"too few chips", 299, true, "", false},
+      {"a pay table refused", 10'000, true, "row 2: no pay", false},
+      {"exactly the stake", 300, true, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +173,7 @@ TEST_F(SpecialSlotTest, PressStakesWhatThePlayerHasAndPlaysTheResultTable) {
     info->TotalBet = 300;  // as the bet meter sets it
     info->IsReadyPlay = c.ready;
     info->IsStartSpin = true;
+    slot->reelMachine->payTableFault = c.payTableFault;
     me->Chip = c.chips;
     me->MaxExp = 0;  // no level-up takes the experience
     const uint64_t exp = me->Exp;
