@@ -1,0 +1,32 @@
+// The names that follow a machine's number, for one-, two- and three-digit numbers.
+#include "engine/MachineNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MachineNames, FollowTheNumberWrittenWithThreeDigits) {
+  struct Case {
+    int number;
+    const char* art;
+    const char* root;
+    const char* machine;
+    const char* reel;
+  };
+  const Case cases[] = {
+      {0, "000", "S000", "Prefab/000", "Prefab/000_Reel"},
+      {6, "006", "S006", "Prefab/006", "Prefab/006_Reel"},
+      {21, "021", "S021", "Prefab/021", "Prefab/021_Reel"},
+      {930, "930", "S930", "Prefab/930", "Prefab/930_Reel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(machine_names::Art(c.number), c.art);
+    EXPECT_EQ(machine_names::Root(c.number), c.root);
+    EXPECT_EQ(machine_names::TemplatePath(c.number), c.machine);
+    EXPECT_EQ(machine_names::TemplatePath(c.number, "Reel"), c.reel);
+  }
+  EXPECT_EQ(machine_names::TemplatePath(15, "BigSymbol"), "Prefab/015_BigSymbol");
+}
+
+}  // namespace
