@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
 #include "engine/TablePlayerTemplates.h"
@@ -152,15 +153,16 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
   counter.defaultState("idle");
 }
 
-void NameAs(VideoLayout& layout, std::string_view number) {
-  layout.name = fmt::format("S{}", number);
-  layout.art = std::string(number);
-  layout.reelPath = fmt::format("Prefab/{}_Reel", number);
-  layout.symbolPath = fmt::format("Prefab/{}_Symbol", number);
-  layout.wildPath = fmt::format("Prefab/{}_Wild", number);
+void NameAs(VideoLayout& layout, int number) {
+  layout.path = machine_names::TemplatePath(number);
+  layout.name = machine_names::Root(number);
+  layout.art = machine_names::Art(number);
+  layout.reelPath = machine_names::TemplatePath(number, "Reel");
+  layout.symbolPath = machine_names::TemplatePath(number, "Symbol");
+  layout.wildPath = machine_names::TemplatePath(number, "Wild");
 }
 
-VideoLayout MemberLayout(std::string_view number) {
+VideoLayout MemberLayout(int number) {
   VideoLayout l;
   NameAs(l, number);
   return l;

@@ -19,7 +19,10 @@
 
 namespace video {
 
+// The family's layout; a member names itself from its number (MemberLayout) and sets only what
+// differs.
 struct VideoLayout {
+  std::string path;      // the machine template ("Prefab/021")
   std::string name;      // the root's name ("S021")
   std::string art;       // placeholder picture keys start with it ("021")
   std::string reelPath;  // the reel, symbol and overlay wild templates
@@ -109,11 +112,12 @@ VideoParts PartsOf() {
   return parts;
 }
 
-// Names a member's layout after its three-digit number ("021"): the root "S021", the art key "021"
-// and the templates "Prefab/021_Reel", "Prefab/021_Symbol" and "Prefab/021_Wild".
-void NameAs(VideoLayout& layout, std::string_view number);
+// Names a member's layout after its catalogue number (21): the machine template "Prefab/021", the
+// root "S021", the art key "021" and the templates "Prefab/021_Reel", "Prefab/021_Symbol" and
+// "Prefab/021_Wild".
+void NameAs(VideoLayout& layout, int number);
 // The family's layout named after the member's number.
-VideoLayout MemberLayout(std::string_view number);
+VideoLayout MemberLayout(int number);
 // The machine template.
 plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& layout, const VideoParts& parts);
 // The reel template: one reel component.

@@ -18,7 +18,7 @@ constexpr int kSticks = 3;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout("011");
+  video::VideoLayout l = video::MemberLayout(kCatalogue);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -31,13 +31,11 @@ video::VideoLayout Layout() {
       "WILD stands for every symbol but FREE. 25 lines pay from the left reel; BELL and SEVEN pay from "
       "two. The reels reshuffle before every spin."};
   l.boxes = 0;
-  l.counterPictures = 11;
   l.appearEvent = "ChangeStickSprite";
   l.appearEventText = "free";
   l.lineEffectReels = {2, 3, 4};
   l.payLineDot = true;
   l.spinAutoClip = true;
-  l.slide = 1100;
   return l;
 }
 
@@ -212,6 +210,6 @@ void S011Animator::FreeEnd() {
 
 void RegisterS011(plat::Registries& registries) {
   video::RegisterMemberTemplates<S011Reel, S011Symbol, S011WildSymbol, &s011::TheLayout>(registries);
-  registries.templates.add(std::string(s011::kPath), &s011::BuildMachine);
+  registries.templates.add(s011::TheLayout().path, &s011::BuildMachine);
   s011::RegisterMaths();
 }

@@ -18,10 +18,6 @@ namespace plat {
 struct Registries;
 }
 
-namespace s011 {
-inline constexpr std::string_view kPath = "Prefab/011";
-}  // namespace s011
-
 class S011 : public VideoSlot {
  public:
   static constexpr int kTestSpinPasses = 100'000;

@@ -8,6 +8,7 @@
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UINumber.h"
 #include "core/MyInfo.h"
@@ -21,13 +22,13 @@
 namespace s013 {
 namespace {
 
-constexpr const char* kFishPath = "Prefab/013_Fish";
+std::string FishPath() { return machine_names::TemplatePath(kCatalogue, "Fish"); }
 constexpr int kFishPictures = 3;
 constexpr int kFishCopies = 20;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout("013");
+  video::VideoLayout l = video::MemberLayout(kCatalogue);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};
@@ -40,10 +41,8 @@ video::VideoLayout Layout() {
       "WILD stands for every symbol but FREE and BONUS and shows after the reels stop. 25 lines pay from the "
       "left reel; SHIP WHEEL, TRIDENT and CROWN pay from two."};
   l.boxes = 0;
-  l.counterPictures = 11;
   l.lineEffectReels = {2, 3, 4};
   l.payLineDot = true;
-  l.slide = 1100;
   return l;
 }
 
@@ -123,7 +122,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   plat::GameObject* poolObj = b.child(panel, "FishPool", {0, 0, 0}, l.screen, true);
   S013FishPool* pool = b.add<S013FishPool>(poolObj);
   pool->Count = kFishCopies;
-  if (plat::TemplateRegistry* t = b.templates()) pool->fish_template.t = t->find(kFishPath);
+  if (plat::TemplateRegistry* t = b.templates()) pool->fish_template.t = t->find(FishPath());
   for (int k = 0; k < kFishPictures; ++k)
     pool->arr_fish_sprites.push_back(
         b.sprite(fmt::format("013/fish_{}", k), {240, 160}, plat::Color{1, 0.6f, 0.2f, 1}));
@@ -382,7 +381,7 @@ void S013Reel::Landed() {
 void RegisterS013(plat::Registries& registries) {
   video::RegisterMemberTemplates<S013Reel, S013Symbol, S013WildSymbol, &s013::TheLayout>(registries);
   s013::RegisterClips(registries.anims);
-  registries.templates.add(s013::kFishPath, &s013::BuildFish);
-  registries.templates.add(std::string(s013::kPath), &s013::BuildMachine);
+  registries.templates.add(s013::FishPath(), &s013::BuildFish);
+  registries.templates.add(s013::TheLayout().path, &s013::BuildMachine);
   s013::RegisterMaths();
 }

@@ -21,10 +21,6 @@ namespace plat {
 struct Registries;
 }
 
-namespace s013 {
-inline constexpr std::string_view kPath = "Prefab/013";
-}  // namespace s013
-
 class S013 : public VideoSlot {
  public:
   // The count-down of a cash-out, and the waits before the machine leaves and after a join.

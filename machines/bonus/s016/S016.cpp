@@ -23,7 +23,7 @@ namespace {
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout("016");
+  video::VideoLayout l = video::MemberLayout(kCatalogue);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -272,8 +272,8 @@ void S016ReelMachine::Init(Slot* owner, int index, int payLines) {
   if (VideoBonusGame* bonus = bonusGame.get()) {
     // One box a prize: the k-th pick shows the k-th of the 15.
     if (bonus->arr_select_btn.size() != s016::kBoxPrizes.size()) {
-      setupFault = fmt::format("{}: BonusGame holds {} boxes (\"box_<k>\"), the prize list needs {}", s016::kPath,
-                               bonus->arr_select_btn.size(), s016::kBoxPrizes.size());
+      setupFault = fmt::format("{}: BonusGame holds {} boxes (\"box_<k>\"), the prize list needs {}",
+                               s016::TheLayout().path, bonus->arr_select_btn.size(), s016::kBoxPrizes.size());
       plat::Log::Error(fmt::format("S016ReelMachine.Init():: {}; the machine takes no spin", setupFault));
       return;
     }
@@ -437,6 +437,6 @@ void RegisterS016(plat::Registries& registries, plat::BuildFn machine) {
   video::RegisterMemberTemplates<S016Reel, S016Symbol, void, &s016::TheLayout>(registries);
   registries.templates.add(s016::TheLayout().wildPath, &s016::BuildWild);
   s016::RegisterClips(registries.anims);
-  registries.templates.add(std::string(s016::kPath), machine);
+  registries.templates.add(s016::TheLayout().path, machine);
   s016::RegisterMaths();
 }

@@ -20,7 +20,6 @@ struct Registries;
 }
 
 namespace s016 {
-inline constexpr std::string_view kPath = "Prefab/016";
 // Registers the maths entry (the same draws the reel machine calls).
 void RegisterMaths();
 // "Prefab/016" with `boxes` boxes on its bonus screen (the game's holds one a prize).

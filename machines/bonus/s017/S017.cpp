@@ -12,7 +12,7 @@ namespace {
 // S021's template with S017's name, pictures, information bar, spin button clip and box classes.
 video::VideoLayout Layout() {
   video::VideoLayout l = s021::Layout();
-  video::NameAs(l, "017");
+  video::NameAs(l, kCatalogue);
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.spinAutoClip = true;
   l.boxClasses = 3;
@@ -59,6 +59,6 @@ S017ReelMachine::S017ReelMachine() {
 
 void RegisterS017(plat::Registries& registries) {
   video::RegisterMemberTemplates<S017Reel, S017Symbol, S017WildSymbol, &s017::TheLayout>(registries);
-  registries.templates.add(std::string(s017::kPath), &s017::BuildMachine);
-  s021::RegisterMaths(s017::kCatalogue, "S017", s017::kBets);
+  registries.templates.add(s017::TheLayout().path, &s017::BuildMachine);
+  s021::RegisterMaths(s017::kCatalogue, s017::TheLayout().name, s017::kBets);
 }

@@ -21,7 +21,6 @@ struct Registries;
 namespace s017 {
 inline constexpr int kCatalogue = 17;
 inline constexpr int kMachine = 17;
-inline constexpr std::string_view kPath = "Prefab/017";
 inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,    15'000,
                                          20'000,    25'000,    35'000,    50'000,     75'000,    100'000,
                                          125'000,   150'000,   250'000,   500'000,    750'000,   1'000'000,

@@ -10,7 +10,7 @@ namespace s021 {
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout("021");
+  video::VideoLayout l = video::MemberLayout(kCatalogue);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
@@ -21,10 +21,7 @@ video::VideoLayout Layout() {
       "where it landed until the free games end.",
       "Three SCATTERS, on reels 1, 3 and 5, open the choice: TEN FREE GAMES with sticky wilds, or PICK A "
       "BOX, where boxes are opened until an empty one. 25 lines pay from the left reel."};
-  l.boxes = 15;
-  l.counterPictures = 11;
   l.counterClips = {"freespin_count_appear_zeus", "freespin_off_zeus", "freespin_count_change"};
-  l.slide = 1100;
   return l;
 }
 
@@ -90,6 +87,6 @@ S021ReelMachine::S021ReelMachine() {
 
 void RegisterS021(plat::Registries& registries) {
   video::RegisterMemberTemplates<S021Reel, S021Symbol, S021WildSymbol, &s021::TheLayout>(registries);
-  registries.templates.add(std::string(s021::kPath), &s021::BuildMachine);
-  s021::RegisterMaths(s021::kCatalogue, "S021", s021::kBets);
+  registries.templates.add(s021::TheLayout().path, &s021::BuildMachine);
+  s021::RegisterMaths(s021::kCatalogue, s021::TheLayout().name, s021::kBets);
 }

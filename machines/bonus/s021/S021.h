@@ -24,7 +24,6 @@ struct Registries;
 namespace s021 {
 inline constexpr int kCatalogue = 21;  // "Prefab/021", the lobby's number
 inline constexpr int kMachine = 17;    // pay table, sounds and cheats
-inline constexpr std::string_view kPath = "Prefab/021";
 inline const std::vector<uint64_t> kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
 inline constexpr int kLines = 25;
 // The box prizes in multiples of the total bet; the three zeros end the game.

@@ -25,7 +25,6 @@ struct Registries;
 }  // namespace plat
 
 namespace s022 {
-inline constexpr std::string_view kPath = "Prefab/022";
 // The maths entry for the return report.
 void RegisterMaths();
 // The pick panel's or the total overlay's button a player presses now (empty: nothing waits).

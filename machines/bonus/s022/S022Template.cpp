@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "S022.h"
+#include "engine/MachineNames.h"
 #include "VideoTemplate.h"
 #include "plat/log.h"
 #include "plat/template.h"
@@ -13,8 +14,8 @@
 namespace s022 {
 namespace {
 
-constexpr const char* kHoldReelPath = "Prefab/022_FreeReel";
-constexpr const char* kHoldSymbolPath = "Prefab/022_FreeSymbol";
+std::string HoldReelPath() { return machine_names::TemplatePath(kCatalogue, "FreeReel"); }
+std::string HoldSymbolPath() { return machine_names::TemplatePath(kCatalogue, "FreeSymbol"); }
 // The hold cells' pictures: 0 the empty cell, 1 to 6 the coins (labelled with their worth), 7 a
 // picture only the filler shows. The cells' frames stand still under the reels (picture 0 on each
 // cell) and only the coins pass and land in them, so a spinning cell never shows a frame out of
@@ -33,10 +34,9 @@ struct Values {
 };
 
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout("022");
-  // The family's five reels of three rows, at its sizes and speeds; one reel set and no line
-  // count, so that the total bet is the bet.
-  l.reelSets = 1;
+  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  // The family's five reels of three rows, at its sizes and speeds, and no line count, so that the
+  // total bet is the bet.
   l.payLines = 0;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.userInfoBadge = true;
@@ -91,8 +91,8 @@ bool AddHoldGame(plat::Builder& b, plat::GameObject* root, S022& slot, S022ReelM
                          cellFrame);
   auto* hold = b.add<S022FreeReelMachine>(holdObj);
   if (plat::TemplateRegistry* t = b.templates()) {
-    hold->reelClone.t = t->find(kHoldReelPath);
-    hold->symbolClone.t = t->find(kHoldSymbolPath);
+    hold->reelClone.t = t->find(HoldReelPath());
+    hold->symbolClone.t = t->find(HoldSymbolPath());
   }
   hold->symbolSize = l.symbolSize;
   hold->spacing = {0, 0};
@@ -191,8 +191,8 @@ plat::GameObject* BuildHoldSymbol(plat::Builder& b) {
 
 void RegisterS022(plat::Registries& registries) {
   video::RegisterMemberTemplates<S022Reel, S022Symbol, VideoWildSymbol, &s022::TheLayout>(registries);
-  registries.templates.add(s022::kHoldReelPath, &s022::BuildHoldReel);
-  registries.templates.add(s022::kHoldSymbolPath, &s022::BuildHoldSymbol);
-  registries.templates.add(std::string(s022::kPath), &s022::BuildMachine);
+  registries.templates.add(s022::HoldReelPath(), &s022::BuildHoldReel);
+  registries.templates.add(s022::HoldSymbolPath(), &s022::BuildHoldSymbol);
+  registries.templates.add(s022::TheLayout().path, &s022::BuildMachine);
   s022::RegisterMaths();
 }
