@@ -1,7 +1,10 @@
 #include "CabinetTemplate.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UIClassicLight.h"
 #include "engine/UINumber.h"
@@ -33,9 +36,14 @@ plat::Vec2 WindowSize(const CabinetLayout& l) {
 
 }  // namespace
 
-std::string MachinePath(int number) { return fmt::format("Prefab/{:03}", number); }
-std::string ReelPath(int number) { return fmt::format("Prefab/{:03}_Reel", number); }
-std::string SymbolPath(int number) { return fmt::format("Prefab/{:03}_Symbol", number); }
+CabinetLayout MemberLayout(int number, std::string title) {
+  CabinetLayout l;
+  l.number = number;
+  l.name = machine_names::Root(number);
+  l.art = machine_names::Art(number);
+  l.title = std::move(title);
+  return l;
+}
 
 void RegisterCabinetAnims(plat::AnimLibrary& lib, const CabinetLayout& l) {
   // Symbol pictures: at rest, blurred while turning, dimmed while off, a pulse while winning.
@@ -165,8 +173,8 @@ plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& l, const C
   b.add<plat::Mask>(reelsObj)->showMaskGraphic = false;
   CabinetReelMachine* reels = parts.reelMachine(b, reelsObj);
   if (plat::TemplateRegistry* t = b.templates()) {
-    reels->reelClone.t = t->find(ReelPath(l.number));
-    reels->symbolClone.t = t->find(SymbolPath(l.number));
+    reels->reelClone.t = t->find(machine_names::TemplatePath(l.number, "Reel"));
+    reels->symbolClone.t = t->find(machine_names::TemplatePath(l.number, "Symbol"));
   }
   reels->reelRows = kRows;
   reels->reelCols = kReels;
@@ -265,9 +273,9 @@ void RegisterCabinetTemplates(plat::Registries& registries, const CabinetLayout&
                               plat::GameObject* (*build)(plat::Builder&), plat::GameObject* (*reel)(plat::Builder&),
                               plat::GameObject* (*symbol)(plat::Builder&)) {
   RegisterCabinetAnims(registries.anims, layout);
-  registries.templates.add(ReelPath(layout.number), reel);
-  registries.templates.add(SymbolPath(layout.number), symbol);
-  registries.templates.add(MachinePath(layout.number), build);
+  registries.templates.add(machine_names::TemplatePath(layout.number, "Reel"), reel);
+  registries.templates.add(machine_names::TemplatePath(layout.number, "Symbol"), symbol);
+  registries.templates.add(machine_names::TemplatePath(layout.number), build);
 }
 
 }  // namespace cabinet

@@ -23,8 +23,10 @@ struct Registries;
 
 namespace cabinet {
 
+// The family's layout; a member names itself from its number (MemberLayout) and sets only what
+// differs.
 struct CabinetLayout {
-  int number = 6;
+  int number = 6;    // the templates "Prefab/006", "Prefab/006_Reel" and "Prefab/006_Symbol"
   std::string name;  // the root's name ("S006")
   std::string art;   // sprite keys and clip owners start with it ("006")
   std::string title;
@@ -58,9 +60,9 @@ Base* AddAs(plat::Builder& b, plat::GameObject* go) {
   return b.add<T>(go);
 }
 
-std::string MachinePath(int number);
-std::string ReelPath(int number);
-std::string SymbolPath(int number);
+// The family's layout named after the member's catalogue number (6: "S006", art "006"), with its
+// title.
+CabinetLayout MemberLayout(int number, std::string title);
 
 plat::GameObject* BuildCabinet(plat::Builder& b, const CabinetLayout& layout, const CabinetParts& parts);
 plat::GameObject* BuildCabinetReel(plat::Builder& b, const CabinetParts& parts);

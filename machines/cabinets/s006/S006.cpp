@@ -24,12 +24,8 @@ cabinet::OutcomeTable Table() {
                             6, {cabinet::kWild, 4});
 }
 
-cabinet::CabinetLayout Layout(int number, const char* name, const char* title) {
-  cabinet::CabinetLayout l;
-  l.number = number;
-  l.name = name;
-  l.art = fmt::format("{:03}", number);
-  l.title = title;
+cabinet::CabinetLayout Layout(int number, const char* title) {
+  cabinet::CabinetLayout l = cabinet::MemberLayout(number, title);
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "WILD"};
   l.payList = {"WILD WILD WILD  PAYS 1000", "7 7 7  PAYS 500",
                "3BAR 3BAR 3BAR  PAYS 25",   "2BAR 2BAR 2BAR  PAYS 15",
@@ -54,7 +50,7 @@ namespace {
 
 using Kinds = cabinet::Kinds<S006, S006ReelMachine, S006UIInformation, S006ReelLineEffect, S006Reel, S006Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
-  static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "S006", "SEAHORSE SPRINT");
+  static const cabinet::CabinetLayout layout = s006::Layout(s006::kNumber, "SEAHORSE SPRINT");
   return layout;
 }
 
@@ -62,5 +58,5 @@ const cabinet::CabinetLayout& TheLayout() {
 
 void RegisterS006(plat::Registries& registries) {
   cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
-  cabinet::RegisterCabinetMaths(s006::kNumber, "S006", s006::kBets, &s006::Table);
+  cabinet::RegisterCabinetMaths(s006::kNumber, TheLayout().name, s006::kBets, &s006::Table);
 }

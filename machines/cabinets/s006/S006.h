@@ -22,8 +22,8 @@ inline const std::vector<uint64_t> kBets{
     125'000, 150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};
 // The outcome table (also machine 020's): weights, multipliers and fills, the teaser set {20, 4}.
 cabinet::OutcomeTable Table();
-// The template values of a cabinet with S006's symbols.
-cabinet::CabinetLayout Layout(int number, const char* name, const char* title);
+// The template values of a cabinet with S006's symbols, named after machine `number`.
+cabinet::CabinetLayout Layout(int number, const char* title);
 }  // namespace s006
 
 class S006 : public CabinetSlot {

@@ -176,11 +176,7 @@ using Kinds = cabinet::Kinds<S007, S007ReelMachine, S007UIInformation, S007ReelL
 
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
-    cabinet::CabinetLayout l;
-    l.number = s007::kNumber;
-    l.name = "S007";
-    l.art = "007";
-    l.title = "SUNKEN CHEST";
+    cabinet::CabinetLayout l = cabinet::MemberLayout(s007::kNumber, "SUNKEN CHEST");
     l.body = plat::Color{0.42f, 0.22f, 0.08f, 1};
     l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "SEVEN", "BONUS"};
     // clang-format off
@@ -204,5 +200,5 @@ const cabinet::CabinetLayout& TheLayout() {
 void RegisterS007(plat::Registries& registries) {
   RegisterWheelAnims(registries.anims);
   cabinet::RegisterCabinet<Kinds, &TheLayout, &BuildWheel>(registries);
-  cabinet::RegisterCabinetMaths(s007::kNumber, "S007", s007::kBets, &s007::Table, &s007::PlaySpin);
+  cabinet::RegisterCabinetMaths(s007::kNumber, TheLayout().name, s007::kBets, &s007::Table, &s007::PlaySpin);
 }

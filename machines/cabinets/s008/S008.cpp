@@ -83,11 +83,7 @@ cabinet::OutcomeTable Table() {
 }
 
 cabinet::CabinetLayout Layout() {
-  cabinet::CabinetLayout l;
-  l.number = kNumber;
-  l.name = "S008";
-  l.art = "008";
-  l.title = "LUCKY SEVENS";
+  cabinet::CabinetLayout l = cabinet::MemberLayout(kNumber, "LUCKY SEVENS");
   l.body = {0.08f, 0.22f, 0.45f, 1};
   // Midway between where page 0 (y -1265) and INFO's move (y -890) show it.
   l.topperY = 1078;
@@ -149,5 +145,5 @@ const cabinet::CabinetLayout& TheLayout() {
 
 void RegisterS008(plat::Registries& registries) {
   cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
-  cabinet::RegisterCabinetMaths(s008::kNumber, "S008", s008::kBets, &s008::Table);
+  cabinet::RegisterCabinetMaths(s008::kNumber, TheLayout().name, s008::kBets, &s008::Table);
 }

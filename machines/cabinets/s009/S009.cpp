@@ -82,11 +82,7 @@ cabinet::OutcomeTable Table() {
 }
 
 cabinet::CabinetLayout Layout() {
-  cabinet::CabinetLayout l;
-  l.number = kNumber;
-  l.name = "S009";
-  l.art = "009";
-  l.title = "TRIPLE BAR BLITZ";
+  cabinet::CabinetLayout l = cabinet::MemberLayout(kNumber, "TRIPLE BAR BLITZ");
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "EMERALD", "SAPPHIRE", "RUBY"};
   l.payList = {"RUBY RUBY RUBY  PAYS 1000",
                "SAPPHIRE SAPPHIRE SAPPHIRE  PAYS 600",
@@ -133,5 +129,5 @@ const cabinet::CabinetLayout& TheLayout() {
 
 void RegisterS009(plat::Registries& registries) {
   cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
-  cabinet::RegisterCabinetMaths(s009::kNumber, "S009", s009::kBets, &s009::Table);
+  cabinet::RegisterCabinetMaths(s009::kNumber, TheLayout().name, s009::kBets, &s009::Table);
 }

@@ -237,11 +237,7 @@ SpinOutcome PlaySpin(const cabinet::OutcomeTable& table, uint64_t bet, plat::Ran
 }
 
 cabinet::CabinetLayout Layout() {
-  cabinet::CabinetLayout l;
-  l.number = kNumber;
-  l.name = "S010";
-  l.art = "010";
-  l.title = "CHERRY TIDE";
+  cabinet::CabinetLayout l = cabinet::MemberLayout(kNumber, "CHERRY TIDE");
   l.body = {0.06f, 0.28f, 0.34f, 1};
   l.topperY = 1010;
   l.symbolLabels = {"CHERRY", "BAR", "2BAR", "3BAR", "BELL", "SEVEN", "SAPPHIRE", "RUBY", "CROWN"};
@@ -479,5 +475,5 @@ const cabinet::CabinetLayout& TheLayout() {
 
 void RegisterS010(plat::Registries& registries) {
   cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
-  cabinet::RegisterCabinetMaths(s010::kNumber, "S010", s010::kBets, &s010::Table, &s010::PlaySpin);
+  cabinet::RegisterCabinetMaths(s010::kNumber, TheLayout().name, s010::kBets, &s010::Table, &s010::PlaySpin);
 }

@@ -88,7 +88,7 @@ namespace {
 using Kinds = cabinet::Kinds<S020, S020ReelMachine, S020UIInformation, S020ReelLineEffect, S020Reel, S020Symbol>;
 const cabinet::CabinetLayout& TheLayout() {
   static const cabinet::CabinetLayout layout = [] {
-    cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "S020", "CROWN ROYALE");
+    cabinet::CabinetLayout l = s006::Layout(s020::kNumber, "CROWN ROYALE");
     l.body = plat::Color{0.08f, 0.18f, 0.4f, 1};
     l.topperY = 840;  // page 0 lies at y -940 here
     return l;
@@ -100,5 +100,5 @@ const cabinet::CabinetLayout& TheLayout() {
 
 void RegisterS020(plat::Registries& registries) {
   cabinet::RegisterCabinet<Kinds, &TheLayout>(registries);
-  cabinet::RegisterCabinetMaths(s020::kNumber, "S020", s020::kBets, &s006::Table);
+  cabinet::RegisterCabinetMaths(s020::kNumber, TheLayout().name, s020::kBets, &s006::Table);
 }
