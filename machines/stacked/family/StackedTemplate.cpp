@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UIInformationTemplates.h"
 #include "engine/UINumber.h"
@@ -53,6 +54,17 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
                    StackedSlot* slot);
 
 }  // namespace
+
+StackedLayout MemberLayout(int number) {
+  StackedLayout l;
+  l.path = machine_names::TemplatePath(number);
+  l.name = machine_names::Root(number);
+  l.art = machine_names::Art(number);
+  l.reelPath = machine_names::TemplatePath(number, "Reel");
+  l.symbolPath = machine_names::TemplatePath(number, "Symbol");
+  l.bigSymbolPath = machine_names::TemplatePath(number, "BigSymbol");
+  return l;
+}
 
 void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& l) {
   // Symbol pictures: a jump when the cell starts to win.

@@ -20,10 +20,13 @@
 
 namespace stacked {
 
+// The family's layout; a member names itself from its number (MemberLayout) and sets only what
+// differs.
 struct StackedLayout {
-  std::string name;  // the root's name ("S012")
-  std::string art;   // sprite keys start with it ("012")
-  std::string reelPath;
+  std::string path;      // the machine template ("Prefab/012")
+  std::string name;      // the root's name ("S012")
+  std::string art;       // sprite keys start with it ("012")
+  std::string reelPath;  // "Prefab/012_Reel", "Prefab/012_Symbol", "Prefab/012_BigSymbol"
   std::string symbolPath;
   std::string bigSymbolPath;
   plat::Vec2 screen{1920, 1080};
@@ -90,6 +93,9 @@ Base* AddAs(plat::Builder& b, plat::GameObject* go) {
   return b.add<T>(go);
 }
 
+// The family's layout named after the member's catalogue number (12): its templates, root and art key.
+StackedLayout MemberLayout(int number);
+
 plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& layout, const StackedParts& parts);
 plat::GameObject* BuildStackedReel(plat::Builder& b, StackedReel* (*add)(plat::Builder&, plat::GameObject*));
 // The symbol template: one picture per client symbol at `size` (sprites "<art>/<picture>_<k>"),
@@ -98,10 +104,10 @@ plat::GameObject* BuildStackedSymbol(plat::Builder& b, const StackedLayout& layo
                                      const std::string& picture, Symbol* (*add)(plat::Builder&, plat::GameObject*));
 void RegisterStackedAnims(plat::AnimLibrary& lib, const StackedLayout& layout);
 
-// A member's templates: the family's clips, its reel, its symbol and the big reel's symbol (three
-// free reels by three rows) at the layout's paths, and its machine at `path`.
+// A member's templates: the family's clips, its reel, its symbol, the big reel's symbol (three
+// free reels by three rows) and its machine, at the layout's paths.
 template <const StackedLayout& (*Layout)(), class ReelT, class SymbolT>
-void RegisterStackedTemplates(plat::Registries& r, const std::string& path, plat::BuildFn machine) {
+void RegisterStackedTemplates(plat::Registries& r, plat::BuildFn machine) {
   RegisterStackedAnims(r.anims, Layout());
   r.templates.add(Layout().reelPath, [](plat::Builder& b) { return BuildStackedReel(b, &AddAs<ReelT, StackedReel>); });
   r.templates.add(Layout().symbolPath, [](plat::Builder& b) {
@@ -112,7 +118,7 @@ void RegisterStackedTemplates(plat::Registries& r, const std::string& path, plat
     const plat::Vec2 size{3 * l.freeSymbolSize.x + 2 * l.freeSpacing.x, 3 * l.freeSymbolSize.y + 2 * l.freeSpacing.y};
     return BuildStackedSymbol(b, l, size, "big_symbol", &AddAs<SymbolT, Symbol>);
   });
-  r.templates.add(path, machine);
+  r.templates.add(Layout().path, machine);
 }
 
 }  // namespace stacked

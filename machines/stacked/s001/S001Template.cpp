@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UISingleJackpot.h"
 #include "S001.h"
@@ -18,11 +19,12 @@
 namespace {
 
 struct S001Layout {
-  const char* path = "Prefab/001";
-  const char* reelPath = "Prefab/001_Reel";
-  const char* symbolPath = "Prefab/001_Symbol";
-  const char* freeSymbolPath = "Prefab/001_FreeSymbol";
-  const char* art = "001";
+  std::string path = machine_names::TemplatePath(s001::kMachine);
+  std::string reelPath = machine_names::TemplatePath(s001::kMachine, "Reel");
+  std::string symbolPath = machine_names::TemplatePath(s001::kMachine, "Symbol");
+  std::string freeSymbolPath = machine_names::TemplatePath(s001::kMachine, "FreeSymbol");
+  std::string name = machine_names::Root(s001::kMachine);
+  std::string art = machine_names::Art(s001::kMachine);
   plat::Vec2 screen{1920, 1080};
   int rows = 3;
   int reels = 5;
@@ -59,16 +61,11 @@ plat::Vec2 Grid(plat::Vec2 cell, plat::Vec2 spacing) {
 }
 
 // The stacked layout the family's effects controller is registered from.
-stacked::StackedLayout EffectsLayout() {
-  stacked::StackedLayout l;
-  l.name = "S001";
-  l.art = kLayout.art;
-  return l;
-}
+stacked::StackedLayout EffectsLayout() { return stacked::MemberLayout(s001::kMachine); }
 
 template <class M>
 M* ReelMachineAt(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Vec3 at, plat::Vec2 cell,
-                 plat::Vec2 spacing, const char* frame, const char* symbolPath) {
+                 plat::Vec2 spacing, const char* frame, const std::string& symbolPath) {
   const plat::Vec2 grid = Grid(cell, spacing);
   plat::ui::quietImage(b, parent, name + "_frame", {at.x, at.y, grid.x + 40, grid.y + 40},
                        b.sprite(Key(frame), {grid.x + 40, grid.y + 40}, plat::Color{0.1f, 0.2f, 0.4f, 1}));
@@ -95,7 +92,7 @@ M* ReelMachineAt(plat::Builder& b, plat::GameObject* parent, const std::string& 
 
 plat::GameObject* BuildMachine(plat::Builder& b) {
   const S001Layout& l = kLayout;
-  plat::GameObject* root = b.root("S001", l.screen);
+  plat::GameObject* root = b.root(l.name, l.screen);
   S001* slot = b.add<S001>(root);
   slot->reelSets = 1;
   slot->payLines = s001::kLines;
@@ -161,7 +158,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
 
   // ---- the effect animator ----
   plat::GameObject* effects = b.child(root, "Effects", {});
-  plat::ui::animator(b, effects, kLayout.art + std::string("Effects"));
+  plat::ui::animator(b, effects, kLayout.art + "Effects");
   b.add<S001Animator>(effects);
   return root;
 }

@@ -35,7 +35,6 @@ class ScreenRotation;
 namespace s002 {
 inline constexpr int kMachine = 2;
 inline constexpr int kPayTable = 0;  // the machine number its pay table, sounds and cheats go by
-inline constexpr std::string_view kPath = "Prefab/002";
 inline constexpr int kLines = 30;
 inline constexpr int kMaxFreeGames = 5;
 inline constexpr float kOpeningSeconds = 7;

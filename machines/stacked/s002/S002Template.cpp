@@ -26,19 +26,8 @@ constexpr const char* kCounterController = "002FreeCount";
 constexpr int kCounterPictures = kMaxFreeGames + 1;
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l;
-  l.name = "S002";
-  l.art = "002";
-  l.reelPath = "Prefab/002_Reel";
-  l.symbolPath = "Prefab/002_Symbol";
-  l.bigSymbolPath = "Prefab/002_BigSymbol";
-  l.symbolSize = {220, 170};
-  l.spacing = {8, 8};
-  l.reelsY = 30;
-  l.freeSymbolSize = {190, 140};
-  l.freeSpacing = {6, 6};
-  l.freeGap = 40;
-  l.freeY = -60;
+  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  // The family's reels, cells, speeds and free machines.
   l.payLines = kLines;
   l.creatureSize = {320, 360};
   l.symbolClips = &AddS001SymbolClips;
@@ -212,8 +201,7 @@ void RegisterMaths() {
 void RegisterS002(plat::Registries& registries) {
   s002::RegisterClips(registries.anims);
   RegisterS001SymbolClips(registries.anims, s002::TheLayout().symbolLabels.size());
-  stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, std::string(s002::kPath),
-                                                                            &s002::BuildMachine);
+  stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, &s002::BuildMachine);
   s002::RegisterMaths();
   // The slot record's jackpot, which the machine plays, on its tile.
   stacked::RegisterTileJackpot(s002::kMachine, {.life = stacked::JackpotLife::SlotRecord}, {});

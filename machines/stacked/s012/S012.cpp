@@ -15,35 +15,16 @@
 namespace s012 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/012_Reel";
-constexpr const char* kSymbolPath = "Prefab/012_Symbol";
-constexpr const char* kBigSymbolPath = "Prefab/012_BigSymbol";
 constexpr plat::Vec2 kLeftPlate{460, 64};
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l;
-  l.name = "S012";
-  l.art = "012";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.bigSymbolPath = kBigSymbolPath;
-  l.rows = 3;
-  l.reels = 5;
-  l.freeMachines = 3;
-  l.symbolSize = {220, 170};
-  l.spacing = {8, 8};
-  l.reelsY = 30;
+  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  // The family's reels, speeds and three free machines, on larger free cells set lower.
   l.freeSymbolSize = {200, 150};
-  l.freeSpacing = {6, 6};
-  l.freeGap = 40;
   l.freeY = -80;
-  l.stripLength = 12;
-  l.bigStripLength = 8;
-  l.reelSets = 1;
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "OPTIONS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM", "GRAPES", "BELL", "BAR", "SEVEN", "FREE", "BONUS", "JACKPOT"};
-  l.pickButtons = 5;
   l.payTableNotes = {"3 FREE SYMBOLS ON REELS 1 TO 3:\n7 FREE GAMES ON THREE MACHINES\nUNDER ONE BIG REEL",
                      "3 BONUS SYMBOLS ON REELS 1, 3 AND 5: THE PICK BONUS\n\n5 JACKPOT SYMBOLS: THE JACKPOT"};
   return l;
@@ -83,7 +64,7 @@ const stacked::MathsSettings& Maths() {
     stacked::MathsSettings m;
     m.machine = kMachine;
     m.payTable = kMachine;
-    m.name = "S012";
+    m.name = TheLayout().name;
     m.draw = Draw();
     m.bets = kBets;
     m.lines = kLines;
@@ -98,25 +79,8 @@ const stacked::MathsSettings& Maths() {
 
 }  // namespace
 
-stacked::DrawSettings Draw() {
-  stacked::DrawSettings d;
-  d.rows = 3;
-  d.reels = 5;
-  d.normalCount = 8;
-  d.freeReels = {true, true, true, false, false};
-  d.bonusReels = {true, false, true, false, true};
-  d.jackpotReels = {true, true, true, true, true};
-  d.freePercent = 10;
-  d.bonusPercent = 10;
-  d.jackpotPercent = 5;
-  d.freeAbove = 2;
-  d.bonusAbove = 2;
-  d.jackpotAbove = 4;
-  d.keepBelow = 2;
-  d.etcSymbols = {5, 6, 7};
-  d.etcSameCount = 2;
-  return d;
-}
+// The family's draw as it is: eight normal symbols, the features on their family reels and chances.
+stacked::DrawSettings Draw() { return {}; }
 
 }  // namespace s012
 
@@ -152,8 +116,7 @@ S012ReelMachine::S012ReelMachine() {
 }
 
 void RegisterS012(plat::Registries& registries) {
-  stacked::RegisterStackedTemplates<&s012::TheLayout, S012Reel, S012Symbol>(registries, std::string(s012::kPath),
-                                                                            &s012::BuildMachine);
+  stacked::RegisterStackedTemplates<&s012::TheLayout, S012Reel, S012Symbol>(registries, &s012::BuildMachine);
   stacked::RegisterTileJackpot(s012::kMachine, s012::kJackpot, s012::kBets);
   stacked::RegisterStackedMaths(s012::Maths(), [](Slot& machine) -> std::string {
     const StackedSlot* slot = dynamic_cast<const StackedSlot*>(&machine);

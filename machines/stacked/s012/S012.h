@@ -22,7 +22,6 @@ struct Registries;
 
 namespace s012 {
 inline constexpr int kMachine = 12;
-inline constexpr std::string_view kPath = "Prefab/012";
 inline constexpr int kLines = 50;
 inline constexpr int kFreeGames = 7;
 // Bets per line; every bet is open from level 1.

@@ -30,7 +30,6 @@ struct Registries;
 
 namespace s015 {
 inline constexpr int kMachine = 15;
-inline constexpr std::string_view kPath = "Prefab/015";
 inline constexpr int kLines = 50;
 inline constexpr int kFreeGames = 5;
 inline constexpr int kStripLength = 1000;

@@ -16,26 +16,12 @@
 namespace s015 {
 namespace {
 
-constexpr const char* kReelPath = "Prefab/015_Reel";
-constexpr const char* kSymbolPath = "Prefab/015_Symbol";
-constexpr const char* kBigSymbolPath = "Prefab/015_BigSymbol";
 constexpr int kCountImages = 2;
 constexpr int kCountSprites = 6;
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l;
-  l.name = "S015";
-  l.art = "015";
-  l.reelPath = kReelPath;
-  l.symbolPath = kSymbolPath;
-  l.bigSymbolPath = kBigSymbolPath;
-  l.symbolSize = {220, 170};
-  l.spacing = {8, 8};
-  l.reelsY = 30;
-  l.freeSymbolSize = {190, 140};
-  l.freeSpacing = {6, 6};
-  l.freeGap = 40;
-  l.freeY = -60;
+  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  // The family's reels, cells, speeds and free machines.
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.payTableOnInfoButton = true;
@@ -288,7 +274,7 @@ const stacked::MathsSettings& Maths() {
     stacked::MathsSettings m;
     m.machine = kMachine;
     m.payTable = kMachine;
-    m.name = "S015";
+    m.name = TheLayout().name;
     m.bets = kBets;
     m.lines = kLines;
     m.freeGames = kFreeGames;
@@ -312,8 +298,7 @@ const stacked::MathsSettings& Maths() {
 }  // namespace s015
 
 void RegisterS015(plat::Registries& registries) {
-  stacked::RegisterStackedTemplates<&s015::TheLayout, S015Reel, S015Symbol>(registries, std::string(s015::kPath),
-                                                                            &s015::BuildMachine);
+  stacked::RegisterStackedTemplates<&s015::TheLayout, S015Reel, S015Symbol>(registries, &s015::BuildMachine);
   s015::RegisterAnims(registries.anims);
   stacked::RegisterTileJackpot(s015::kMachine, s015::kJackpot, s015::kBets);
   stacked::RegisterStackedMaths(s015::Maths(), [](Slot& machine) -> std::string {
