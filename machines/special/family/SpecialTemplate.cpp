@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "engine/MachineNames.h"
 #include "engine/UIButton.h"
 #include "engine/UISingleJackpot.h"
 
 namespace special {
 
-std::string MachinePath(int number) { return fmt::format("Prefab/{:03}", number); }
-std::string ReelPath(int number) { return fmt::format("Prefab/{:03}_Reel", number); }
-std::string SymbolPath(int number) { return fmt::format("Prefab/{:03}_Symbol", number); }
+std::string MachinePath(int number) { return machine_names::TemplatePath(number); }
+std::string ReelPath(int number) { return machine_names::TemplatePath(number, "Reel"); }
+std::string SymbolPath(int number) { return machine_names::TemplatePath(number, "Symbol"); }
 
 const plat::Sprite* Art(plat::Builder& b, int number, std::string_view name, plat::Vec2 size, std::string label) {
   return b.sprite(fmt::format("{:03}/{}", number, name), size, std::nullopt, std::move(label));

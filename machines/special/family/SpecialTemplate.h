@@ -70,7 +70,8 @@ UISingleJackpot* BuildJackpotPlate(plat::Builder& b, plat::GameObject* root, int
 void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, float plateWidth,
                  std::span<const plat::ui::Meter> rows);
 
-// The reel machine's values in a machine's layout row.
+// The reel machine's values in a machine's layout row: the family's, which a machine's row names
+// only where it differs (designated initialisers).
 struct ReelBlock {
   int reelRows = 3;
   int reelCols = 5;

@@ -7,18 +7,15 @@ namespace plat {
 struct Registries;
 }
 
-struct PokerLayout : special::ReelBlock {
-  PokerLayout() {
-    reelRows = 3;
-    reelCols = 5;
-    stripLength = 25;  // 25 to 54: the fifth reel still finds five cards the others left it
-    cell = {150, 210};
-    spacing = {14, 8};
-    reelsAt = {-40, 30, 0};
-  }
-};
+// The family's five reels of three rows, on taller cards.
+using PokerLayout = special::ReelBlock;
 
-inline const PokerLayout kS003Layout{};
+inline const PokerLayout kS003Layout{
+    .stripLength = 25,  // 25 to 54: the fifth reel still finds five cards the others left it
+    .cell = {150, 210},
+    .spacing = {14, 8},
+    .reelsAt = {-40, 30, 0},
+};
 
 // Registers "Prefab/003", its reel and card templates, the clips and the maths entry.
 void RegisterS003(plat::Registries& registries);
