@@ -17,4 +17,15 @@ std::string TemplatePath(int number);
 // "Prefab/021_<part>" ("Reel", "Symbol", ...)
 std::string TemplatePath(int number, std::string_view part);
 
+// Names a family's layout after machine `number`: its machine template `path`, its root `name`,
+// its `art` key and its `reelPath` and `symbolPath` templates.
+template <class Layout>
+void NameLayout(Layout& layout, int number) {
+  layout.path = TemplatePath(number);
+  layout.name = Root(number);
+  layout.art = Art(number);
+  layout.reelPath = TemplatePath(number, "Reel");
+  layout.symbolPath = TemplatePath(number, "Symbol");
+}
+
 }  // namespace machine_names

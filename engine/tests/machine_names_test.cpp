@@ -1,6 +1,8 @@
 // The names that follow a machine's number, for one-, two- and three-digit numbers.
 #include "engine/MachineNames.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,21 @@ TEST(MachineNames, FollowTheNumberWrittenWithThreeDigits) {
     EXPECT_EQ(machine_names::TemplatePath(c.number, "Reel"), c.reel);
   }
   EXPECT_EQ(machine_names::TemplatePath(15, "BigSymbol"), "Prefab/015_BigSymbol");
+}
+
+TEST(MachineNames, NameALayoutAfterTheNumberLeavingItsOtherFields) {
+  struct Layout {
+    std::string path, name, art, reelPath, symbolPath;
+    int rows = 3;
+  } layout;
+  layout.rows = 4;
+  machine_names::NameLayout(layout, 12);
+  EXPECT_EQ(layout.path, "Prefab/012");
+  EXPECT_EQ(layout.name, "S012");
+  EXPECT_EQ(layout.art, "012");
+  EXPECT_EQ(layout.reelPath, "Prefab/012_Reel");
+  EXPECT_EQ(layout.symbolPath, "Prefab/012_Symbol");
+  EXPECT_EQ(layout.rows, 4);
 }
 
 }  // namespace

@@ -154,11 +154,7 @@ void RegisterVideoAnims(plat::AnimLibrary& lib, const VideoLayout& l) {
 }
 
 void NameAs(VideoLayout& layout, int number) {
-  layout.path = machine_names::TemplatePath(number);
-  layout.name = machine_names::Root(number);
-  layout.art = machine_names::Art(number);
-  layout.reelPath = machine_names::TemplatePath(number, "Reel");
-  layout.symbolPath = machine_names::TemplatePath(number, "Symbol");
+  machine_names::NameLayout(layout, number);
   layout.wildPath = machine_names::TemplatePath(number, "Wild");
 }
 

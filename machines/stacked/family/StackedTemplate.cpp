@@ -57,11 +57,7 @@ void BuildPayTable(plat::Builder& b, plat::GameObject* root, const StackedLayout
 
 StackedLayout MemberLayout(int number) {
   StackedLayout l;
-  l.path = machine_names::TemplatePath(number);
-  l.name = machine_names::Root(number);
-  l.art = machine_names::Art(number);
-  l.reelPath = machine_names::TemplatePath(number, "Reel");
-  l.symbolPath = machine_names::TemplatePath(number, "Symbol");
+  machine_names::NameLayout(l, number);
   l.bigSymbolPath = machine_names::TemplatePath(number, "BigSymbol");
   return l;
 }
