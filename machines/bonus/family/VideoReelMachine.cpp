@@ -188,7 +188,9 @@ void VideoReelMachine::Intro() {
 void VideoReelMachine::Spin() {
   ResetSpinFlags();
   isPlayRainbowSound = false;
-  teaser_counts.assign(teasers.size(), TeaserCount{});
+  teaserTable.rules.clear();
+  for (const Teaser& row : teasers) teaserTable.rules.push_back(TeaserRule(row));
+  teaserTable.Reset();
   PaylineReset();
   InitReelSymbol(true);
   SpinStrips();
@@ -288,55 +290,35 @@ uint64_t VideoReelMachine::WinOf(int divided) const {
 
 // ---- teaser ----
 
-bool VideoReelMachine::TeaserCounts(const Teaser& row, int reelIndex) const {
-  const int waits = row.waits < 0 ? lastReelIndex : row.waits;
-  const bool counted = row.counted.empty()
-                           ? reelIndex < waits
-                           : std::find(row.counted.begin(), row.counted.end(), reelIndex) != row.counted.end();
-  if (!counted) return false;
-  if (teaserWindowSymbol >= 0) {
-    const std::vector<int>& cells = serverReelStrips.cells();
-    if (std::find(cells.begin(), cells.end(), teaserWindowSymbol) == cells.end()) return false;
-  }
-  if (PayTable::CheckReelSpecialSymbol(serverReelStrips, row.symbol < 0 ? draw.scatter : row.symbol, reelIndex))
-    return true;
-  for (int also : teaserAlsoSymbols)
-    if (PayTable::CheckReelSpecialSymbol(serverReelStrips, also, reelIndex)) return true;
-  return false;
+teaser::Rule VideoReelMachine::TeaserRule(const Teaser& row) const {
+  teaser::Count count{{row.symbol < 0 ? draw.scatter : row.symbol}, row.counted, {}, 2};
+  count.symbols.insert(count.symbols.end(), teaserAlsoSymbols.begin(), teaserAlsoSymbols.end());
+  return teaser::Rule{{std::move(count)}, {}, row.waits, teaser::Effect{row.effect, "se_rwe", row.looped}};
+}
+
+const IntGrid& VideoReelMachine::TeaserCells() const {
+  static const IntGrid kNone;
+  if (teaserWindowSymbol < 0) return serverReelStrips;
+  const std::vector<int>& cells = serverReelStrips.cells();
+  return std::find(cells.begin(), cells.end(), teaserWindowSymbol) == cells.end() ? kNone : serverReelStrips;
 }
 
 bool VideoReelMachine::CheckReelSpinDelay(int reelIndex) {
   if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return false;
-  teaser_counts.resize(teasers.size());
-  bool wait = false;
-  for (size_t t = 0; t < teasers.size(); ++t) {
-    const Teaser& row = teasers[t];
-    if (TeaserCounts(row, reelIndex)) ++teaser_counts[t].pre;
-    const int waits = row.waits < 0 ? lastReelIndex : row.waits;
-    if (reelIndex == waits - 1 && teaser_counts[t].pre > 1) wait = true;
-  }
-  return wait;
+  return teaserTable.Waits(reelIndex, lastReelIndex, TeaserCells());
 }
 
 void VideoReelMachine::CheckReelLineEffect(int reelIndex) {
   if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
-  teaser_counts.resize(teasers.size());
   VideoReelLineEffect* effect = reelLineEffect.get();
-  for (size_t t = 0; t < teasers.size(); ++t) {
-    const Teaser& row = teasers[t];
-    TeaserCount& c = teaser_counts[t];
-    if (TeaserCounts(row, reelIndex)) ++c.count;
-    const int waits = row.waits < 0 ? lastReelIndex : row.waits;
-    if (reelIndex == waits - 1 && c.count > 1) {
-      c.shown = isPlayRainbowSound = true;
-      Play("se_rwe", row.looped);
-      if (effect) effect->Show(row.effect);
-    } else if (reelIndex == waits && (row.looped || c.shown)) {
-      c.shown = isPlayRainbowSound = false;
-      if (SoundManager* s = Sound()) s->Stop("se_rwe");
-      if (effect) effect->Hide(row.effect);
-    }
-  }
+  teaserTable.Landed(reelIndex, lastReelIndex, TeaserCells(), [&](const teaser::Effect& e, bool show) {
+    isPlayRainbowSound = show;
+    if (!effect) return;
+    if (show)
+      effect->Show(e.clip);
+    else
+      effect->Hide(e.clip);
+  });
 }
 
 void VideoReelMachine::SetForcedStopReels() {

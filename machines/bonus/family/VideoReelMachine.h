@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ReelMachine.h"
+#include "engine/Teaser.h"
 #include "VideoDraws.h"
 #include "VideoStrips.h"
 #include "plat/anim.h"
@@ -90,9 +91,8 @@ class VideoReelMachine : public ReelMachine {
   int freeGames = 10;
   // A teaser: `symbol` (negative: the draw's scatter) landed on two of the `counted` reels (none:
   // every reel before the waiting one) makes the reel `waits` (negative: the last) wait, with line
-  // effect `effect` shown from the end of the reel before it to its own end. "se_rwe" loops while
-  // the effect shows; played once, the waiting reel hides the effect and stops the sound only
-  // when this teaser showed them.
+  // effect `effect` and "se_rwe" (looped or played once) from the end of the reel before it to its
+  // own end. Each row is a rule of the engine's teaser table (engine/Teaser.h).
   struct Teaser {
     int symbol = -1;
     std::vector<int> counted;
@@ -159,14 +159,8 @@ class VideoReelMachine : public ReelMachine {
   std::vector<int> wild_index_list;
   IntGrid tempServerReelStript;
   IntGrid free_win_ReelStript;
-  // Per teaser row this spin: the counted reels stopped with its symbol, for the wait and for the
-  // effect, and whether its effect shows.
-  struct TeaserCount {
-    int pre = 0;
-    int count = 0;
-    bool shown = false;
-  };
-  std::vector<TeaserCount> teaser_counts;
+  // The teaser rows as the engine's table, made at each spin.
+  teaser::Table teaserTable;
   video::SpinRecord record;
 
   void Init(Slot* owner, int index, int payLines) override;
@@ -316,7 +310,10 @@ class VideoReelMachine : public ReelMachine {
   void StepWinBonusEnd();
 
   // Whether reel `reelIndex` is one of the row's counted reels and stopped with its symbol.
-  bool TeaserCounts(const Teaser& row, int reelIndex) const;
+  // A teaser row as a rule of the engine's table.
+  teaser::Rule TeaserRule(const Teaser& row) const;
+  // The cells the teaser counts: the window, or none while it lacks teaserWindowSymbol.
+  const IntGrid& TeaserCells() const;
   // The family's draw: a base spin (DrawBase, the test panel's outcomes, a scatter trigger that
   // pays nothing, the win credited) or a free spin with sticky wilds (DrawFree, its win credited
   // and added to the free games' total).
