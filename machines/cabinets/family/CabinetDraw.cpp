@@ -170,9 +170,19 @@ std::vector<int> CountRows(const OutcomeTable& table, int draws, plat::RandomSou
   return counts;
 }
 
+teaser::Count LineCount(std::vector<int> symbols, int threshold) {
+  return teaser::Count{std::move(symbols), {0, 1}, {kLineRow}, threshold};
+}
+
+teaser::Rule TeaserRule(std::vector<teaser::Count> any) {
+  return teaser::Rule{std::move(any), {}, -1, teaser::Effect{kReels - 1, kTeaserSound, true}};
+}
+
 bool TeaserPair(const OutcomeTable& table, int first, int second) {
-  auto in = [&](int s) { return std::find(table.teaser.begin(), table.teaser.end(), s) != table.teaser.end(); };
-  return in(first) && in(second);
+  IntGrid line(kRows, kReels, kBlank);
+  line(kLineRow, 0) = first;
+  line(kLineRow, 1) = second;
+  return teaser::Table::SetOff(TeaserRule({LineCount(table.teaser)}), 1, kReels - 1, line);
 }
 
 }  // namespace cabinet

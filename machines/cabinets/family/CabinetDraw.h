@@ -13,6 +13,7 @@
 
 #include "core/SlotTypes.h"
 #include "engine/IntGrid.h"
+#include "engine/Teaser.h"
 #include "plat/random.h"
 
 namespace cabinet {
@@ -95,6 +96,12 @@ void ApplyBonusCheat(Outcome& outcome, int symbol);
 // The developer loops' tally: `draws` values of r over the table's range from `source`, counted by
 // the row each falls in (entry k for row k + 1); the draws past the last row are not counted.
 std::vector<int> CountRows(const OutcomeTable& table, int draws, plat::RandomSource& source);
+// The teaser's count on the line: reels 0 and 1 whose row-1 symbol is one of `symbols`.
+teaser::Count LineCount(std::vector<int> symbols, int threshold = 2);
+// A cabinet's teaser: one of `any` on the line holds the last reel, whose light strip shows while
+// kTeaserSound loops.
+inline constexpr const char* kTeaserSound = "se_rwe";
+teaser::Rule TeaserRule(std::vector<teaser::Count> any);
 // Row-1 symbols of reels 0 and 1 both in the machine's teaser set.
 bool TeaserPair(const OutcomeTable& table, int first, int second);
 

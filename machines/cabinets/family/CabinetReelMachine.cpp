@@ -29,7 +29,6 @@ SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Insta
 void Play(std::string_view name, bool loop = false) {
   if (SoundManager* s = Sound()) s->Play(name, loop);
 }
-constexpr const char* kTeaserSound = "se_rwe";
 
 }  // namespace
 
@@ -53,6 +52,7 @@ void CabinetReelMachine::Init(Slot* owner, int index, int payLines) {
   spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
   if (slotInfo) slotInfo->RealPaylines = 1;
   if (!slots) slots = Controller();
+  teasers.rules = TeaserRules();
   arr_reel_win.assign(static_cast<size_t>(reelCols), false);
   HideLights();
   ChangeState(States::None);
@@ -71,6 +71,7 @@ void CabinetReelMachine::RandomReelSymbols(int mode) {
 void CabinetReelMachine::Spin() {
   ResetSpinFlags();
   arr_reel_win.assign(static_cast<size_t>(reelCols), false);
+  teasers.Reset();
   ShowSpinLights();
   InitReelSymbol(true);
   NextRandomReelSymbols();
@@ -143,32 +144,36 @@ bool CabinetReelMachine::TeaserOpen() const {
 }
 
 bool CabinetReelMachine::CheckReelSpinDelay(int reelIndex) {
-  if (!TeaserOpen() || reelIndex + 1 != lastReelIndex) return false;
-  if (!serverReelStrips.Contains(cabinet::kLineRow, 1)) return false;
-  return Teaser(serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1));
+  return TeaserOpen() && teasers.Waits(reelIndex, lastReelIndex, serverReelStrips);
+}
+
+IntGrid CabinetReelMachine::LandedTeaserCells() const {
+  if (!TeaserOpen()) return {};
+  if (teaserReadsWindow && serverReelStrips.Contains(cabinet::kLineRow, 1)) return serverReelStrips;
+  const Symbol* a = VisibleCell(0, cabinet::kLineRow);
+  const Symbol* b = VisibleCell(1, cabinet::kLineRow);
+  if (!a || !b) return {};
+  IntGrid cells(cabinet::kRows, cabinet::kReels, cabinet::kBlank);
+  cells(cabinet::kLineRow, 0) = a->Index;
+  cells(cabinet::kLineRow, 1) = b->Index;
+  return cells;
 }
 
 void CabinetReelMachine::CheckReelLineEffect(int reelIndex) {
   if (isForcedStopReels) return;
-  CabinetReelLineEffect* last = lastReelIndex < static_cast<int>(arr_reelLineEffect.size())
-                                    ? arr_reelLineEffect[static_cast<size_t>(lastReelIndex)].get()
-                                    : nullptr;
-  if (reelIndex + 1 == lastReelIndex) {
-    const Symbol* a = VisibleCell(0, cabinet::kLineRow);
-    const Symbol* b = VisibleCell(1, cabinet::kLineRow);
-    const bool window = teaserReadsWindow && serverReelStrips.Contains(cabinet::kLineRow, 1);
-    const bool pair = window ? Teaser(serverReelStrips(cabinet::kLineRow, 0), serverReelStrips(cabinet::kLineRow, 1))
-                             : a && b && Teaser(a->Index, b->Index);
-    if (pair && TeaserOpen()) {
-      isPlayRainbowSound = true;
-      Play(kTeaserSound, true);
-      if (last) last->Show();
-    }
-  } else if (reelIndex == lastReelIndex && isPlayRainbowSound) {
-    if (last) last->Hide();
-    if (SoundManager* s = Sound()) s->Stop(kTeaserSound);
-    isPlayRainbowSound = false;
-  }
+  // Only the reel before the last reads the cells; the last ends a light shown.
+  const IntGrid cells = reelIndex + 1 == lastReelIndex ? LandedTeaserCells() : IntGrid();
+  teasers.Landed(reelIndex, lastReelIndex, cells, [this](const teaser::Effect& e, bool show) {
+    isPlayRainbowSound = show;
+    CabinetReelLineEffect* light = e.clip >= 0 && e.clip < static_cast<int>(arr_reelLineEffect.size())
+                                       ? arr_reelLineEffect[static_cast<size_t>(e.clip)].get()
+                                       : nullptr;
+    if (!light) return;
+    if (show)
+      light->Show();
+    else
+      light->Hide();
+  });
 }
 
 void CabinetReelMachine::SetForcedStopReels() {
@@ -176,7 +181,7 @@ void CabinetReelMachine::SetForcedStopReels() {
     if (CabinetReelLineEffect* e = ref.get()) e->Hide();
   // A teaser cut short by the stop would otherwise keep its loop playing.
   if (isPlayRainbowSound) {
-    if (SoundManager* s = Sound()) s->Stop(kTeaserSound);
+    if (SoundManager* s = Sound()) s->Stop(cabinet::kTeaserSound);
     isPlayRainbowSound = false;
   }
 }

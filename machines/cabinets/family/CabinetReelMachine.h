@@ -15,6 +15,7 @@
 #include "core/SlotTypes.h"
 #include "core/Util.h"
 #include "engine/ReelMachine.h"
+#include "engine/Teaser.h"
 #include "plat/object.h"
 
 class CabinetSlot;
@@ -54,6 +55,8 @@ class CabinetReelMachine : public ReelMachine {
   bool teaserNeedsReady = false;
   // The teaser's light reads reels 0 and 1 from the result window, not from the stopped cells.
   bool teaserReadsWindow = false;
+  // The machine's teaser rules (TeaserRules), set at Init.
+  teaser::Table teasers;
 
   void Init(Slot* owner, int index, int payLines) override;
   void RandomReelSymbols(int mode) override;
@@ -112,8 +115,12 @@ class CabinetReelMachine : public ReelMachine {
   // The result of a draw that starts the machine's own feature, after the buttons and
   // IsStartSpin are set; true when it has taken the result over. The base has none.
   virtual bool ShowFeatureResult() { return false; }
-  // Reels 0 and 1 showing `first` and `second` on the line hold the last reel for the teaser.
-  virtual bool Teaser(int first, int second) const { return cabinet::TeaserPair(table, first, second); }
+  // What holds the last reel for the teaser, read from the line (row 1) of reels 0 and 1: the
+  // base's rule is both in the table's teaser set; its light is the last reel's strip, with
+  // "se_rwe" looping.
+  virtual std::vector<teaser::Rule> TeaserRules() const {
+    return {cabinet::TeaserRule({cabinet::LineCount(table.teaser)})};
+  }
 
   void Later(float seconds, plat::Action action);
   CabinetSlot* Controller() const;
@@ -124,6 +131,8 @@ class CabinetReelMachine : public ReelMachine {
   void StepResult();
   // Neither forced stop nor (where the teaser needs it) an unready cabinet.
   bool TeaserOpen() const;
+  // The cells the teaser's light reads as reel `reelIndex` lands (none while the teaser is shut).
+  IntGrid LandedTeaserCells() const;
   void StepWin();
   void StepLevelUP();
 };

@@ -204,8 +204,10 @@ void S007ReelMachine::ApplyFeatureTest(CabinetSlot& owner) {
   cabinet::ApplyBonusCheat(outcome, s007::kBonus);
 }
 
-bool S007ReelMachine::Teaser(int first, int second) const {
-  return first == second && CabinetReelMachine::Teaser(first, second);
+std::vector<teaser::Rule> S007ReelMachine::TeaserRules() const {
+  std::vector<teaser::Count> pairs;
+  for (int symbol : table.teaser) pairs.push_back(cabinet::LineCount({symbol}));
+  return {cabinet::TeaserRule(std::move(pairs))};
 }
 
 void S007ReelMachine::RecordStatistics(WinType type) {

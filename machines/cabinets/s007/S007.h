@@ -85,7 +85,7 @@ class S007ReelMachine : public CabinetReelMachine {
   // A bonus draw: the three 22 shown, the special lights, and the wheel opened.
   bool ShowFeatureResult() override;
   // Both 22 or both 4: a 22 beside a 4 does not tease.
-  bool Teaser(int first, int second) const override;
+  std::vector<teaser::Rule> TeaserRules() const override;
   // A bonus draw counts as a bonus game, not as a spin.
   void RecordStatistics(WinType type) override;
 };

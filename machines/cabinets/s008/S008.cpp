@@ -129,8 +129,8 @@ S008ReelMachine::S008ReelMachine() {
   teaserNeedsReady = true;
 }
 
-bool S008ReelMachine::Teaser(int first, int second) const {
-  return first == s008::kTop || second == s008::kTop || cabinet::TeaserPair(table, first, second);
+std::vector<teaser::Rule> S008ReelMachine::TeaserRules() const {
+  return {cabinet::TeaserRule({cabinet::LineCount({s008::kTop}, 1), cabinet::LineCount(table.teaser)})};
 }
 
 namespace {

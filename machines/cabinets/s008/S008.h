@@ -71,7 +71,7 @@ class S008ReelMachine : public CabinetReelMachine {
 
  protected:
   // 23 on reel 0 or reel 1, or both in {20, 4}.
-  bool Teaser(int first, int second) const override;
+  std::vector<teaser::Rule> TeaserRules() const override;
 };
 
 class S008Reel : public CabinetReel {};

@@ -446,8 +446,16 @@ void S010ReelMachine::StepFreeWin() {
   }
 }
 
-bool S010ReelMachine::Teaser(int first, int second) const {
-  return !(slotInfo && slotInfo->IsRemainFreeGames) && s010::TeaserPair(first, second);
+std::vector<teaser::Rule> S010ReelMachine::TeaserRules() const {
+  // Not a count: the pair of TeaserPair, and never in free games.
+  teaser::Rule rule = cabinet::TeaserRule({});
+  rule.test = [](int, const IntGrid& cells) {
+    const SlotInfo* info = DataManager::HasInstance() ? DataManager::Instance()->slotInfo.get() : nullptr;
+    if (info && info->IsRemainFreeGames) return false;
+    using cabinet::kLineRow;
+    return cells.Contains(kLineRow, 1) && s010::TeaserPair(cells(kLineRow, 0), cells(kLineRow, 1));
+  };
+  return {rule};
 }
 
 // ---- reel ----

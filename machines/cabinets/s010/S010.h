@@ -120,7 +120,7 @@ class S010ReelMachine : public CabinetReelMachine {
   bool ShowFeatureResult() override;
   void ShowSmallWin(WinType type) override;
   void StepFreeWin() override;
-  bool Teaser(int first, int second) const override;
+  std::vector<teaser::Rule> TeaserRules() const override;
 };
 
 // Hands reel 0's stop to reel 2 in free games (reel 1 stands); no reel-stop sound.
