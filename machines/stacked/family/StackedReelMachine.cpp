@@ -44,6 +44,7 @@ void StackedReelMachine::Init(Slot* owner, int index, int paylines) {
   // The machine's own number before the base set-up loads the pay table by it.
   if (data && data->myInfo) data->myInfo->SlotIndex = machineNumber;
   ReelMachine::Init(owner, index, paylines);
+  teasers.rules = Teasers();
   setUpOk = payTableFault.empty();
   draw.rows = reelRows;
   draw.reels = reelCols;
@@ -174,7 +175,7 @@ void StackedReelMachine::Spin() {
   const bool freeGames = slotInfo && slotInfo->IsRemainFreeGames;
   ResetSpinFlags();
   free_symbol_count = bonus_symbol_count = jackpot_symbol_count = 0;
-  pre_free_symbol_count = pre_bonus_symbol_count = pre_jackpot_symbol_count = 0;
+  teasers.Reset();
   for (const auto& ref : arrReelLineEffect)
     if (StackedReelLineEffect* e = ref.get()) e->HideAll();
   if (freeGames)
@@ -352,16 +353,36 @@ bool StackedReelMachine::CheckReelSpecialSymbol(int reelIndex, int symbolIndex) 
   return PayTable::CheckReelSpecialSymbol(serverReelStrips, symbolIndex, reelIndex);
 }
 
+std::vector<teaser::Rule> StackedReelMachine::Teasers() {
+  const teaser::Effect once{0, "se_rwe", false};
+  teaser::Rule freeGames{{teaser::Count{{stacked::kFreeSymbol}, {0, 1, 2}, {}, 2}}, {}, 2, once};
+  teaser::Rule lastReel{
+      {teaser::Count{{stacked::kBonusSymbol}, {0, 2, 4}, {}, 2}, teaser::Count{{stacked::kJackpotSymbol}, {}, {}, 4}},
+      {},
+      -1,
+      once};
+  lastReel.effect.clip = 2;
+  return {freeGames, lastReel};
+}
+
+IntGrid StackedReelMachine::TeaserCells() const {
+  IntGrid cells = serverReelStrips;
+  if (!reelSetInfo) return {};
+  const ReelSetInfo& set = *reelSetInfo;
+  for (int row = 0; row < cells.rows(); ++row)
+    for (int reel = 0; reel < cells.cols(); ++reel) {
+      int& cell = cells(row, reel);
+      if ((cell == stacked::kFreeSymbol && !set.HasFreeGameSymbol) ||
+          (cell == stacked::kBonusSymbol && !set.HasBonusGameSymbol) ||
+          (cell == stacked::kJackpotSymbol && !set.HasJackpotSymbol))
+        cell = -1;
+    }
+  return cells;
+}
+
 bool StackedReelMachine::CheckReelSpinDelay(int reelIndex) {
   if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames) || !reelSetInfo) return false;
-  if (reelIndex <= 2 && reelSetInfo->HasFreeGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kFreeSymbol))
-    ++pre_free_symbol_count;
-  if (reelIndex % 2 == 0 && reelSetInfo->HasBonusGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kBonusSymbol))
-    ++pre_bonus_symbol_count;
-  if (reelSetInfo->HasJackpotSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kJackpotSymbol))
-    ++pre_jackpot_symbol_count;
-  return (reelIndex == 1 && pre_free_symbol_count > 1) ||
-         (reelIndex == lastReelIndex - 1 && (pre_bonus_symbol_count > 1 || pre_jackpot_symbol_count > 3));
+  return teasers.Waits(reelIndex, lastReelIndex, TeaserCells());
 }
 
 void StackedReelMachine::OnClickStopButton() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ReelMachine.h"
+#include "engine/Teaser.h"
 #include "StackedDraws.h"
 #include "plat/anim.h"
 #include "plat/object.h"
@@ -100,9 +101,9 @@ class StackedReelMachine : public ReelMachine {
   int free_symbol_count = 0;
   int bonus_symbol_count = 0;
   int jackpot_symbol_count = 0;
-  int pre_free_symbol_count = 0;
-  int pre_bonus_symbol_count = 0;
-  int pre_jackpot_symbol_count = 0;
+  // The teaser (Teasers below), asked as each reel begins to stop and, by a machine that shows
+  // its effect, as each lands.
+  teaser::Table teasers;
   bool isFreeGamesPaylines = false;
   std::vector<int> etc_symbol_list;
   int type_ready = 0;
@@ -123,6 +124,13 @@ class StackedReelMachine : public ReelMachine {
   void ResetWinLinesAndSymbols() override;
   void CheckReelLineEffect(int reelIndex) override { (void)reelIndex; }
   bool CheckReelSpinDelay(int reelIndex) override;
+  // The family's teasers: two free symbols on reels 1 and 2 hold reel 3 under effect 0; two
+  // bonus symbols on reels 1 and 3, or jackpot symbols on reels 1 to 4, hold the last reel under
+  // effect 2; "se_rwe" plays once with either.
+  static std::vector<teaser::Rule> Teasers();
+  // The window as the teaser counts it: a feature's symbol only where the draw found the window
+  // holding it.
+  IntGrid TeaserCells() const;
   // Reads the free-game spinning table (the argument is ignored); false, logged naming the
   // resource, row and field, when it is missing or holds a value outside 0 .. 8.
   bool SetFreeReelStripsJson(const std::string& assetName = {}) override;

@@ -317,37 +317,17 @@ void S015ReelMachine::SetForcedStopReels() {
 }
 
 void S015ReelMachine::CheckReelLineEffect(int reelIndex) {
-  if (!reelSetInfo) return;
-  if (reelIndex <= 2 && reelSetInfo->HasFreeGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kFreeSymbol))
-    ++free_symbol_count;
-  if (reelIndex % 2 == 0 && reelSetInfo->HasBonusGameSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kBonusSymbol))
-    ++bonus_symbol_count;
-  if (reelSetInfo->HasJackpotSymbol && CheckReelSpecialSymbol(reelIndex, stacked::kJackpotSymbol))
-    ++jackpot_symbol_count;
-  if (isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
-  auto effect = [this](size_t k) -> StackedReelLineEffect* {
-    return k < arrReelLineEffect.size() ? arrReelLineEffect[k].get() : nullptr;
-  };
-  auto end = [&](size_t k) {
-    if (!isPlayRainbowSound) return;
-    isPlayRainbowSound = false;
-    if (StackedReelLineEffect* e = effect(k)) e->Hide(StackedReelLineEffect::EffectType::Rainbow);
-    StopSound(kAnticipation);
-  };
-  auto start = [&](size_t k) {
-    isPlayRainbowSound = true;
-    Play(kAnticipation);
-    if (StackedReelLineEffect* e = effect(k)) e->Show(StackedReelLineEffect::EffectType::Rainbow);
-  };
-  if (reelIndex == 2) {
-    end(0);
-  } else if (reelIndex == 1 && free_symbol_count >= 2) {
-    start(0);
-  } else if (reelIndex == lastReelIndex - 1 && (bonus_symbol_count > 1 || jackpot_symbol_count >= 4)) {
-    start(2);
-  } else if (reelIndex == lastReelIndex) {
-    end(2);
-  }
+  if (!reelSetInfo || isForcedStopReels || (slotInfo && slotInfo->IsRemainFreeGames)) return;
+  teasers.Landed(reelIndex, lastReelIndex, TeaserCells(), [this](const teaser::Effect& e, bool show) {
+    isPlayRainbowSound = show;
+    const size_t k = static_cast<size_t>(e.clip);
+    StackedReelLineEffect* effect = k < arrReelLineEffect.size() ? arrReelLineEffect[k].get() : nullptr;
+    if (!effect) return;
+    if (show)
+      effect->Show(StackedReelLineEffect::EffectType::Rainbow);
+    else
+      effect->Hide(StackedReelLineEffect::EffectType::Rainbow);
+  });
 }
 
 // ---- reel ----
