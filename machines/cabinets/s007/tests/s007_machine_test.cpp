@@ -3,6 +3,7 @@
 // information move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/WheelTravel.h"
 #include "core/Util.h"
 #include "plat/input.h"
+#include "plat/log.h"
 #include "plat/script.h"
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(S007Test, TheWheelsPressStakesNothingAndCreditsAndSavesThePrizeAtOnceWhil
   // The stored record holds it: a restart keeps it, once.
   Relaunch();
   EXPECT_EQ(DataManager::Player()->Chip, 30 * bet);
+}
+
+// The wheel's press is the cabinet's round: its one log line, no button or reel-start sound, the
+// machine locked and the spin under way, the wheel turning with its sound while the reels stand.
+TEST_F(S007Test, TheWheelsPressIsTheCabinetsRoundWithoutButtonSoundAndWithTheReelsStill) {
+  ASSERT_TRUE(ToBonus());
+  resetSounds();
+  plat::LogCapture log;
+  ASSERT_TRUE(PressWheel(kPiece1));
+  EXPECT_EQ(log.count("Slot.OnClickSpinButton()::..."), 1);
+  const std::vector<std::string> sounds = playing();
+  for (const char* silent : {"se_button", "se_reelstart"})
+    EXPECT_EQ(std::find(sounds.begin(), sounds.end(), silent), sounds.end()) << silent;
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "se_wheelspin"), sounds.end());
+  EXPECT_FALSE(info->IsStartSpin);
+  EXPECT_FALSE(info->IsInteractable);
+  EXPECT_FALSE(info->IsPressedStopButton);
+  for (int reel = 0; reel < cabinet::kReels; ++reel) EXPECT_FALSE(ReelSpinning(reel)) << reel;
 }
 
 TEST_F(S007Test, APrizeIsShownCountedInAndFollowedByAWaitingLevelUp) {
