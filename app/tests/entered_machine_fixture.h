@@ -1,6 +1,7 @@
 #pragma once
 // A player in one machine, entered from the lobby through the machine player: the options say
-// which machine, on which seed, with how many chips; the fixture holds the player, its driver,
+// which machine, on which seed, with how many chips, and the registry which catalogue it plays
+// (the game's own unless a test adds a machine); the fixture holds the player, its driver,
 // the machine it entered and the records a test reads. Fixtures of a kind of machine add only
 // their own parts (the reel machine, a scripted result stream) in Bind, which a test calls again
 // after a restart.
@@ -19,7 +20,9 @@
 template <class Machine, class TestBase = ::testing::Test>
 class EnteredMachineTest : public TestBase {
  protected:
-  explicit EnteredMachineTest(const machine_play::PlayerOptions& options) : player(&RegisterGame, options) {}
+  explicit EnteredMachineTest(const machine_play::PlayerOptions& options,
+                              machine_play::MachinePlayer::RegisterFn registerGame = &RegisterGame)
+      : player(registerGame, options) {}
 
   void SetUp() override {
     std::string why;

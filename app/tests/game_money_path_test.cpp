@@ -23,21 +23,18 @@
 #include "core/SpinLedger.h"
 #include "core/Util.h"
 #include "engine/Slot.h"
-#include "game_driver.h"
-#include "game_registry.h"
+#include "entered_machine_fixture.h"
+#include "game_fixture.h"
 #include "machine_player.h"
 #include "support/TestMachine.h"
 #include "support/TestMachineMaths.h"
 
 namespace {
 
+using game_test::RegisterWithTestMachine;
+
 constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kChips = 10'000'000;
-
-void RegisterWithTestMachine(plat::Registries& registries) {
-  RegisterGame(registries);
-  test_machine::RegisterTestMachine(registries);
-}
 
 MyInfo& Me() { return *DataManager::Instance()->myInfo; }
 SpinLedger& Ledger() { return DataManager::Instance()->spinLedger; }
@@ -90,12 +87,14 @@ uint64_t Expected(uint64_t before, const Booked& b) {
   return Util::SaturatingAdd(Util::SaturatingAdd(before - b.stake, b.won), b.levelUpBonus);
 }
 
-class MoneyPathTest : public ::testing::TestWithParam<Machine> {
+class MoneyPathTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<Machine>> {
  protected:
+  MoneyPathTest()
+      : EnteredMachineTest({.machine = GetParam().number, .seed = 5, .chips = kChips}, &RegisterWithTestMachine) {}
+
   void SetUp() override {
     test_machine::PlantedStreak() = {};
-    std::string why;
-    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    EnteredMachineTest::SetUp();
   }
   void TearDown() override { test_machine::PlantedStreak() = {}; }
 
@@ -105,7 +104,6 @@ class MoneyPathTest : public ::testing::TestWithParam<Machine> {
   // the spin from the press until it is over.
   bool Play(Booked& booked) {
     const Machine& m = GetParam();
-    SlotInfo& info = *DataManager::Instance()->slotInfo;
     const uint64_t before = Me().Holdings();
     const int64_t first = Ledger().SpinCount();
     std::string why;
@@ -136,7 +134,7 @@ class MoneyPathTest : public ::testing::TestWithParam<Machine> {
       }
       player.driver().frames(1);
       player.AnswerOnce();
-      const bool over = player.Idle() && !info.IsRemainFreeGames && !info.IsRemainBonusGames;
+      const bool over = player.Idle() && !info().IsRemainFreeGames && !info().IsRemainBonusGames;
       idle = over ? idle + 1 : 0;
     }
     booked = BookedSince(first, m.feature);
@@ -151,22 +149,16 @@ class MoneyPathTest : public ::testing::TestWithParam<Machine> {
     EXPECT_EQ(Me().Holdings(), Expected(before, booked));
     return true;
   }
-
-  machine_play::MachinePlayer player{&RegisterWithTestMachine,
-                                     {.machine = GetParam().number, .seed = 5, .chips = kChips}};
 };
 
 TEST_P(MoneyPathTest, EveryFrameOfASpinHoldsTheChipsBeforeLessTheStakePlusTheCredits) {
   const Machine& m = GetParam();
-  SlotInfo& info = *DataManager::Instance()->slotInfo;
-  Slot* machine = player.machine();
-  ASSERT_NE(machine, nullptr);
 
   // Out of chips: the press is refused and takes and books nothing.
   {
     const uint64_t chips = Me().Chip;
     const uint64_t medals = Me().BetCoin;
-    Me().Chip = m.number == 5 ? 0 : info.TotalBet - 1;
+    Me().Chip = m.number == 5 ? 0 : info().TotalBet - 1;
     Me().BetCoin = 0;
     const uint64_t short_ = Me().Chip;
     const int64_t spins = Ledger().SpinCount();
@@ -227,8 +219,6 @@ TEST_P(MoneyPathTest, EveryFrameOfASpinHoldsTheChipsBeforeLessTheStakePlusTheCre
 }
 
 TEST_P(MoneyPathTest, APressUnderAPopupTakesAndBooksNothing) {
-  Slot* machine = player.machine();
-  ASSERT_NE(machine, nullptr);
   GUIManager* gui = GUIManager::Existing();
   ASSERT_NE(gui, nullptr);
   gui->CreatePopup(Slot::kOptionPopup);
