@@ -182,7 +182,10 @@ void ProbabilityGenerator::Save() {
 }
 
 // Inlined into the composing loops, which draw once or twice per cell.
-[[gnu::always_inline]] inline int ProbabilityGenerator::R(int lo, int hiExcl) const { return Draws()(lo, hiExcl); }
+[[gnu::always_inline]] inline int ProbabilityGenerator::R(int lo, int hiExcl) const {
+  if (plat::Mt19937Source* twister = Twister()) return twister->Draw(lo, hiExcl);
+  return source ? source->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
+}
 
 void ProbabilityGenerator::Attach(plat::RandomSource* random, MyInfo* player, SlotInfo* slot) {
   source = random;
@@ -260,9 +263,14 @@ void ProbabilityGenerator::Put(int row, int reel, int symbol) {
 }
 
 int ProbabilityGenerator::RandomRegisteredSymbol() const {
+  StepDraws draw(*this);
+  return RandomRegisteredSymbol(draw);
+}
+
+int ProbabilityGenerator::RandomRegisteredSymbol(StepDraws& draw) const {
   const int count = Slot::SymbolCount();
-  if (count <= 0) return RandomNormalSymbol();
-  return Slot::GetServerSymbolIndex(R(0, count - 1));
+  if (count <= 0) return draw(0, Slot::normalSymbolCount - 1);
+  return Slot::GetServerSymbolIndex(draw(0, count - 1));
 }
 
 int ProbabilityGenerator::Divided() const { return PayTable::CheckDivided(probability_strips, nullptr); }
@@ -372,7 +380,7 @@ void ProbabilityGenerator::TeaserLosingWindow() {
   if (probability_strips.empty()) return;
   int* const cells = &probability_strips(0, 0);
   std::vector<char>& used = teaserUsed_;
-  const StepDraws draw = Draws();
+  StepDraws draw(*this);
   const int normal = Slot::normalSymbolCount - 1;  // RandomNormalSymbol's span
   for (int attempt = 0; attempt < kMaxWindowDraws; ++attempt) {
     used.assign(static_cast<size_t>(cols), 0);
@@ -400,7 +408,7 @@ void ProbabilityGenerator::TeaserLosingWindow() {
           row[c] = jackpotRun ? kJackpot : kFree;
           continue;
         }
-        const int symbol = RandomRegisteredSymbol();
+        const int symbol = RandomRegisteredSymbol(draw);
         row[c] = symbol;
         if (symbol == kJackpot) {
           jackpotRun = true;
@@ -601,7 +609,7 @@ void ProbabilityGenerator::LosingReels() {
   // Reel 1 a symbol, reel 2 another, each later reel a symbol or now and then the wild: the draws
   // in that order, the first two reels taken out of the loop so that it tests nothing per reel
   // but the draws.
-  const StepDraws draw = Draws();
+  StepDraws draw(*this);
   const int cols = Cols();
   if (cols == 0) return;
   const int first = draw(1, 8);

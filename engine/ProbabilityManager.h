@@ -179,21 +179,29 @@ class ProbabilityGenerator {
   std::vector<int> order_;
   std::vector<char> teaserUsed_;
   // R's draws for one composing step, with the source looked up once for all of them (a
-  // step's loops then draw with no test of `source` per cell).
-  struct StepDraws {
-    plat::Mt19937Source* twister;  // the source, when it is the Mersenne Twister
-    plat::RandomSource* source;
-    int operator()(int lo, int hiExcl) const {
-      if (twister) return twister->Draw(lo, hiExcl);
-      return source ? source->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
+  // step's loops then draw with no test of `source` per cell). From the Mersenne Twister they
+  // come through its Words reader, so while one lives every draw of the step goes through it.
+  class StepDraws {
+   public:
+    explicit StepDraws(const ProbabilityGenerator& generator)
+        : source_(generator.source), words_(generator.Twister()) {}
+    int operator()(int lo, int hiExcl) {
+      if (words_.active()) return words_.Draw(lo, hiExcl);
+      return source_ ? source_->RangeInt(lo, hiExcl) : plat::Random::Range(lo, hiExcl);
     }
+
+   private:
+    plat::RandomSource* source_;
+    plat::Mt19937Source::Words words_;
   };
-  StepDraws Draws() const {
+  // RandomRegisteredSymbol's draw, through a step's draws.
+  int RandomRegisteredSymbol(StepDraws& draw) const;
+  plat::Mt19937Source* Twister() const {
     if (lookedUp_ != source) {
       lookedUp_ = source;
       twister_ = dynamic_cast<plat::Mt19937Source*>(source);
     }
-    return {twister_, source};
+    return twister_;
   }
   // `source`'s type, looked up again whenever `source` is changed.
   mutable plat::RandomSource* lookedUp_ = nullptr;

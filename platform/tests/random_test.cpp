@@ -423,6 +423,47 @@ TEST(Random, ADrawSourceGivesTheSourcesOwnBoundedDraws) {
   EXPECT_EQ(scripted.tape().size(), 2u);
 }
 
+TEST(Random, AWordsReaderDrawsWhatSingleDrawsDrawAndHandsThePositionBack) {
+  struct Case {
+    std::vector<std::pair<int, int>> draws;  // one round of (lo, hiExcl)
+    int before;                              // single draws taken before the reader opens
+    int rounds;                              // rounds inside one reader
+  };
+  // clang-format off
+  const std::vector<Case> cases{
+      {{{0, 10}, {0, 7}},                                    0, 2000},  // the teaser's cell
+      {{{1, 8}, {0, 20}},                                  623, 700},   // opens on a block's last word
+      {{{0, 1000}, {0, 100000}, {0, 5000}, {-7, 300}},       5, 400},   // large spans, kept in turn
+      {{{INT_MIN, INT_MAX}, {0, 256}, {3, 3}, {5, 2}},      17, 500},   // whole words and empty spans
+      {{{0, 1}},                                           100, 10},    // draws that take a word each
+  };
+  // clang-format on
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    Mt19937Source reference(77), twister(77);
+    for (int k = 0; k < c.before; ++k) ASSERT_EQ(twister.RangeInt(0, 3), reference.RangeInt(0, 3));
+    {
+      Mt19937Source::Words words(&twister);
+      ASSERT_TRUE(words.active());
+      for (int round = 0; round < c.rounds; ++round)
+        for (const auto& [lo, hi] : c.draws)
+          ASSERT_EQ(words.Draw(lo, hi), reference.RangeInt(lo, hi)) << lo << ".." << hi << " round " << round;
+    }
+    EXPECT_EQ(twister.State(), reference.State());
+    // Readers of one draw each, across block ends: each hands its position to the next.
+    for (int k = 0; k < 1500; ++k) {
+      const auto& [lo, hi] = c.draws[static_cast<size_t>(k) % c.draws.size()];
+      Mt19937Source::Words words(&twister);
+      ASSERT_EQ(words.Draw(lo, hi), reference.RangeInt(lo, hi)) << "reader " << k;
+    }
+    EXPECT_EQ(twister.RangeInt(0, 1000), reference.RangeInt(0, 1000));
+  }
+  // A reader over no source draws nothing and changes nothing.
+  Mt19937Source::Words none(nullptr);
+  EXPECT_FALSE(none.active());
+}
+
 // Draws over changing spans (a deck's falling spans, two spans in turn) and float draws.
 TEST(Random, EachSeedGivesTheSameStreamOfMixedAndFloatDraws) {
   struct Case {

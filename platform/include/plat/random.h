@@ -67,6 +67,7 @@ class Mt19937 {
   void Skip(size_t n) { index_ += static_cast<int>(n); }
 
  private:
+  friend class Mt19937Source;  // its Words reader walks the block with a position of its own
   static constexpr int kN = 624;
   void Refill();
   void Temper();
@@ -118,6 +119,7 @@ class Mt19937Source final : public RandomSource {
     const uint64_t span = static_cast<uint64_t>(int64_t{hiExcl} - int64_t{lo});
     return static_cast<int>(int64_t{lo} + Below(span));
   }
+  class Words;
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
   void FillBelow(int span, std::span<int> out) override;
@@ -156,6 +158,48 @@ class Mt19937Source final : public RandomSource {
   Mt19937 engine_;
   SpanInfo spans_[2];
   int nextSpan_ = 0;  // the entry a new span replaces
+};
+
+// Mt19937Source::Draw's values, for a loop that draws and stores in turn: the position in the
+// block is held here, where a store through an int pointer cannot reach it, instead of being read
+// back from the generator after every store; it goes back to the source when the reader ends.
+// While a reader lives, every draw from its source must go through it. A reader over no source
+// (null) is allowed, for code that draws elsewhere when the source is not this one; it must not
+// draw.
+class Mt19937Source::Words {
+ public:
+  explicit Words(Mt19937Source* source) : source_(source), index_(source ? source->engine_.index_ : 0) {}
+  ~Words() {
+    if (source_) source_->engine_.index_ = index_;
+  }
+  bool active() const { return source_ != nullptr; }
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+  int Draw(int lo, int hiExcl) {
+    if (hiExcl <= lo) return lo;
+    const uint64_t span = static_cast<uint64_t>(int64_t{hiExcl} - int64_t{lo});
+    return static_cast<int>(int64_t{lo} + Below(span));
+  }
+
+ private:
+  uint32_t Word() {
+    if (index_ >= Mt19937::kN) {
+      source_->engine_.Refill();
+      index_ = 0;
+    }
+    return source_->engine_.words_[index_++];
+  }
+  // Mt19937Source::Below over this reader's words.
+  uint32_t Below(uint64_t span) {
+    if (span >= (uint64_t{1} << 32)) return Word();
+    const SpanInfo& info = source_->InfoFor(static_cast<uint32_t>(span));
+    for (;;) {
+      const uint32_t x = Word();
+      if (x < info.limit) return detail::Residue(info, x);
+    }
+  }
+  Mt19937Source* source_;
+  int index_;
 };
 
 // A source's bounded draws, made through Mt19937Source::Draw when the source is the Mersenne
@@ -202,6 +246,7 @@ class ScriptedSource : public RandomSource {
   }
   void PushFloat(float v) { queue_.emplace_back(v); }
 
+  class Words;
   int RangeInt(int lo, int hiExcl) override;
   float RangeFloat(float lo, float hiIncl) override;
   void FillBelow(int span, std::span<int> out) override;
