@@ -1,1 +1,0 @@
-slot_machine(NUMBER 11 FAMILY bonus)

@@ -1,1 +1,0 @@
-slot_machine(NUMBER 13 FAMILY bonus)

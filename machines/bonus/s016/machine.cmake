@@ -1,1 +1,0 @@
-slot_machine(NUMBER 16 FAMILY bonus)

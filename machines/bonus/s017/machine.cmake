@@ -1,1 +1,0 @@
-slot_machine(NUMBER 17 FAMILY bonus BUILDS_ON 21)

@@ -1,1 +1,0 @@
-slot_machine(NUMBER 21 FAMILY bonus)

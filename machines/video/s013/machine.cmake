@@ -1,0 +1,1 @@
+slot_machine(NUMBER 13 FAMILY video)

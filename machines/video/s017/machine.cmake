@@ -1,0 +1,1 @@
+slot_machine(NUMBER 17 FAMILY video BUILDS_ON 21)

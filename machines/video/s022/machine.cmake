@@ -1,0 +1,1 @@
+slot_machine(NUMBER 22 FAMILY video)
