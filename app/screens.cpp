@@ -8,7 +8,7 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
-#include "engine/UIWin.h"
+#include "engine/ui/UIWin.h"
 #include "lobby/UILoading.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILogo.h"

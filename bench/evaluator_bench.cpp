@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "core/DataManager.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/core.h"
 #include "plat/log.h"
 #include "plat/random.h"

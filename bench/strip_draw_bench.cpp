@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/IntGrid.h"
+#include "engine/reels/IntGrid.h"
 #include "S011Draws.h"
 #include "VideoStrips.h"
 #include "plat/random.h"

@@ -28,7 +28,7 @@ class BonusWheel : public CustomPopup {
   static constexpr int kStreakSteps = 7;
   static constexpr uint64_t kValueUnit = 10'000;
   static constexpr float kStartAngle = 342;
-  // Twenty turns before the way to the segment (engine/WheelTravel.h turns the wheel).
+  // Twenty turns before the way to the segment (engine/ui/WheelTravel.h turns the wheel).
   static constexpr float kExtraTurns = 7'200;
   static constexpr float kSpinUnlockDelay = 1.0f;
   static constexpr std::array<int32_t, kSegments> kOdds{4, 5, 6, 6, 7, 8, 10, 15, 20, 19};

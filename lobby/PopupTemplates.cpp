@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/gui/PopupParts.h"
-#include "engine/UIWheelBonusWin.h"
+#include "engine/ui/UIWheelBonusWin.h"
 #include "lobby/BonusWheel.h"
 #include "lobby/RewardPopups.h"
 #include "lobby/SmallPopups.h"

@@ -12,7 +12,7 @@
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "core/ads/AdsManager.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "lobby/SmallPopups.h"
 #include "lobby/UIMyInfo.h"
 #include "lobby/UISlot.h"

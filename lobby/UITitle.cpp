@@ -2,8 +2,8 @@
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
 #include "lobby/StartScreens.h"
 #include "plat/log.h"
 #include "plat/time.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "entered_machine_fixture.h"
 
 template <class Machine>

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/GUIManager.h"
-#include "engine/UIWin.h"
+#include "engine/ui/UIWin.h"
 #include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"

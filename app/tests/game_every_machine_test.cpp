@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "every_machine.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "machine_player.h"
 #include "game_registry.h"
 #include "support/TestMachine.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/SpinLedger.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "every_machine.h"
 #include "game_registry.h"
 #include "machine_player.h"

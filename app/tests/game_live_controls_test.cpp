@@ -23,7 +23,7 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"

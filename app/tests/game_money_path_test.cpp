@@ -22,7 +22,7 @@
 #include "core/SlotInfo.h"
 #include "core/SpinLedger.h"
 #include "core/Util.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "entered_machine_fixture.h"
 #include "game_fixture.h"
 #include "machine_player.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "anim_lint.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "every_machine.h"
 #include "game_registry.h"
 #include "plat/log.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "core/SlotInfo.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "game_popups_fixture.h"
 #include "lobby/RewardPopups.h"
 #include "lobby/UILoading.h"

@@ -10,7 +10,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"

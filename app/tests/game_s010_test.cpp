@@ -15,7 +15,7 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"

@@ -7,8 +7,8 @@
 
 #include "S013.h"
 #include "core/GUIManager.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "plat/script.h"
 #include "video_game_fixture.h"
 

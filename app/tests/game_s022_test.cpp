@@ -8,7 +8,7 @@
 #include "S021.h"
 #include "S022.h"
 #include "core/GUIManager.h"
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 #include "video_game_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UINumber.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"

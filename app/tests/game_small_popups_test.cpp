@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/SoundManager.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "core/SlotInfo.h"
 #include "game_popups_fixture.h"
 #include "lobby/PopupTemplates.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/DataManager.h"
-#include "engine/MachineMaths.h"
-#include "engine/Slot.h"
-#include "engine/UIButton.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/UIButton.h"
 #include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"

@@ -10,7 +10,7 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "game_fixture.h"
 #include "lobby/UILoading.h"
 

@@ -12,8 +12,8 @@
 #include <fmt/ranges.h>
 
 #include "core/SlotInfo.h"
-#include "engine/Symbol.h"
-#include "engine/UIButton.h"
+#include "engine/reels/Symbol.h"
+#include "engine/ui/UIButton.h"
 #include "every_machine.h"
 #include "plat/ui.h"
 #include "VideoReelMachine.h"

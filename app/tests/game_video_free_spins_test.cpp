@@ -10,8 +10,8 @@
 
 #include "core/GUIManager.h"
 #include "core/Util.h"
-#include "engine/PayLinesPool.h"
-#include "engine/UIWin.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/ui/UIWin.h"
 #include "plat/render.h"
 #include "S011.h"
 #include "S017.h"

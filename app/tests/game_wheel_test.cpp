@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/UIWheelBonusWin.h"
+#include "engine/ui/UIWheelBonusWin.h"
 #include "game_popups_fixture.h"
 #include "lobby/BonusWheel.h"
 #include "plat/anim.h"

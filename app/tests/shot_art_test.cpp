@@ -25,7 +25,7 @@
 #include "plat_sdl/art.h"
 #include "plat_sdl/png.h"
 #include "plat_sdl/shot.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "temp_dir.h"
 
 namespace {

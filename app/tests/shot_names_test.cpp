@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "every_machine.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"

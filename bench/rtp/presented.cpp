@@ -10,7 +10,7 @@
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "game_driver.h"
 #include "machine_player.h"
 #include "plat/engine.h"

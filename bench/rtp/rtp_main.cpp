@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "core/SlotList.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/resources.h"
 #include "plat/template.h"
 #include "game_registry.h"

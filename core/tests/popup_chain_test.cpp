@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/gui_fixture.h"
-#include "engine/UILevelUp.h"
-#include "engine/UIWin.h"
+#include "engine/ui/UILevelUp.h"
+#include "engine/ui/UIWin.h"
 
 namespace gui_test {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/SpinJournal.h"
-#include "engine/JournalCheck.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/JournalCheck.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/log.h"
 
 namespace {

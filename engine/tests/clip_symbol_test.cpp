@@ -1,4 +1,4 @@
-#include "engine/ClipSymbol.h"
+#include "engine/reels/ClipSymbol.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/CoinDirectionTemplates.h"
-#include "engine/UICoinDirection.h"
+#include "engine/ui/CoinDirectionTemplates.h"
+#include "engine/ui/UICoinDirection.h"
 #include "plat/builder.h"
 #include "plat/core.h"
 #include "plat/random.h"

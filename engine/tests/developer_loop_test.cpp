@@ -1,4 +1,4 @@
-#include "engine/DeveloperLoop.h"
+#include "engine/machine/DeveloperLoop.h"
 
 #include <gtest/gtest.h>
 

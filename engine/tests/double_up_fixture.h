@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/tests/gui_fixture.h"
-#include "engine/DoubleUp.h"
-#include "engine/DoubleUpPanel.h"
+#include "engine/doubleup/DoubleUp.h"
+#include "engine/doubleup/DoubleUpPanel.h"
 #include "plat/random.h"
 #include "plat/time.h"
 

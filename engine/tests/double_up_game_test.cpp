@@ -7,7 +7,7 @@
 
 #include "double_up_fixture.h"
 #include "core/Util.h"
-#include "engine/UIWin.h"
+#include "engine/ui/UIWin.h"
 
 namespace double_up_test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/Util.h"
 #include "double_up_join_fixture.h"
-#include "engine/DoubleUp.h"
-#include "engine/DoubleUpJoin.h"
+#include "engine/doubleup/DoubleUp.h"
+#include "engine/doubleup/DoubleUpJoin.h"
 #include "plat/time.h"
 
 namespace double_up_join_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/OverlayTemplates.h"
+#include "engine/ui/OverlayTemplates.h"
 #include "double_up_fixture.h"
 #include "plat/anim.h"
 #include "plat/resources.h"

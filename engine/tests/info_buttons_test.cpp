@@ -1,4 +1,4 @@
-#include "engine/InfoButtons.h"
+#include "engine/ui/InfoButtons.h"
 
 #include <string>
 #include <vector>

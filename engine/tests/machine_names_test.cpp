@@ -1,5 +1,5 @@
 // The names that follow a machine's number, for one-, two- and three-digit numbers.
-#include "engine/MachineNames.h"
+#include "engine/machine/MachineNames.h"
 
 #include <string>
 

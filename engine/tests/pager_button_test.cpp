@@ -1,4 +1,4 @@
-#include "engine/PagerButton.h"
+#include "engine/ui/PagerButton.h"
 
 #include <utility>
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "engine/PayLineTemplates.h"
-#include "engine/PayLinesPool.h"
-#include "engine/Reel.h"
-#include "engine/Symbol.h"
+#include "engine/paylines/PayLineTemplates.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/reels/Reel.h"
+#include "engine/reels/Symbol.h"
 #include "plat/resources.h"
 #include "plat/template.h"
 #include "scene_fixture.h"

@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
-#include "engine/PayLineTemplates.h"
-#include "engine/PayLinesPool.h"
-#include "engine/PayTable.h"
-#include "engine/ReelMachine.h"
-#include "engine/ReelSetInfo.h"
-#include "engine/WinLine.h"
+#include "engine/paylines/PayLineTemplates.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/ReelSetInfo.h"
+#include "engine/paytable/WinLine.h"
 #include "plat/device.h"
 #include "plat/resources.h"
 #include "plat/scene.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/PayLinesPool.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paylines/PayLinesPool.h"
 #include "pay_line_fixture.h"
 #include "plat/render.h"
 

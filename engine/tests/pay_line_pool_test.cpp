@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/PayLineTemplates.h"
-#include "engine/PayLinesPool.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paylines/PayLineTemplates.h"
+#include "engine/paylines/PayLinesPool.h"
 #include "pay_line_fixture.h"
 #include "plat/render.h"
 

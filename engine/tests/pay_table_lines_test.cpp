@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/random.h"
 #include "pay_table_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/DataManager.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
 #include "pay_table_fixture.h"
 #include "temp_dir.h"
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/Card.h"
-#include "engine/PokerTable.h"
+#include "engine/paytable/Card.h"
+#include "engine/paytable/PokerTable.h"
 #include "support/TestBudget.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/DataManager.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/PokerTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/paytable/PokerTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "pay_table_fixture.h"
 #include "temp_dir.h"
 

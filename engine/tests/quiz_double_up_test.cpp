@@ -11,7 +11,7 @@
 
 #include "core/Util.h"
 #include "double_up_join_fixture.h"
-#include "engine/VarnholtDoubleUp.h"
+#include "engine/doubleup/VarnholtDoubleUp.h"
 #include "plat/resources.h"
 #include "plat/time.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reel.h"
-#include "engine/ReelMachine.h"
+#include "engine/reels/Reel.h"
+#include "engine/machine/ReelMachine.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/time.h"

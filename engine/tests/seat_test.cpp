@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/GUIManager.h"
-#include "engine/Seat.h"
-#include "engine/UILevelUp.h"
+#include "engine/machine/Seat.h"
+#include "engine/ui/UILevelUp.h"
 #include "plat/object.h"
 #include "support/SlotFixture.h"
 

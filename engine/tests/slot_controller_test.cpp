@@ -7,7 +7,7 @@
 
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "plat/time.h"
 #include "support/SlotFixture.h"
 

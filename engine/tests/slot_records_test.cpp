@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SpinInfo.h"
 #include "plat/log.h"

@@ -7,11 +7,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/Reel.h"
-#include "engine/ReelMachine.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/Reel.h"
+#include "engine/machine/ReelMachine.h"
 #include "core/SpinInfo.h"
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 #include "plat/time.h"
 #include "support/MachineFixture.h"
 

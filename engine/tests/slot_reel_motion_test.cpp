@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reel.h"
-#include "engine/ReelMachine.h"
+#include "engine/reels/Reel.h"
+#include "engine/machine/ReelMachine.h"
 #include "core/SpinInfo.h"
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 #include "support/MachineFixture.h"
 
 namespace {

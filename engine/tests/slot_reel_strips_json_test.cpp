@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelMachine.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/ReelMachine.h"
 #include "support/MachineFixture.h"
 
 namespace {

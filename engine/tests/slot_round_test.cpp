@@ -10,7 +10,7 @@
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "support/SlotFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 #include "support/MachineFixture.h"
 
 namespace {

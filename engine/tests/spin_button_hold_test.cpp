@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/SpinButtonHold.h"
-#include "engine/UIButton.h"
+#include "engine/machine/SpinButtonHold.h"
+#include "engine/ui/UIButton.h"
 #include "plat/builder.h"
 #include "plat/input.h"
 #include "plat/ui.h"

@@ -1,4 +1,4 @@
-#include "engine/SwipePager.h"
+#include "engine/ui/SwipePager.h"
 
 #include <cmath>
 

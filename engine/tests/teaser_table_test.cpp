@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/Teaser.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/Teaser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "plat/asset.h"
 #include "plat/ui.h"
 #include "support/SlotFixture.h"

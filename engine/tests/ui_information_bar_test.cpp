@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Util.h"
-#include "engine/UIInformation.h"
+#include "engine/ui/UIInformation.h"
 #include "plat/log.h"
 #include "plat/template.h"
 #include "plat/resources.h"

@@ -2,7 +2,7 @@
 // The slot core with the test machine and the information panels registered, frames of 1/64 s.
 #include <string>
 
-#include "engine/UIInformationTemplates.h"
+#include "engine/ui/UIInformationTemplates.h"
 #include "support/SlotFixture.h"
 
 namespace info_test {

@@ -6,9 +6,9 @@
 
 #include "core/Util.h"
 #include "core/ui/ScrollRectSnap.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UIPayTable.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UIPayTable.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/resources.h"

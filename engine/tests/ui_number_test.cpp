@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SpinLedger.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UINumber.h"
 #include "plat/log.h"
 #include "plat/ui.h"
 #include "support/SlotFixture.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/ReelMachine.h"
-#include "engine/WinLineCycle.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/paylines/WinLineCycle.h"
 #include "support/MachineFixture.h"
 
 namespace {

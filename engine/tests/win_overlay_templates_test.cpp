@@ -2,7 +2,7 @@
 // and the scene wires every layer the machines reach for.
 #include <gtest/gtest.h>
 
-#include "engine/gui/OverlayTemplates.h"
+#include "engine/ui/OverlayTemplates.h"
 #include "core/tests/gui_fixture.h"
 #include "plat/anim.h"
 #include "plat/resources.h"

@@ -1,7 +1,7 @@
 // The win classes at each threshold, and thresholds out of order.
 #include <gtest/gtest.h>
 
-#include "engine/WinRange.h"
+#include "engine/paytable/WinRange.h"
 #include "plat/log.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/tests/gui_fixture.h"
-#include "engine/DoubleUpPanel.h"
+#include "engine/doubleup/DoubleUpPanel.h"
 #include "lobby/LobbyScreenAnims.h"
 #include "lobby/UILobby.h"
 #include "lobby/UISlot.h"

@@ -6,8 +6,8 @@
 #include "core/SoundManager.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tweener.h"
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "lobby/title/TitleReelMachine.h"
 #include "plat/time.h"
 

@@ -2,7 +2,7 @@
 // One reel of the title machine. Reel k starts 0.7 s after reel k - 1, spins until it holds stop
 // readiness and its spin time has run out, hands readiness to the next reel, then slows down and
 // lands the machine's one symbol on every visible row, bounces and reports its end.
-#include "engine/Reel.h"
+#include "engine/reels/Reel.h"
 #include "plat/routine.h"
 
 class TitleReelMachine;

@@ -8,7 +8,7 @@
 // hidden slot above).
 #include <vector>
 
-#include "engine/ReelMachine.h"
+#include "engine/machine/ReelMachine.h"
 #include "plat/object.h"
 
 class TitleReelMachine : public ReelMachine {

@@ -1,7 +1,7 @@
 #pragma once
 // Controller of the title screen's reel machine: registers the three title symbols and sets its
 // reel machine up when its object starts; the spin button starts the one spin.
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "plat/object.h"
 
 class TitleReelMachine;

@@ -1,6 +1,6 @@
 #pragma once
 // A cell of the title machine's reels. Title symbols have no state clips: a state change does nothing.
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 
 class TitleSymbol : public Symbol {
  public:

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/random.h"
 
 namespace maths_test {

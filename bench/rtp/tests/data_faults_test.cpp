@@ -21,7 +21,7 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "engine/tests/support/TestBudget.h"
 #include "game_driver.h"
 #include "machine_player.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "plat/resources.h"
 #include "plat/template.h"
 #include "support/SlotFixture.h"

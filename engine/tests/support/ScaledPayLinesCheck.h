@@ -4,11 +4,11 @@
 // margin right of its last, as thick as twice the line height, both shrunk by the pool's scale.
 #include <gtest/gtest.h>
 
-#include "engine/PayLineMesh.h"
-#include "engine/PayLinesPool.h"
-#include "engine/PayTable.h"
-#include "engine/ReelMachine.h"
-#include "engine/Symbol.h"
+#include "engine/paylines/PayLineMesh.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/Symbol.h"
 
 namespace slot_test {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
 #include "core/SlotTypes.h"
-#include "engine/UIInformation.h"
-#include "engine/WinLine.h"
+#include "engine/ui/UIInformation.h"
+#include "engine/paytable/WinLine.h"
 
 namespace plat {
 struct Registries;

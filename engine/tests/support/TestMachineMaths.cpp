@@ -9,8 +9,8 @@
 #include "TestMachine.h"
 #include "core/SlotTypes.h"
 #include "core/SpinLedger.h"
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/log.h"
 #include "plat/resources.h"
 

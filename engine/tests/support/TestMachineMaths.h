@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/random.h"
 
 struct MachineMathsEntry;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/SlotTypes.h"
-#include "engine/IntGrid.h"
-#include "engine/Teaser.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/Teaser.h"
 #include "plat/random.h"
 
 namespace cabinet {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "CabinetSlot.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 
 namespace cabinet {
 namespace {

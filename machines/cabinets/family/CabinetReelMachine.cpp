@@ -14,11 +14,11 @@
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/ReelSetInfo.h"
-#include "engine/Slot.h"
-#include "engine/UIButton.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UINumber.h"
+#include "engine/reels/ReelSetInfo.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UINumber.h"
 #include "plat/random.h"
 
 plat::Ref<CabinetSlot> CabinetReelMachine::slots;

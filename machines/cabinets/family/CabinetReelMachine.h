@@ -14,8 +14,8 @@
 #include "CabinetDraw.h"
 #include "core/SlotTypes.h"
 #include "core/Util.h"
-#include "engine/ReelMachine.h"
-#include "engine/Teaser.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/Teaser.h"
 #include "plat/object.h"
 
 class CabinetSlot;

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/MachineNames.h"
-#include "engine/UIButton.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UINumber.h"
+#include "engine/machine/MachineNames.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UINumber.h"
 #include "plat/anim.h"
 #include "plat/ui.h"
 #include "plat/ui_builder.h"

@@ -11,9 +11,9 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/IntGrid.h"
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
 #include "plat/time.h"
 
 namespace {

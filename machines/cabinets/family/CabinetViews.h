@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/SlotTypes.h"
-#include "engine/ClipSymbol.h"
-#include "engine/Reel.h"
-#include "engine/UIInformation.h"
+#include "engine/reels/ClipSymbol.h"
+#include "engine/reels/Reel.h"
+#include "engine/ui/UIInformation.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/routine.h"

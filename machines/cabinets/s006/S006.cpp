@@ -1,7 +1,7 @@
 #include "S006.h"
 
 #include "CabinetMaths.h"
-#include "engine/DeveloperLoop.h"
+#include "engine/machine/DeveloperLoop.h"
 #include "plat/template.h"
 
 namespace s006 {

@@ -9,7 +9,7 @@
 #include "core/SoundManager.h"
 #include "core/SpinData.h"
 #include "core/Util.h"
-#include "engine/UIClassicLight.h"
+#include "engine/ui/UIClassicLight.h"
 #include "plat/random.h"
 #include "plat/script.h"
 

@@ -11,10 +11,10 @@
 #include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/UIButton.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UINumber.h"
-#include "engine/WheelTravel.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/WheelTravel.h"
 #include "plat/random.h"
 
 namespace {

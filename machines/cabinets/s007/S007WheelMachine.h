@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/UIWheelBonusWin.h"
+#include "engine/ui/UIWheelBonusWin.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/routine.h"

@@ -12,9 +12,9 @@
 #include "core/SoundManager.h"
 #include "core/SpinData.h"
 #include "core/Util.h"
-#include "engine/UIButton.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UINumber.h"
 #include "plat/template.h"
 
 namespace s010 {

@@ -6,10 +6,10 @@
 #include "CabinetTemplate.h"
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
-#include "engine/DeveloperLoop.h"
-#include "engine/ReelSetInfo.h"
-#include "engine/UIClassicLight.h"
-#include "engine/UINumber.h"
+#include "engine/machine/DeveloperLoop.h"
+#include "engine/reels/ReelSetInfo.h"
+#include "engine/ui/UIClassicLight.h"
+#include "engine/ui/UINumber.h"
 #include "plat/template.h"
 
 S020::S020() {

@@ -2,7 +2,7 @@
 // The jackpot of the special-rule machines: every stake adds a tenth of the total bet to the
 // pool. The tenth is taken in single precision (the total bet as a float times 0.1f) and then
 // added to the double pool, so the pool moves by the same steps as the game has always shown.
-// A machine with a jackpot meter keeps its own jackpot for the run (engine/KeptJackpot.h).
+// A machine with a jackpot meter keeps its own jackpot for the run (engine/machine/KeptJackpot.h).
 #include <cstdint>
 
 #include "core/DataManager.h"

@@ -19,7 +19,7 @@
 // stopping phase), the landing sound and which reel ends the loop sound.
 #include <string>
 
-#include "engine/Reel.h"
+#include "engine/reels/Reel.h"
 #include "plat/routine.h"
 
 class SpecialReel : public Reel {

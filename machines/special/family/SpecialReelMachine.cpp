@@ -10,10 +10,10 @@
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/ReelSetInfo.h"
-#include "engine/Slot.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/reels/ReelSetInfo.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 
 void SpecialReelMachine::Update() {
   if (!HasState()) return;

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ReelMachine.h"
-#include "engine/WinLineCycle.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/paylines/WinLineCycle.h"
 #include "plat/object.h"
 
 class SpecialUIInformation;

@@ -15,10 +15,10 @@
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/KeptJackpot.h"
-#include "engine/ReelMachine.h"
-#include "engine/UINumber.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/machine/KeptJackpot.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "plat/log.h"
 
 void SpecialSlot::Start() {

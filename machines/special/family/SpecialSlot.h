@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Seat.h"
-#include "engine/Slot.h"
+#include "engine/machine/Seat.h"
+#include "engine/machine/Slot.h"
 #include "plat/anim.h"
 #include "plat/event.h"
 #include "plat/object.h"
@@ -21,7 +21,7 @@ class ReelMachine;
 class UISingleJackpot;
 
 struct SpecialConfig {
-  // The machine's number: the jackpot it keeps (engine/KeptJackpot.h) when `keepsJackpot`.
+  // The machine's number: the jackpot it keeps (engine/machine/KeptJackpot.h) when `keepsJackpot`.
   int index = 0;
   bool keepsJackpot = false;
   // Bets per line; every bet is open at every level.

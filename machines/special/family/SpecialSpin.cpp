@@ -1,14 +1,14 @@
 #include "SpecialSpin.h"
 
 #include "SpecialJackpot.h"
-#include "engine/KeptJackpot.h"
+#include "engine/machine/KeptJackpot.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
-#include "engine/UIButton.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/UIButton.h"
 
 namespace special {
 

@@ -16,7 +16,7 @@ namespace special {
 struct SpinPress {
   Slot& slot;
   ReelMachine& reels;
-  // The machine whose kept jackpot the feed goes back into (engine/KeptJackpot.h); -1 none.
+  // The machine whose kept jackpot the feed goes back into (engine/machine/KeptJackpot.h); -1 none.
   int keptJackpot = -1;
 };
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/MachineNames.h"
-#include "engine/UIButton.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/machine/MachineNames.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISingleJackpot.h"
 
 namespace special {
 

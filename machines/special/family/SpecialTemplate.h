@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/ReelMachine.h"
+#include "engine/machine/ReelMachine.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/math.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/UIInformation.h"
+#include "engine/ui/UIInformation.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/ui.h"

@@ -3,8 +3,8 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "S000ReelMachine.h"
 #include "S000Views.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SpecialSlot.h"
-#include "engine/InfoButtons.h"
+#include "engine/ui/InfoButtons.h"
 #include "plat/object.h"
 
 class S000ReelMachine;

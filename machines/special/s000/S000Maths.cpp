@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
 #include "S000.h"
 #include "S000ReelMachine.h"
 #include "S000Template.h"

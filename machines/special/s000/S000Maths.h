@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/SpinLedger.h"
-#include "engine/IntGrid.h"
+#include "engine/reels/IntGrid.h"
 #include "plat/random.h"
 
 struct ThirtyLineLayout;

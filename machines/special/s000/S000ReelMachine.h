@@ -8,8 +8,8 @@
 // family's states, SpecialReelMachine.h, with CheckPay its own).
 #include <cstdint>
 
-#include "engine/IntGrid.h"
-#include "engine/Reel.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/Reel.h"
 #include "SpecialReelMachine.h"
 #include "plat/object.h"
 #include "plat/random.h"

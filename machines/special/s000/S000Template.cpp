@@ -4,7 +4,7 @@
 #include "S000Maths.h"
 #include "S000ReelMachine.h"
 #include "S000Views.h"
-#include "engine/UIInformationTemplates.h"
+#include "engine/ui/UIInformationTemplates.h"
 #include "plat/anim.h"
 
 namespace thirty_line {

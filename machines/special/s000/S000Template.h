@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "plat/builder.h"
 #include "plat/math.h"
 #include "plat/template.h"

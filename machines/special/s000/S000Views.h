@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 #include "SpecialViews.h"
 #include "plat/object.h"
 #include "plat/routine.h"

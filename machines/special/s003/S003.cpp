@@ -10,11 +10,11 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "engine/InfoButtons.h"
-#include "engine/SpinButtonHold.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/ui/InfoButtons.h"
+#include "engine/machine/SpinButtonHold.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "plat/log.h"
 
 const std::vector<uint64_t> S003::kBets{

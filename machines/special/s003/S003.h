@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "SpecialSlot.h"
-#include "engine/InfoButtons.h"
-#include "engine/SlotSpinData.h"
+#include "engine/ui/InfoButtons.h"
+#include "engine/machine/SlotSpinData.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/random.h"

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 
 namespace poker_deal {
 

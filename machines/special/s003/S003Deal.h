@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/random.h"
 
 namespace poker_deal {

@@ -18,8 +18,8 @@
 #include "SpecialJackpot.h"
 #include "core/DataManager.h"
 #include "core/SlotInfo.h"
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/log.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SpecialViews.h"
-#include "engine/Symbol.h"
-#include "engine/UINumber.h"
+#include "engine/reels/Symbol.h"
+#include "engine/ui/UINumber.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SpecialSlot.h"
-#include "engine/InfoButtons.h"
+#include "engine/ui/InfoButtons.h"
 #include "plat/anim.h"
 #include "plat/math.h"
 #include "plat/object.h"

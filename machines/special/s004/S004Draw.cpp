@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/json.h"
 #include "plat/resources.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/WinLine.h"
+#include "engine/paytable/WinLine.h"
 #include "plat/random.h"
 
 namespace s004 {

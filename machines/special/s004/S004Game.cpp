@@ -1,6 +1,6 @@
 #include "S004Game.h"
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 
 namespace s004 {
 

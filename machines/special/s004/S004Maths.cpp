@@ -10,7 +10,7 @@
 #include "S004Game.h"
 #include "core/DataManager.h"
 #include "core/SlotInfo.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/log.h"
 
 namespace s004 {

@@ -1,6 +1,6 @@
 #include "S004Reel.h"
 
-#include "engine/ReelMachine.h"
+#include "engine/machine/ReelMachine.h"
 
 void S004Reel::HandOver() {
   ReelMachine* m = reelMachine.get();

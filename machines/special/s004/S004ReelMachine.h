@@ -19,11 +19,11 @@
 #include "S004Game.h"
 #include "S004LivePayTable.h"
 #include "SpecialReelMachine.h"
-#include "engine/IntGrid.h"
-#include "engine/SlotSpinData.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/SlotSpinData.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "plat/ui.h"
 
 class S004;

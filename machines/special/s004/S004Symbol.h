@@ -3,7 +3,7 @@
 // and On, "SymbolOff" for Off and "symbol_<n>_win_ani" for Win; the other states play nothing.
 #include <string>
 
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 
 class S004Symbol : public Symbol {
  public:

@@ -14,7 +14,7 @@
 
 #include "S005Views.h"
 #include "SpecialSlot.h"
-#include "engine/SwipePager.h"
+#include "engine/ui/SwipePager.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/template.h"

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "S005.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/log.h"
 #include "plat/resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "S005Game.h"
 #include "core/SpinLedger.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/random.h"
 
 namespace s005 {

@@ -11,8 +11,8 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/SpinLedger.h"
-#include "engine/PayTable.h"
-#include "engine/Slot.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/machine/Slot.h"
 #include "plat/log.h"
 #include "plat/random.h"
 

@@ -16,7 +16,7 @@
 #include "S005Game.h"
 #include "S005Views.h"
 #include "SpecialReelMachine.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 

@@ -9,7 +9,7 @@
 #include "S005Reel.h"
 #include "S005ReelMachine.h"
 #include "S005Views.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
 #include "plat/template.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SpecialViews.h"
-#include "engine/ClipSymbol.h"
-#include "engine/UINumber.h"
+#include "engine/reels/ClipSymbol.h"
+#include "engine/ui/UINumber.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/routine.h"

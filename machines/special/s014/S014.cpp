@@ -6,7 +6,7 @@
 #include "core/SlotInfo.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/ui.h"
 

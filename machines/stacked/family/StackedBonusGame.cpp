@@ -11,7 +11,7 @@
 #include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UINumber.h"
 #include "plat/random.h"
 #include "plat/script.h"
 #include "StackedReelMachine.h"

@@ -16,7 +16,7 @@
 #include <fmt/format.h>
 
 #include "core/SlotInfo.h"
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/json.h"
 
 namespace stacked {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/DataManager.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/random.h"
 
 class SlotInfo;

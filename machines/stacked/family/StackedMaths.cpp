@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/log.h"
 #include "StackedReelMachine.h"
 #include "StackedSlot.h"

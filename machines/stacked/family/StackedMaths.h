@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/SlotInfo.h"
-#include "engine/IntGrid.h"
-#include "engine/MachineMaths.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "StackedDraws.h"
 
 namespace stacked {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ReelMachine.h"
-#include "engine/Teaser.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/Teaser.h"
 #include "StackedDraws.h"
 #include "plat/anim.h"
 #include "plat/object.h"

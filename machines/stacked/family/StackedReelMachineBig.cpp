@@ -4,7 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/SpinInfo.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "plat/log.h"
 #include "plat/random.h"
 #include "StackedReelMachine.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The big reel of the stacked-reel machines' free games: one reel of three rows laid over reels 2
 // to 4 of the three free machines. Row k shows the symbol free machine k + 1 drew for those reels.
-#include "engine/ReelMachine.h"
+#include "engine/machine/ReelMachine.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 

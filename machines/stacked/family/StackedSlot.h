@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/InfoButtons.h"
-#include "engine/Slot.h"
+#include "engine/ui/InfoButtons.h"
+#include "engine/machine/Slot.h"
 #include "plat/anim.h"
 #include "plat/event.h"
 #include "plat/object.h"

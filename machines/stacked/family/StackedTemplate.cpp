@@ -4,11 +4,11 @@
 
 #include <iterator>
 
-#include "engine/MachineNames.h"
-#include "engine/UIButton.h"
-#include "engine/UIInformationTemplates.h"
-#include "engine/UINumber.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/machine/MachineNames.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIInformationTemplates.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "plat/ui_builder.h"
 
 namespace stacked {

@@ -12,10 +12,10 @@
 #include "core/Util.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tweener.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelMachine.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/time.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reel.h"
-#include "engine/Symbol.h"
-#include "engine/UIInformation.h"
-#include "engine/UIPayTable.h"
+#include "engine/reels/Reel.h"
+#include "engine/reels/Symbol.h"
+#include "engine/ui/UIInformation.h"
+#include "engine/ui/UIPayTable.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/render.h"

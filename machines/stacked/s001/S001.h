@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reel.h"
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
+#include "engine/reels/Reel.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/ui.h"

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/MachineNames.h"
-#include "engine/UIButton.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/machine/MachineNames.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "S001.h"
 #include "S001Views.h"
 #include "StackedTemplate.h"

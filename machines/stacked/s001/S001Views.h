@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Symbol.h"
+#include "engine/reels/Symbol.h"
 #include "StackedViews.h"
 #include "plat/anim.h"
 #include "plat/builder.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "engine/PayTable.h"
-#include "engine/ProbabilityManager.h"
-#include "engine/Slot.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/probability/ProbabilityManager.h"
+#include "engine/machine/Slot.h"
 #include "S001Views.h"
 #include "S002.h"
 #include "StackedTemplate.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/UIResultWin.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/ui/UIResultWin.h"
 #include "StackedBonusGame.h"
 #include "StackedDraws.h"
 #include "StackedReelMachine.h"

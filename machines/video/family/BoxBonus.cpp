@@ -10,7 +10,7 @@
 #include "core/Util.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
-#include "engine/Slot.h"
+#include "engine/machine/Slot.h"
 #include "VideoDraws.h"
 #include "VideoReelMachine.h"
 #include "plat/random.h"

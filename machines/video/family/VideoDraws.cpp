@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 
 namespace video {
 namespace {

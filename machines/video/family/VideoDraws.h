@@ -8,9 +8,9 @@
 
 #include "core/SlotTypes.h"
 #include "core/SpinData.h"
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/random.h"
 
 namespace video {

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "plat/log.h"

@@ -4,7 +4,7 @@
 // games the window under the wild overlay), with the landing sounds of the family.
 #include <string>
 
-#include "engine/Reel.h"
+#include "engine/reels/Reel.h"
 #include "plat/routine.h"
 
 class VideoReelMachine;

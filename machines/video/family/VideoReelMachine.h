@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ReelMachine.h"
-#include "engine/Teaser.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/reels/Teaser.h"
 #include "VideoDraws.h"
 #include "VideoStrips.h"
 #include "plat/anim.h"
@@ -92,7 +92,7 @@ class VideoReelMachine : public ReelMachine {
   // A teaser: `symbol` (negative: the draw's scatter) landed on two of the `counted` reels (none:
   // every reel before the waiting one) makes the reel `waits` (negative: the last) wait, with line
   // effect `effect` and "se_rwe" (looped or played once) from the end of the reel before it to its
-  // own end. Each row is a rule of the engine's teaser table (engine/Teaser.h).
+  // own end. Each row is a rule of the engine's teaser table (engine/reels/Teaser.h).
   struct Teaser {
     int symbol = -1;
     std::vector<int> counted;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Slot.h"
-#include "engine/SwipePager.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/SwipePager.h"
 #include "plat/object.h"
 
 class VideoReelMachine;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/IntGrid.h"
+#include "engine/reels/IntGrid.h"
 #include "plat/random.h"
 
 namespace video {

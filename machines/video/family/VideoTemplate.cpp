@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/MachineNames.h"
-#include "engine/UIButton.h"
-#include "engine/UIInformationTemplates.h"
-#include "engine/TablePlayerTemplates.h"
-#include "engine/UINumber.h"
-#include "engine/UIUserInfo.h"
+#include "engine/machine/MachineNames.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIInformationTemplates.h"
+#include "engine/players/TablePlayerTemplates.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UIUserInfo.h"
 #include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/resources.h"

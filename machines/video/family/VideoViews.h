@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Symbol.h"
-#include "engine/UIInformation.h"
-#include "engine/UIPayTable.h"
-#include "engine/UIResultWin.h"
+#include "engine/reels/Symbol.h"
+#include "engine/ui/UIInformation.h"
+#include "engine/ui/UIPayTable.h"
+#include "engine/ui/UIResultWin.h"
 #include "plat/anim.h"
 #include "plat/math.h"
 #include "plat/object.h"

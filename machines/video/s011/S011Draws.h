@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "VideoDraws.h"
 #include "VideoStrips.h"
 #include "plat/random.h"

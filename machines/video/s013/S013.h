@@ -14,7 +14,7 @@
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "VideoViews.h"
-#include "engine/Seat.h"
+#include "engine/machine/Seat.h"
 #include "plat/anim.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #include "S013Draws.h"
 
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 
 namespace s013 {
 

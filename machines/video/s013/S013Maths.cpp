@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "S013.h"
 #include "plat/log.h"
 #include "VideoMaths.h"

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/PayLinesPool.h"
-#include "engine/PayTable.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/paytable/PayTable.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/tween/Tween.h"

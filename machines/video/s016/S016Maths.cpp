@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "S016.h"
 #include "VideoReelMachine.h"
 #include "plat/log.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "VideoTemplate.h"
-#include "engine/DeveloperLoop.h"
+#include "engine/machine/DeveloperLoop.h"
 #include "plat/template.h"
 
 namespace s017 {

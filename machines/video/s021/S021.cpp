@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "VideoTemplate.h"
 #include "plat/template.h"
 

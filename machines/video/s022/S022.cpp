@@ -9,7 +9,7 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "core/Util.h"
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 #include "plat/clock.h"
 #include "plat/random.h"
 #include "plat/script.h"

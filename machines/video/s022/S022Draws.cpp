@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/PayTable.h"
+#include "engine/paytable/PayTable.h"
 
 namespace s022 {
 

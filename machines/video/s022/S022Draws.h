@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "VideoStrips.h"
 #include "plat/random.h"
 

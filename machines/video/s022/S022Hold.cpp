@@ -9,8 +9,8 @@
 #include "core/SoundManager.h"
 #include "core/SpinLedger.h"
 #include "core/Util.h"
-#include "engine/UIButton.h"
-#include "engine/UINumber.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
 #include "S022.h"
 #include "plat/random.h"
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "S022.h"
-#include "engine/MachineNames.h"
+#include "engine/machine/MachineNames.h"
 #include "VideoTemplate.h"
 #include "plat/log.h"
 #include "plat/template.h"

@@ -8,7 +8,7 @@
 #include "CabinetDraw.h"
 #include "CabinetDrawChecks.h"
 #include "CabinetMaths.h"
-#include "engine/ReelMachine.h"
+#include "engine/machine/ReelMachine.h"
 #include "S006.h"
 #include "plat/random.h"
 

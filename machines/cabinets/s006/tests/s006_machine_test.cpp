@@ -9,7 +9,7 @@
 #include "CabinetFixture.h"
 #include "S006.h"
 #include "core/SlotInfo.h"
-#include "engine/UILevelUp.h"
+#include "engine/ui/UILevelUp.h"
 #include "plat/time.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "S010.h"
 #include "core/SlotInfo.h"
 #include "core/SpinData.h"
-#include "engine/UIButton.h"
-#include "engine/UILevelUp.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILevelUp.h"
 #include "plat/input.h"
 #include "plat/time.h"
 

@@ -4,7 +4,7 @@
 
 #include "S006.h"
 #include "S020.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/random.h"
 #include "scene_fixture.h"
 #include "support/MathsRun.h"

@@ -9,9 +9,9 @@
 #include "CabinetFixture.h"
 #include "S020.h"
 #include "core/SlotInfo.h"
-#include "engine/UILevelUp.h"
-#include "engine/UINormalWin.h"
-#include "engine/UIWin.h"
+#include "engine/ui/UILevelUp.h"
+#include "engine/ui/UINormalWin.h"
+#include "engine/ui/UIWin.h"
 
 namespace {
 

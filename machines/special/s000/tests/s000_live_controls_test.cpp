@@ -11,7 +11,7 @@
 #include "SpecialFixture.h"
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "plat/ui.h"
 
 namespace {

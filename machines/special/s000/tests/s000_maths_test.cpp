@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "S000.h"
 #include "S000Maths.h"
 #include "S000Template.h"

@@ -16,8 +16,8 @@
 
 #include "S003Deal.h"
 #include "S003Views.h"
-#include "engine/PayTable.h"
-#include "engine/PokerTable.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/paytable/PokerTable.h"
 #include "engine/tests/support/TestBudget.h"
 #include "plat/random.h"
 #include "plat/resources.h"

@@ -13,7 +13,7 @@
 #include "ReelTestMachine.h"
 #include "S003Reel.h"
 #include "SpecialReel.h"
-#include "engine/IntGrid.h"
+#include "engine/reels/IntGrid.h"
 #include "plat/builder.h"
 #include "plat/resources.h"
 #include "plat/template.h"

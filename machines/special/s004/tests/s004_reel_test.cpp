@@ -10,7 +10,7 @@
 
 #include "ReelTestMachine.h"
 #include "S004Reel.h"
-#include "engine/IntGrid.h"
+#include "engine/reels/IntGrid.h"
 #include "support/SlotFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "S005.h"
 #include "S005Maths.h"
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "plat/engine.h"
 #include "plat/random.h"
 #include "scene_fixture.h"

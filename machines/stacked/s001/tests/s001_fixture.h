@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/SlotInfo.h"
-#include "engine/IntGrid.h"
-#include "engine/ReelMachine.h"
-#include "engine/UIButton.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/ui/UIButton.h"
 #include "S001.h"
 #include "plat/input.h"
 #include "support/LobbyMachineFixture.h"

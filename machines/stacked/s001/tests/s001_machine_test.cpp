@@ -9,7 +9,7 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
-#include "engine/UISingleJackpot.h"
+#include "engine/ui/UISingleJackpot.h"
 #include "s001_fixture.h"
 #include "plat/log.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/DoubleUpJoinTemplates.h"
-#include "engine/DoubleUpPanel.h"
+#include "engine/doubleup/DoubleUpJoinTemplates.h"
+#include "engine/doubleup/DoubleUpPanel.h"
 #include "S002.h"
 #include "StackedFixture.h"
 

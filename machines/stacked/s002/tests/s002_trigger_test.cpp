@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "S002.h"
 #include "StackedDraws.h"
 

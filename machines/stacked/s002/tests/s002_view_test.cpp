@@ -10,7 +10,7 @@
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "core/tween/Tweener.h"
-#include "engine/DoubleUpJoin.h"
+#include "engine/doubleup/DoubleUpJoin.h"
 #include "lobby/UILobby.h"
 #include "S002.h"
 #include "s002_fixture.h"

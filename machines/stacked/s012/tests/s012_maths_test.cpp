@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
 #include "S012.h"
 #include "StackedDraws.h"
 #include "StackedWindowsCheck.h"

@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
 #include "S015.h"
 #include "StackedDraws.h"
 #include "StackedWindowsCheck.h"

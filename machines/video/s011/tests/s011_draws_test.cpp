@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "VideoReelMachine.h"
 #include "S011.h"
 #include "plat/random.h"

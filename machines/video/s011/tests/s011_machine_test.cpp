@@ -14,8 +14,8 @@
 
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
-#include "engine/PayLinesPool.h"
-#include "engine/UIWin.h"
+#include "engine/paylines/PayLinesPool.h"
+#include "engine/ui/UIWin.h"
 #include "lobby/UILoading.h"
 #include "VideoFixture.h"
 #include "VideoViews.h"

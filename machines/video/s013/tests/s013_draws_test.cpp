@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "S013Draws.h"
 #include "plat/random.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "S013.h"
 #include "plat/random.h"
 #include "VideoScene.h"

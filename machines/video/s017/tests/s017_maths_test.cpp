@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "VideoReelMachine.h"
 #include "S017.h"
 #include "S021.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <memory>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "VideoDraws.h"
 #include "VideoReelMachine.h"
 #include "S021.h"

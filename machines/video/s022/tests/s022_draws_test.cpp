@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "S022.h"
-#include "engine/MachineMaths.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "plat/json.h"
 #include "plat/random.h"
 #include "plat/resources.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/MachineMaths.h"
+#include "engine/machine/MachineMaths.h"
 #include "S022.h"
 #include "VideoReelMachine.h"
 #include "plat/random.h"

@@ -13,10 +13,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/IntGrid.h"
-#include "engine/ReelMachine.h"
-#include "engine/Slot.h"
-#include "engine/Symbol.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/machine/ReelMachine.h"
+#include "engine/machine/Slot.h"
+#include "engine/reels/Symbol.h"
 #include "plat/builder.h"
 #include "plat/object.h"
 #include "plat/resources.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/UIButton.h"
+#include "engine/ui/UIButton.h"
 #include "StackedDraws.h"
 #include "StackedReelMachine.h"
 #include "StackedReelMachineBig.h"

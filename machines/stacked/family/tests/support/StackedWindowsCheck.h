@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/IntGrid.h"
-#include "engine/PayTable.h"
-#include "engine/ReelSetInfo.h"
+#include "engine/reels/IntGrid.h"
+#include "engine/paytable/PayTable.h"
+#include "engine/reels/ReelSetInfo.h"
 #include "StackedDraws.h"
 #include "plat/random.h"
 

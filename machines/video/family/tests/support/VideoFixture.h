@@ -19,9 +19,9 @@
 
 #include "core/GUIManager.h"
 #include "core/SpinLedger.h"
-#include "engine/MachineMaths.h"
-#include "engine/UIButton.h"
-#include "engine/UIWin.h"
+#include "engine/machine/MachineMaths.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIWin.h"
 #include "lobby/UILoading.h"
 #include "BoxBonus.h"
 #include "VideoDraws.h"

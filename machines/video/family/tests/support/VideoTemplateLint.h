@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "anim_lint.h"
-#include "engine/TablePlayerTemplates.h"
+#include "engine/players/TablePlayerTemplates.h"
 
 namespace video_test {
 
