@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kFish = 20;
 
 void BM_FishBonusFrame(benchmark::State& state) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = s013::kCatalogue, .seed = 13});
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = s013::kNumber, .seed = 13});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) {
     state.SkipWithError(why.c_str());

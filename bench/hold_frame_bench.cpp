@@ -24,7 +24,7 @@ class NoCoinSource : public plat::RandomSource {
 };
 
 void BM_HoldGameFrame(benchmark::State& state) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = s022::kCatalogue, .seed = 22});
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = s022::kNumber, .seed = 22});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) {
     state.SkipWithError(why.c_str());

@@ -182,12 +182,12 @@ TEST(LobbyTickerGameTest, ATickerKeepsItsValueAcrossAMachineVisit) {
 // tile's amount, and the tile after each visit shows what that visit's spins fed, with no new
 // pool drawn at a later entry.
 TEST(LobbyTickerGameTest, S012sTileAndItsMeterShowOnePoolAcrossVisits) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = s012::kMachine, .seed = 3, .betIndex = 0});
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = s012::kNumber, .seed = 3, .betIndex = 0});
   std::string why;
   ASSERT_TRUE(player.Start(why)) << why;
   plat::testing::GameDriver& d = player.driver();
-  ASSERT_NE(game_test::LobbyTile(d, s012::kMachine), nullptr);
-  auto tileText = [&] { return game_test::OwnPoolTileText(d, s012::kMachine); };
+  ASSERT_NE(game_test::LobbyTile(d, s012::kNumber), nullptr);
+  auto tileText = [&] { return game_test::OwnPoolTileText(d, s012::kNumber); };
   std::string shown = tileText();
   for (int visit = 0; visit < 3; ++visit) {
     SCOPED_TRACE(testing::Message() << "visit " << visit);
@@ -257,8 +257,8 @@ TEST_P(TileJackpotGameTest, ATilesJackpotIsTheOneItsMachineOpensOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacked, TileJackpotGameTest,
-                         ::testing::Values(TileCase{"S012", s012::kMachine}, TileCase{"S015", s015::kMachine},
-                                           TileCase{"S002", s002::kMachine}),
+                         ::testing::Values(TileCase{"S012", s012::kNumber}, TileCase{"S015", s015::kNumber},
+                                           TileCase{"S002", s002::kNumber}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr const char* kMachinePath = "**/S001";
 
 class S001GameTest : public EnteredMachineTest<S001> {
  protected:
-  S001GameTest() : EnteredMachineTest({.machine = s001::kMachine, .seed = 1, .chips = 2'000'000}) {}
+  S001GameTest() : EnteredMachineTest({.machine = s001::kNumber, .seed = 1, .chips = 2'000'000}) {}
 
   plat::testing::GameDriver& driver() { return d(); }
   static std::string At(const std::string& below) { return std::string(kMachinePath) + "/" + below; }

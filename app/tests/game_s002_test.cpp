@@ -23,7 +23,7 @@ namespace {
 
 class S002GameTest : public FeatureGameTest<S002> {
  protected:
-  S002GameTest() : FeatureGameTest(s002::kMachine, 2) {}
+  S002GameTest() : FeatureGameTest(s002::kNumber, 2) {}
   plat::testing::GameDriver& driver() { return player.driver(); }
 };
 

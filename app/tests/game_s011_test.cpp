@@ -14,7 +14,7 @@ namespace {
 
 class S011GameTest : public VideoGameTest<S011, S011ReelMachine> {
  protected:
-  S011GameTest() : VideoGameTest(s011::kCatalogue, 5'000'000) {}
+  S011GameTest() : VideoGameTest(s011::kNumber, 5'000'000) {}
 };
 
 TEST_F(S011GameTest, SpinsAndTenFreeGamesWithStickyWildsArePaidAndSaved) {

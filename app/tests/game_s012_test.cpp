@@ -18,7 +18,7 @@ namespace {
 
 class S012GameTest : public FeatureGameTest<S012> {
  protected:
-  S012GameTest() : FeatureGameTest(s012::kMachine, 12) {}
+  S012GameTest() : FeatureGameTest(s012::kNumber, 12) {}
 };
 
 TEST_F(S012GameTest, FreeGamesBonusAndJackpotAreAllPaidAndSaved) {

@@ -16,7 +16,7 @@ namespace {
 
 class S013GameTest : public VideoGameTest<S013, S013ReelMachine> {
  protected:
-  S013GameTest() : VideoGameTest(s013::kCatalogue, 5'000'000) {}
+  S013GameTest() : VideoGameTest(s013::kNumber, 5'000'000) {}
 };
 
 TEST_F(S013GameTest, RevealsFreeGamesAFishBonusAndACashOutArePlayedAndSaved) {

@@ -19,7 +19,7 @@ namespace {
 
 class S015GameTest : public FeatureGameTest<S015> {
  protected:
-  S015GameTest() : FeatureGameTest(s015::kMachine, 15) {}
+  S015GameTest() : FeatureGameTest(s015::kNumber, 15) {}
 };
 
 TEST_F(S015GameTest, LinesFreeGamesBonusJackpotAndALevelUpAreAllPaidAndSaved) {

@@ -12,7 +12,7 @@ namespace {
 
 class S016GameTest : public VideoGameTest<S016, S016ReelMachine> {
  protected:
-  S016GameTest() : VideoGameTest(s016::kCatalogue, 5'000'000) {}
+  S016GameTest() : VideoGameTest(s016::kNumber, 5'000'000) {}
 
   std::string Door(size_t k) const {
     const plat::Animator* a = k < reels->doors.size() ? reels->doors[k].get() : nullptr;

@@ -12,7 +12,7 @@ namespace {
 
 class S017GameTest : public VideoGameTest<S017, S017ReelMachine> {
  protected:
-  S017GameTest() : VideoGameTest(s017::kCatalogue, 50'000'000) {}
+  S017GameTest() : VideoGameTest(s017::kNumber, 50'000'000) {}
 };
 
 TEST_F(S017GameTest, FeaturesAutoPlayAndTheWayOutThroughTheLoadingScreenKeepEveryChip) {

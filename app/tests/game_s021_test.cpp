@@ -11,7 +11,7 @@ namespace {
 
 class S021GameTest : public VideoGameTest<S021, S021ReelMachine> {
  protected:
-  S021GameTest() : VideoGameTest(s021::kCatalogue, 5'000'000) {}
+  S021GameTest() : VideoGameTest(s021::kNumber, 5'000'000) {}
 };
 
 TEST_F(S021GameTest, SpinsFreeGamesBoxBonusAndALevelUpAreAllPaidAndSaved) {

@@ -15,7 +15,7 @@ namespace {
 
 class S022GameTest : public VideoGameTest<S022, S022ReelMachine> {
  protected:
-  S022GameTest() : VideoGameTest(s022::kCatalogue, 5'000'000) {}
+  S022GameTest() : VideoGameTest(s022::kNumber, 5'000'000) {}
 };
 
 TEST_F(S022GameTest, SpinsTheWaysPlaysTheHoldGameThroughItsPickAndKeepsTheBalance) {
@@ -60,7 +60,7 @@ TEST_F(S022GameTest, ThePayLinesFollowTheMachineEntered) {
   ASSERT_TRUE(player.Spin(why)) << why;
   ASSERT_TRUE(player.Leave(why)) << why;
   const std::pair<int, int> visits[] = {
-      {s021::kCatalogue, 25}, {s022::kCatalogue, s022::kWays}, {s022::kCatalogue, s022::kWays}, {s021::kCatalogue, 25}};
+      {s021::kNumber, 25}, {s022::kNumber, s022::kWays}, {s022::kNumber, s022::kWays}, {s021::kNumber, 25}};
   for (const auto& [number, lines] : visits) {
     GUIManager* gui = GUIManager::Instance();
     gui->CreateSlot(number);

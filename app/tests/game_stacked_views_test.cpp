@@ -91,8 +91,8 @@ TEST_P(StackedViewsGameTest, EachPayRowShowsItsSymbolsReelPictureBesideItsPays) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacked, StackedViewsGameTest,
-                         ::testing::Values(StackedCase{"S002", s002::kMachine}, StackedCase{"S012", s012::kMachine},
-                                           StackedCase{"S015", s015::kMachine}),
+                         ::testing::Values(StackedCase{"S002", s002::kNumber}, StackedCase{"S012", s012::kNumber},
+                                           StackedCase{"S015", s015::kNumber}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,7 +43,7 @@ class VideoFreeSpinsTest : public VideoGameTest<VideoSlot, VideoReelMachine>,
   // A first free spin with every cell of reels 2 to 5 wild and reel 1 all aces (S017) or all
   // melons (S011): every line pays five of a kind.
   void ScriptWildFreeSpin() {
-    if (GetParam().machine == s017::kCatalogue) {
+    if (GetParam().machine == s017::kNumber) {
       for (int row = 0; row < 3; ++row) results.PushInt(5);
       for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->draw.normalCount);
       return;
@@ -60,7 +60,7 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   std::string why;
   ASSERT_TRUE(player.PressSpin(why)) << why;
   previous = &plat::ResultRandom::Source();
-  if (GetParam().machine == s017::kCatalogue) {
+  if (GetParam().machine == s017::kNumber) {
     ASSERT_TRUE(player.driver().waitUntil([&] { return !reels->AnswerPath().empty(); }, 30.0f)) << "no choice";
     results.PushInt(7);  // the free-games face
     ScriptWildFreeSpin();

@@ -62,7 +62,7 @@ plat::script::Outcome RunText(OffscreenHost& host, const std::string& text) {
 }
 
 TEST(ShotArtTest, EachMachineScreenIsDrawnFromArtAndAPlantedPlaceholderFailsTheShotNamingIt) {
-  for (const int number : {s021::kCatalogue, 0, 14}) {
+  for (const int number : {s021::kNumber, 0, 14}) {
     SCOPED_TRACE(number);
     machine_play::MachinePlayer player(&RegisterGame, {.machine = number, .seed = 3, .chips = 5'000'000});
     std::string why;
@@ -226,7 +226,7 @@ TEST(ShotArtTest, TheWinLabelAndFigureSitInTheMiddleOfTheirPlate) {
                           {13, "InformationBar"},
                           {16, "InformationBar"},
                           {17, "InformationBar"},
-                          {s021::kCatalogue, "InformationBar"},
+                          {s021::kNumber, "InformationBar"},
                           {22, "InformationBar"},
                           {0, "UIInformation"},
                           {14, "UIInformation"}};

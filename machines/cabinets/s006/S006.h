@@ -10,13 +10,13 @@
 #include "CabinetSlot.h"
 #include "CabinetTemplate.h"
 #include "CabinetViews.h"
+#include "S006Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s006 {
-inline constexpr int kNumber = 6;
 inline const std::vector<uint64_t> kBets{
     1'000,   3'000,   5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,
     125'000, 150'000, 250'000, 500'000, 750'000, 1'000'000, 2'500'000, 5'000'000, 7'500'000, 10'000'000, 15'000'000};

@@ -11,6 +11,7 @@
 #include "CabinetSlot.h"
 #include "CabinetTemplate.h"
 #include "CabinetViews.h"
+#include "S007Number.h"
 
 namespace plat {
 struct Registries;
@@ -19,7 +20,6 @@ struct Registries;
 class S007WheelMachine;
 
 namespace s007 {
-inline constexpr int kNumber = 7;
 inline constexpr int kBonus = 22;
 inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,    15'000,
                                          20'000,    25'000,    35'000,    50'000,     75'000,    100'000,

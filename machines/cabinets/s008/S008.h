@@ -13,13 +13,13 @@
 #include "CabinetSlot.h"
 #include "CabinetTemplate.h"
 #include "CabinetViews.h"
+#include "S008Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s008 {
-inline constexpr int kNumber = 8;
 inline constexpr int kTop = 23;
 inline const std::vector<uint64_t> kBets{
     1'000,   3'000,   5'000,   10'000,  15'000,  20'000,    25'000,    35'000,    50'000,    75'000,     100'000,

@@ -12,13 +12,13 @@
 #include "CabinetSlot.h"
 #include "CabinetTemplate.h"
 #include "CabinetViews.h"
+#include "S009Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s009 {
-inline constexpr int kNumber = 9;
 inline constexpr int kGem1 = 41;
 inline constexpr int kGem2 = 42;
 inline constexpr int kGem3 = 43;

@@ -15,13 +15,13 @@
 #include "CabinetSlot.h"
 #include "CabinetTemplate.h"
 #include "CabinetViews.h"
+#include "S010Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s010 {
-inline constexpr int kNumber = 10;
 inline constexpr int kSapphire = 41;
 inline constexpr int kRuby = 42;
 inline constexpr int kCrown = 43;  // in the centre cell it starts the free games

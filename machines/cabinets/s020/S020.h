@@ -9,13 +9,13 @@
 #include "CabinetSlot.h"
 #include "CabinetViews.h"
 #include "S006.h"
+#include "S020Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s020 {
-inline constexpr int kNumber = 20;
 inline const std::vector<uint64_t> kBets{2'000,      10'000,     20'000,    30'000,    40'000,    50'000,
                                          70'000,     100'000,    150'000,   200'000,   250'000,   300'000,
                                          500'000,    1'000'000,  1'500'000, 2'000'000, 5'000'000, 10'000'000,

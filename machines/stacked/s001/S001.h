@@ -22,6 +22,7 @@
 #include "plat/object.h"
 #include "plat/routine.h"
 #include "plat/ui.h"
+#include "S001Number.h"
 
 namespace plat {
 struct Registries;
@@ -32,7 +33,6 @@ class S001ReelMachine;
 class S001FreeReelMachine;
 
 namespace s001 {
-inline constexpr int kMachine = 1;
 inline constexpr int kLines = 30;
 inline constexpr int kNormalSymbols = 8;
 // Registered after the normal symbols, in this order: pictures 8, 9 and 10.
@@ -89,7 +89,7 @@ class S001LineMachine : public ReelMachine {
   bool setUpOk = false;
 
   void Init(Slot* owner, int index, int payLines) override;
-  int PayTableNumber() const override { return s001::kMachine; }
+  int PayTableNumber() const override { return s001::kNumber; }
   // Reads the strip table "Json/Slot_Normal_SymbolList" (or "Json/<assetName>"): one row per strip
   // position with reel c's symbol under "N<c + 1>", into jsonReelStrips [reel, row]. The counts
   // are not read, and no spin uses the table. False, logged naming the resource, row and field,

@@ -19,12 +19,12 @@
 namespace {
 
 struct S001Layout {
-  std::string path = machine_names::TemplatePath(s001::kMachine);
-  std::string reelPath = machine_names::TemplatePath(s001::kMachine, "Reel");
-  std::string symbolPath = machine_names::TemplatePath(s001::kMachine, "Symbol");
-  std::string freeSymbolPath = machine_names::TemplatePath(s001::kMachine, "FreeSymbol");
-  std::string name = machine_names::Root(s001::kMachine);
-  std::string art = machine_names::Art(s001::kMachine);
+  std::string path = machine_names::TemplatePath(s001::kNumber);
+  std::string reelPath = machine_names::TemplatePath(s001::kNumber, "Reel");
+  std::string symbolPath = machine_names::TemplatePath(s001::kNumber, "Symbol");
+  std::string freeSymbolPath = machine_names::TemplatePath(s001::kNumber, "FreeSymbol");
+  std::string name = machine_names::Root(s001::kNumber);
+  std::string art = machine_names::Art(s001::kNumber);
   plat::Vec2 screen{1920, 1080};
   int rows = 3;
   int reels = 5;
@@ -61,7 +61,7 @@ plat::Vec2 Grid(plat::Vec2 cell, plat::Vec2 spacing) {
 }
 
 // The stacked layout the family's effects controller is registered from.
-stacked::StackedLayout EffectsLayout() { return stacked::MemberLayout(s001::kMachine); }
+stacked::StackedLayout EffectsLayout() { return stacked::MemberLayout(s001::kNumber); }
 
 template <class M>
 M* ReelMachineAt(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Vec3 at, plat::Vec2 cell,

@@ -285,7 +285,7 @@ void S002::ShowBigWin() {
 
 S002ReelMachine::S002ReelMachine() {
   machineNumber = s002::kPayTable;
-  logName = "S002";
+  logName = s002::kName;
   freeGames = s002::kMaxFreeGames;
   basePayLinesAtInit = false;
   // Every pool is made once, as the opening block ends.

@@ -23,6 +23,7 @@
 #include "StackedSlot.h"
 #include "StackedViews.h"
 #include "S001Views.h"
+#include "S002Number.h"
 
 namespace plat {
 class Camera;
@@ -33,7 +34,6 @@ class DoubleUpJoin;
 class ScreenRotation;
 
 namespace s002 {
-inline constexpr int kMachine = 2;
 inline constexpr int kPayTable = 0;  // the machine number its pay table, sounds and cheats go by
 inline constexpr int kLines = 30;
 inline constexpr int kMaxFreeGames = 5;

@@ -26,7 +26,7 @@ constexpr const char* kCounterController = "002FreeCount";
 constexpr int kCounterPictures = kMaxFreeGames + 1;
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  stacked::StackedLayout l = stacked::MemberLayout(kNumber);
   // The family's reels, cells, speeds and free machines.
   l.payLines = kLines;
   l.creatureSize = {320, 360};
@@ -158,8 +158,8 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterMaths() {
   MachineMathsEntry entry;
-  entry.machine = kMachine;
-  entry.name = "S002";
+  entry.machine = kNumber;
+  entry.name = kName;
   entry.betCount = static_cast<int>(DataManager::kTestBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
@@ -170,13 +170,13 @@ void RegisterMaths() {
     const std::string fault =
         PayTable::LoadCheckedPayTable(kPayTable, draw.rows, draw.reels, kLines, stacked::PayRules(draw));
     if (!fault.empty()) {
-      plat::Log::Error("S002 maths:: " + fault);
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, fault));
       return false;
     }
     if (PayTable::payLines == nullptr) return false;
     S002Maths::Prototype().Detached(nullptr, nullptr, nullptr);
     if (const std::string& tables = S002Maths::Prototype().tableFault; !tables.empty()) {
-      plat::Log::Error("S002 maths:: " + tables);
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, tables));
       return false;
     }
     return true;
@@ -204,5 +204,5 @@ void RegisterS002(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s002::TheLayout, S002Reel, S002Symbol>(registries, &s002::BuildMachine);
   s002::RegisterMaths();
   // The slot record's jackpot, which the machine plays, on its tile.
-  stacked::RegisterTileJackpot(s002::kMachine, {.life = stacked::JackpotLife::SlotRecord}, {});
+  stacked::RegisterTileJackpot(s002::kNumber, {.life = stacked::JackpotLife::SlotRecord}, {});
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr plat::Vec2 kLeftPlate{460, 64};
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  stacked::StackedLayout l = stacked::MemberLayout(kNumber);
   // The family's reels, speeds and three free machines, on larger free cells set lower.
   l.freeSymbolSize = {200, 150};
   l.freeY = -80;
@@ -62,8 +62,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
 const stacked::MathsSettings& Maths() {
   static const stacked::MathsSettings settings = [] {
     stacked::MathsSettings m;
-    m.machine = kMachine;
-    m.payTable = kMachine;
+    m.machine = kNumber;
+    m.payTable = kNumber;
     m.name = TheLayout().name;
     m.draw = Draw();
     m.bets = kBets;
@@ -110,14 +110,14 @@ void S012UIInformation::Update() {
 }
 
 S012ReelMachine::S012ReelMachine() {
-  machineNumber = s012::kMachine;
+  machineNumber = s012::kNumber;
   draw = s012::Draw();
   freeGames = s012::kFreeGames;
 }
 
 void RegisterS012(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s012::TheLayout, S012Reel, S012Symbol>(registries, &s012::BuildMachine);
-  stacked::RegisterTileJackpot(s012::kMachine, s012::kJackpot, s012::kBets);
+  stacked::RegisterTileJackpot(s012::kNumber, s012::kJackpot, s012::kBets);
   stacked::RegisterStackedMaths(s012::Maths(), [](Slot& machine) -> std::string {
     const StackedSlot* slot = dynamic_cast<const StackedSlot*>(&machine);
     const StackedReelMachine* reels = slot ? slot->reelMachine.get() : nullptr;

@@ -15,13 +15,13 @@
 #include "StackedReelMachineBig.h"
 #include "StackedSlot.h"
 #include "StackedViews.h"
+#include "S012Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s012 {
-inline constexpr int kMachine = 12;
 inline constexpr int kLines = 50;
 inline constexpr int kFreeGames = 7;
 // Bets per line; every bet is open from level 1.

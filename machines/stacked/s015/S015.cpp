@@ -257,8 +257,8 @@ void S015::PresentFreeGamesEnd() {
 // ---- reel machine ----
 
 S015ReelMachine::S015ReelMachine() {
-  machineNumber = s015::kMachine;
-  logName = "S015";
+  machineNumber = s015::kNumber;
+  logName = s015::kName;
   freeGames = s015::kFreeGames;
   basePayLinesAtInit = false;
   freeStopSound = bonusStopSound = jackpotStopSound = "se_specialstop";

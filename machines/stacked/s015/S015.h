@@ -23,13 +23,13 @@
 #include "plat/anim.h"
 #include "plat/object.h"
 #include "plat/ui.h"
+#include "S015Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s015 {
-inline constexpr int kMachine = 15;
 inline constexpr int kLines = 50;
 inline constexpr int kFreeGames = 5;
 inline constexpr int kStripLength = 1000;

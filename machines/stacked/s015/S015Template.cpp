@@ -20,7 +20,7 @@ constexpr int kCountImages = 2;
 constexpr int kCountSprites = 6;
 
 stacked::StackedLayout Layout() {
-  stacked::StackedLayout l = stacked::MemberLayout(kMachine);
+  stacked::StackedLayout l = stacked::MemberLayout(kNumber);
   // The family's reels, cells, speeds and free machines.
   l.payLines = kLines;
   l.infoLabels = {"PROFILE", "PAYS", "LOBBY", "?", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -272,8 +272,8 @@ IntGrid& MathsFreeStrips() {
 const stacked::MathsSettings& Maths() {
   static const stacked::MathsSettings settings = [] {
     stacked::MathsSettings m;
-    m.machine = kMachine;
-    m.payTable = kMachine;
+    m.machine = kNumber;
+    m.payTable = kNumber;
     m.name = TheLayout().name;
     m.bets = kBets;
     m.lines = kLines;
@@ -300,7 +300,7 @@ const stacked::MathsSettings& Maths() {
 void RegisterS015(plat::Registries& registries) {
   stacked::RegisterStackedTemplates<&s015::TheLayout, S015Reel, S015Symbol>(registries, &s015::BuildMachine);
   s015::RegisterAnims(registries.anims);
-  stacked::RegisterTileJackpot(s015::kMachine, s015::kJackpot, s015::kBets);
+  stacked::RegisterTileJackpot(s015::kNumber, s015::kJackpot, s015::kBets);
   stacked::RegisterStackedMaths(s015::Maths(), [](Slot& machine) -> std::string {
     const auto* slot = dynamic_cast<const S015*>(&machine);
     if (!slot) return {};

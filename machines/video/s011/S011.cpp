@@ -18,7 +18,7 @@ constexpr int kSticks = 3;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -133,7 +133,7 @@ video::SimulatedSpins S011::testSpin(int passes, plat::RandomSource& random) con
 // ---- reel machine ----
 
 S011ReelMachine::S011ReelMachine() {
-  machineNumber = s011::kMachine;
+  machineNumber = s011::kSlotIndex;
   draw = s011::Draw();
   stripTable = true;
   swapMegaAndSuperSounds = true;

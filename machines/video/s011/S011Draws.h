@@ -13,11 +13,12 @@
 #include "VideoDraws.h"
 #include "VideoStrips.h"
 #include "plat/random.h"
+#include "S011Number.h"
 
 namespace s011 {
 
-inline constexpr int kCatalogue = 11;
-inline constexpr int kMachine = 11;
+// MyInfo.SlotIndex (pay table, strips, sound folder, cheats): the machine's own number.
+inline constexpr int kSlotIndex = kNumber;
 inline constexpr int kLines = 25;
 inline const std::vector<uint64_t> kBets{
     100,     200,     300,     400,       500,       600,       700,       800,        900,       1'000,   3'000,

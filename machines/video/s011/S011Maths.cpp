@@ -20,7 +20,7 @@
 namespace s011 {
 namespace {
 
-std::string StripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kMachine); }
+std::string StripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kSlotIndex); }
 
 std::vector<int> Symbols() {
   const video::DrawSettings d = Draw();
@@ -87,17 +87,17 @@ class S011Maths : public MachineMaths {
 
 void RegisterMaths() {
   MachineMathsEntry entry;
-  entry.machine = kCatalogue;
-  entry.name = "S011";
+  entry.machine = kNumber;
+  entry.name = kName;
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    if (!video::PrepareLineMaths("S011", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
+    if (!video::PrepareLineMaths(kName, kSlotIndex, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
       return false;
     std::string stripFault;
     TableStrips() = video::LoadRunStrips(StripResource(), 5, Strips(), Symbols(), stripFault);
     if (!TableStrips()) {
-      plat::Log::Error(fmt::format("S011 maths:: {}", stripFault));
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, stripFault));
       return false;
     }
     return true;

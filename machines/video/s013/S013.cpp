@@ -22,13 +22,13 @@
 namespace s013 {
 namespace {
 
-std::string FishPath() { return machine_names::TemplatePath(kCatalogue, "Fish"); }
+std::string FishPath() { return machine_names::TemplatePath(kNumber, "Fish"); }
 constexpr int kFishPictures = 3;
 constexpr int kFishCopies = 20;
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};
@@ -254,7 +254,7 @@ void S013::OnClickJoinButton() {
 // ---- reel machine ----
 
 S013ReelMachine::S013ReelMachine() {
-  machineNumber = s013::kMachine;
+  machineNumber = s013::kSlotIndex;
   draw = s013::Draw();
   swapMegaAndSuperSounds = true;
   fillerScatterReels = {true, false, true, false, true};

@@ -11,11 +11,12 @@
 #include "engine/reels/ReelSetInfo.h"
 #include "VideoDraws.h"
 #include "plat/random.h"
+#include "S013Number.h"
 
 namespace s013 {
 
-inline constexpr int kCatalogue = 13;
-inline constexpr int kMachine = 13;
+// MyInfo.SlotIndex (pay table, sound folder, cheats): the machine's own number.
+inline constexpr int kSlotIndex = kNumber;
 inline constexpr int kLines = 25;
 inline constexpr int kFreeGames = 10;
 inline constexpr int kFreeSymbol = 21;

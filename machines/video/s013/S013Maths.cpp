@@ -62,12 +62,12 @@ class S013Maths : public MachineMaths {
 
 void RegisterMaths() {
   MachineMathsEntry entry;
-  entry.machine = kCatalogue;
-  entry.name = "S013";
+  entry.machine = kNumber;
+  entry.name = kName;
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    return video::PrepareLineMaths("S013", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end()));
+    return video::PrepareLineMaths(kName, kSlotIndex, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end()));
   };
   entry.create = [] { return std::make_unique<S013Maths>(); };
   entry.answer = [](Slot& machine) -> std::string {

@@ -23,7 +23,7 @@ namespace {
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
@@ -238,7 +238,7 @@ void S016Symbol::ShowBox(bool on) {
 // ---- reel machine ----
 
 S016ReelMachine::S016ReelMachine() {
-  machineNumber = s016::kMachine;
+  machineNumber = s016::kSlotIndex;
   draw = s016::Draw();
   stripTable = true;
   freeStripTable = true;

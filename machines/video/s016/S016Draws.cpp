@@ -25,8 +25,8 @@ std::vector<int> StripSymbols() {
   return symbols;
 }
 
-std::string BaseStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kMachine); }
-std::string FreeStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/FreeReelStript_Info_{}", kMachine); }
+std::string BaseStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kSlotIndex); }
+std::string FreeStripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/FreeReelStript_Info_{}", kSlotIndex); }
 
 namespace {
 

@@ -14,11 +14,12 @@
 #include "VideoDraws.h"
 #include "VideoStrips.h"
 #include "plat/random.h"
+#include "S016Number.h"
 
 namespace s016 {
 
-inline constexpr int kCatalogue = 16;
-inline constexpr int kMachine = 16;
+// MyInfo.SlotIndex (pay table, strips, sound folder, cheats): the machine's own number.
+inline constexpr int kSlotIndex = kNumber;
 inline constexpr int kFreeGames = 10;
 inline constexpr int kFreeSymbol = 21;
 inline constexpr int kBonusSymbol = 22;

@@ -103,12 +103,12 @@ class S016Maths : public MachineMaths {
 
 void RegisterMaths() {
   MachineMathsEntry entry;
-  entry.machine = kCatalogue;
-  entry.name = "S016";
+  entry.machine = kNumber;
+  entry.name = kName;
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
-    if (!video::PrepareLineMaths("S016", kMachine, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
+    if (!video::PrepareLineMaths(kName, kSlotIndex, kLines, Draw(), *std::max_element(kBets.begin(), kBets.end())))
       return false;
     std::string stripFault;
     std::optional<IntGrid> base = video::LoadRunStrips(BaseStripResource(), 5, Strips(), StripSymbols(), stripFault);
@@ -120,7 +120,7 @@ void RegisterMaths() {
         base && stripFault.empty() ? video::LoadRunStrips(FreeStripResource(), 5, Strips(), StripSymbols(), stripFault)
                                    : std::nullopt;
     if (!base || !free || !stripFault.empty()) {
-      plat::Log::Error(fmt::format("S016 maths:: {}", stripFault));
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, stripFault));
       return false;
     }
     TableStrips() = Tables{std::move(*base), std::move(*free)};

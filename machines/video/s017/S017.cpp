@@ -12,7 +12,7 @@ namespace {
 // S021's template with S017's name, pictures, information bar, spin button clip and box classes.
 video::VideoLayout Layout() {
   video::VideoLayout l = s021::Layout();
-  video::NameAs(l, kCatalogue);
+  video::NameAs(l, kNumber);
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   l.spinAutoClip = true;
   l.boxClasses = 3;
@@ -53,12 +53,12 @@ S017::S017() {
 // ---- reel machine ----
 
 S017ReelMachine::S017ReelMachine() {
-  machineNumber = s017::kMachine;
+  machineNumber = s017::kSlotIndex;
   statistics.spins = true;
 }
 
 void RegisterS017(plat::Registries& registries) {
   video::RegisterMemberTemplates<S017Reel, S017Symbol, S017WildSymbol, &s017::TheLayout>(registries);
   registries.templates.add(s017::TheLayout().path, &s017::BuildMachine);
-  s021::RegisterMaths(s017::kCatalogue, s017::TheLayout().name, s017::kBets);
+  s021::RegisterMaths(s017::kNumber, s017::TheLayout().name, s017::kBets);
 }

@@ -13,14 +13,15 @@
 #include "VideoReelMachine.h"
 #include "VideoSlot.h"
 #include "VideoViews.h"
+#include "S017Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s017 {
-inline constexpr int kCatalogue = 17;
-inline constexpr int kMachine = 17;
+// MyInfo.SlotIndex (pay table, sound folder, cheats): the machine's own number.
+inline constexpr int kSlotIndex = kNumber;
 inline const std::vector<uint64_t> kBets{1'000,     2'000,     3'000,     5'000,      10'000,    15'000,
                                          20'000,    25'000,    35'000,    50'000,     75'000,    100'000,
                                          125'000,   150'000,   250'000,   500'000,    750'000,   1'000'000,

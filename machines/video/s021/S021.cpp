@@ -10,7 +10,7 @@ namespace s021 {
 
 // The template's values.
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
@@ -73,7 +73,7 @@ void S021::testSpin() {
 // ---- reel machine ----
 
 S021ReelMachine::S021ReelMachine() {
-  machineNumber = s021::kMachine;
+  machineNumber = s021::kSlotIndex;
   draw = s021::Draw();
   fillerScatterReels = {true, false, true, false, true};
   fillerScatterCreate = 20;
@@ -88,5 +88,5 @@ S021ReelMachine::S021ReelMachine() {
 void RegisterS021(plat::Registries& registries) {
   video::RegisterMemberTemplates<S021Reel, S021Symbol, S021WildSymbol, &s021::TheLayout>(registries);
   registries.templates.add(s021::TheLayout().path, &s021::BuildMachine);
-  s021::RegisterMaths(s021::kCatalogue, s021::TheLayout().name, s021::kBets);
+  s021::RegisterMaths(s021::kNumber, s021::TheLayout().name, s021::kBets);
 }

@@ -16,14 +16,16 @@
 #include "VideoSlot.h"
 #include "VideoTemplate.h"
 #include "VideoViews.h"
+#include "S021Number.h"
 
 namespace plat {
 struct Registries;
 }
 
 namespace s021 {
-inline constexpr int kCatalogue = 21;  // "Prefab/021", the lobby's number
-inline constexpr int kMachine = 17;    // pay table, sounds and cheats
+// MyInfo.SlotIndex (pay table, sound folder, cheats): S021 plays as machine 17, so this is
+// not its catalogue number kNumber, which names its template and maths entry.
+inline constexpr int kSlotIndex = 17;
 inline const std::vector<uint64_t> kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
 inline constexpr int kLines = 25;
 // The box prizes in multiples of the total bet; the three zeros end the game.

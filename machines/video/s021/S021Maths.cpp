@@ -73,7 +73,7 @@ void RegisterMaths(int catalogue, const std::string& name, const std::vector<uin
   entry.betCount = static_cast<int>(bets.size());
   entry.defaultBet = 0;
   entry.prepare = [name, top = *std::max_element(bets.begin(), bets.end())] {
-    return video::PrepareLineMaths(name, kMachine, kLines, Draw(), top);
+    return video::PrepareLineMaths(name, kSlotIndex, kLines, Draw(), top);
   };
   entry.create = [bets] { return std::make_unique<S021Maths>(bets); };
   entry.answer = &video::AnswerOf;

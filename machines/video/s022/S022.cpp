@@ -96,7 +96,7 @@ VideoReelMachine* S022::SpinMachine() const {
 // ---- base reel machine ----
 
 S022ReelMachine::S022ReelMachine() {
-  machineNumber = s022::kMachine;
+  machineNumber = s022::kSlotIndex;
   draw.rows = s022::kRows;
   draw.reels = s022::kReels;
   draw.normalCount = 9;

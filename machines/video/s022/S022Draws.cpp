@@ -8,7 +8,7 @@
 
 namespace s022 {
 
-std::string StripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kMachine); }
+std::string StripResource() { return fmt::format("Json/Slot_Reel_Stript_Info/ReelStript_Info_{}", kSlotIndex); }
 
 std::vector<int> StripSymbols() {
   std::vector<int> symbols;
@@ -37,7 +37,7 @@ std::string WaysPayFault() {
       return fmt::format(
           "Json/Slot_Win_Info/SymbolWin_Info{}: the pay {} of key {} is above {}, the most 243 ways can "
           "pay at once",
-          kMachine, pay, key, maxPay);
+          kSlotIndex, pay, key, maxPay);
   return {};
 }
 

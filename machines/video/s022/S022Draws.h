@@ -14,11 +14,12 @@
 #include "engine/reels/ReelSetInfo.h"
 #include "VideoStrips.h"
 #include "plat/random.h"
+#include "S022Number.h"
 
 namespace s022 {
 
-inline constexpr int kCatalogue = 22;
-inline constexpr int kMachine = 22;
+// MyInfo.SlotIndex (pay table, strips, sound folder, cheats): the machine's own number.
+inline constexpr int kSlotIndex = kNumber;
 inline constexpr int kRows = 3;
 inline constexpr int kReels = 5;
 inline constexpr int kWays = 243;

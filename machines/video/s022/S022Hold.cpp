@@ -23,7 +23,7 @@ SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Insta
 // ---- the hold machine ----
 
 S022FreeReelMachine::S022FreeReelMachine() {
-  machineNumber = s022::kMachine;
+  machineNumber = s022::kSlotIndex;
   reelRows = 1;
   reelCols = s022::kHoldCells;
 }

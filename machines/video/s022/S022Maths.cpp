@@ -71,16 +71,16 @@ class S022Maths : public MachineMaths {
 
 void RegisterMaths() {
   MachineMathsEntry entry;
-  entry.machine = kCatalogue;
-  entry.name = "S022";
+  entry.machine = kNumber;
+  entry.name = kName;
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;
   entry.prepare = [] {
     // The table is loaded without shapes (no built-in table has 243 lines; the ways are set below).
-    std::string fault = PayTable::LoadCheckedPayTable(kMachine, kRows, kReels, 0, PayRules());
+    std::string fault = PayTable::LoadCheckedPayTable(kSlotIndex, kRows, kReels, 0, PayRules());
     if (fault.empty()) fault = WaysPayFault();
     if (!fault.empty()) {
-      plat::Log::Error(fmt::format("S022 maths:: {}", fault));
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, fault));
       return false;
     }
     PayTable::SetAllLinePayLines(kRows, kReels);
@@ -88,7 +88,7 @@ void RegisterMaths() {
     std::string stripFault;
     std::optional<IntGrid> strips = video::LoadRunStrips(StripResource(), kReels, Strips(), StripSymbols(), stripFault);
     if (!strips) {
-      plat::Log::Error(fmt::format("S022 maths:: {}", stripFault));
+      plat::Log::Error(fmt::format("{} maths:: {}", kName, stripFault));
       return false;
     }
     TableStrips() = std::move(*strips);

@@ -14,8 +14,8 @@
 namespace s022 {
 namespace {
 
-std::string HoldReelPath() { return machine_names::TemplatePath(kCatalogue, "FreeReel"); }
-std::string HoldSymbolPath() { return machine_names::TemplatePath(kCatalogue, "FreeSymbol"); }
+std::string HoldReelPath() { return machine_names::TemplatePath(kNumber, "FreeReel"); }
+std::string HoldSymbolPath() { return machine_names::TemplatePath(kNumber, "FreeSymbol"); }
 // The hold cells' pictures: 0 the empty cell, 1 to 6 the coins (labelled with their worth), 7 a
 // picture only the filler shows. The cells' frames stand still under the reels (picture 0 on each
 // cell) and only the coins pass and land in them, so a spinning cell never shows a frame out of
@@ -34,7 +34,7 @@ struct Values {
 };
 
 video::VideoLayout Layout() {
-  video::VideoLayout l = video::MemberLayout(kCatalogue);
+  video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds, and no line count, so that the
   // total bet is the bet.
   l.payLines = 0;

@@ -25,11 +25,11 @@ class S001Fixture : public slot_test::LobbyMachineFixture<S001, S001ReelMachine>
     Copy(kPayTable);
     if (withSymbolList) Copy("Json/Slot_Normal_SymbolList.json");
     Copy("Sounds/001/clips.json");
-    WriteCatalogue(s001::kMachine, false);
+    WriteCatalogue(s001::kNumber, false);
     if (beforeBoot) beforeBoot(*this);
     Restart();
     EnterFromLobby(
-        s001::kMachine, [](MyInfo& me) { me.Chip = 1'000'000; }, 2);
+        s001::kNumber, [](MyInfo& me) { me.Chip = 1'000'000; }, 2);
   }
 
  public:

@@ -48,7 +48,7 @@ TEST_F(S001Test, TheJackpotCountsUpAtEntryAndRisesByOneStepPerBaseSpinOnly) {
   // A machine opened again starts from the beginning.
   machine->OnClickLobbyButton();
   step(2);
-  gui->CreateSlot(s001::kMachine);
+  gui->CreateSlot(s001::kNumber);
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
   auto* again = dynamic_cast<S001*>(gui->CurrentSlot());
   ASSERT_NE(again, nullptr);
@@ -335,7 +335,7 @@ TEST_P(S001BadPayTable, SendsThePlayerBackToTheLobbyNamingTheTableAndTheKey) {
                       e.text.find(std::string("key ") + GetParam().key + " ") != std::string::npos);
   EXPECT_TRUE(named) << "an error naming the table and " << GetParam().key;
   EXPECT_FALSE(info->IsReadyPlay);
-  ExpectRefusedToOpen(s001::kMachine);
+  ExpectRefusedToOpen(s001::kNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingKeys, S001BadPayTable,

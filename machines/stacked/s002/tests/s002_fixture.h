@@ -29,7 +29,7 @@ inline void WithOffer(plat::Registries& r) {
 class S002Fixture : public stacked_test::StackedFixture {
  protected:
   S002Fixture()
-      : StackedFixture(&WithOffer, s002::kMachine, [](StackedFixture& f) {
+      : StackedFixture(&WithOffer, s002::kNumber, [](StackedFixture& f) {
           // Its pay table, sounds and the generator's tables go by machine number 0.
           for (const char* r : {"Json/Slot_Win_Info/SymbolWin_Info0.json", "Sounds/000/clips.json",
                                 "Json/Probability_Info.json", "Json/Free_Probability_Info.json"})

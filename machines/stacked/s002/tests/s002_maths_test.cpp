@@ -28,7 +28,7 @@ class S002MathsTest : public plat::testing::SceneFixture {
     cfg.resourcesDir = SLOT_RESOURCES_DIR;
     cfg.registerGame = &RegisterS002;
     restart(std::move(cfg));
-    entry = MachineMathsRegistry::Find(s002::kMachine);
+    entry = MachineMathsRegistry::Find(s002::kNumber);
   }
   // A generator over its own source and records, prepared as the base machine prepares it.
   void Generator(uint32_t seed, bool welcome) {

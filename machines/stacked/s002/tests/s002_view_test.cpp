@@ -129,7 +129,7 @@ TEST_F(S002ViewTest, LeavingAnyMomentOfTheTurnedViewPutsTheLobbyUpright) {
       // A fresh entry from the lobby for each case.
       Restart();
       EnterFromLobby(
-          s002::kMachine, [](MyInfo& p) { p.Chip = 100'000'000'000ull; }, 2);
+          s002::kNumber, [](MyInfo& p) { p.Chip = 100'000'000'000ull; }, 2);
       me->SetWelcome(false);
     }
     ASSERT_NE(Machine(), nullptr);

@@ -35,7 +35,7 @@ using stacked_test::Window;
 class S012Test : public stacked_test::StackedFixture {
  protected:
   explicit S012Test(const std::function<void(StackedFixture&)>& before = {})
-      : StackedFixture(&stacked_test::WithScene<RegisterS012>, s012::kMachine, before) {}
+      : StackedFixture(&stacked_test::WithScene<RegisterS012>, s012::kNumber, before) {}
 
   // Presses spin with the window scripted; true when the press started a spin.
   bool Press(const Window& window) {
@@ -479,7 +479,7 @@ TEST_F(S012Test, AnEntryCarriesTheRunsJackpotOverAnotherMachinesAndPaysItAsItsMa
   info->baseJackpotList = {6'000};
   info->jackpotList = {987'654};
   results.clearTape();
-  gui->CreateSlot(s012::kMachine);
+  gui->CreateSlot(s012::kNumber);
   ASSERT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && gui->CurrentSlot(); }, 10.0f));
   machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
   ASSERT_NE(machine, nullptr);
@@ -504,7 +504,7 @@ TEST_F(S012Test, AnEntryCarriesTheRunsJackpotOverAnotherMachinesAndPaysItAsItsMa
 
   // The maths entry, given the jackpot the spin was pressed on (as the spin journal keeps it) and
   // the same window, pays the same.
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s012::kMachine);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s012::kNumber);
   ASSERT_NE(entry, nullptr);
   plat::ScriptedSource stream(plat::ScriptedSource::Fallback::Fail);
   stream.PushInts({31'234, 12'345});
@@ -615,7 +615,7 @@ class S012BadData : public S012Test {
   void Reopen() {
     gui->DestroySlot();
     step(2);
-    gui->CreateSlot(s012::kMachine);
+    gui->CreateSlot(s012::kNumber);
     ASSERT_TRUE(engine().RunUntil([&] { return gui->CurrentSlot() != nullptr; }, 10.0f));
     step(2);
     machine = dynamic_cast<StackedSlot*>(gui->CurrentSlot());
@@ -675,7 +675,7 @@ TEST_F(S012FreeTableNine, AFreeTableValueOutsideZeroToEightSendsThePlayerBackToT
   Reopen();
   ExpectError(log, {"Json/Slot_Free_SymbolList", "row 0", "'F3'"});
   EXPECT_FALSE(info->IsReadyPlay);
-  ExpectRefusedToOpen(s012::kMachine);
+  ExpectRefusedToOpen(s012::kNumber);
 }
 
 class S012FreeTableBeyondInt : public S012BadData {
@@ -692,7 +692,7 @@ TEST_F(S012FreeTableBeyondInt, AFreeTableValueBeyondIntSendsThePlayerBackToTheLo
   Reopen();
   ExpectError(log, {"Json/Slot_Free_SymbolList", "row 0", "'F2'", "4294967297"});
   EXPECT_FALSE(info->IsReadyPlay);
-  ExpectRefusedToOpen(s012::kMachine);
+  ExpectRefusedToOpen(s012::kNumber);
 }
 
 TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksSendsThePlayerBackToTheLobby) {
@@ -700,7 +700,7 @@ TEST_F(S012MissingPay, APayALineCanReachButTheTableLacksSendsThePlayerBackToTheL
   Reopen();
   ExpectError(log, {"Json/Slot_Win_Info/SymbolWin_Info12", "1_3", "'SI'"});
   EXPECT_FALSE(info->IsReadyPlay);
-  ExpectRefusedToOpen(s012::kMachine);
+  ExpectRefusedToOpen(s012::kNumber);
 }
 
 // The teaser highlights over the landed window: one reel's cells by symbol, and the first

@@ -25,7 +25,7 @@ class S012MathsTest : public plat::testing::SceneFixture {
     cfg.resourcesDir = SLOT_RESOURCES_DIR;
     cfg.registerGame = &RegisterS012;
     restart(std::move(cfg));
-    entry = MachineMathsRegistry::Find(s012::kMachine);
+    entry = MachineMathsRegistry::Find(s012::kNumber);
   }
   const MachineMathsEntry* entry = nullptr;
 };

@@ -50,7 +50,7 @@ void CopyStrips(stacked_test::StackedFixture& f) {
 class S015Test : public stacked_test::StackedFixture {
  protected:
   explicit S015Test(const std::function<void(StackedFixture&)>& before = CopyStrips)
-      : StackedFixture(&stacked_test::WithScene<RegisterS015>, s015::kMachine, before) {}
+      : StackedFixture(&stacked_test::WithScene<RegisterS015>, s015::kNumber, before) {}
 
   S015* Machine() const { return dynamic_cast<S015*>(machine); }
   S015BonusGame* Bonus() const { return dynamic_cast<S015BonusGame*>(reels->bonusGame.get()); }
@@ -613,7 +613,7 @@ class S015BadStrips : public S015Test {
 TEST_F(S015BadStrips, AFreeStripWithASpecialSendsThePlayerBackToTheLobby) {
   EXPECT_GE(log.count(plat::LogLevel::Error, "FreeReelStript_Info_15"), 1) << log.dump();
   EXPECT_FALSE(info->IsReadyPlay);
-  ExpectRefusedToOpen(s015::kMachine);
+  ExpectRefusedToOpen(s015::kNumber);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class S015MathsTest : public plat::testing::SceneFixture {
     cfg.resourcesDir = SLOT_RESOURCES_DIR;
     cfg.registerGame = &RegisterS015;
     restart(std::move(cfg));
-    entry = MachineMathsRegistry::Find(s015::kMachine);
+    entry = MachineMathsRegistry::Find(s015::kNumber);
   }
   const MachineMathsEntry* entry = nullptr;
 };

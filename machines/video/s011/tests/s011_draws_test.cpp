@@ -105,7 +105,7 @@ class S011MathsTest : public video_test::VideoScene<&RegisterS011> {
     return f;
   }
 
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s011::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s011::kNumber);
 };
 
 TEST_F(S011MathsTest, TheBaseWindowNeverShowsTwoFreeSymbolsOnReelsOneThreeAndFive) {

@@ -40,7 +40,7 @@ class S011Test : public VideoFixture {
 
  protected:
   explicit S011Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS011>, s011::kCatalogue, s011::kMachine, 1.0f / 60.0f,
+      : VideoFixture(&video_test::WithScene<RegisterS011>, s011::kNumber, s011::kSlotIndex, 1.0f / 60.0f,
                      [this, change] {
                        Copy(kStrips);
                        if (change) change();
@@ -362,7 +362,7 @@ TEST_F(S011Test, TheDeveloperLoopPlaysTheMathsSpinsAndChangesNothing) {
   constexpr int kSpins = 4000;
   plat::Mt19937Source source(7);
   const video::SimulatedSpins tally = static_cast<const S011*>(machine)->testSpin(kSpins, source);
-  EXPECT_TRUE(tally == video_test::MathsSpins(s011::kCatalogue, video::StripsText(strips), info->BetIndex, kSpins, 7));
+  EXPECT_TRUE(tally == video_test::MathsSpins(s011::kNumber, video::StripsText(strips), info->BetIndex, kSpins, 7));
   EXPECT_EQ(tally.spins, kSpins);
   EXPECT_EQ(tally.stake, kSpins * info->TotalBet);
   EXPECT_GT(tally.freeGames, 0);

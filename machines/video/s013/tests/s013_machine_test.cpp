@@ -38,7 +38,7 @@ class S013Test : public VideoFixture {
 
  protected:
   explicit S013Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kCatalogue, s013::kMachine, 1.0f / 60.0f, change) {}
+      : VideoFixture(&video_test::WithScene<RegisterS013>, s013::kNumber, s013::kSlotIndex, 1.0f / 60.0f, change) {}
 
   S013ReelMachine* Reels() const { return dynamic_cast<S013ReelMachine*>(reels); }
 
@@ -683,7 +683,7 @@ TEST_F(S013FishTest, PicksPayTheListInOrderOnceAndTheTotalIsSaved) {
   EXPECT_EQ(machine->gameObject().transform().localPosition.y, 0.0f) << "slid back";
   // Saved: the stored chips match.
   Restart();
-  EnterFromLobby(s013::kCatalogue, {});
+  EnterFromLobby(s013::kNumber, {});
   EXPECT_EQ(me->Chip, before + expected);
 }
 

@@ -22,7 +22,7 @@ double Interval99(double p, double n) { return 2.576 * std::sqrt(p * (1 - p) / n
 
 TEST_F(S013MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   SLOT_STATISTICS_TEST();
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s013::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s013::kNumber);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->betCount, 21);
   ASSERT_TRUE(entry->prepare());

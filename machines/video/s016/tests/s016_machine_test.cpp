@@ -35,7 +35,7 @@ constexpr char kFreeStrips[] = "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_1
 class S016Test : public VideoFixture {
  protected:
   explicit S016Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS016>, s016::kCatalogue, s016::kMachine, 1.0f / 60.0f,
+      : VideoFixture(&video_test::WithScene<RegisterS016>, s016::kNumber, s016::kSlotIndex, 1.0f / 60.0f,
                      [this, change] {
                        Copy(kStrips);
                        Copy(kFreeStrips);
@@ -190,8 +190,7 @@ TEST_F(S016Test, TheDeveloperLoopPlaysTheMathsSpinsAndChangesNothing) {
   constexpr int kSpins = 4000;
   plat::Mt19937Source source(11);
   const video::SimulatedSpins tally = static_cast<const S016*>(machine)->testSpin(kSpins, source);
-  EXPECT_TRUE(tally ==
-              video_test::MathsSpins(s016::kCatalogue, s016::StripsText(base, free), info->BetIndex, kSpins, 11));
+  EXPECT_TRUE(tally == video_test::MathsSpins(s016::kNumber, s016::StripsText(base, free), info->BetIndex, kSpins, 11));
   EXPECT_EQ(tally.spins, kSpins);
   EXPECT_GT(tally.freeGames, 0);
   EXPECT_GT(tally.bonuses, 0);
@@ -628,14 +627,14 @@ void RegisterWith14Boxes(plat::Registries& r) {
 class S016FourteenBoxesTest : public VideoFixture {
  protected:
   S016FourteenBoxesTest()
-      : VideoFixture(&RegisterWith14Boxes, s016::kCatalogue, s016::kMachine, 1.0f / 60.0f, [this] {
+      : VideoFixture(&RegisterWith14Boxes, s016::kNumber, s016::kSlotIndex, 1.0f / 60.0f, [this] {
           Copy(kStrips);
           Copy(kFreeStrips);
         }) {}
 };
 
 TEST_F(S016FourteenBoxesTest, SendsThePlayerBackToTheLobbyAndSaysWhy) {
-  ExpectRefusedToOpen(s016::kCatalogue);
+  ExpectRefusedToOpen(s016::kNumber);
   EXPECT_FALSE(info->IsReadyPlay);
   EXPECT_EQ(data->spinLedger.SpinCount(), 0);
   EXPECT_EQ(log.count(plat::LogLevel::Error, "Prefab/016: BonusGame holds 14 boxes"), 1) << log.dump();

@@ -20,7 +20,7 @@ class S016MathsTest : public video_test::VideoScene<&RegisterS016> {};
 
 TEST_F(S016MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   SLOT_STATISTICS_TEST();
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kNumber);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->betCount, 31);
   ASSERT_TRUE(entry->prepare());
@@ -69,7 +69,7 @@ namespace {
 // plays it as the state that went on playing, with the strips as they stood, shuffled free strips
 // included; text that is not two tables is refused.
 TEST_F(S016MathsTest, ASpinReplayedFromItsCarriedStateSeesTheSameStrips) {
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s016::kNumber);
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   std::unique_ptr<MachineMaths> played = entry->create();

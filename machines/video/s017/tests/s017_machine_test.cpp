@@ -27,7 +27,7 @@ const std::vector<std::vector<int>> kLineWin{{0, 1, 2, 3, 4}, {9, 9, 9, 5, 6}, {
 
 class S017Test : public VideoFixture {
  protected:
-  S017Test() : VideoFixture(&video_test::WithScene<RegisterS017>, s017::kCatalogue, s017::kMachine) {}
+  S017Test() : VideoFixture(&video_test::WithScene<RegisterS017>, s017::kNumber, s017::kSlotIndex) {}
 
   int64_t Spins() const { return data->spinLedger.SpinCount(); }
 
@@ -90,7 +90,7 @@ TEST_F(S017Test, TheLobbyButtonShowsTheLoadingScreenForTwoSecondsAndTheBackKeyLe
   seconds(0.5f);
   EXPECT_FALSE(LoadingShown()) << "gone after 2 s";
 
-  EnterFromLobby(s017::kCatalogue, [](MyInfo&) {});
+  EnterFromLobby(s017::kNumber, [](MyInfo&) {});
   ASSERT_TRUE(WaitReady());
   // Held spin button: the back key refuses.
   machine->OnSpinButtonDown();

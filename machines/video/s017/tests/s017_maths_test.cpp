@@ -25,8 +25,8 @@ class S017MathsTest : public video_test::VideoScene<&RegisterBoth> {};
 
 TEST_F(S017MathsTest, DrawsS021sOutcomesSpinBySpinAtItsOwnBets) {
   SLOT_STATISTICS_TEST();
-  const MachineMathsEntry* s017 = MachineMathsRegistry::Find(s017::kCatalogue);
-  const MachineMathsEntry* s021 = MachineMathsRegistry::Find(s021::kCatalogue);
+  const MachineMathsEntry* s017 = MachineMathsRegistry::Find(s017::kNumber);
+  const MachineMathsEntry* s021 = MachineMathsRegistry::Find(s021::kNumber);
   ASSERT_NE(s017, nullptr);
   ASSERT_NE(s021, nullptr);
   EXPECT_EQ(s017->betCount, 23);

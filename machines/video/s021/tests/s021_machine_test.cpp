@@ -31,7 +31,7 @@ const std::vector<std::vector<int>> kNoWin{{0, 1, 2, 3, 4}, {5, 6, 0, 1, 2}, {3,
 
 class S021Test : public VideoFixture {
  protected:
-  S021Test() : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kCatalogue, s021::kMachine) {}
+  S021Test() : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kNumber, s021::kSlotIndex) {}
 
   int64_t Spins() const { return data->spinLedger.SpinCount(); }
 };
@@ -432,8 +432,8 @@ void PrintTo(const BadTable& t, std::ostream* out) { *out << t.name; }
 class S021BadTableTest : public VideoFixture, public ::testing::WithParamInterface<BadTable> {
  protected:
   S021BadTableTest()
-      : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kCatalogue, s021::kMachine, 1.0f / 60.0f, [this] {
-          const std::string path = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", s021::kMachine);
+      : VideoFixture(&video_test::WithScene<RegisterS021>, s021::kNumber, s021::kSlotIndex, 1.0f / 60.0f, [this] {
+          const std::string path = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", s021::kSlotIndex);
           if (GetParam().text.empty())
             std::filesystem::remove(resources.path() / path);
           else
@@ -458,7 +458,7 @@ TEST_P(S021BadTableTest, SendsThePlayerBackToTheLobbyWithOneErrorNamingTheField)
     EXPECT_EQ(log.count(plat::LogLevel::Error, "SymbolWin_Info"), 0) << log.dump();
     return;
   }
-  ExpectRefusedToOpen(s021::kCatalogue);
+  ExpectRefusedToOpen(s021::kNumber);
   EXPECT_FALSE(info->IsReadyPlay);
   int named = 0;
   for (const auto& e : log.entries())

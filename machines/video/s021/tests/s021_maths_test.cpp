@@ -59,7 +59,7 @@ class S021MathsTest : public video_test::VideoScene<&RegisterS021> {
         f.boxMean);
   }
 
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kNumber);
 };
 
 TEST_F(S021MathsTest, TheReturnLiesInItsBandAndTheBoxMeanWhereTheShuffleFixesIt) {
@@ -118,7 +118,7 @@ TEST(S021MathsPrepare, RefusesATableOverThePayBoundNamingTheRowAndField) {
     cfg.resourcesDir = res.path();
     cfg.registerGame = &RegisterS021;
     plat::Engine engine(std::move(cfg));
-    const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kCatalogue);
+    const MachineMathsEntry* entry = MachineMathsRegistry::Find(s021::kNumber);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->prepare(), c.ok);
     EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Slot_Win_Info/SymbolWin_Info17 row 0: field 'WP' is 85899346"),

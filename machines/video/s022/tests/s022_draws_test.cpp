@@ -158,7 +158,7 @@ TEST(S022Trigger, ThreeOrMoreFreeOrBonusCellsStartTheHoldGame) {
 class S022Ways : public S022Table {
  protected:
   S022Ways() {
-    const MachineMathsEntry* entry = MachineMathsRegistry::Find(s022::kCatalogue);
+    const MachineMathsEntry* entry = MachineMathsRegistry::Find(s022::kNumber);
     prepared_ = entry != nullptr && entry->prepare();
   }
   bool prepared_ = false;

@@ -36,7 +36,7 @@ constexpr int kEmpty = 999;  // a coin band draw that leaves the cell empty
 class S022Test : public VideoFixture {
  protected:
   explicit S022Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kCatalogue, s022::kMachine, 1.0f / 60.0f,
+      : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kNumber, s022::kSlotIndex, 1.0f / 60.0f,
                      [this, change] {
                        Copy(kStrips);
                        if (change) change();

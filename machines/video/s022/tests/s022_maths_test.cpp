@@ -21,7 +21,7 @@ class S022MathsTest : public video_test::VideoScene<&RegisterS022> {};
 
 TEST_F(S022MathsTest, ReturnAndHoldGameFrequencyHoldOverAHundredThousandSpins) {
   SLOT_STATISTICS_TEST();
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s022::kCatalogue);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s022::kNumber);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->betCount, 23);
   ASSERT_TRUE(entry->prepare());
