@@ -45,7 +45,7 @@ class VideoFreeSpinsTest : public VideoGameTest<VideoSlot, VideoReelMachine>,
   void ScriptWildFreeSpin() {
     if (GetParam().machine == s017::kNumber) {
       for (int row = 0; row < 3; ++row) results.PushInt(5);
-      for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->draw.normalCount);
+      for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->settings.draw.normalCount);
       return;
     }
     results.PushInt(1094);  // twelve wilds

@@ -24,15 +24,15 @@ struct DrawSettings {
   int wild = 20;
   int scatter = 21;
   // Reels that may hold one scatter each in the base game, and the chance per cell in percent.
-  std::vector<bool> scatterReels;
+  std::vector<bool> scatterReels{};
   int scatterPercent = 10;
   // Scatters that win the free games.
   int triggerCount = 3;
   // Reels on which a free-game cell may turn wild: one value of R(0, normalCount + 1) in
   // normalCount + 1 (the value normalCount) is the wild.
-  std::vector<bool> wildReels;
+  std::vector<bool> wildReels{};
   // Symbols that also pay shorter runs, and the run length they pay from.
-  std::vector<int> etcSymbols;
+  std::vector<int> etcSymbols{};
   int etcSameCount = 2;
 };
 

@@ -62,26 +62,26 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   DataManager* data = DataManager::Instance();
   myInfo = data ? data->myInfo.get() : nullptr;
   slotInfo = data ? data->slotInfo.get() : nullptr;
-  if (myInfo) myInfo->SlotIndex = machineNumber;
+  if (myInfo) myInfo->SlotIndex = settings.machineNumber;
   ReelMachine::Init(owner, index, payLines);
   spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
   if (slotInfo) slotInfo->RealPaylines = payLines;
-  etc_symbol_list = draw.etcSymbols;
+  etc_symbol_list = settings.draw.etcSymbols;
   // A machine that records its own statistics takes them from the ledger while it is open.
-  if (DataManager* d = DataManager::Instance(); d && statistics.any()) d->spinLedger.countsStatistics = false;
-  if (stripTable) SetReelStripsJson(0, 0);
-  if (freeStripTable) SetFreeReelStripsJson();
+  if (DataManager* d = DataManager::Instance(); d && settings.statistics.any()) d->spinLedger.countsStatistics = false;
+  if (settings.stripTable) SetReelStripsJson(0, 0);
+  if (settings.freeStripTable) SetFreeReelStripsJson();
   SetUpLines();
-  if (dottedLines)
-    CreateDotPayLinesPool(lineMargin, dotDistance, dotSprite, dotZ);
+  if (settings.lines.dotted)
+    CreateDotPayLinesPool(settings.lines.margin, settings.lines.dotDistance, dotSprite, settings.lines.dotZ);
   else
-    CreateOneColorPayLinesPool(lineColour, lineMargin, lineZ, lineHeight);
+    CreateOneColorPayLinesPool(settings.lines.colour, settings.lines.margin, settings.lines.z, settings.lines.height);
   if (PayLinesPool* pool = payLinesPool.get()) {
     pool->transform().SetParent(&transform(), true);
     // Drawn in the machine's place among the screens (over the reels, under the popups) rather
     // than after every screen.
     for (plat::Renderer* r : pool->gameObject().GetComponentsInChildren<plat::Renderer>(true)) r->sortingOrder = 0;
-    if (dottedLines) pool->SetDotOrderInLayer(dotOrder);
+    if (settings.lines.dotted) pool->SetDotOrderInLayer(settings.lines.dotOrder);
   }
   tempServerReelStript = IntGrid(reelRows, reelCols);
   free_win_ReelStript = IntGrid(reelRows, reelCols);
@@ -96,7 +96,7 @@ void VideoReelMachine::Init(Slot* owner, int index, int payLines) {
   Enter(Step::None);
 }
 
-std::optional<PayTableRules> VideoReelMachine::PayRules() const { return video::PayRules(draw); }
+std::optional<PayTableRules> VideoReelMachine::PayRules() const { return video::PayRules(settings.draw); }
 
 void VideoReelMachine::CreateReelAndSymbol() {
   ReelMachine::CreateReelAndSymbol();
@@ -107,14 +107,15 @@ void VideoReelMachine::CreateReelAndSymbol() {
 }
 
 void VideoReelMachine::RandomReelSymbols(int mode) {
-  const int p = mode == 0 ? fillerScatterCreate : fillerScatterSpin;
+  const int p = mode == 0 ? settings.filler.scatterCreate : settings.filler.scatterSpin;
   for (int i = 0; i < reelStrips.rows(); ++i) {
     const int special = plat::Random::Range(0, 100) < p ? plat::Random::Range(0, reelStripsLength) : -1;
-    const bool scatterReel =
-        i < static_cast<int>(fillerScatterReels.size()) && fillerScatterReels[static_cast<size_t>(i)];
+    const bool scatterReel = i < static_cast<int>(settings.filler.scatterReels.size()) &&
+                             settings.filler.scatterReels[static_cast<size_t>(i)];
     for (int k = 0; k < reelStrips.cols(); ++k)
-      reelStrips(i, k) = (scatterReel && k == special) ? (fillerSymbol < 0 ? draw.scatter : fillerSymbol)
-                                                       : plat::Random::Range(0, draw.normalCount);
+      reelStrips(i, k) = (scatterReel && k == special)
+                             ? (settings.filler.symbol < 0 ? settings.draw.scatter : settings.filler.symbol)
+                             : plat::Random::Range(0, settings.draw.normalCount);
   }
 }
 
@@ -128,19 +129,19 @@ bool VideoReelMachine::SetFreeReelStripsJson(const std::string& assetName) {
 
 std::vector<int> VideoReelMachine::StripSymbols(bool free) const {
   std::vector<int> symbols;
-  for (int s = 0; s < draw.normalCount; ++s) symbols.push_back(s);
-  symbols.push_back(draw.wild);
-  if (!free) symbols.push_back(draw.scatter);
+  for (int s = 0; s < settings.draw.normalCount; ++s) symbols.push_back(s);
+  symbols.push_back(settings.draw.wild);
+  if (!free) symbols.push_back(settings.draw.scatter);
   return symbols;
 }
 
 bool VideoReelMachine::ReadStripTable(std::string_view table, const std::string& assetName, bool free, IntGrid& into) {
   const std::string resource = fmt::format("Json/Slot_Reel_Stript_Info/{}_{}", table,
-                                           assetName.empty() ? std::to_string(machineNumber) : assetName);
-  video::StripSettings settings = strips;
-  if (free) settings.skipReels.clear();
+                                           assetName.empty() ? std::to_string(settings.machineNumber) : assetName);
+  video::StripSettings tableSettings = settings.strips;
+  if (free) tableSettings.skipReels.clear();
   std::string fault;
-  std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, settings, StripSymbols(free), fault);
+  std::optional<IntGrid> read = video::LoadRunStrips(resource, reelCols, tableSettings, StripSymbols(free), fault);
   if (!read) {
     stripFault = fault;
     plat::Log::Error(fmt::format("{}.{}():: {}; the machine takes no spin", plat::TypeNameOf(*this),
@@ -154,8 +155,8 @@ bool VideoReelMachine::ReadStripTable(std::string_view table, const std::string&
 }
 
 void VideoReelMachine::CountBaseSpin(const video::BaseSpinFacts& facts) const {
-  if (!statistics.any() || !myInfo) return;
-  video::CountBaseSpin(myInfo->GetSpinData(), statistics, facts);
+  if (!settings.statistics.any() || !myInfo) return;
+  video::CountBaseSpin(myInfo->GetSpinData(), settings.statistics, facts);
 }
 
 void VideoReelMachine::Intro() {
@@ -166,7 +167,7 @@ void VideoReelMachine::Intro() {
         if (Symbol* cell = reel->GetSymbol(r)) cells.push_back(cell);
   for (Symbol* cell : cells) {
     plat::Vec3 p = cell->transform().localPosition;
-    p.y += introRise;
+    p.y += settings.introRise;
     cell->transform().localPosition = p;
   }
   const float count = static_cast<float>(cells.size());
@@ -174,7 +175,7 @@ void VideoReelMachine::Intro() {
     for (size_t n = 0; n < cells.size(); ++n) {
       Symbol* cell = cells[n];
       auto wait = std::make_unique<TweenDelay>(0.15f * static_cast<float>(n));
-      wait->Next(std::make_unique<TweenMoveTo>(0, -introRise, 0, 0.3f, &Tween::linear));
+      wait->Next(std::make_unique<TweenMoveTo>(0, -settings.introRise, 0, 0.3f, &Tween::linear));
       AddTween(&cell->gameObject(), std::move(wait));
     }
   });
@@ -189,7 +190,7 @@ void VideoReelMachine::Spin() {
   ResetSpinFlags();
   isPlayRainbowSound = false;
   teaserTable.rules.clear();
-  for (const Teaser& row : teasers) teaserTable.rules.push_back(TeaserRule(row));
+  for (const video::Teaser& row : settings.teasers.rows) teaserTable.rules.push_back(TeaserRule(row));
   teaserTable.Reset();
   PaylineReset();
   InitReelSymbol(true);
@@ -204,7 +205,7 @@ const IntGrid& VideoReelMachine::StopGrid() const {
 bool VideoReelMachine::ScatterSoundOn(int reelIndex) const {
   if (slotInfo && slotInfo->IsRemainFreeGames) return false;
   if (reelIndex == 1 || reelIndex == 3) return false;
-  return PayTable::CheckReelSpecialSymbol(serverReelStrips, draw.scatter, reelIndex);
+  return PayTable::CheckReelSpecialSymbol(serverReelStrips, settings.draw.scatter, reelIndex);
 }
 
 void VideoReelMachine::ApplyWindow(const IntGrid& window) {
@@ -256,11 +257,11 @@ void VideoReelMachine::StickyWildDraw() {
     info->WinTotalPayout = WinOf(record.divided);
     info->FreeGamesTotalPayout += info->WinTotalPayout;
     me->CreditWin(kFreeGames, info->WinTotalPayout);
-    tempServerReelStript = video::StopWindow(plat::Random::Source(), draw, record.window, record.newWilds);
+    tempServerReelStript = video::StopWindow(plat::Random::Source(), settings.draw, record.window, record.newWilds);
   }
   const uint64_t perBet = info->TotalBet == 0 ? 0 : info->WinTotalPayout / info->TotalBet;
   const WinType type = GetWinType(static_cast<int64_t>(perBet));
-  info->IsGreaterThanWin = bigWinOverlay && static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
+  info->IsGreaterThanWin = settings.bigWinOverlay && static_cast<int>(type) > static_cast<int>(WinType::BonusWin);
   if (SpinLedger* ledger = Ledger(); ledger && info->IsGreaterThanWin) ledger->BigWin(type, info->WinTotalPayout);
   if (!info->IsAutoPlay)
     if (UIButton* buttons = Buttons()) buttons->ChangeState(UIButton::State::Spin);
@@ -268,21 +269,21 @@ void VideoReelMachine::StickyWildDraw() {
 }
 
 void VideoReelMachine::DrawBase(plat::RandomSource& results) {
-  video::BaseSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+  video::BaseSpin(results, settings.draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
 }
 
 void VideoReelMachine::DrawFree(plat::RandomSource& results) {
-  video::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+  video::FreeSpin(results, settings.draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
 }
 
 void VideoReelMachine::ForceWin(int threshold) {
   record.window = IntGrid(reelRows, reelCols, 0);
-  video::LineDividend(draw, record.window, *reelSetInfo);
+  video::LineDividend(settings.draw, record.window, *reelSetInfo);
   record.freeGamesWon = false;
   record.divided = (slotInfo ? slotInfo->PayLines : 0) * (threshold + 1);
 }
 
-void VideoReelMachine::ForceFree() { video::ForceFreeGames(draw, *reelSetInfo, record); }
+void VideoReelMachine::ForceFree() { video::ForceFreeGames(settings.draw, *reelSetInfo, record); }
 
 uint64_t VideoReelMachine::WinOf(int divided) const {
   return (slotInfo ? slotInfo->Bet : 0) * static_cast<uint64_t>(divided);
@@ -290,17 +291,17 @@ uint64_t VideoReelMachine::WinOf(int divided) const {
 
 // ---- teaser ----
 
-teaser::Rule VideoReelMachine::TeaserRule(const Teaser& row) const {
-  teaser::Count count{{row.symbol < 0 ? draw.scatter : row.symbol}, row.counted, {}, 2};
-  count.symbols.insert(count.symbols.end(), teaserAlsoSymbols.begin(), teaserAlsoSymbols.end());
+teaser::Rule VideoReelMachine::TeaserRule(const video::Teaser& row) const {
+  teaser::Count count{{row.symbol < 0 ? settings.draw.scatter : row.symbol}, row.counted, {}, 2};
+  count.symbols.insert(count.symbols.end(), settings.teasers.alsoSymbols.begin(), settings.teasers.alsoSymbols.end());
   return teaser::Rule{{std::move(count)}, {}, row.waits, teaser::Effect{row.effect, "se_rwe", row.looped}};
 }
 
 const IntGrid& VideoReelMachine::TeaserCells() const {
   static const IntGrid kNone;
-  if (teaserWindowSymbol < 0) return serverReelStrips;
+  if (settings.teasers.windowSymbol < 0) return serverReelStrips;
   const std::vector<int>& cells = serverReelStrips.cells();
-  return std::find(cells.begin(), cells.end(), teaserWindowSymbol) == cells.end() ? kNone : serverReelStrips;
+  return std::find(cells.begin(), cells.end(), settings.teasers.windowSymbol) == cells.end() ? kNone : serverReelStrips;
 }
 
 bool VideoReelMachine::CheckReelSpinDelay(int reelIndex) {
@@ -355,20 +356,20 @@ void VideoReelMachine::StepResult() {
   info->IsStartSpin = true;
   if (info->IsWinFreeGames) {
     info->IsWinFreeGames = false;
-    if (!triggerSound.empty()) Play(triggerSound);
-    if (!triggerOpensChoice) {
+    if (!settings.sounds.trigger.empty()) Play(settings.sounds.trigger);
+    if (!settings.choice.opens) {
       // The free games start here, with no choice.
       info->IsRemainFreeGames = true;
-      info->FreeGamesCount = freeGames;
+      info->FreeGamesCount = settings.freeGames.count;
       info->FreeGamesTotalPayout = 0;
       if (SpinLedger* ledger = Ledger()) ledger->Feature(kFreeGames);
       OnFreeGamesWon();
-      ShowWinSymbol(draw.scatter);
+      ShowWinSymbol(settings.draw.scatter);
       ResetTimer();
       Enter(Step::FreeStart);
       return;
     }
-    ShowWinSymbol(draw.scatter);
+    ShowWinSymbol(settings.draw.scatter);
     SetActive(scatter_effect_obj, true);
     ResetTimer();
     Enter(Step::BonusSelect);
@@ -376,11 +377,11 @@ void VideoReelMachine::StepResult() {
   }
   if (info->IsWinBonusGames) {
     info->IsWinBonusGames = false;
-    if (!triggerSound.empty()) Play(triggerSound);
+    if (!settings.sounds.trigger.empty()) Play(settings.sounds.trigger);
     info->IsRemainBonusGames = true;
     info->FreeGamesTotalPayout = 0;
-    if (SpinLedger* ledger = Ledger()) ledger->Feature(bonusSource);
-    ShowWinSymbol(bonusSymbol);
+    if (SpinLedger* ledger = Ledger()) ledger->Feature(settings.bonus.source);
+    ShowWinSymbol(settings.bonus.symbol);
     ResetTimer();
     Enter(Step::WinBonus);
     return;
@@ -400,20 +401,20 @@ void VideoReelMachine::StepResult() {
         });
       } else {
         auto banner = [this] {
-          if (!lineWinSound.empty()) Play(lineWinSound);
+          if (!settings.sounds.lineWin.empty()) Play(settings.sounds.lineWin);
           if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
           win_wait_time = 2;
           ResetTimer();
           if (GUIManager* gui = Gui(); gui && slotInfo) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
           Enter(Step::FreeWin);
         };
-        if (freeSmallWinWait > 0)
-          Later(freeSmallWinWait, std::move(banner));
+        if (settings.freeGames.smallWinWait > 0)
+          Later(settings.freeGames.smallWinWait, std::move(banner));
         else
           banner();
       }
     } else if (!info->IsGreaterThanWin) {
-      if (!lineWinSound.empty()) Play(lineWinSound);
+      if (!settings.sounds.lineWin.empty()) Play(settings.sounds.lineWin);
       if (bar) bar->SpinWin(info->WinTotalPayout, true, 1.0f, std::string());
       if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
       if (GUIManager* gui = Gui()) gui->ShowNormalWinPopup(info->WinTotalPayout, 30);
@@ -500,13 +501,14 @@ void VideoReelMachine::StepBonusSelect() {
   // faces must not carry over into this one.
   for (size_t i = 0; i < arr_bonus_select_btn.size() && i < 2; ++i)
     if (plat::Button* b = arr_bonus_select_btn[i].get()) {
-      b->transform().localPosition = {i == 0 ? -choiceX : choiceX, choiceY.y, choiceY.z};
+      b->transform().localPosition = {i == 0 ? -settings.choice.x : settings.choice.x, settings.choice.y.y,
+                                      settings.choice.y.z};
       if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("idle");
     }
   if (plat::Text* t = choice_title.get()) t->text = std::string(kChoiceAsk);
   SetActive(normalgame_particle, false);
   SetActive(scatter_effect_obj, false);
-  Slide(-slideDistance, [this] {
+  Slide(-settings.slideDistance, [this] {
     Music("bgm_scatterintro");
     for (const auto& ref : arr_bonus_select_btn)
       if (plat::Button* b = ref.get()) b->interactable = true;
@@ -529,35 +531,35 @@ void VideoReelMachine::OnClickSelectBonusGame(int index) {
     myInfo->LocalDataSave();
   }
   const bool box = deal < 5;
-  const float tapped = index == 0 ? -choiceX : choiceX;
+  const float tapped = index == 0 ? -settings.choice.x : settings.choice.x;
   // The face of the outcome moves under the tapped place, the other face to the other place.
   const size_t shown = box ? 0 : 1;
   const size_t other = 1 - shown;
   if (arr_bonus_select_btn.size() >= 2) {
     if (plat::Button* b = arr_bonus_select_btn[shown].get()) {
-      b->transform().localPosition = {tapped, choiceY.y, choiceY.z};
+      b->transform().localPosition = {tapped, settings.choice.y.y, settings.choice.y.z};
       if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("choice_button_click");
     }
     if (plat::Button* b = arr_bonus_select_btn[other].get()) {
-      b->transform().localPosition = {-tapped, choiceY.y, choiceY.z};
+      b->transform().localPosition = {-tapped, settings.choice.y.y, settings.choice.y.z};
       if (plat::Animator* a = b->gameObject().GetComponent<plat::Animator>()) a->Play("choice_button_unclick");
     }
   }
   // The face under the finger was dealt, not chosen: the title says so.
-  if (plat::Text* t = choice_title.get()) t->text = std::string(kChoiceDealt) + choiceFaceNames[shown];
+  if (plat::Text* t = choice_title.get()) t->text = std::string(kChoiceDealt) + settings.choice.faceNames[shown];
   if (SpinLedger* ledger = Ledger()) ledger->Feature(box ? kBoxBonus : kFreeGames);
   ResetTimer();
   Enter(box ? Step::BonusStart : Step::FreeStart);
 }
 
 void VideoReelMachine::StepFreeStart() {
-  if (!triggerOpensChoice) {
+  if (!settings.choice.opens) {
     // Free games won at the trigger: the counter, then the first free spin, on the reels.
-    if (!WaitForSeconds(freeStartWait)) return;
+    if (!WaitForSeconds(settings.freeGames.startWait)) return;
     Enter(Step::None);
     if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
-    Later(freeSpinDelay, [this] {
-      if (!freeMusic.empty()) Music(freeMusic);
+    Later(settings.freeGames.spinDelay, [this] {
+      if (!settings.sounds.freeMusic.empty()) Music(settings.sounds.freeMusic);
       if (VideoFreeCounter* counter = animator.get()) counter->ChangeFreeCountSprite();
       PressSpin();
     });
@@ -566,12 +568,12 @@ void VideoReelMachine::StepFreeStart() {
   if (!WaitForSeconds(5)) return;
   if (slotInfo) {
     slotInfo->IsRemainFreeGames = true;
-    slotInfo->FreeGamesCount = freeGames;
+    slotInfo->FreeGamesCount = settings.freeGames.count;
     slotInfo->FreeGamesTotalPayout = 0;
   }
   Enter(Step::None);
   SetActive(normalgame_effect, false);
-  Slide(slideDistance, [this] {
+  Slide(settings.slideDistance, [this] {
     if (plat::Animator* a = choice_animator.get()) a->Play("choice_window_off");
     if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
     SetActive(normalgame_particle, true);
@@ -630,7 +632,7 @@ void VideoReelMachine::StepWinBonusEnd() {
 void VideoReelMachine::FreeGamesEnd() {
   // The last free spin's "1 LEFT" does not stay up over the total.
   if (VideoFreeCounter* counter = animator.get()) counter->ShowNoneLeft();
-  if (freeEndBeforePanel)
+  if (settings.freeGames.endBeforePanel)
     if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   if (slotInfo) slotInfo->IsRemainFreeGames = false;
   if (SoundManager* s = Sound()) s->StopBGM();
@@ -650,12 +652,12 @@ void VideoReelMachine::FreeGamesEnd() {
 }
 
 void VideoReelMachine::OnFreeGamesTotalClosed() {
-  if (!freeEndBeforePanel)
+  if (!settings.freeGames.endBeforePanel)
     if (VideoFreeCounter* counter = animator.get()) counter->FreeEnd();
   RollBackSymbol();
   if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
   PaylineReset();
-  if (freeEndBeforePanel) {
+  if (settings.freeGames.endBeforePanel) {
     OnFreeGamesPanelClosed();
     Later(0.5f, [this] {
       if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(0);
@@ -701,8 +703,8 @@ void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, p
     if (then) then();
     return;
   }
-  panel->transform().localPosition = {0, slid ? slideDistance : 0, 0};
-  panel->ShowWin(type, total, totalSound, std::move(then), 30);
+  panel->transform().localPosition = {0, slid ? settings.slideDistance : 0, 0};
+  panel->ShowWin(type, total, settings.sounds.total, std::move(then), 30);
 }
 
 void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
@@ -713,7 +715,7 @@ void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {
 
 void VideoReelMachine::BoxBonusEnded() {
   Later(1.0f, [this] {
-    Slide(slideDistance, [this] {
+    Slide(settings.slideDistance, [this] {
       NormalMusic();
       SetActive(normalgame_particle, true);
       if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());

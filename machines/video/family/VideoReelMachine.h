@@ -15,6 +15,7 @@
 #include "engine/machine/ReelMachine.h"
 #include "engine/reels/Teaser.h"
 #include "VideoDraws.h"
+#include "VideoSettings.h"
 #include "VideoStrips.h"
 #include "plat/anim.h"
 #include "plat/event.h"
@@ -49,8 +50,8 @@ class VideoReelMachine : public ReelMachine {
     WinBonusEnd
   };
   // Ledger sources of the feature credits.
-  static constexpr std::string_view kFreeGames = "free games";
-  static constexpr std::string_view kBoxBonus = "box bonus";
+  static constexpr std::string_view kFreeGames = video::kFreeGamesSource;
+  static constexpr std::string_view kBoxBonus = video::kBoxBonusSource;
 
   // ---- template references ----
   plat::Ref<VideoUIInformation> uiInformation;
@@ -65,94 +66,23 @@ class VideoReelMachine : public ReelMachine {
   plat::Ref<plat::GameObject> scatter_effect_obj;
   std::vector<plat::Ref<plat::Button>> arr_bonus_select_btn;
   // The choice window's title: before the tap it says a tap draws the bonus, after it which
-  // bonus the draw dealt (choiceDealt with the face's name, box face first).
+  // bonus the draw dealt (kChoiceDealt with the face's name from settings.choice).
   plat::Ref<plat::Text> choice_title;
   static constexpr std::string_view kChoiceAsk = "TAP A FACE TO DRAW YOUR BONUS";
   static constexpr std::string_view kChoiceDealt = "THE DRAW DEALT ";
-  std::array<std::string, 2> choiceFaceNames{"PICK A BOX", "FREE SPINS"};
   plat::Ref<plat::GameObject> normalgame_particle;
   plat::Ref<plat::GameObject> normalgame_effect;
 
-  // ---- the machine's values ----
-  int machineNumber = 17;        // sets MyInfo.SlotIndex: pay table, sound folder, cheats
-  video::DrawSettings draw;      // the result draw
-  int fillerScatterCreate = 20;  // filler strips: percent chance of a scatter per reel at creation
-  int fillerScatterSpin = 30;    // and at every spin
-  std::vector<bool> fillerScatterReels;
-  // The filler's special symbol (negative: the draw's scatter).
-  int fillerSymbol = -1;
-  plat::Color lineColour = plat::Color::white();
-  float lineMargin = 80;
-  float lineZ = 40;
-  float lineHeight = 4;
-  float slideDistance = 1100;
-  float choiceX = 420;
-  plat::Vec3 choiceY{0, -47, 133};  // y and z of the choice buttons
-  int freeGames = 10;
-  // A teaser: `symbol` (negative: the draw's scatter) landed on two of the `counted` reels (none:
-  // every reel before the waiting one) makes the reel `waits` (negative: the last) wait, with line
-  // effect `effect` and "se_rwe" (looped or played once) from the end of the reel before it to its
-  // own end. Each row is a rule of the engine's teaser table (engine/reels/Teaser.h).
-  struct Teaser {
-    int symbol = -1;
-    std::vector<int> counted;
-    int waits = -1;
-    int effect = 0;
-    bool looped = true;
-  };
-  std::vector<Teaser> teasers{Teaser{}};
-  // For every teaser: a reel also counts when it holds one of these symbols, and with
-  // teaserWindowSymbol set (not negative) reels count only while the window holds it somewhere.
-  std::vector<int> teaserAlsoSymbols;
-  int teaserWindowSymbol = -1;
-  // The end of free games with the counter's FreeEnd before the total panel; at the panel's close
-  // the trigger window comes back, the overlay and the pay lines hide, OnFreeGamesPanelClosed
-  // runs, and 0.5 s later the bar's win shows 0 and the machine hands back. False: the counter's
-  // FreeEnd at the close, and the hand-back at once with the bar showing the spin's win.
-  bool freeEndBeforePanel = false;
-  // The pay lines are drawn dotted with dotSprite (margin, dot distance, depth, the dots' sorting
-  // order) instead of in one colour.
-  bool dottedLines = false;
-  float dotDistance = 50;
-  float dotZ = -55;
-  int dotOrder = 3;
-  // A trigger opens the choice screen; false: the free games start at once, with no slide.
-  bool triggerOpensChoice = true;
-  // Without the slide: the counter's start this long after the trigger, the first free spin
-  // freeSpinDelay later.
-  float freeStartWait = 2;
-  float freeSpinDelay = 3;
-  std::string freeMusic = "bgm_freegame";
-  // The sound of a trigger at the result (none: silent) and the total panel's counting sound.
-  std::string triggerSound = "se_specialstop";
-  std::string totalSound = "se_result";
-  // The Mega and Super big wins play each other's sound ("se_superwin" for Mega, "se_megawin" for Super).
-  bool swapMegaAndSuperSounds = false;
-  // A win above the first big-win threshold shows the big-win overlay; false: every win the banner.
-  bool bigWinOverlay = true;
-  // A base spin that set IsWinBonusGames starts the machine's own bonus: its symbols light and
-  // the machine enters Step::WinBonus.
-  int bonusSymbol = 22;
-  std::string bonusSource{kBoxBonus};  // the ledger's name of that bonus
-  // The sound of a line win (none: silent), and how long a free small win waits for its banner.
-  std::string lineWinSound = "se_win";
-  float freeSmallWinWait = 0.4f;
-  // The base game stops on the run-length strip table "Json/Slot_Reel_Stript_Info/ReelStript_Info_<machine>"
-  // (read at set-up into jsonReelStrips, [reel, position]); a table refused keeps the machine shut.
-  bool stripTable = false;
-  // Free games stop on a second table of the same form, "…/FreeReelStript_Info_<machine>" (read at
-  // set-up into jsonFreeReelStrips, with the base table's settings but no skip reels).
-  bool freeStripTable = false;
-  video::StripSettings strips;
+  // ---- the machine's values (its member's, from the family's) ----
+  video::MachineSettings settings;
+
+  // ---- state ----
+  // A refusal of the strip tables read at set-up (logged naming the table and the field): the
+  // machine stays shut.
   std::string stripFault;
   // A fault of the machine's template found at set-up (logged naming the template and the field):
   // the machine stays shut.
   std::string setupFault;
-  // The spin statistics this machine records itself (none: the spin ledger counts them).
-  video::SpinStatistics statistics;
-  float introRise = 1000;
-
-  // ---- state ----
   float win_wait_time = 0;
   bool isPlayRainbowSound = false;
   std::vector<int> etc_symbol_list;
@@ -266,8 +196,8 @@ class VideoReelMachine : public ReelMachine {
     return false;
   }
   virtual std::string GetBigWinSoundFor(WinType type) const {
-    if (swapMegaAndSuperSounds && type == WinType::MegaBigWin) return "se_superwin";
-    if (swapMegaAndSuperSounds && type == WinType::SuperBigWin) return "se_megawin";
+    if (settings.sounds.swapMegaAndSuper && type == WinType::MegaBigWin) return "se_superwin";
+    if (settings.sounds.swapMegaAndSuper && type == WinType::SuperBigWin) return "se_megawin";
     return GetBigWinSound(type);
   }
   // The spin start's strip step: new filler strips (the strip machines reshuffle their strips).
@@ -311,8 +241,8 @@ class VideoReelMachine : public ReelMachine {
 
   // Whether reel `reelIndex` is one of the row's counted reels and stopped with its symbol.
   // A teaser row as a rule of the engine's table.
-  teaser::Rule TeaserRule(const Teaser& row) const;
-  // The cells the teaser counts: the window, or none while it lacks teaserWindowSymbol.
+  teaser::Rule TeaserRule(const video::Teaser& row) const;
+  // The cells the teaser counts: the window, or none while it lacks the teasers' windowSymbol.
   const IntGrid& TeaserCells() const;
   // The family's draw: a base spin (DrawBase, the test panel's outcomes, a scatter trigger that
   // pays nothing, the win credited) or a free spin with sticky wilds (DrawFree, its win credited

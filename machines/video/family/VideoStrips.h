@@ -17,14 +17,14 @@ struct StripSettings {
   int length = 1000;  // cells of each reel's strip
   int usable = 1000;  // the cells the shuffle and the draw use, from position 0 (at most length)
   // A usable length per reel, where the reels differ; empty: `usable` on every reel.
-  std::vector<int> reelUsable;
+  std::vector<int> reelUsable{};
   int Usable(int reel) const {
     return reel < static_cast<int>(reelUsable.size()) ? reelUsable[static_cast<size_t>(reel)] : usable;
   }
   // On the skip reels a window that already holds the skip symbol passes any further one over:
   // that row reads the next strip cell instead.
   int skipSymbol = 21;
-  std::vector<bool> skipReels;
+  std::vector<bool> skipReels{};
 };
 
 // Reads a strip table of runs: a JSON array with one object per reel, left to right, each with two

@@ -264,7 +264,7 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   reels->minSpeed = l.minSpeed;
   reels->speed = l.speed;
   reels->bounce = l.bounce;
-  reels->slideDistance = l.slide;
+  reels->settings.slideDistance = l.slide;
   slot->reelMachine = reels;
 
   plat::GameObject* wildsObj = b.child(root, "WildOverlay", {0, l.reelsY, 0});
@@ -380,13 +380,14 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
   reels->choice_title =
       plat::ui::quietText(b, content, "title", {0, 280, 1300, 80}, std::string(VideoReelMachine::kChoiceAsk), 52);
   const char* faces[] = {"btn_box", "btn_free"};
-  // The faces stand at +-choiceX; their size leaves the dealt face, grown by its clip to 1.2,
+  // The faces stand at +-settings.choice.x; their size leaves the dealt face, grown by its clip to 1.2,
   // inside the window's frame.
   const plat::Vec2 faceSize{440, 356};
   for (int k = 0; k < 2; ++k) {
-    const std::string& label = reels->choiceFaceNames[static_cast<size_t>(k)];
+    const std::string& label = reels->settings.choice.faceNames[static_cast<size_t>(k)];
     plat::Button* face = plat::ui::button(
-        b, content, faces[k], {k == 0 ? -reels->choiceX : reels->choiceX, -47, faceSize.x, faceSize.y}, label,
+        b, content, faces[k],
+        {k == 0 ? -reels->settings.choice.x : reels->settings.choice.x, -47, faceSize.x, faceSize.y}, label,
         b.sprite(fmt::format("{}/choice_{}", l.art, k), faceSize,
                  plat::Color{0.5f, 0.2f + 0.3f * static_cast<float>(k), 0.1f, 1}, label));
     face->interactable = false;

@@ -16,6 +16,25 @@ namespace {
 
 constexpr int kSticks = 3;
 
+// The reel machine's values: the strip table reshuffled before every spin, dotted lines, a teaser
+// played once, the free games at once with no line-win sound and no wait for a free win's banner,
+// the Mega and Super sounds swapped, and every kind of base spin counted.
+video::MachineSettings Settings() {
+  return {
+      .machineNumber = kSlotIndex,
+      .draw = Draw(),
+      .lines = {.dotted = true},
+      .choice = {.opens = false},
+      .freeGames = {.count = kFreeGames, .smallWinWait = 0},
+      // The scatter on two reels before the last: the last waits under effect 2, "se_rwe" once.
+      .teasers = {.rows = {{.effect = 2, .looped = false}}},
+      .sounds = {.lineWin = "", .swapMegaAndSuper = true},
+      .stripTable = true,
+      .strips = Strips(),
+      .statistics = {.spins = true, .triggers = true, .wins = true, .bigWins = true},
+  };
+}
+
 // The template's values.
 video::VideoLayout Layout() {
   video::VideoLayout l = video::MemberLayout(kNumber);
@@ -116,14 +135,14 @@ video::SimulatedSpins S011::testSpin(int passes, plat::RandomSource& random) con
   for (int pass = 0; pass < passes; ++pass) {
     ++tally.spins;
     tally.stake += info->Bet * s011::kLines;
-    video::ShuffleStrips(random, reels->strips, strips);
-    s011::BaseSpin(random, reels->draw, reels->strips, strips, info->Bet, lines, spin);
+    video::ShuffleStrips(random, reels->settings.strips, strips);
+    s011::BaseSpin(random, reels->settings.draw, reels->settings.strips, strips, info->Bet, lines, spin);
     tally.won += spin.win;
     if (!spin.freeGamesWon) continue;
     ++tally.freeGames;
     int placed = 0;
     for (int k = 0; k < s011::kFreeGames; ++k) {
-      s011::FreeSpin(random, reels->draw, info->Bet, placed, lines, spin);
+      s011::FreeSpin(random, reels->settings.draw, info->Bet, placed, lines, spin);
       tally.won += spin.win;
     }
   }
@@ -132,46 +151,22 @@ video::SimulatedSpins S011::testSpin(int passes, plat::RandomSource& random) con
 
 // ---- reel machine ----
 
-S011ReelMachine::S011ReelMachine() {
-  machineNumber = s011::kSlotIndex;
-  draw = s011::Draw();
-  stripTable = true;
-  swapMegaAndSuperSounds = true;
-  strips = s011::Strips();
-  fillerScatterReels = {true, false, true, false, true};
-  fillerScatterCreate = 20;
-  fillerScatterSpin = 30;
-  dottedLines = true;
-  lineMargin = 80;
-  dotDistance = 50;
-  dotZ = -55;
-  // The dots keep the machine's place among the screens: over the reels, under the total panel
-  // and the popups.
-  dotOrder = 0;
-  // The scatter on two reels before the last: the last waits under effect 2, "se_rwe" once.
-  teasers = {Teaser{-1, {}, -1, 2, false}};
-  triggerOpensChoice = false;
-  freeStartWait = 2;
-  freeSpinDelay = 3;
-  lineWinSound.clear();
-  freeSmallWinWait = 0;
-  freeGames = s011::kFreeGames;
-  statistics = {.spins = true, .triggers = true, .wins = true, .bigWins = true};
-}
+S011ReelMachine::S011ReelMachine() { settings = s011::Settings(); }
 
 void S011ReelMachine::SpinStrips() {
   if (slotInfo && slotInfo->IsRemainFreeGames)
     RandomReelSymbols(1);
   else
-    video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonReelStrips);
+    video::ShuffleStrips(plat::ResultRandom::Source(), settings.strips, jsonReelStrips);
 }
 
 void S011ReelMachine::DrawBase(plat::RandomSource& results) {
-  s011::BaseSpin(results, draw, strips, jsonReelStrips, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, record);
+  s011::BaseSpin(results, settings.draw, settings.strips, jsonReelStrips, slotInfo ? slotInfo->Bet : 0, *reelSetInfo,
+                 record);
 }
 
 void S011ReelMachine::DrawFree(plat::RandomSource& results) {
-  s011::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, active_wild_count, *reelSetInfo, record);
+  s011::FreeSpin(results, settings.draw, slotInfo ? slotInfo->Bet : 0, active_wild_count, *reelSetInfo, record);
 }
 
 void S011ReelMachine::OnFreeGamesWon() {

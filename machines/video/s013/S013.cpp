@@ -164,6 +164,26 @@ plat::GameObject* BuildFish(plat::Builder& b) {
 
 SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Instance() : nullptr; }
 
+// The reel machine's values: the fish bonus on its own symbol (the filler's special one too), dotted
+// lines deeper than the family's, the free games at once with no music of their own and the
+// counter's end before the total panel, no trigger or total sound, the pachinko line-win sound, and
+// the Mega and Super sounds swapped.
+video::MachineSettings Settings() {
+  return {
+      .machineNumber = kSlotIndex,
+      .draw = Draw(),
+      .filler = {.symbol = kBonusSymbol},
+      .lines = {.dotted = true, .dotZ = -755},
+      .choice = {.opens = false},
+      .freeGames = {.count = kFreeGames, .smallWinWait = 0, .endBeforePanel = true},
+      // Two free-game symbols on reels 1 and 2 hold reel 3; two bonus symbols on reels 1 and 3 hold reel 5.
+      .teasers = {.rows = {{.symbol = kFreeSymbol, .counted = {0, 1}, .waits = 2, .looped = false},
+                           {.symbol = kBonusSymbol, .counted = {0, 2}, .waits = 4, .effect = 2, .looped = false}}},
+      .sounds = {.trigger = "", .total = "", .lineWin = "pachi_reelwin", .freeMusic = "", .swapMegaAndSuper = true},
+      .bonus = {.symbol = kBonusSymbol, .source = std::string(kFishBonus)},
+  };
+}
+
 }  // namespace
 
 void RegisterMaths();
@@ -253,36 +273,7 @@ void S013::OnClickJoinButton() {
 
 // ---- reel machine ----
 
-S013ReelMachine::S013ReelMachine() {
-  machineNumber = s013::kSlotIndex;
-  draw = s013::Draw();
-  swapMegaAndSuperSounds = true;
-  fillerScatterReels = {true, false, true, false, true};
-  fillerSymbol = s013::kBonusSymbol;
-  fillerScatterCreate = 20;
-  fillerScatterSpin = 30;
-  dottedLines = true;
-  lineMargin = 80;
-  dotDistance = 50;
-  dotZ = -755;
-  // The dots keep the machine's place among the screens: over the reels, under the total panel
-  // and the popups.
-  dotOrder = 0;
-  triggerOpensChoice = false;
-  freeStartWait = 2;
-  freeSpinDelay = 3;
-  freeMusic.clear();
-  triggerSound.clear();
-  totalSound.clear();
-  lineWinSound = "pachi_reelwin";
-  freeSmallWinWait = 0;
-  freeGames = s013::kFreeGames;
-  // Two free-game symbols on reels 1 and 2 hold reel 3; two bonus symbols on reels 1 and 3 hold reel 5.
-  teasers = {Teaser{s013::kFreeSymbol, {0, 1}, 2, 0, false}, Teaser{s013::kBonusSymbol, {0, 2}, 4, 2, false}};
-  freeEndBeforePanel = true;
-  bonusSymbol = s013::kBonusSymbol;
-  bonusSource = s013::kFishBonus;
-}
+S013ReelMachine::S013ReelMachine() { settings = s013::Settings(); }
 
 void S013ReelMachine::Init(Slot* owner, int index, int payLines) {
   VideoReelMachine::Init(owner, index, payLines);
@@ -296,20 +287,20 @@ void S013ReelMachine::SpinStrips() {
 }
 
 void S013ReelMachine::DrawBase(plat::RandomSource& results) {
-  s013::BaseSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
+  s013::BaseSpin(results, settings.draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
   Slot* owner = slot.get();
   if (owner && owner->is_free_cheat) {
     owner->is_free_cheat = false;
-    s013::ForceFree(draw, *reelSetInfo, spin);
+    s013::ForceFree(settings.draw, *reelSetInfo, spin);
   } else if (owner && owner->is_bonus_cheat) {
     owner->is_bonus_cheat = false;
-    s013::ForceBonus(draw, *reelSetInfo, spin);
+    s013::ForceBonus(settings.draw, *reelSetInfo, spin);
   }
   record = spin.record;
 }
 
 void S013ReelMachine::DrawFree(plat::RandomSource& results) {
-  s013::FreeSpin(results, draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
+  s013::FreeSpin(results, settings.draw, slotInfo ? slotInfo->Bet : 0, *reelSetInfo, spin);
   record = spin.record;
 }
 
@@ -322,9 +313,9 @@ void S013ReelMachine::OnSpinResponseSuccess() {
   wild_index_list = spin.record.newWilds;
   // A free-games cheat over a drawn wild keeps the wild's cell.
   std::erase_if(wild_index_list,
-                [this](int cell) { return serverReelStrips(cell % reelRows, cell / reelRows) != draw.wild; });
+                [this](int cell) { return serverReelStrips(cell % reelRows, cell / reelRows) != settings.draw.wild; });
   is_show_wild_symbol = !wild_index_list.empty();
-  tempServerReelStript = s013::HideWilds(plat::Random::Source(), draw, serverReelStrips);
+  tempServerReelStript = s013::HideWilds(plat::Random::Source(), settings.draw, serverReelStrips);
   // The free games end on the trigger window as the reels showed it: its wilds are shown only by
   // the overlay, which the end hides.
   if (slotInfo && slotInfo->IsWinFreeGames) free_win_ReelStript = tempServerReelStript;
@@ -352,7 +343,7 @@ void S013ReelMachine::StepShowWildSymbol() {
 void S013ReelMachine::StepWinBonus() {
   if (!WaitForSeconds(2)) return;
   ChangeState(States::None);
-  Slide(-slideDistance, [this] {
+  Slide(-settings.slideDistance, [this] {
     if (S013BonusGame* bonus = fishBonus.get()) bonus->BonusGameIntro();
   });
 }

@@ -83,6 +83,25 @@ void RegisterClips(plat::AnimLibrary& lib) {
       .defaultState("idle");
 }
 
+// The reel machine's values: base and free strip tables, the box bonus on its own symbol (the
+// filler's special one too), no teaser, the free games at once with the counter's end before the
+// total panel and no wait for a free win's banner, and every base spin but a plain one counted.
+video::MachineSettings Settings() {
+  return {
+      .machineNumber = kSlotIndex,
+      .draw = Draw(),
+      .filler = {.symbol = kBonusSymbol},
+      .choice = {.opens = false},
+      .freeGames = {.count = kFreeGames, .smallWinWait = 0, .endBeforePanel = true},
+      .teasers = {.rows = {}},
+      .bonus = {.symbol = kBonusSymbol},
+      .stripTable = true,
+      .freeStripTable = true,
+      .strips = Strips(),
+      .statistics = {.triggers = true, .wins = true, .bigWins = true, .bonuses = true},
+  };
+}
+
 }  // namespace
 
 plat::GameObject* BuildMachine(plat::Builder& b, int boxes) {
@@ -237,27 +256,7 @@ void S016Symbol::ShowBox(bool on) {
 
 // ---- reel machine ----
 
-S016ReelMachine::S016ReelMachine() {
-  machineNumber = s016::kSlotIndex;
-  draw = s016::Draw();
-  stripTable = true;
-  freeStripTable = true;
-  strips = s016::Strips();
-  fillerScatterReels = {true, false, true, false, true};
-  fillerSymbol = s016::kBonusSymbol;
-  lineColour = plat::Color::white();
-  lineMargin = 80;
-  lineZ = 40;
-  lineHeight = 4;
-  teasers.clear();
-  triggerOpensChoice = false;
-  freeSmallWinWait = 0;
-  freeGames = s016::kFreeGames;
-  freeEndBeforePanel = true;
-  bonusSymbol = s016::kBonusSymbol;
-  bonusSource = std::string(kBoxBonus);
-  statistics = {.spins = false, .triggers = true, .wins = true, .bigWins = true, .bonuses = true};
-}
+S016ReelMachine::S016ReelMachine() { settings = s016::Settings(); }
 
 void S016ReelMachine::Init(Slot* owner, int index, int payLines) {
   VideoReelMachine::Init(owner, index, payLines);
@@ -268,7 +267,7 @@ void S016ReelMachine::Init(Slot* owner, int index, int payLines) {
     plat::Log::Error(stripFault);
     return;
   }
-  video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonFreeReelStrips);
+  video::ShuffleStrips(plat::ResultRandom::Source(), settings.strips, jsonFreeReelStrips);
   if (VideoBonusGame* bonus = bonusGame.get()) {
     // One box a prize: the k-th pick shows the k-th of the 15.
     if (bonus->arr_select_btn.size() != s016::kBoxPrizes.size()) {
@@ -296,7 +295,7 @@ void S016ReelMachine::SpinStrips() {
     if (VideoWildMachine* wilds = wild_machine.get()) wilds->HideWild();
     RandomReelSymbols(1);
   } else {
-    video::ShuffleStrips(plat::ResultRandom::Source(), strips, jsonReelStrips);
+    video::ShuffleStrips(plat::ResultRandom::Source(), settings.strips, jsonReelStrips);
   }
 }
 
@@ -396,7 +395,7 @@ void S016ReelMachine::StepFreeStart() {
   if (!WaitForSeconds(kFreeStartWait)) return;
   if (SoundManager::HasInstance()) {
     SoundManager::Instance()->StopBGM();
-    SoundManager::Instance()->PlayBGM(freeMusic, true);
+    SoundManager::Instance()->PlayBGM(settings.sounds.freeMusic, true);
   }
   if (VideoFreeCounter* counter = animator.get()) counter->FreeStart();
   ChangeState(States::FreeDoorAction);

@@ -19,6 +19,14 @@ video::VideoLayout Layout() {
   return l;
 }
 
+// S021's reel machine values, with S017's plain base spins counted.
+video::MachineSettings Settings() {
+  video::MachineSettings s = s021::Settings();
+  s.machineNumber = kSlotIndex;
+  s.statistics.spins = true;
+  return s;
+}
+
 const video::VideoLayout& TheLayout() {
   static const video::VideoLayout layout = Layout();
   return layout;
@@ -52,10 +60,7 @@ S017::S017() {
 
 // ---- reel machine ----
 
-S017ReelMachine::S017ReelMachine() {
-  machineNumber = s017::kSlotIndex;
-  statistics.spins = true;
-}
+S017ReelMachine::S017ReelMachine() { settings = s017::Settings(); }
 
 void RegisterS017(plat::Registries& registries) {
   video::RegisterMemberTemplates<S017Reel, S017Symbol, S017WildSymbol, &s017::TheLayout>(registries);

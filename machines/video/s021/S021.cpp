@@ -49,6 +49,8 @@ video::DrawSettings Draw() {
   return d;
 }
 
+video::MachineSettings Settings() { return {.machineNumber = kSlotIndex, .draw = Draw()}; }
+
 }  // namespace s021
 
 // ---- controller ----
@@ -72,18 +74,7 @@ void S021::testSpin() {
 
 // ---- reel machine ----
 
-S021ReelMachine::S021ReelMachine() {
-  machineNumber = s021::kSlotIndex;
-  draw = s021::Draw();
-  fillerScatterReels = {true, false, true, false, true};
-  fillerScatterCreate = 20;
-  fillerScatterSpin = 30;
-  lineColour = plat::Color::white();
-  lineMargin = 80;
-  lineZ = 40;
-  lineHeight = 4;
-  freeGames = 10;
-}
+S021ReelMachine::S021ReelMachine() { settings = s021::Settings(); }
 
 void RegisterS021(plat::Registries& registries) {
   video::RegisterMemberTemplates<S021Reel, S021Symbol, S021WildSymbol, &s021::TheLayout>(registries);

@@ -13,6 +13,7 @@
 #include "VideoDraws.h"
 #include "VideoReel.h"
 #include "VideoReelMachine.h"
+#include "VideoSettings.h"
 #include "VideoSlot.h"
 #include "VideoTemplate.h"
 #include "VideoViews.h"
@@ -32,6 +33,8 @@ inline constexpr int kLines = 25;
 inline const std::vector<double> kBoxPrizes{1, 2, 2, 5, 3, 1, 2, 4, 2, 3, 1, 1, 0, 0, 0};
 // S021's draw: scatters on reels 1, 3 and 5 at 10 % per cell, wilds in free games on reels 2 to 5.
 video::DrawSettings Draw();
+// S021's reel machine values: the family's, with S021's draw.
+video::MachineSettings Settings();
 // S021's template values, which the machines playing its game start from.
 video::VideoLayout Layout();
 // Registers the maths entry of a machine that plays S021's game (its draw, choice, free games,

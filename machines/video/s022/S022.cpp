@@ -30,6 +30,37 @@ uint64_t TotalBetNow() {
 
 }  // namespace
 
+namespace s022 {
+namespace {
+
+// The base reel machine's values: nine normal symbols, the strip table reshuffled by the draw, the
+// hold game at once instead of free games, and every win shown by the banner.
+video::MachineSettings Settings() {
+  return {
+      .machineNumber = kSlotIndex,
+      .draw = {.rows = kRows,
+               .reels = kReels,
+               .normalCount = 9,
+               .wild = kWild,
+               .scatter = kFreeSymbol,
+               .scatterReels = {true, false, true, false, true},
+               .triggerCount = kTriggerCount},
+      // The filler: normal symbols, and on reels 1, 3 and 5 symbol 50 in one cell at 20 %, drawn once.
+      .filler = {.symbol = 50},
+      .choice = {.opens = false},
+      .freeGames = {.count = kHoldSpins},
+      // Free, bonus or jackpot symbols on two reels before the last make it wait, while the window
+      // holds a free symbol.
+      .teasers = {.alsoSymbols = {kBonusSymbol, kJackpotSymbol}, .windowSymbol = kFreeSymbol},
+      .bigWinOverlay = false,
+      .stripTable = true,
+      .strips = Strips(),
+  };
+}
+
+}  // namespace
+}  // namespace s022
+
 // ---- pay table ----
 
 std::string S022PayTable::PayRow(const std::string& name, int symbol, uint64_t totalBet) {
@@ -95,36 +126,7 @@ VideoReelMachine* S022::SpinMachine() const {
 
 // ---- base reel machine ----
 
-S022ReelMachine::S022ReelMachine() {
-  machineNumber = s022::kSlotIndex;
-  draw.rows = s022::kRows;
-  draw.reels = s022::kReels;
-  draw.normalCount = 9;
-  draw.wild = s022::kWild;
-  draw.scatter = s022::kFreeSymbol;
-  draw.scatterReels = {true, false, true, false, true};
-  draw.triggerCount = s022::kTriggerCount;
-  stripTable = true;
-  strips = s022::Strips(blankCounts);
-  // The filler: normal symbols, and on reels 1, 3 and 5 symbol 50 in one cell at 20 %, drawn once.
-  fillerScatterReels = {true, false, true, false, true};
-  fillerScatterCreate = 20;
-  fillerSymbol = 50;
-  lineColour = plat::Color::white();
-  lineMargin = 80;
-  lineZ = 40;
-  lineHeight = 4;
-  // Free, bonus or jackpot symbols on two reels before the last make it wait, while the window
-  // holds a free symbol.
-  teasers = {Teaser{}};
-  teaserAlsoSymbols = {s022::kBonusSymbol, s022::kJackpotSymbol};
-  teaserWindowSymbol = s022::kFreeSymbol;
-  triggerOpensChoice = false;
-  freeGames = s022::kHoldSpins;
-  freeStartWait = 2;
-  // Every win is shown by the banner.
-  bigWinOverlay = false;
-}
+S022ReelMachine::S022ReelMachine() { settings = s022::Settings(); }
 
 std::optional<PayTableRules> S022ReelMachine::PayRules() const { return s022::PayRules(); }
 
@@ -134,7 +136,7 @@ void S022ReelMachine::CreateReelAndSymbol() {
   VideoReelMachine::CreateReelAndSymbol();
   for (size_t i = 0; i < reels.size() && i < blankCounts.size(); ++i)
     if (auto* reel = dynamic_cast<VideoReel*>(reels[i].get())) reel->blank_count = blankCounts[i];
-  strips = s022::Strips(blankCounts);
+  settings.strips = s022::Strips(blankCounts);
 }
 
 void S022ReelMachine::SetUpLines() {
@@ -148,7 +150,7 @@ void S022ReelMachine::SetUpLines() {
 }
 
 void S022ReelMachine::DrawBase(plat::RandomSource& results) {
-  s022::BaseSpin(results, strips, jsonReelStrips, slotInfo ? slotInfo->TotalBet : 0, *reelSetInfo, base);
+  s022::BaseSpin(results, settings.strips, jsonReelStrips, slotInfo ? slotInfo->TotalBet : 0, *reelSetInfo, base);
   TakeBase();
 }
 
@@ -176,7 +178,7 @@ void S022ReelMachine::TakeBase() {
 void S022ReelMachine::ReActivate() { ChangeState(States::ReActive); }
 
 void S022ReelMachine::StepFreeStart() {
-  if (!WaitForSeconds(freeStartWait)) return;
+  if (!WaitForSeconds(settings.freeGames.startWait)) return;
   Enter(Step::None);
   Music("bgm_freegame");
   Later(0, [this] {

@@ -23,7 +23,7 @@ SoundManager* Sound() { return SoundManager::HasInstance() ? SoundManager::Insta
 // ---- the hold machine ----
 
 S022FreeReelMachine::S022FreeReelMachine() {
-  machineNumber = s022::kSlotIndex;
+  settings.machineNumber = s022::kSlotIndex;
   reelRows = 1;
   reelCols = s022::kHoldCells;
 }
@@ -35,7 +35,7 @@ void S022FreeReelMachine::Init(Slot* owner, int index, int) {
   reelSetInfo = std::make_unique<ReelSetInfo>();
   slot = owner;
   reelSetIndex = index;
-  if (myInfo) myInfo->SlotIndex = machineNumber;
+  if (myInfo) myInfo->SlotIndex = settings.machineNumber;
   spinInfo = data ? data->GetFirstSpinInfo() : nullptr;
   SetStartPosition();
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);

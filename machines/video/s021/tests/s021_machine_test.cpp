@@ -46,7 +46,7 @@ TEST_F(S021Test, ALineWinIsPaidAtThePressFromTheChipsLessTheStakeAndSaved) {
   EXPECT_EQ(me->OldChip, chips - stake);
   ReelSetInfo scratch;
   const uint64_t win =
-      info->Bet * static_cast<uint64_t>(video::LineDividend(reels->draw, reels->record.window, scratch));
+      info->Bet * static_cast<uint64_t>(video::LineDividend(reels->settings.draw, reels->record.window, scratch));
   EXPECT_GT(win, 0u);
   EXPECT_EQ(info->WinTotalPayout, win);
   EXPECT_EQ(me->Chip, chips - stake + win);
@@ -190,10 +190,10 @@ TEST_F(S021Test, FreeGamesRunOnTheGameClockKeepTheirWildsAndPayExactlyTheirTotal
         // Each press takes one from the count the free games start with.
         if (info->IsRemainFreeGames && lastCount >= 0 && info->FreeGamesCount < lastCount) {
           ++pressed;
-          for (int cell : kept) EXPECT_EQ(reels->record.window(cell % 3, cell / 3), reels->draw.wild);
+          for (int cell : kept) EXPECT_EQ(reels->record.window(cell % 3, cell / 3), reels->settings.draw.wild);
           for (int reel = 0; reel < 5; ++reel)
             for (int row = 0; row < 3; ++row)
-              if (reels->record.window(row, reel) == reels->draw.wild) kept.push_back(reel * 3 + row);
+              if (reels->record.window(row, reel) == reels->settings.draw.wild) kept.push_back(reel * 3 + row);
         }
         if (info->IsRemainFreeGames) lastCount = info->FreeGamesCount;
         return wasRemain && !info->IsRemainFreeGames;
@@ -292,11 +292,13 @@ TEST_F(S021Test, TheChoiceTitleSaysTheBonusIsDealtAndTheDealtFaceStaysInItsWindo
     EXPECT_EQ(reels->choice_title->text, VideoReelMachine::kChoiceAsk);
     results.PushInt(c.draw);
     reels->OnClickSelectBonusGame(c.tap);
-    EXPECT_EQ(reels->choice_title->text, std::string(VideoReelMachine::kChoiceDealt) + reels->choiceFaceNames[c.face]);
+    EXPECT_EQ(reels->choice_title->text,
+              std::string(VideoReelMachine::kChoiceDealt) + reels->settings.choice.faceNames[c.face]);
     seconds(0.7f);  // the dealt face's clip
     const plat::Transform& face = reels->arr_bonus_select_btn[c.face]->transform();
     const float window = face.parent()->sizeDelta.x / 2;
-    EXPECT_FLOAT_EQ(face.localPosition.x, c.tap == 0 ? -reels->choiceX : reels->choiceX) << "under the finger";
+    EXPECT_FLOAT_EQ(face.localPosition.x, c.tap == 0 ? -reels->settings.choice.x : reels->settings.choice.x)
+        << "under the finger";
     EXPECT_GT(face.localScale.x, 1.0f);
     EXPECT_LE(std::abs(face.localPosition.x) + face.localScale.x * face.sizeDelta.x / 2, window) << "inside the window";
     if (c.face == 0) {

@@ -63,7 +63,7 @@ class VideoFixture : public slot_test::LobbyMachineFixture<VideoSlot, VideoReelM
   // Scripts the next base draw to land on `window` (row by row, top first): a scatter reel rolls
   // for its scatter until it holds one, every other cell draws its symbol.
   void ScriptBaseWindow(const std::vector<std::vector<int>>& window) {
-    const video::DrawSettings& d = reels->draw;
+    const video::DrawSettings& d = reels->settings.draw;
     for (int reel = 0; reel < d.reels; ++reel) {
       bool has = false;
       const bool scatterReel =
