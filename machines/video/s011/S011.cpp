@@ -104,14 +104,10 @@ void RegisterMaths();
 // ---- controller ----
 
 S011::S011() {
-  normalSymbols = 10;
-  specialSymbols = {20, 21};
   bets = s011::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
                  InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Delay;
-  readyDelay = 2.0f;
-  startMusic = "bgm_normalgame";
   autoWithClip = true;
   lobbyLoading = true;
   Rule(Handler::SpinPress).sound = "pachi_spin";

@@ -3,21 +3,12 @@
 namespace s011 {
 
 video::DrawSettings Draw() {
-  video::DrawSettings d;
-  d.scatterReels = {true, false, true, false, true};
-  d.wildReels = {false, true, true, true, true};
-  d.etcSymbols = {8, 9};
-  return d;
+  return {.scatterReels = {true, false, true, false, true},
+          .wildReels = {false, true, true, true, true},
+          .etcSymbols = {8, 9}};
 }
 
-video::StripSettings Strips() {
-  video::StripSettings s;
-  s.length = 1000;
-  s.usable = 1000;
-  s.skipSymbol = 21;
-  s.skipReels = {true, false, true, false, true};
-  return s;
-}
+video::StripSettings Strips() { return {.skipReels = {true, false, true, false, true}}; }
 
 std::array<int, 12> WildSums() {
   std::array<int, 12> sums{};

@@ -197,15 +197,12 @@ void S013::testSpin() const {
 }
 
 S013::S013() {
-  normalSymbols = 10;
   specialSymbols = {20, 21, 22};
   bets = s013::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby,   InfoButton::Cheat,  InfoButton::Inbox,
                  InfoButton::Shop,     InfoButton::BetUp, InfoButton::BetDown, InfoButton::CashOut};
   readiness = Readiness::AtOnce;
   startMusic.clear();
-  autoWithClip = false;
-  lobbyLoading = false;
   Rule(Handler::SpinPress).sound = "pachi_spin";
   Rule(Handler::OutOfChips).sound = "se_spin";
   Rule(Handler::BetStep).sound = "se_betting";

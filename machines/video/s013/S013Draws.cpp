@@ -5,11 +5,9 @@
 namespace s013 {
 
 video::DrawSettings Draw() {
-  video::DrawSettings d;
-  d.scatterReels = {true, true, true, false, false};
-  d.wildReels = {false, true, true, true, true};
-  d.etcSymbols = {7, 8, 9};
-  return d;
+  return {.scatterReels = {true, true, true, false, false},
+          .wildReels = {false, true, true, true, true},
+          .etcSymbols = {7, 8, 9}};
 }
 
 namespace {

@@ -154,13 +154,11 @@ plat::GameObject* BuildWild(plat::Builder& b) {
 // ---- controller ----
 
 S016::S016() {
-  normalSymbols = 10;
   specialSymbols = {20, 21, 22};
   bets = s016::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
                  InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Hook;
-  startMusic = "bgm_normalgame";
   autoWithClip = true;
   lobbyLoading = true;
   Rule(Handler::SpinPress).sound = "se_button";

@@ -4,19 +4,10 @@
 
 namespace s016 {
 
-video::DrawSettings Draw() {
-  video::DrawSettings d;
-  d.etcSymbols = {7, 8, 9};
-  return d;
-}
+video::DrawSettings Draw() { return {.etcSymbols = {7, 8, 9}}; }
 
-video::StripSettings Strips() {
-  video::StripSettings s;
-  s.length = kStripLength;
-  s.usable = kStripLength;
-  s.skipReels.clear();  // the base read's own rule, DrawBaseWindow
-  return s;
-}
+// No skip reels: the base read has its own rule (DrawBaseWindow).
+video::StripSettings Strips() { return {.length = kStripLength, .usable = kStripLength}; }
 
 std::vector<int> StripSymbols() {
   std::vector<int> symbols;

@@ -47,13 +47,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
 int S017::testSpin() const { return CountHitDraws(kTestSpinDraws, 10'000, kTestSpinHits); }
 
 S017::S017() {
-  normalSymbols = 10;
-  specialSymbols = {20, 21};
   bets = s017::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
                  InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
-  readiness = Readiness::DropIn;
-  startMusic = "bgm_normalgame";
   autoWithClip = true;
   lobbyLoading = true;
 }

@@ -42,11 +42,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
 }  // namespace
 
 video::DrawSettings Draw() {
-  video::DrawSettings d;
-  d.scatterReels = {true, false, true, false, true};
-  d.wildReels = {false, true, true, true, true};
-  d.etcSymbols = {7, 8, 9};
-  return d;
+  return {.scatterReels = {true, false, true, false, true},
+          .wildReels = {false, true, true, true, true},
+          .etcSymbols = {7, 8, 9}};
 }
 
 video::MachineSettings Settings() { return {.machineNumber = kSlotIndex, .draw = Draw()}; }
@@ -56,15 +54,9 @@ video::MachineSettings Settings() { return {.machineNumber = kSlotIndex, .draw =
 // ---- controller ----
 
 S021::S021() {
-  normalSymbols = 10;
-  specialSymbols = {20, 21};
   bets = s021::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info,  InfoButton::Lobby,   InfoButton::Shop,
                  InfoButton::MaxBet,   InfoButton::BetUp, InfoButton::BetDown, InfoButton::Cheat};
-  readiness = Readiness::DropIn;
-  startMusic = "bgm_normalgame";
-  autoWithClip = false;
-  lobbyLoading = false;
 }
 
 void S021::testSpin() {

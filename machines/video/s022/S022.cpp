@@ -102,10 +102,6 @@ S022::S022() {
   bets = s022::kBets;
   infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
                  InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
-  readiness = Readiness::DropIn;
-  startMusic = "bgm_normalgame";
-  autoWithClip = false;
-  lobbyLoading = false;
   startseed = plat::Clock::Now().ticks;
 }
 

@@ -18,14 +18,13 @@ std::vector<int> StripSymbols() {
 }
 
 video::StripSettings Strips(const std::array<int, kReels>& blankCounts) {
-  video::StripSettings s;
-  s.length = kStripLength;
-  s.usable = kStripLength;
-  s.reelUsable.clear();
-  for (int blank : blankCounts) s.reelUsable.push_back(kStripLength - blank);
-  s.skipSymbol = kFreeSymbol;
-  s.skipReels = {true, false, true, false, true};
-  return s;
+  std::vector<int> usable;
+  for (int blank : blankCounts) usable.push_back(kStripLength - blank);
+  return {.length = kStripLength,
+          .usable = kStripLength,
+          .reelUsable = usable,
+          .skipSymbol = kFreeSymbol,
+          .skipReels = {true, false, true, false, true}};
 }
 
 PayTableRules PayRules() { return PayTableRules{9, {}, 3, *std::max_element(kBets.begin(), kBets.end()) / 1000}; }
