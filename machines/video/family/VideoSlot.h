@@ -58,7 +58,9 @@ class VideoSlot : public Slot, public SwipePager {
   int normalSymbols = 10;
   std::vector<int> specialSymbols{20, 21};
   std::vector<uint64_t> bets;
-  std::vector<InfoButton> infoButtons;
+  // The information bar's buttons, left to right (the layout's infoLabels name them).
+  std::vector<InfoButton> infoButtons{InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
+                                      InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   Readiness readiness = Readiness::DropIn;
   float readyDelay = 2.0f;
   std::string startMusic = "bgm_normalgame";

@@ -42,9 +42,9 @@ struct VideoLayout {
   int reelSets = 1;
   int payLines = 25;
   // Labels of the information-bar buttons, left to right; the pictures of client symbols 0 ..
-  std::vector<std::string> infoLabels;
+  std::vector<std::string> infoLabels{"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
   // The first information button carries the player's badge ("Prefab/UIUserInfo").
-  bool userInfoBadge = false;
+  bool userInfoBadge = true;
   std::vector<std::string> symbolLabels;
   // The first pay-table page's rows, one per normal symbol from 0 (negative: every label but the
   // last two, the wild and the scatter).

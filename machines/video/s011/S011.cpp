@@ -40,8 +40,6 @@ video::VideoLayout Layout() {
   video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
-  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
-  l.userInfoBadge = true;
   l.symbolLabels = {"CHERRY", "LEMON", "ORANGE", "PLUM",  "GRAPES", "MELON",
                     "BAR",    "STAR",  "BELL",   "SEVEN", "WILD",   "FREE"};
   l.payTableNotes = {
@@ -105,8 +103,6 @@ void RegisterMaths();
 
 S011::S011() {
   bets = s011::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Delay;
   autoWithClip = true;
   lobbyLoading = true;

@@ -32,7 +32,6 @@ video::VideoLayout Layout() {
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN", "CASH OUT"};
-  l.userInfoBadge = true;
   l.symbolLabels = {"SHELL",      "STARFISH", "CORAL", "PEARL", "SEAHORSE", "ANCHOR", "COMPASS",
                     "SHIP WHEEL", "TRIDENT",  "CROWN", "WILD",  "FREE",     "BONUS"};
   l.payTableNotes = {

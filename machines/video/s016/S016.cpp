@@ -26,8 +26,6 @@ video::VideoLayout Layout() {
   video::VideoLayout l = video::MemberLayout(kNumber);
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
-  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
-  l.userInfoBadge = true;
   l.symbolLabels = {"TEN",   "JACK", "QUEEN", "KING", "ACE",  "SHIELD", "HELMET",
                     "SWORD", "HORN", "CROWN", "WILD", "FREE", "BONUS",  "BOX"};
   l.payTableNotes = {
@@ -156,8 +154,6 @@ plat::GameObject* BuildWild(plat::Builder& b) {
 S016::S016() {
   specialSymbols = {20, 21, 22};
   bets = s016::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   readiness = Readiness::Hook;
   autoWithClip = true;
   lobbyLoading = true;

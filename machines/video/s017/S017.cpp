@@ -13,7 +13,7 @@ namespace {
 video::VideoLayout Layout() {
   video::VideoLayout l = s021::Layout();
   video::NameAs(l, kNumber);
-  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
+  l.infoLabels = video::VideoLayout{}.infoLabels;  // the family's bar, where S021 has its own
   l.spinAutoClip = true;
   l.boxClasses = 3;
   return l;
@@ -48,8 +48,6 @@ int S017::testSpin() const { return CountHitDraws(kTestSpinDraws, 10'000, kTestS
 
 S017::S017() {
   bets = s017::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   autoWithClip = true;
   lobbyLoading = true;
 }

@@ -14,7 +14,6 @@ video::VideoLayout Layout() {
   // The family's five reels of three rows, at its sizes and speeds.
   l.payLines = kLines;
   l.infoLabels = {"", "INFO", "LOBBY", "SHOP", "MAX BET", "BET UP", "BET DOWN", "CHEAT"};
-  l.userInfoBadge = true;
   l.symbolLabels = {"9", "10", "J", "Q", "K", "A", "HELMET", "SHIELD", "HARP", "CROWN", "WILD", "SCATTER"};
   l.payTableNotes = {
       "WILD stands for every symbol but SCATTER. In free games it lands on reels 2 to 5 and stays "

@@ -100,8 +100,6 @@ S022::S022() {
   normalSymbols = 9;
   specialSymbols = {s022::kWild, s022::kFreeSymbol, s022::kBonusSymbol, 41, 42, 43, 44, 45, 47, 50};
   bets = s022::kBets;
-  infoButtons = {InfoButton::UserInfo, InfoButton::Info, InfoButton::Lobby, InfoButton::Cheat,
-                 InfoButton::Inbox,    InfoButton::Shop, InfoButton::BetUp, InfoButton::BetDown};
   startseed = plat::Clock::Now().ticks;
 }
 

@@ -38,8 +38,6 @@ video::VideoLayout Layout() {
   // The family's five reels of three rows, at its sizes and speeds, and no line count, so that the
   // total bet is the bet.
   l.payLines = 0;
-  l.infoLabels = {"", "INFO", "LOBBY", "CHEAT", "INBOX", "SHOP", "BET UP", "BET DOWN"};
-  l.userInfoBadge = true;
   l.symbolLabels = {"SHELL",   "STARFISH",   "CORAL", "PEARL",   "SEAHORSE", "FISH", "ANCHOR",
                     "COMPASS", "SHIP WHEEL", "WILD",  "FREE",    "BONUS",    "RUBY", "SAPPHIRE",
                     "EMERALD", "AMETHYST",   "TOPAZ", "TRIDENT", "CROWN"};
@@ -52,7 +50,6 @@ video::VideoLayout Layout() {
       "Three or more FREE or BONUS symbols start HOLD & RESPIN with 7 spins. Every coin stays and gives one "
       "more spin. Fill all 15 cells to pick: one total bet more, x2 or x3."};
   l.boxes = 0;
-  l.stripLength = 30;
   return l;
 }
 
