@@ -11,6 +11,7 @@
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
 #include "engine/ui/InfoButtons.h"
+#include "engine/ui/ShownChildren.h"
 #include "engine/machine/SpinButtonHold.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UINumber.h"
@@ -114,25 +115,19 @@ bool S003::BetPressOpen() {
   return true;
 }
 
-void S003::SetMarker(int line, bool shown) {
-  plat::Transform* markers = tf_paylines.get();
-  if (!markers || line < 0 || line >= markers->childCount()) return;
-  if (plat::Transform* t = markers->GetChild(line)) t->gameObject().SetActive(shown);
-}
-
 void S003::ChangePayLines(bool up) {
   SlotInfo* info = slotInfo();
   S003ReelMachine* reels = reelMachine.get();
   if (!info) return;
   const int n = info->RealPaylines;
   if (up && n < info->PayLines) {
-    SetMarker(n, false);
+    shown_children::Show(tf_paylines.get(), n, false);
     if (reels) reels->ShowOnePlusPayLines(n);
     info->RealPaylines = n + 1;
     ChangeBetting(info->BetIndex);
   } else if (!up && n > 1) {
     info->RealPaylines = n - 1;
-    SetMarker(n - 1, true);
+    shown_children::Show(tf_paylines.get(), n - 1, true);
     if (reels) reels->ShowLineCountPayLines(n - 2);
     ChangeBetting(info->BetIndex);
   }
@@ -140,49 +135,16 @@ void S003::ChangePayLines(bool up) {
 }
 
 void S003::SetDisableSymbol() {
+  // The covers in their order (reels 2 to 5's top row, their bottom row, reel 1's top cell, its
+  // bottom cell) and the lines played from which each is lifted.
+  static constexpr int kLiftedFrom[] = {2, 3, 4, 7};
   const SlotInfo* info = slotInfo();
-  plat::Transform* panel = disabel_symbol_panel.get();
-  if (!info || !panel) return;
-  auto cover = [panel](int k, bool shown) {
-    if (k < panel->childCount())
-      if (plat::Transform* t = panel->GetChild(k)) t->gameObject().SetActive(shown);
-  };
-  const int count = panel->childCount();
-  switch (info->RealPaylines) {
-    case 1:
-      for (int k = 0; k < count; ++k) cover(k, true);
-      break;
-    case 2:
-      for (int k = 0; k < count; ++k) cover(k, true);
-      cover(0, false);
-      break;
-    case 3:
-      cover(0, false);
-      cover(1, false);
-      cover(2, true);
-      cover(3, true);
-      break;
-    case 4:
-    case 5:
-    case 6:
-      cover(0, false);
-      cover(1, false);
-      cover(2, false);
-      cover(3, true);
-      break;
-    case 7:
-    case 8:
-    case 9:
-      for (int k = 0; k < count; ++k) cover(k, false);
-      break;
-    default:
-      break;
-  }
+  if (!info || info->RealPaylines < 1 || info->RealPaylines > kPayLines) return;
+  for (int k = 0; k < 4; ++k) shown_children::Show(disabel_symbol_panel.get(), k, info->RealPaylines < kLiftedFrom[k]);
 }
 
 void S003::ShowAllLines() {
-  if (plat::Transform* markers = tf_paylines.get())
-    for (int k = 0; k < markers->childCount(); ++k) SetMarker(k, false);
+  shown_children::ShowAll(tf_paylines.get(), false);
   if (S003ReelMachine* reels = reelMachine.get()) reels->AllShowPayLines();
   SetDisableSymbol();
 }
@@ -193,10 +155,8 @@ void S003::OnClickShowPaytable() {
   SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay) return;
   info->IsReadyPlay = false;
-  payTableMoving_ = true;
   if (plat::Button* hide = paytable_hide_btn.get()) hide->interactable = false;
   MoveRoot(-kPayTableMove, [this] {
-    payTableMoving_ = false;
     if (plat::Button* hide = paytable_hide_btn.get()) hide->interactable = true;
     if (S003ReelMachine* reels = reelMachine.get()) reels->SpinReady();
     if (plat::Animator* ani = paytable_ani.get()) ani->SetBool("IsShow", true);
@@ -206,9 +166,7 @@ void S003::OnClickShowPaytable() {
 void S003::OnClickHidePaytable() {
   if (plat::Button* hide = paytable_hide_btn.get()) hide->interactable = false;
   if (plat::Animator* ani = paytable_ani.get()) ani->SetBool("IsShow", false);
-  payTableMoving_ = true;
   MoveRoot(kPayTableMove, [this] {
-    payTableMoving_ = false;
     if (SlotInfo* info = slotInfo()) info->IsReadyPlay = true;
   });
 }

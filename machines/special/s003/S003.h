@@ -58,8 +58,6 @@ class S003 : public SpecialSlot {
   // royal straight flush.
   void CheckPay(float pay);
 
-  bool IsPayTableMoving() const { return payTableMoving_; }
-
  protected:
   void LateUpdate() override;
   ReelMachine* Reels() const override;
@@ -79,9 +77,7 @@ class S003 : public SpecialSlot {
   // greying is left alone.
   void ShowLiveControls();
   bool Refused(size_t infoButton);
-  void SetMarker(int line, bool shown);
 
-  bool payTableMoving_ = false;
   // The buttons ShowLiveControls greyed: the twelve information buttons, then SPIN and AUTO.
   static constexpr size_t kSpinPlace = 12;
   static constexpr size_t kAutoPlace = 13;

@@ -18,6 +18,7 @@
 #include "core/tween/Tweener.h"
 #include "engine/paytable/PayTable.h"
 #include "engine/machine/Slot.h"
+#include "engine/ui/ShownChildren.h"
 #include "plat/csformat.h"
 #include "plat/json.h"
 #include "plat/log.h"
@@ -69,8 +70,7 @@ int S003ReelMachine::OpeningSymbol(int reel, int row) {
   return card;
 }
 
-void S003ReelMachine::RandomReelSymbols(int mode) {
-  (void)mode;
+void S003ReelMachine::RandomReelSymbols(int) {
   if (deck_.size() != static_cast<size_t>(poker_deal::kDeck)) {
     deck_.resize(poker_deal::kDeck);
     std::iota(deck_.begin(), deck_.end(), 0);
@@ -130,14 +130,14 @@ void S003ReelMachine::OnSpinResponseSuccess() {
   poker_deal::Deal(plat::ResultRandom::Source(), serverReelStrips, deck_);
   const uint64_t jackpot = S003::JackpotAmount();
   if (UISingleJackpot* j = uiJackpot.get()) j->Show(jackpot, false);
-  settlement_ =
+  const poker_deal::Settlement s =
       poker_deal::Settle(*reelSetInfo, serverReelStrips, info->RealPaylines, info->BetIndex, info->Bet, jackpot);
-  if (settlement_.jackpot) info->IsWinJackpot = true;
-  info->WinTotalPayout2 = settlement_.payout;
+  if (s.jackpot) info->IsWinJackpot = true;
+  info->WinTotalPayout2 = s.payout;
   if (DataManager* data = DataManager::Existing())
     for (const WinPokerLine& w : reelSetInfo->winPokerLineList)
       data->spinLedger.Feature(poker_deal::HandFeature(poker_deal::HandOfPay(w.Dividend)));
-  me->CreditWin(SpinLedger::kBase, settlement_.Chips());
+  me->CreditWin(SpinLedger::kBase, s.Chips());
   if (!info->IsAutoPlay)
     if (UIButton* buttons = uiButton.get()) buttons->ChangeState(UIButton::State::Spin);
   SendResultTracking();
@@ -166,30 +166,27 @@ void S003ReelMachine::ResultStep() {
     ChangeState(States::None);
     return;
   }
-  ResultButtons(info->IsWinJackpot);
-  const uint64_t won = static_cast<uint64_t>(info->WinTotalPayout2);
-  if (info->IsWinJackpot) {
-    ShowAllWinLineAndSymbol();
-    CountWin(uiInformation.get(), won, kCountSeconds, "se_credit");
-    ResetTimer();
+  const bool jackpot = info->IsWinJackpot;
+  ResultButtons(jackpot);
+  if (!jackpot && WinLines().empty()) {
+    FinishSpin(false);
+    return;
+  }
+  if (!jackpot) {
+    PlaySound("se_reelwin");
+    PayLineTextDisable();
+  }
+  ShowAllWinLineAndSymbol();
+  CountWin(uiInformation.get(), static_cast<uint64_t>(info->WinTotalPayout2), kCountSeconds, "se_credit");
+  ResetTimer();
+  if (jackpot) {
     const double base = info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0];
     if (UISingleJackpot* j = uiJackpot.get()) j->Show(info->Bet * static_cast<uint64_t>(base), true);
     info->IsWinJackpot = false;
     // The buttons come back once the win has shown; play then goes on as after any win.
     jackpotShown_ = true;
-    ChangeState(States::Win);
-    return;
   }
-  if (!WinLines().empty()) {
-    PlaySound("se_reelwin");
-    PayLineTextDisable();
-    ShowAllWinLineAndSymbol();
-    CountWin(uiInformation.get(), won, kCountSeconds, "se_credit");
-    ResetTimer();
-    ChangeState(States::Win);
-    return;
-  }
-  FinishSpin(false);
+  ChangeState(States::Win);
 }
 
 void S003ReelMachine::AllLinesShown() {
@@ -234,12 +231,6 @@ void S003ReelMachine::LevelUpCollected() {
 
 // ---- win display ----
 
-void S003ReelMachine::ChangeVisible(Symbol::States state, bool onlyNotWinning) {
-  for (int c = 0; c < reelCols; ++c)
-    for (int r = 0; r < reelRows; ++r)
-      if (Symbol* cell = VisibleCell(c, r); cell && (!onlyNotWinning || !cell->IsWinSymbol())) cell->ChangeState(state);
-}
-
 void S003ReelMachine::ShowWinSymbol(const WinPokerLine& winLine, Symbol::States state) {
   const IntGrid& shapes = PayTable::poker_payLines9;
   if (winLine.Line < 0 || winLine.Line >= shapes.rows()) return;
@@ -260,7 +251,9 @@ void S003ReelMachine::ShowAllWinLineAndSymbol() {
     if (S003UIInformation* panel = uiInformation.get()) panel->ShowPayInfo(w.Line, w.Dividend, bet);
     ShowWinSymbol(w, Symbol::States::Win);
   }
-  ChangeVisible(Symbol::States::Off, true);
+  for (int c = 0; c < reelCols; ++c)
+    for (int r = 0; r < reelRows; ++r)
+      if (Symbol* cell = VisibleCell(c, r); cell && !cell->IsWinSymbol()) cell->ChangeState(Symbol::States::Off);
 }
 
 const WinLine* S003ReelMachine::ShowOneWinLineAndSymbol(int k) {
@@ -282,7 +275,7 @@ void S003ReelMachine::SpinReady() {
     panel->SetWin(0);
   }
   PayLineTextEnable();
-  ChangeVisible(Symbol::States::Base, false);
+  ChangeAllSymbolState(Symbol::States::Base);
   ShowLineCountPayLines(slotInfo ? slotInfo->RealPaylines - 1 : 0);
   if (reelSetInfo) {
     reelSetInfo->winPokerLineList.clear();
@@ -294,43 +287,19 @@ void S003ReelMachine::SpinReady() {
 
 // ---- line drawings and texts ----
 
-plat::GameObject* S003ReelMachine::LineDrawing(int line) const {
-  plat::Transform* parent = tf_payline.get();
-  if (!parent || line < 0 || line >= parent->childCount()) return nullptr;
-  plat::Transform* t = parent->GetChild(line);
-  return t ? &t->gameObject() : nullptr;
-}
-
-void S003ReelMachine::ShowPayLines(int line) {
-  if (plat::GameObject* d = LineDrawing(line)) d->SetActive(true);
-}
+void S003ReelMachine::ShowPayLines(int line) { shown_children::Show(tf_payline.get(), line, true); }
 
 void S003ReelMachine::ShowOnePlusPayLines(int line) { ShowPayLines(line); }
 
 void S003ReelMachine::ShowLineCountPayLines(int last) {
-  const int count = tf_payline ? tf_payline->childCount() : 0;
-  for (int k = 0; k < count; ++k)
-    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(k <= last);
+  shown_children::ShowEach(tf_payline.get(), [last](int k) { return k <= last; });
 }
 
-void S003ReelMachine::AllShowPayLines() {
-  const int count = tf_payline ? tf_payline->childCount() : 0;
-  for (int k = 0; k < count; ++k)
-    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(true);
-}
+void S003ReelMachine::AllShowPayLines() { shown_children::ShowAll(tf_payline.get(), true); }
 
-bool S003ReelMachine::AllPayLinesShown() const {
-  const int count = tf_payline ? tf_payline->childCount() : 0;
-  for (int k = 0; k < count; ++k)
-    if (const plat::GameObject* d = LineDrawing(k); d && !d->activeSelf()) return false;
-  return true;
-}
+bool S003ReelMachine::AllPayLinesShown() const { return shown_children::AllShown(tf_payline.get()); }
 
-void S003ReelMachine::AllHidePayLines() {
-  const int count = tf_payline ? tf_payline->childCount() : 0;
-  for (int k = 0; k < count; ++k)
-    if (plat::GameObject* d = LineDrawing(k)) d->SetActive(false);
-}
+void S003ReelMachine::AllHidePayLines() { shown_children::ShowAll(tf_payline.get(), false); }
 
 void S003ReelMachine::PayLineTextEnable() {
   const int played = slotInfo ? slotInfo->RealPaylines : 0;

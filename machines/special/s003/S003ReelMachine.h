@@ -86,8 +86,6 @@ class S003ReelMachine : public SpecialReelMachine {
   const std::vector<WinPokerLine>& WinLines() const;
   // Every line's drawing is shown.
   bool AllPayLinesShown() const;
-  // The last deal's settlement.
-  const poker_deal::Settlement& LastSettlement() const { return settlement_; }
 
  protected:
   void ResultStep() override;
@@ -105,12 +103,8 @@ class S003ReelMachine : public SpecialReelMachine {
   void LevelUpCollected() override;
 
  private:
-  void ChangeVisible(Symbol::States state, bool onlyNotWinning);
-  plat::GameObject* LineDrawing(int line) const;
-
   std::vector<int> deck_;
   int openingCursor_ = 0;
-  poker_deal::Settlement settlement_;
   // The result was a jackpot: the buttons come back after its 2 s.
   bool jackpotShown_ = false;
 };

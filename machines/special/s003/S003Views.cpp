@@ -2,12 +2,13 @@
 
 #include "S003Deal.h"
 #include "core/Util.h"
+#include "engine/ui/ShownChildren.h"
 #include "plat/anim.h"
 #include "plat/transform.h"
 
 // ---- card cell ----
 
-void S003Symbol::PlayClip(const char* clip) {
+void S003Symbol::PlayClip(std::string_view clip) {
   if (arrGoSymbols.empty()) return;
   plat::GameObject* first = arrGoSymbols.front().get();
   if (plat::Animation* anim = first ? first->GetComponent<plat::Animation>() : nullptr) anim->Play(clip);
@@ -25,21 +26,9 @@ void S003Symbol::SetSymbol(int index, int stopIndexValue) {
 void S003Symbol::ChangeState(States newState) {
   if (newState == state) return;
   state = newState;
-  switch (newState) {
-    case States::Base:
-    case States::Spin:
-    case States::On:
-      PlayClip("SymbolBase");
-      break;
-    case States::Off:
-      PlayClip("SymbolOff");
-      break;
-    case States::Win:
-      PlayClip("SymbolWin");
-      break;
-    default:
-      break;
-  }
+  // A card spinning or on a line it does not win with shows as at rest.
+  const bool atRest = newState == States::Spin || newState == States::On;
+  if (const std::string_view clip = atRest ? "SymbolBase" : ClipName(newState); !clip.empty()) PlayClip(clip);
 }
 
 void S003Symbol::CardChange() { PlayClip("symbol_cardchange"); }
@@ -61,9 +50,7 @@ void S003UIInformation::Awake() {
 plat::GameObject* S003UIInformation::Child(int line, int child) const {
   if (line < 0 || line >= static_cast<int>(arr_pay_info.size())) return nullptr;
   plat::GameObject* info = arr_pay_info[static_cast<size_t>(line)].get();
-  if (!info || child >= info->transform().childCount()) return nullptr;
-  plat::Transform* t = info->transform().GetChild(child);
-  return t ? &t->gameObject() : nullptr;
+  return info ? shown_children::Child(&info->transform(), child) : nullptr;
 }
 
 plat::Text* S003UIInformation::ChildText(int line, int child) const {
@@ -86,9 +73,7 @@ void S003UIInformation::ShowPayInfo(int line, float pay, uint64_t bet) {
   if (plat::GameObject* cover = Child(line, 3)) cover->SetActive(false);
 }
 
-void S003UIInformation::ShowOnePayInfo(int line, float pay, uint64_t bet) {
-  (void)pay;
-  (void)bet;
+void S003UIInformation::ShowOnePayInfo(int line, float, uint64_t) {
   for (int k = 0; k < static_cast<int>(arr_pay_info.size()); ++k) {
     const bool shown = k == line;
     const plat::Color colour = shown ? plat::Color::yellow() : plat::Color::white();
@@ -105,8 +90,7 @@ void S003UIInformation::AllHidePayInfo() {
 
 // ---- counters ----
 
-void S003UINumber::SetCredits(uint64_t chip, int lenght) {
-  (void)lenght;
+void S003UINumber::SetCredits(uint64_t chip, int) {
   const std::string text = Util::Long_ShortFormatNumber(chip, chipLenght, false, false, false);
   if (plat::Text* t = textCredits.get()) t->text = text;
   if (plat::Text* t = textCredits2.get()) t->text = text;

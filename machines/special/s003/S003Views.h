@@ -2,6 +2,7 @@
 // The card cell, the win panel with its hand labels, and the counters of machine 003.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SpecialViews.h"
@@ -27,7 +28,7 @@ class S003Symbol : public Symbol {
   void Awake() override {}
 
  private:
-  void PlayClip(const char* clip);
+  void PlayClip(std::string_view clip);
 };
 
 // The win figure and, per pay line, a pay-info object whose children are the hand's label (0),
