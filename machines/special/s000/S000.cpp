@@ -1,5 +1,8 @@
 #include "S000.h"
 
+#include <iterator>
+#include <vector>
+
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -36,27 +39,18 @@ void S000::SetUp(SlotInfo& info) {
 void S000::WireButtons() {
   UIButton* buttons = uiButton.get();
   if (!buttons) return;
-  auto wire = [](const plat::Ref<plat::Button>& ref, auto fn) {
-    if (plat::Button* button = ref.get()) button->onClick.AddListener(std::move(fn));
+  const plat::Action info[] = {
+      plat::Bind(this, &Slot::OnClickUserInfoButton), plat::Bind(this, &Slot::OnClickInfoButton),
+      plat::Bind(this, &S000::OnClickLobbyButton),    plat::Bind(this, &Slot::OnClickCheatButton),
+      plat::Bind(this, &Slot::OnClickInboxButton),    plat::Bind(this, &Slot::OnClickShopButton),
+      plat::Bind(this, &S000::OnClickBetUpButton),    plat::Bind(this, &S000::OnClickBetDownButton),
   };
-  const auto& info = buttons->arrInfoButton;
-  if (info.size() >= 8) {
-    wire(info[0], plat::Bind(this, &Slot::OnClickUserInfoButton));
-    wire(info[1], plat::Bind(this, &Slot::OnClickInfoButton));
-    wire(info[2], plat::Bind(this, &S000::OnClickLobbyButton));
-    wire(info[3], plat::Bind(this, &Slot::OnClickCheatButton));
-    if (plat::Button* cheat = info[3].get()) ShowTestPanelButton(&cheat->gameObject());
-    wire(info[4], plat::Bind(this, &Slot::OnClickInboxButton));
-    wire(info[5], plat::Bind(this, &Slot::OnClickShopButton));
-    wire(info[6], plat::Bind(this, &S000::OnClickBetUpButton));
-    wire(info[7], plat::Bind(this, &S000::OnClickBetDownButton));
-  } else {
-    plat::Log::Error(fmt::format("{}.WireButtons():: '{}' has {} information buttons, 8 are wired",
-                                 plat::TypeNameOf(*this), gameObject().name, info.size()));
-  }
-  wire(buttons->arrSpinButton[UIButton::kSpin], plat::Bind(this, &S000::OnClickSpinButton));
-  wire(buttons->arrSpinButton[UIButton::kAuto], plat::Bind(this, &Slot::OnClickAutoButton));
-  wire(buttons->arrSpinButton[UIButton::kStop], plat::Bind(this, &Slot::OnClickStopButton));
+  const std::vector<plat::Button*> bound = WireInfoButtons(*buttons, *this, info);
+  if (bound.size() > 3 && bound[3]) ShowTestPanelButton(&bound[3]->gameObject());
+  const plat::Action spin[] = {plat::Bind(this, &S000::OnClickSpinButton), plat::Bind(this, &Slot::OnClickAutoButton),
+                               plat::Bind(this, &Slot::OnClickStopButton)};
+  for (size_t k = 0; k < std::size(spin); ++k)
+    if (plat::Button* button = buttons->arrSpinButton[k].get()) button->onClick.AddListener(spin[k]);
 }
 
 // No sounds and no spin set, and no result step of its own: a press stakes, books the

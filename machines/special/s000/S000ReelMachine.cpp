@@ -121,19 +121,6 @@ UINumber* S000ReelMachine::Numbers() const {
   return owner ? owner->uiNumber.get() : nullptr;
 }
 
-void S000ReelMachine::ShowAllWinLineAndSymbol() {
-  if (!reelSetInfo) return;
-  for (const WinLine& line : reelSetInfo->winLineList) {
-    if (PayLinesPool* pool = payLinesPool.get()) pool->Show(line.Line);
-    ShowWinSymbol(line, Symbol::States::Win);
-  }
-  for (int i = 0; i < reelCols; ++i)
-    for (int r = 0; r < reelRows; ++r)
-      if (Symbol* cell = VisibleCell(i, r);
-          cell && !cell->Equals(Symbol::States::On) && !cell->Equals(Symbol::States::Win))
-        cell->ChangeState(Symbol::States::Off);
-}
-
 // ---- reel ----
 
 void S000Reel::StartSpin() {

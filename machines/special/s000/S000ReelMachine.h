@@ -41,24 +41,19 @@ class S000ReelMachine : public SpecialReelMachine {
   static IntGrid LandingWindow(const IntGrid& strips, int reelRows);
 
   void Init(Slot* owner, int index, int payLines) override;
-  // Draws the strips and credits the win of the window they land on (the caller saves), then
-  // starts the reels.
   // Table 0 whatever the current machine: no amounts are read from it, only its lines.
   int PayTableNumber() const override { return kPayTable; }
+  // Draws the strips and credits the win of the window they land on (the caller saves), then
+  // starts the reels.
   void Spin() override;
   // Mode 0 (set-up) and mode 1 (a spin) alike: uniform normal symbols; a spin's from the result
   // stream, the set-up's from the presentation source. Other modes do nothing.
   void RandomReelSymbols(int mode) override;
-  void ShowAllWinLineAndSymbol() override;
   void OnAllReelsStopped() override;
   // Reads the symbol-list table "Json/<assetName>" ("Slot_Normal_SymbolList" when none is given):
   // one row per strip position with reel c's symbol under "N<c + 1>". The pool sizes are not
   // read. No game flow calls it: the spin draws its strips uniformly.
   bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
-  // The bet per line of the spin under way (the press's, whatever the bet buttons do meanwhile).
-  uint64_t SpinBet() const { return tempBet; }
-  // The win credited at the press of the spin under way.
-  uint64_t SpinWin() const { return spinWin_; }
 
  protected:
   // CheckPay: the window read from the stopped cells and its lines found.

@@ -6,6 +6,7 @@
 #include "core/SlotInfo.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
+#include "engine/machine/SpinButtonHold.h"
 #include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/ui.h"
@@ -39,21 +40,7 @@ void S014::SetOpeningControls(bool open) {
 
 void S014::WireButtons() {
   S000::WireButtons();
-  plat::Button* spin = uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
-  plat::EventTrigger* trigger = spin ? spin->gameObject().GetComponent<plat::EventTrigger>() : nullptr;
-  if (!trigger) {
-    plat::Log::Error(
-        fmt::format("S014.WireButtons():: '{}' has no event trigger on its spin button", gameObject().name));
-    return;
-  }
-  plat::EventTrigger::Entry down;
-  down.eventID = plat::EventTriggerType::PointerDown;
-  down.callback.AddListener(plat::Bind(this, [this](plat::PointerEventData&) { OnSpinButtonDown(); }));
-  trigger->triggers.push_back(std::move(down));
-  plat::EventTrigger::Entry up;
-  up.eventID = plat::EventTriggerType::PointerUp;
-  up.callback.AddListener(plat::Bind(this, [this](plat::PointerEventData&) { OnSpinButtonUp(); }));
-  trigger->triggers.push_back(std::move(up));
+  SpinButtonHold::Wire(uiButton ? uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr, *this);
 }
 
 void S014Symbol::ChangeState(States newState) {

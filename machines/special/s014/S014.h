@@ -14,6 +14,7 @@ class S014 : public S000 {
   void Init() override;
 
  protected:
+  // The spin button's pointer down and up also go to the controller (SpinButtonHold::Wire).
   void WireButtons() override;
 
  private:
