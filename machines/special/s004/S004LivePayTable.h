@@ -75,23 +75,14 @@ std::vector<bool> SpecialReach(const Window& window, int lines, int reel, const 
 // its spin at once (reels 0 to 2, nothing live).
 constexpr bool StopsNextReelAtOnce(int reel, int liveCount) { return reel <= 2 && liveCount <= 0; }
 
-// The multiplier display shown for a multiplier (ChangeMultiPayTable): 5 for 1, 4 for 2, 3 for 3,
-// 2 for 5, 1 for 7, and 0 for any other (10 included).
+// The multiplier each display shows, display 0 to 5 (5: x1, no bonus).
+inline constexpr std::array<int, 6> kDisplayMultis{10, 7, 5, 3, 2, 1};
+// The multiplier display shown for a multiplier (ChangeMultiPayTable): the display of `multi`, and
+// 0 for any multiplier no display shows.
 constexpr int MultiDisplayIndex(int multi) {
-  switch (multi) {
-    case 1:
-      return 5;
-    case 2:
-      return 4;
-    case 3:
-      return 3;
-    case 5:
-      return 2;
-    case 7:
-      return 1;
-    default:
-      return 0;
-  }
+  for (size_t k = 1; k < kDisplayMultis.size(); ++k)
+    if (kDisplayMultis[k] == multi) return static_cast<int>(k);
+  return 0;
 }
 // The display index at which the reel frames show no multiplier (no bonus).
 constexpr int kNoMultiDisplay = 5;

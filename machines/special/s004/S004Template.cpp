@@ -12,6 +12,7 @@
 #include "S004Views.h"
 #include "SpecialJackpot.h"
 #include "engine/machine/KeptJackpot.h"
+#include "engine/ui/ClipPlayer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UINumber.h"
 #include "engine/ui/UISingleJackpot.h"
@@ -31,17 +32,11 @@ constexpr const char* kRootClips = "S004Cabinet";
 constexpr const char* kWinClips = "S004Win";
 constexpr const char* kTicketController = "S004Ticket";
 constexpr const char* kJackpotController = "S004Jackpot";
-// The multiplier each display shows (display 5: no bonus).
-constexpr const char* kMultiLabels[kS004MultiDisplays] = {"x10", "x7", "x5", "x3", "x2", "x1"};
+// The multiplier display k shows ("x10" to "x1").
+std::string MultiLabel(int k) { return fmt::format("x{}", s004::kDisplayMultis[static_cast<size_t>(k)]); }
 
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
   return special::Art(b, kNumber, name, size, std::move(label));
-}
-plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, const char* owner,
-                       std::initializer_list<std::string> names) {
-  plat::Animation* anim = b.add<plat::Animation>(go);
-  for (const std::string& name : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, name)));
-  return anim;
 }
 float RowY(const RowOutcomeLayout& l, int row) {
   return ((l.reelRows - 1) / 2.0f - static_cast<float>(row)) * (l.cell.y + l.spacing.y);
@@ -57,7 +52,8 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
   for (int k = 0; k < s004::kSymbols; ++k) {
     plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", k), {0, 0, l.cell.x, l.cell.y},
                                             Art(b, fmt::format("symbol_{}", k), l.cell, std::to_string(k)));
-    Clips(b, &img->gameObject(), kSymbolClips, {"SymbolBase", "SymbolOff", fmt::format("symbol_{}_win_ani", k)});
+    AddClipPlayer(b, &img->gameObject(), kSymbolClips,
+                  {"SymbolBase", "SymbolOff", fmt::format("symbol_{}_win_ani", k)});
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   return root;
@@ -99,7 +95,7 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S004* machine, S004Ree
         plat::ui::quietImage(b, lamps, fmt::format("lamp_{}", line), {0, y, 90, 70}, Art(b, "lamp", {90, 70}));
     plat::ui::quietText(b, &lamp->gameObject(), "number", {0, 0, 90, 70}, std::to_string(line + 1), 34);
     machine->arr_paylines_ani.emplace_back(
-        Clips(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
+        AddClipPlayer(b, &lamp->gameObject(), kLampClips, {"payline_on", "payline_none", "payline_win"}));
     // The pay info is its plate; child 0 is the amount's text, which the win panel writes.
     plat::GameObject* info = &plat::ui::quietImage(b, infos, fmt::format("pay_info_{}", line), {0, y, 150, 60},
                                                    Art(b, "info_plate", {150, 60}))
@@ -129,7 +125,7 @@ void BuildFrames(plat::Builder& b, plat::GameObject* root, S004ReelMachine* reel
                            Art(b, fmt::format("frame_glow_{}", k), {l.cell.x + 12, l.Height() + 12}))
           ->gameObject()
           .SetActive(false);
-      plat::ui::quietText(b, &side->gameObject(), fmt::format("multi_{}", k), {0, 0, l.cell.x, 40}, kMultiLabels[k], 28)
+      plat::ui::quietText(b, &side->gameObject(), fmt::format("multi_{}", k), {0, 0, l.cell.x, 40}, MultiLabel(k), 28)
           ->gameObject()
           .SetActive(false);
     }
@@ -151,8 +147,7 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
     plat::Image* m =
         plat::ui::quietImage(b, multis, fmt::format("multi_{}", k), {0, 0, 300, 64}, Art(b, "multi_plate", {300, 64}));
     plat::ui::quietText(b, &m->gameObject(), "text", {0, 0, 300, 64},
-                        k == s004::kNoMultiDisplay ? std::string("PAYS") : fmt::format("BONUS {}", kMultiLabels[k]),
-                        34);
+                        k == s004::kNoMultiDisplay ? std::string("PAYS") : "BONUS " + MultiLabel(k), 34);
     m->gameObject().SetActive(k == 0);
     display->arr_multi_display.emplace_back(&m->gameObject());
   }
@@ -210,7 +205,7 @@ S004UIInformation* BuildInformation(plat::Builder& b, plat::GameObject* root) {
   plat::ui::quietImage(b, panelObj, "plate", {0, 0, 400, 90}, Art(b, "win_plate", {400, 90}));
   plat::ui::quietText(b, panelObj, "caption", {-140, 0, 100, 50}, "WIN", 30);
   panel->win_text = plat::ui::quietText(b, panelObj, "win_text", {50, 0, 280, 64}, "0", 40);
-  panel->win_ani = Clips(b, panelObj, kWinClips, {"total_win"});
+  panel->win_ani = AddClipPlayer(b, panelObj, kWinClips, {"total_win"});
   return panel;
 }
 
@@ -237,7 +232,7 @@ plat::GameObject* BuildS004(plat::Builder& b) {
   S004* machine = b.add<S004>(root);
   machine->reelSets = 1;
   machine->payLines = S004::kPayLines;
-  Clips(b, root, kRootClips, {"zoom_in", "zoom_out"});
+  AddClipPlayer(b, root, kRootClips, {"zoom_in", "zoom_out"});
   // The backdrop takes touches, so that a swipe may start anywhere on the cabinet.
   plat::ui::image(b, root, "bg", {0, 0, 1920, 1080}, Art(b, "bg", {1920, 1080}));
   plat::ui::quietImage(b, root, "logo", {-560, 445, 280, 80}, Art(b, "logo", {280, 80}, "004"));
