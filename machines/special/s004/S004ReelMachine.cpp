@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "S004.h"
+#include "SpecialCheats.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -72,19 +73,14 @@ void S004ReelMachine::RandomReelSymbols(int /*mode*/) {
 void S004ReelMachine::Spin() {
   ResetSpinFlags();
   livePayTable.Clear();
-  S004PayTableDisPlay* panel = uipaytable_display.get();
-  if (panel) {
+  if (S004PayTableDisPlay* panel = uipaytable_display.get()) {
     panel->AllHideActivePayTable();
     panel->AllHideSpecialPayTable();
   }
   if (S004UIInformation* info = uiInformation.get()) info->AllHidePayInfo();
   if (bonus_game && slotInfo && !slotInfo->IsRemainBonusGames) ChangeReelFrameSprite();
-  if (panel) {
-    panel->SetActivePaytable(true);
-    panel->SetDisableObj(true);
-  }
-  if (UISingleJackpot* j = uiJackpot.get())
-    if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", false);
+  ShowPanels(true);
+  LightJackpot(false);
   const int lines = slotInfo ? slotInfo->RealPaylines : 1;
   for (int line = 0; line < lines; ++line) PlayLamp(line, "payline_on");
   if (S004UIInformation* info = uiInformation.get()) info->SetWin(0);
@@ -96,16 +92,10 @@ void S004ReelMachine::Spin() {
 
 void S004ReelMachine::OnSpinResponseSuccess() {
   if (!slotInfo || !myInfo || arr_payInfo.size() < static_cast<size_t>(s004::kDrawnRows)) return;
-  s004::BonusState bonus{.bonusWon = slotInfo->IsWinBonusGames,
-                         .running = slotInfo->IsRemainBonusGames,
-                         .gamesLeft = slotInfo->FreeGamesCount,
-                         .multiBonus = multi_bonus};
+  s004::BonusState bonus = Bonus();
   // The test panel's armed win tier forces a win; its other outcomes are not offered here.
-  bool forceWin = false;
-  if (S004* owner = slots.get()) {
-    forceWin = owner->is_win_cheat;
-    owner->is_win_cheat = owner->is_free_cheat = owner->is_bonus_cheat = owner->is_jackpot_cheat = false;
-  }
+  S004* owner = slots.get();
+  const bool forceWin = owner && special::TakeWinCheat(*owner);
   draw_ = s004::DrawSpin(bonus, slotInfo->RealPaylines, arr_payInfo, plat::ResultRandom::Source(), forceWin);
   slotInfo->IsWinBonusGames = bonus.bonusWon;
   slotInfo->IsWinJackpot = draw_.jackpot;
@@ -123,6 +113,13 @@ void S004ReelMachine::OnSpinResponseSuccess() {
   ChipLedger ledger{*myInfo};
   s004::BookDraw(ledger, draw_, slotInfo->Bet, slotInfo->IsRemainBonusGames);
   SetReadyToStopReels();
+}
+
+s004::BonusState S004ReelMachine::Bonus() const {
+  return {.bonusWon = slotInfo->IsWinBonusGames,
+          .running = slotInfo->IsRemainBonusGames,
+          .gamesLeft = slotInfo->FreeGamesCount,
+          .multiBonus = multi_bonus};
 }
 
 s004::Window S004ReelMachine::Window() const {
@@ -149,17 +146,14 @@ void S004ReelMachine::DisableOffLinesSymbol() {
   const int lines = slotInfo ? slotInfo->RealPaylines : s004::kLines;
   for (int line = 0; line < s004::kLines; ++line)
     for (int reel = 0; reel < reelCols; ++reel)
-      if (Reel* r = GetReel(reel))
-        if (Symbol* cell = r->GetStopSymbol(s004::RowOfLine(line)))
-          cell->ChangeState(line < lines ? Symbol::States::Base : Symbol::States::Off);
+      if (Symbol* cell = VisibleCell(reel, s004::RowOfLine(line)))
+        cell->ChangeState(line < lines ? Symbol::States::Base : Symbol::States::Off);
 }
 
 void S004ReelMachine::DisableOffLinesSymbol(int reelIndex) {
   const int lines = slotInfo ? slotInfo->RealPaylines : s004::kLines;
-  Reel* r = GetReel(reelIndex);
-  if (!r) return;
   for (int line = lines; line < s004::kLines; ++line)
-    if (Symbol* cell = r->GetStopSymbol(s004::RowOfLine(line))) cell->ChangeState(Symbol::States::Off);
+    if (Symbol* cell = VisibleCell(reelIndex, s004::RowOfLine(line))) cell->ChangeState(Symbol::States::Off);
 }
 
 void S004ReelMachine::PlayLamp(int line, const char* clip) {
@@ -170,11 +164,16 @@ void S004ReelMachine::AutoStep(bool /*afterWin*/) {
   if (S004* owner = slots.get()) owner->StartAutoStep();
 }
 
-void S004ReelMachine::HidePanels() {
+void S004ReelMachine::ShowPanels(bool shown) {
   if (S004PayTableDisPlay* panel = uipaytable_display.get()) {
-    panel->SetActivePaytable(false);
-    panel->SetDisableObj(false);
+    panel->SetActivePaytable(shown);
+    panel->SetDisableObj(shown);
   }
+}
+
+void S004ReelMachine::LightJackpot(bool lit) {
+  if (UISingleJackpot* j = uiJackpot.get())
+    if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", lit);
 }
 
 // ---- reel frames ----
@@ -213,8 +212,7 @@ void S004ReelMachine::ShowWinSymbol(const WinLine& winLine, Symbol::States state
   if (winLine.Line < 0 || winLine.Line >= s004::kLines) return;
   const int row = s004::RowOfLine(winLine.Line);
   for (int reel = 0; reel < reelCols; ++reel) {
-    Reel* r = GetReel(reel);
-    Symbol* cell = r ? r->GetStopSymbol(row) : nullptr;
+    Symbol* cell = VisibleCell(reel, row);
     if (!cell) continue;
     const bool scattered = winLine.StartIndex == reelCols;
     const bool lit = scattered ? serverReelStrips.Contains(row, reel) && serverReelStrips(row, reel) == 0
@@ -246,8 +244,7 @@ const WinLine* S004ReelMachine::ShowOneWinLineAndSymbol(int winLineCount) {
 void S004ReelMachine::ShowRow(int line, Symbol::States state) {
   const int row = s004::RowOfLine(line);
   for (int reel = 0; reel < reelCols; ++reel)
-    if (Reel* r = GetReel(reel))
-      if (Symbol* cell = r->GetStopSymbol(row)) cell->ChangeState(state);
+    if (Symbol* cell = VisibleCell(reel, row)) cell->ChangeState(state);
 }
 
 void S004ReelMachine::ShowJackpotWin(Symbol::States state) { ShowRow(win_jackpot_line_index, state); }
@@ -267,36 +264,19 @@ void S004ReelMachine::ResultStep() {
   }
   ResultButtons(info->IsWinJackpot || info->IsWinBonusGames);
   DisableOffLinesSymbol();
-  s004::BonusState bonus{.bonusWon = info->IsWinBonusGames,
-                         .running = info->IsRemainBonusGames,
-                         .gamesLeft = info->FreeGamesCount,
-                         .multiBonus = multi_bonus};
+  s004::BonusState bonus = Bonus();
   const s004::BonusStep step = s004::SettleBonus(bonus);
   info->IsWinBonusGames = bonus.bonusWon;
   info->IsRemainBonusGames = bonus.running;
   info->FreeGamesCount = bonus.gamesLeft;
   multi_bonus = bonus.multiBonus;
-  const uint64_t won = info->WinTotalPayout;
-  S004UIInformation* panel = uiInformation.get();
   UINumber* numbers = uiNumber.get();
-  const auto coinSound = [&] {
-    if (SoundManager* s = Sound()) s->Play("se_coincollect_bg", false);
-    Later(kCoinSoundSeconds, [] {
-      if (SoundManager* s = Sound()) s->Stop("se_coincollect_bg");
-    });
-  };
   if (step == s004::BonusStep::Started) {
     bonus_game = true;
     if (S004PayTableDisPlay* display = uipaytable_display.get()) display->ChangeMultiPayTable(multi_bonus);
     // A jackpot row before the bonus row pays in the same spin: shown and counted like the lines.
-    if (!reelSetInfo->winLineList.empty() || won > 0) {
-      PlaySound("se_reelwin");
-      tempBet = info->Bet;
-      if (draw_.jackpot) ShowJackpotWin(Symbol::States::Win);
-      ShowAllWinLineAndSymbol();
-      CountWin(panel, won, kCountSeconds, "se_coincollect");
-      coinSound();
-      ResetTimer();
+    if (!reelSetInfo->winLineList.empty() || info->WinTotalPayout > 0) {
+      ShowWin({.lineWin = true, .jackpotRow = draw_.jackpot});
     } else if (numbers) {
       numbers->UpdateWinCredits(std::string());  // level-up bonuses credited in the response
     }
@@ -308,12 +288,9 @@ void S004ReelMachine::ResultStep() {
     return;  // the step runs again next frame, outside the bonus games
   }
   if (info->IsWinJackpot) {
-    ShowJackpotWin(Symbol::States::Win);
-    ShowAllWinLineAndSymbol();
-    CountWin(panel, won, kCountSeconds, "se_credit");
-    ResetTimer();
+    ShowWin({.lineWin = false, .jackpotRow = true});
+    LightJackpot(true);
     if (UISingleJackpot* j = uiJackpot.get()) {
-      if (plat::Animator* ani = j->gameObject().GetComponent<plat::Animator>()) ani->SetBool("IsJackpot", true);
       const double base = info->baseJackpotList.empty() ? 0.0 : info->baseJackpotList[0];
       j->Show(info->Bet * static_cast<uint64_t>(base), true);
     }
@@ -333,20 +310,34 @@ void S004ReelMachine::ResultStep() {
     return;
   }
   if (reelSetInfo->winLineList.empty()) {
-    HidePanels();
+    ShowPanels(false);
     if (numbers) numbers->UpdateWinCredits(std::string());  // level-up bonuses credited in the response
     FinishSpin(false);
     return;
   }
-  PlaySound("se_reelwin");
-  tempBet = info->Bet;
-  ShowAllWinLineAndSymbol();
-  if (panel)
-    for (const WinLine& w : reelSetInfo->winLineList) panel->ShowPayInfo(w.Line, static_cast<float>(w.Dividend));
-  CountWin(panel, won, kCountSeconds, "se_coincollect");
-  coinSound();
-  ResetTimer();
+  ShowWin({.lineWin = true, .payInfos = true});
   ChangeState(States::Win);
+}
+
+void S004ReelMachine::ShowWin(WinShow show) {
+  S004UIInformation* panel = uiInformation.get();
+  if (show.lineWin) {
+    PlaySound("se_reelwin");
+    tempBet = slotInfo->Bet;
+  }
+  if (show.jackpotRow) ShowJackpotWin(Symbol::States::Win);
+  ShowAllWinLineAndSymbol();
+  if (panel && show.payInfos)
+    for (const WinLine& w : reelSetInfo->winLineList) panel->ShowPayInfo(w.Line, static_cast<float>(w.Dividend));
+  CountWin(panel, slotInfo->WinTotalPayout, kCountSeconds, show.lineWin ? "se_coincollect" : "se_credit");
+  if (show.lineWin) {
+    // The coins' background sound runs for a while beside the count.
+    if (SoundManager* s = Sound()) s->Play("se_coincollect_bg", false);
+    Later(kCoinSoundSeconds, [] {
+      if (SoundManager* s = Sound()) s->Stop("se_coincollect_bg");
+    });
+  }
+  ResetTimer();
 }
 
 void S004ReelMachine::StepOwn(States state) {
@@ -362,7 +353,7 @@ void S004ReelMachine::StepOwn(States state) {
 }
 
 void S004ReelMachine::AllLinesShown() {
-  HidePanels();
+  ShowPanels(false);
   if (S004UIInformation* panel = uiInformation.get()) panel->AllHidePayInfo();
   if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
 }

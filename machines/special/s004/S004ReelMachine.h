@@ -123,9 +123,23 @@ class S004ReelMachine : public SpecialReelMachine {
 
  private:
   s004::Window Window() const;
+  // The bonus games' state as the records hold it now.
+  s004::BonusState Bonus() const;
   void ShowRow(int line, Symbol::States state);
   void OffNotWinning();
-  void HidePanels();
+  // The live pay table's panel and its overlay shown or hidden.
+  void ShowPanels(bool shown);
+  // The jackpot counter's win animation (the animator's "IsJackpot").
+  void LightJackpot(bool lit);
+  // What a result shows of its win: a line win plays "se_reelwin" and counts with the coin sounds,
+  // a jackpot alone counts with "se_credit"; the jackpot row lit, the lines' pay infos shown.
+  struct WinShow {
+    bool lineWin = true;
+    bool jackpotRow = false;
+    bool payInfos = false;
+  };
+  // The win lines shown (ShowAllWinLineAndSymbol) and the spin's win counted up.
+  void ShowWin(WinShow show);
   void PlayLamp(int line, const char* clip);
   s004::DrawResult draw_;
 };
