@@ -1,5 +1,7 @@
 #include "S004Draw.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -21,7 +23,29 @@ int OtherGroup(plat::RandomSource& results, int symbol) {
   return symbol <= 3 ? Between(results, 4, 8) : Between(results, 1, 3);
 }
 
-void WriteRow(Window& w, int row, int a, int b, int c, int d) { w[static_cast<size_t>(row)] = {a, b, c, d}; }
+using Row = std::array<int, kReels>;
+
+// The outcomes that pay a pay-table row: category rolls up to `last` show row `firstRow`, or one
+// of the `rows` rows from there drawn evenly.
+struct PayBand {
+  int last;
+  RowOutcome outcome;
+  int firstRow;
+  int rows;
+};
+// The half of the rolls 150 to 349 that shows no pattern.
+constexpr PayBand kPatternBand{349, RowOutcome::PayRow19, 19, 2};
+// clang-format off
+constexpr PayBand kPayBands[] = {
+    {649, RowOutcome::PayRow15, 15, 4},
+    {1'049, RowOutcome::PayRow14, 14, 1},
+    {1'499, RowOutcome::PayRow13, 13, 1},
+    {1'999, RowOutcome::PayRow6, 6, 7},
+    {2'999, RowOutcome::PayRow2, 2, 4},
+    {5'499, RowOutcome::PayRow1, 1, 1},
+    {9'999, RowOutcome::PayRow0, 0, 1},
+};
+// clang-format on
 
 void AddWin(DrawResult& r, int line, int sameCount, int dividend, int startIndex) {
   r.winLines[static_cast<size_t>(r.winLineCount++)] = WinLine(line, sameCount, dividend, startIndex);
@@ -111,10 +135,10 @@ DrawResult Draw(const SpinRecord& spin, const PayInfos& pays, plat::RandomSource
     const int row = r.order[static_cast<size_t>(i)];
     const int line = LineOfRow(row);
     const bool forced = spin.forceWin && i == 0;
+    auto& cells = r.window[static_cast<size_t>(row)];
     int roll = Between(results, 0, 999);
     if (forced) roll = 0;
     if (i >= spin.lines) {
-      auto& cells = r.window[static_cast<size_t>(row)];
       for (int& c : cells) c = Between(results, 0, kSymbols - 1);
       continue;
     }
@@ -126,74 +150,47 @@ DrawResult Draw(const SpinRecord& spin, const PayInfos& pays, plat::RandomSource
     int f = Between(results, 0, 9'999);
     if (forced && bonusOpen && f >= 1 && f <= 4) f = 5;
     RowOutcome& outcome = r.outcomes[static_cast<size_t>(line)];
+    // A fixed row of four that pays `dividend`.
+    const auto fixed = [&](RowOutcome o, const Row& shown, int dividend) {
+      outcome = o;
+      cells = shown;
+      AddWin(r, line, kReels, dividend, 0);
+    };
     if (f == 0 && !jackpotDrawn && bonusOpen) {
       outcome = RowOutcome::Jackpot;
       r.jackpot = true;
       jackpotDrawn = true;
-      WriteRow(r.window, row, 9, 6, 5, 4);
+      cells = {9, 6, 5, 4};
       r.sum += kJackpotDividend;
       r.jackpotLine = line;
     } else if (f <= 4 && bonusOpen) {
       outcome = RowOutcome::BonusRow;
       r.bonusWon = true;
-      WriteRow(r.window, row, 0, 7, Between(results, 8, 9), 0);
+      cells = {0, 7, Between(results, 8, 9), 0};
       r.multiBonus = DrawMultiBonus(results);
       r.bonusLine = line;
     } else if (f <= 19) {
-      outcome = RowOutcome::Hundred;
-      if (Between(results, 0, 1) == 0)
-        WriteRow(r.window, row, 9, 9, 9, 9);
-      else
-        WriteRow(r.window, row, 9, 6, 5, 0);
-      AddWin(r, line, 4, kHundredDividend, 0);
+      fixed(RowOutcome::Hundred, Between(results, 0, 1) == 0 ? Row{9, 9, 9, 9} : Row{9, 6, 5, 0}, kHundredDividend);
     } else if (f <= 49) {
-      outcome = RowOutcome::Eights;
-      WriteRow(r.window, row, 8, 8, 8, 8);
-      AddWin(r, line, 4, kEightsDividend, 0);
+      fixed(RowOutcome::Eights, {8, 8, 8, 8}, kEightsDividend);
     } else if (f <= 149) {
-      outcome = RowOutcome::Sevens;
-      WriteRow(r.window, row, 7, 7, 7, 7);
-      AddWin(r, line, 4, kSevensDividend, 0);
-    } else if (f <= 349) {
-      if (Between(results, 0, 9) < 5) {
-        outcome = RowOutcome::Pattern;
-        const int g = Between(results, 0, 2);
-        if (g == 0) {
-          WriteRow(r.window, row, 0, 9, 9, 0);
-          r.bonusWon = true;
-          r.multiBonus = DrawMultiBonus(results);
-        } else if (g == 1) {
-          WriteRow(r.window, row, 9, 6, 6, 9);
-        } else {
-          WriteRow(r.window, row, 0, 4, 4, 0);
-        }
-        r.bonusLine = line;
-        AddWin(r, line, 4, kPatternDividend, 0);
-      } else {
-        outcome = RowOutcome::PayRow19;
-        PayRow(r, row, line, pays[static_cast<size_t>(19 + Between(results, 0, 1))], results);
+      fixed(RowOutcome::Sevens, {7, 7, 7, 7}, kSevensDividend);
+    } else if (f <= 349 && Between(results, 0, 9) < 5) {
+      const int g = Between(results, 0, 2);
+      fixed(RowOutcome::Pattern, g == 0 ? Row{0, 9, 9, 0} : (g == 1 ? Row{9, 6, 6, 9} : Row{0, 4, 4, 0}),
+            kPatternDividend);
+      if (g == 0) {
+        r.bonusWon = true;
+        r.multiBonus = DrawMultiBonus(results);
       }
-    } else if (f <= 649) {
-      outcome = RowOutcome::PayRow15;
-      PayRow(r, row, line, pays[static_cast<size_t>(15 + Between(results, 0, 3))], results);
-    } else if (f <= 1'049) {
-      outcome = RowOutcome::PayRow14;
-      PayRow(r, row, line, pays[14], results);
-    } else if (f <= 1'499) {
-      outcome = RowOutcome::PayRow13;
-      PayRow(r, row, line, pays[13], results);
-    } else if (f <= 1'999) {
-      outcome = RowOutcome::PayRow6;
-      PayRow(r, row, line, pays[static_cast<size_t>(6 + Between(results, 0, 6))], results);
-    } else if (f <= 2'999) {
-      outcome = RowOutcome::PayRow2;
-      PayRow(r, row, line, pays[static_cast<size_t>(2 + Between(results, 0, 3))], results);
-    } else if (f <= 5'499) {
-      outcome = RowOutcome::PayRow1;
-      PayRow(r, row, line, pays[1], results);
+      r.bonusLine = line;
     } else {
-      outcome = RowOutcome::PayRow0;
-      PayRow(r, row, line, pays[0], results);
+      const PayBand& band = f <= 349 ? kPatternBand
+                                     : *std::find_if(std::begin(kPayBands), std::end(kPayBands),
+                                                     [f](const PayBand& p) { return f <= p.last; });
+      outcome = band.outcome;
+      const int at = band.firstRow + (band.rows > 1 ? Between(results, 0, band.rows - 1) : 0);
+      PayRow(r, row, line, pays[static_cast<size_t>(at)], results);
     }
   }
   r.divided = spin.bonusGamesRunning ? r.multiBonus * r.sum : r.sum;
