@@ -110,6 +110,13 @@ void S004::PlayLamp(int line, const char* clip) {
   if (plat::Animation* lamp = arr_paylines_ani[static_cast<size_t>(line)].get()) lamp->Play(clip);
 }
 
+void S004::StopWinDisplay() {
+  if (S004ReelMachine* reels = reelMachine.get()) {
+    reels->ChangeState(S004ReelMachine::States::None);
+    reels->PaylineReset();
+  }
+}
+
 // ---- per frame ----
 
 void S004::Update() {
@@ -194,10 +201,7 @@ void S004::OnClickShowPaytable() {
   const SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay || is_paytable || is_move) return;
   is_move = true;
-  if (S004ReelMachine* reels = reelMachine.get()) {
-    reels->ChangeState(S004ReelMachine::States::None);
-    reels->PaylineReset();
-  }
+  StopWinDisplay();
   MoveRoot(-kPayTableMove, [this] { is_paytable = true; });
 }
 
@@ -255,9 +259,9 @@ void S004::SetBetButtons() {
   const SlotInfo* info = slotInfo();
   if (!info) return;
   const int last = static_cast<int>(info->betList.size()) - 1;
+  const bool allLines = info->RealPaylines >= info->PayLines;
   if (plat::Button* down = InfoButton(uiButton.get(), kBetDownButton)) down->interactable = info->BetIndex > 0;
   if (plat::Button* up = InfoButton(uiButton.get(), kBetUpButton)) up->interactable = info->BetIndex < last;
-  const bool allLines = info->RealPaylines >= info->PayLines;
   if (plat::Button* down = InfoButton(uiButton.get(), kLinesDownButton)) down->interactable = info->RealPaylines > 1;
   if (plat::Button* up = InfoButton(uiButton.get(), kLinesUpButton)) up->interactable = !allLines;
   if (plat::Button* max = InfoButton(uiButton.get(), kMaxLinesButton)) max->interactable = !allLines;
@@ -307,10 +311,7 @@ void S004::OnClickJoinButton() {
 void S004::OnClickMenuButton() {
   SlotInfo* info = slotInfo();
   if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
-  if (S004ReelMachine* reels = reelMachine.get()) {
-    reels->ChangeState(S004ReelMachine::States::None);
-    reels->PaylineReset();
-  }
+  StopWinDisplay();
   PlayAnimation("zoom_out");
   info->IsReadyPlay = false;
   seat_.Stand();

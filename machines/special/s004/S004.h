@@ -113,6 +113,8 @@ class S004 : public SpecialSlot {
 
  private:
   void SetBetButtons();
+  // The reel machine's win display stopped where it is, its pay lines hidden.
+  void StopWinDisplay();
   // Standing (before Join and after the menu button) the play controls refuse every press: they
   // are drawn greyed; seated again, live (the bet buttons by the ends of the bet list).
   void SetSeatedControls(bool seated);
