@@ -7,10 +7,8 @@
 
 namespace {
 
-plat::GameObject* At(const std::vector<plat::Ref<plat::GameObject>>& list, size_t k) {
-  return k < list.size() ? list[k].get() : nullptr;
-}
-plat::Transform* At(const std::vector<plat::Ref<plat::Transform>>& list, size_t k) {
+template <class T>
+T* At(const std::vector<plat::Ref<T>>& list, size_t k) {
   return k < list.size() ? list[k].get() : nullptr;
 }
 void SetActive(plat::GameObject* o, bool active) {
