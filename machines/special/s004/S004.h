@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SpecialSlot.h"
+#include "engine/machine/ControllerStates.h"
 #include "engine/ui/InfoButtons.h"
 #include "plat/anim.h"
 #include "plat/math.h"
@@ -23,21 +24,8 @@ class S004ReelMachine;
 
 class S004 : public SpecialSlot {
  public:
-  enum class States : int {
-    None = 0,
-    Init = 1,
-    DelayAuto = 2,
-    AutoPlay = 3,
-    Spin = 4,
-    BigWin = 5,
-    Jackpot = 6,
-    FreeGames = 7,
-    FreeGamesStart = 8,
-    FreeGamesEndReady = 9,
-    FreeGamesEnd = 10,
-    FreeGamesBigWin = 11,
-    FreeGamesFinish = 12
-  };
+  // The machine steps through None and AutoPlay only.
+  using States = ControllerStates;
   static constexpr int kPayLines = 3;
   static constexpr int kNumberLength = 30;
   static constexpr int kJackpotLength = 21;
