@@ -10,6 +10,7 @@
 #include "S004ReelMachine.h"
 #include "S004Symbol.h"
 #include "S004Views.h"
+#include "ReelBlockCells.h"
 #include "SpecialJackpot.h"
 #include "engine/machine/KeptJackpot.h"
 #include "engine/ui/ClipPlayer.h"
@@ -37,12 +38,6 @@ std::string MultiLabel(int k) { return fmt::format("x{}", s004::kDisplayMultis[s
 
 const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size, std::string label = {}) {
   return special::Art(b, kNumber, name, size, std::move(label));
-}
-float RowY(const RowOutcomeLayout& l, int row) {
-  return ((l.reelRows - 1) / 2.0f - static_cast<float>(row)) * (l.cell.y + l.spacing.y);
-}
-float ReelX(const RowOutcomeLayout& l, int reel) {
-  return (static_cast<float>(reel) - (l.reelCols - 1) / 2.0f) * (l.cell.x + l.spacing.x);
 }
 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
@@ -90,7 +85,7 @@ void BuildLines(plat::Builder& b, plat::GameObject* root, S004* machine, S004Ree
   plat::GameObject* infos = b.child(root, "pay_info", {l.reelsAt.x + l.Width() / 2 + 90, l.reelsAt.y, 0});
   S004UIInformation* panel = reels->uiInformation.get();
   for (int line = 0; line < S004::kPayLines; ++line) {
-    const float y = RowY(l, s004::RowOfLine(line));
+    const float y = special::CellAt(l, 0, static_cast<float>(s004::RowOfLine(line))).y;
     plat::Image* lamp =
         plat::ui::quietImage(b, lamps, fmt::format("lamp_{}", line), {0, y, 90, 70}, Art(b, "lamp", {90, 70}));
     plat::ui::quietText(b, &lamp->gameObject(), "number", {0, 0, 90, 70}, std::to_string(line + 1), 34);
@@ -114,7 +109,7 @@ void BuildFrames(plat::Builder& b, plat::GameObject* root, S004ReelMachine* reel
     reels->arr_side_reel_frame_sprites.push_back(Art(b, fmt::format("side_frame_{}", k), {l.cell.x, 40}));
   }
   for (int reel = 0; reel < l.reelCols; ++reel) {
-    const float x = ReelX(l, reel);
+    const float x = special::CellAt(l, reel, 0).x;
     plat::Image* frame = plat::ui::quietImage(b, frames, fmt::format("reel_frame_{}", reel),
                                               {x, 0, l.cell.x + 12, l.Height() + 12}, reels->arr_reel_frame_sprites[0]);
     plat::Image* side =
