@@ -31,14 +31,6 @@ const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size
   return special::Art(b, kNumber, name, size, std::move(label));
 }
 
-// An animation player on `go` with the clips `names` of `owner`.
-plat::Animation* Player(plat::Builder& b, plat::GameObject* go, const char* owner,
-                        std::initializer_list<const char*> names) {
-  plat::Animation* anim = b.add<plat::Animation>(go);
-  for (const char* clip : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, clip)));
-  return anim;
-}
-
 plat::GameObject* BuildSymbol(plat::Builder& b) {
   const MedalLayout& l = kS005Layout;
   plat::GameObject* root = b.root("Symbol", l.cell);
@@ -48,10 +40,7 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
     plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", code), {0, 0, l.cell.x, l.cell.y},
                                             Art(b, fmt::format("symbol_{}", code), l.cell, std::to_string(code)));
     const std::string win = code == 22 ? "symbol_Respin_win_ani" : fmt::format("symbol{}_win_ani", code);
-    plat::Animation* anim = b.add<plat::Animation>(&img->gameObject());
-    for (const std::string& clip :
-         {std::string("SymbolBase"), std::string("SymbolSpin"), std::string("SymbolOff"), win})
-      anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kSymbolClips, clip)));
+    special::Clips(b, &img->gameObject(), kSymbolClips, {"SymbolBase", "SymbolSpin", "SymbolOff", win});
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   return root;
@@ -67,10 +56,10 @@ plat::Animation* Lamp(plat::Builder& b, plat::GameObject* parent, const std::str
       ->gameObject()
       .SetActive(false);
   plat::ui::quietText(b, lamp, "label", {0, 0, r.width, r.height}, label, 24);
-  return Player(b, lamp, kLampClips,
-                {"payline_on", "payline_off", "state_on", "state_on_off", "state_on_insertmedal", "stopbutton_on",
-                 "stopbutton_off", "join_on", "machine_reeltriggerlight_on", "machine_reeltriggerlight_win",
-                 "machine_reeltriggerlight_off"});
+  return special::Clips(b, lamp, kLampClips,
+                        {"payline_on", "payline_off", "state_on", "state_on_off", "state_on_insertmedal",
+                         "stopbutton_on", "stopbutton_off", "join_on", "machine_reeltriggerlight_on",
+                         "machine_reeltriggerlight_win", "machine_reeltriggerlight_off"});
 }
 
 plat::Button* CabinetButton(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Rect r,
@@ -226,7 +215,7 @@ plat::GameObject* BuildS005(plat::Builder& b) {
   plat::ui::quietImage(b, profile, "plate", {0, 0, 240, 90}, Art(b, "profile_plate", {240, 90}, "PLAYER"));
   plat::ui::quietText(b, profile, "caption", {0, 0, 220, 40}, "PLAYING", 28);
   machine->profile_UI = profile;
-  Player(b, root, kCabinetClips, {"zoom_in", "zoom_out"});
+  special::Clips(b, root, kCabinetClips, {"zoom_in", "zoom_out"});
   return root;
 }
 
@@ -235,15 +224,12 @@ void RegisterClips(plat::AnimLibrary& lib) {
   lib.clip(sym + "/SymbolBase", 0.1f).alpha("", {{0, 1}, {0.1f, 1}}).scale("", {{0, 1}, {0.1f, 1}});
   lib.clip(sym + "/SymbolSpin", 0.1f).alpha("", {{0, 0.9f}, {0.1f, 0.9f}});
   lib.clip(sym + "/SymbolOff", 0.2f).alpha("", {{0, 1}, {0.2f, 0.4f}});
-  for (int k = 0; k < 7; ++k)
-    lib.clip(fmt::format("{}/symbol{}_win_ani", sym, k), 0.6f)
+  // Symbols 0 to 6, then the replay: one pulse each.
+  for (int k = 0; k < kPictures; ++k)
+    lib.clip(k < 7 ? fmt::format("{}/symbol{}_win_ani", sym, k) : sym + "/symbol_Respin_win_ani", 0.6f)
         .loop()
         .scale("", {{0, 1}, {0.3f, 1.1f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
         .alpha("", {{0, 1}, {0.6f, 1}});
-  lib.clip(sym + "/symbol_Respin_win_ani", 0.6f)
-      .loop()
-      .scale("", {{0, 1}, {0.3f, 1.1f}, {0.6f, 1}}, plat::AnimCurve::Interp::Smooth)
-      .alpha("", {{0, 1}, {0.6f, 1}});
   const std::string lamp = kLampClips;
   for (const char* on : {"payline_on", "state_on", "stopbutton_on", "join_on", "machine_reeltriggerlight_on"})
     lib.clip(lamp + "/" + on, 0.1f).active("on", {{0, 1}});
