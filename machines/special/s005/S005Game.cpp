@@ -1,5 +1,7 @@
 #include "S005Game.h"
 
+#include "core/SpinLedger.h"
+
 namespace s005 {
 
 Control StartGame(GameState& state, int lines, plat::RandomSource& results) {
@@ -40,6 +42,19 @@ GameResult SettleGame(GameState& state, bool paid, const Window& window, int lin
     r.bonusEnded = true;
   }
   return r;
+}
+
+std::string_view PaySource(bool bonusGame, bool lampGame) {
+  return bonusGame ? "bonus" : (lampGame ? "lamp" : SpinLedger::kBase);
+}
+
+std::vector<std::string_view> Features(const GameResult& r) {
+  std::vector<std::string_view> features;
+  if (r.payout.replay) features.emplace_back("replay");
+  if (r.lampLit) features.emplace_back("lamp");
+  if (r.bonusStarted == kBigBonusGames) features.emplace_back("bonus 20");
+  if (r.bonusStarted == kSmallBonusGames) features.emplace_back("bonus 10");
+  return features;
 }
 
 StopPlan DrawStopPlan(plat::RandomSource& results) {

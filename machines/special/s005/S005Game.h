@@ -5,6 +5,8 @@
 // kit spins with it, so both book the same.
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "S005Rules.h"
 #include "plat/random.h"
@@ -39,6 +41,11 @@ struct GameResult {
 
 // Settles the window: pays, the lamp draw, the armed replay, bonus games started and ended.
 GameResult SettleGame(GameState& state, bool paid, const Window& window, int lines, plat::RandomSource& results);
+
+// The ledger's names for a game: the source its pay is credited under (a bonus game, a game under
+// the lit lamp, else the base game) and the features its result books, in booking order.
+std::string_view PaySource(bool bonusGame, bool lampGame);
+std::vector<std::string_view> Features(const GameResult& r);
 
 // The model player's presses for one game, drawn at the lever after the lever's own draws: the
 // reels in a random stop order, each stopped on a uniform strip cell.

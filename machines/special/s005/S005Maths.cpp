@@ -17,6 +17,8 @@ namespace s005 {
 namespace {
 Strips gStrips{};
 bool gLoaded = false;
+// The medals a game of bet index `betIndex` stakes: 1 to 3.
+int MedalsForBet(int betIndex) { return betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1); }
 }  // namespace
 
 const Strips& LoadedStrips() { return gStrips; }
@@ -68,7 +70,7 @@ GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::
 SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results, bool forcedWin,
                      MachineMaths* presses) {
   const std::array<int, kReels> win = WinStops(strips);
-  const int medals = betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1);
+  const int medals = MedalsForBet(betIndex);
   SpinOutcome outcome;
   bool first = true;
   while (first || !state.Plain()) {
@@ -76,12 +78,8 @@ SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat:
     const bool lamp = state.lampLit;
     const GameResult r = PlayGame(state, strips, medals - 1, results, first && forcedWin ? &win : nullptr, presses);
     if (r.paid) outcome.stake += static_cast<uint64_t>(medals) * kMedalChips;
-    if (r.payout.medals > 0)
-      outcome.Credit(inBonus ? "bonus" : (lamp ? "lamp" : SpinLedger::kBase), r.payout.medals * kMedalChips);
-    if (r.payout.replay) outcome.Feature("replay");
-    if (r.lampLit) outcome.Feature("lamp");
-    if (r.bonusStarted == kBigBonusGames) outcome.Feature("bonus 20");
-    if (r.bonusStarted == kSmallBonusGames) outcome.Feature("bonus 10");
+    if (r.payout.medals > 0) outcome.Credit(PaySource(inBonus, lamp), r.payout.medals * kMedalChips);
+    for (const std::string_view feature : Features(r)) outcome.Feature(feature);
     first = false;
   }
   return outcome;
@@ -100,7 +98,7 @@ class MedalMaths : public MachineMaths {
   }
   // A paid game from the plain machine: betIndex + 1 medals.
   uint64_t Stake(int betIndex) const override {
-    return static_cast<uint64_t>(betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1)) * s005::kMedalChips;
+    return static_cast<uint64_t>(s005::MedalsForBet(betIndex)) * s005::kMedalChips;
   }
   // The test panel's win tiers all force the same paying window; nothing else is offered.
   bool Force(std::string_view forced) override {

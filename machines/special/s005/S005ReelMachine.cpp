@@ -10,7 +10,6 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "core/SpinLedger.h"
 #include "engine/paytable/PayTable.h"
 #include "engine/machine/Slot.h"
 #include "plat/log.h"
@@ -329,15 +328,9 @@ void S005ReelMachine::ResultStep() {
     plat::Log::Info(fmt::format("PayLines.CheckPayout():: winLine={}, count={}", w.Line + 1, w.SameCount));
   SendResultTracking();
   // The pay goes into the tray: booked as chips won, held as medals.
-  if (r.payout.medals > 0)
-    me->CreditWinInMedals(inBonus_ ? "bonus" : (lampGame_ ? "lamp" : SpinLedger::kBase), r.payout.medals, info->Bet);
-  DataManager* data = DataManager::Existing();
-  if (data) {
-    if (r.payout.replay) data->spinLedger.Feature("replay");
-    if (r.lampLit) data->spinLedger.Feature("lamp");
-    if (r.bonusStarted == s005::kBigBonusGames) data->spinLedger.Feature("bonus 20");
-    if (r.bonusStarted == s005::kSmallBonusGames) data->spinLedger.Feature("bonus 10");
-  }
+  if (r.payout.medals > 0) me->CreditWinInMedals(s005::PaySource(inBonus_, lampGame_), r.payout.medals, info->Bet);
+  if (DataManager* data = DataManager::Existing())
+    for (const std::string_view feature : s005::Features(r)) data->spinLedger.Feature(feature);
   is_win_gogobonus = r.chance.won;
   is_direct_bonus = r.chance.direct;
   UIButton* buttons = uiButton.get();
