@@ -129,11 +129,16 @@ void S005::ResetBetAfterResult() {
   ChangeBetting(0);
 }
 
+bool S005::PressTaken() {
+  touch_started = false;
+  if (!Busy()) return true;
+  Wait();
+  return false;
+}
+
 void S005::OnClickBetButton() {
   const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay) return;
-  touch_started = false;
-  if (Busy()) return Wait();
+  if (!info || !info->IsReadyPlay || !PressTaken()) return;
   Play("se_betting");
   ChangeBetIndex(true);
 }
@@ -141,9 +146,7 @@ void S005::OnClickBetButton() {
 void S005::OnClickMaxBetButton() {
   const SlotInfo* info = slotInfo();
   const MyInfo* me = myInfo();
-  if (!info || !me || !info->IsReadyPlay) return;
-  touch_started = false;
-  if (Busy()) return Wait();
+  if (!info || !me || !info->IsReadyPlay || !PressTaken()) return;
   Play("pachi_maxbet");
   if (S005BetEffect* lamps = bet_effect.get()) lamps->ShowAllBetEffect();
   ChangeBetting(s005::MaxBetIndex(me->BetCoin));
@@ -288,10 +291,7 @@ void S005::OnClickJoinButton() {
 
 void S005::OnClickCashOutButton() {
   SlotInfo* info = slotInfo();
-  if (!info) return;
-  touch_started = false;
-  if (Busy()) return Wait();
-  if (!BeginCashOut()) return;
+  if (!info || !PressTaken() || !BeginCashOut()) return;
   info->IsReadyPlay = false;
   auto zoomOut = [this] {
     PlayAnimation("zoom_out");

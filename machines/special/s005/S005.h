@@ -95,6 +95,8 @@ class S005 : public SpecialSlot, public SwipePager {
  private:
   bool Busy() const;  // a game runs or a win is on show
   void Wait();
+  // A cabinet button's press ends a drag; while busy it lights the wait lamp and is not taken.
+  bool PressTaken();
   void PlayStopLights(const char* clip);
   int Medals() const;  // the bet in medals
   // Draws each cabinet button live only while its press acts now (a spin, a bet change, the wait

@@ -1,6 +1,7 @@
 #include "S005ReelMachine.h"
 
 #include <algorithm>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -18,10 +19,6 @@
 plat::Ref<S005> S005ReelMachine::slots;
 
 namespace {
-
-void Play(const char* clip) {
-  if (SoundManager::HasInstance()) SoundManager::Instance()->Play(clip, false);
-}
 
 bool IsCode(int code) { return (code >= 0 && code <= 6) || code == s005::kReplay; }
 
@@ -128,22 +125,6 @@ void S005ReelMachine::CreateReelAndSymbol() {
   gameObject().SetActive(wasActive);
 }
 
-void S005ReelMachine::InitReelSymbol(bool /*isFirstReelStopReady*/) {
-  for (const auto& ref : reels) {
-    Reel* reel = ref.get();
-    if (!reel) continue;
-    reel->speed = 0;
-    reel->spinDuration = spinDuration;
-    reel->isStopReady = false;
-    reel->isSpinDelay = false;
-    for (const auto& cell : reel->symbolList)
-      if (Symbol* s = cell.get()) {
-        s->stopIndex -= reel->stopIndex;
-        s->ChangeState(Symbol::States::Base);
-      }
-  }
-}
-
 S005* S005ReelMachine::Controller() const { return slots.get(); }
 
 void S005ReelMachine::Border(const char* clip) {
@@ -246,10 +227,9 @@ void S005ReelMachine::CheckReelLineEffect(int reelIndex) {
     } else if (stopped == 2) {
       const int a = std::min(stop_reel_index_list[0], stop_reel_index_list[1]);
       const int b = std::max(stop_reel_index_list[0], stop_reel_index_list[1]);
-      std::vector<Pair> pairs;
-      if (a == 0 && b == 1) pairs.assign(std::begin(kPairs01), std::end(kPairs01));
-      if (a == 0 && b == 2) pairs.assign(std::begin(kPairs02), std::end(kPairs02));
-      if (a == 1 && b == 2) pairs.assign(std::begin(kPairs12), std::end(kPairs12));
+      const std::span<const Pair> pairs = a == 1   ? std::span<const Pair>(kPairs12)
+                                          : b == 1 ? std::span<const Pair>(kPairs01)
+                                                   : std::span<const Pair>(kPairs02);
       bool any = false;
       for (int line = 0; line < lines && !any; ++line)
         for (const Pair& p : pairs)
@@ -266,7 +246,7 @@ void S005ReelMachine::CheckReelLineEffect(int reelIndex) {
     const int b = stop_reel_index_list[1];
     for (int line = 0; line < lines; ++line)
       if (shown(line, a) == s005::kBonusSymbol && shown(line, b) == s005::kBonusSymbol) {
-        Play("pachi_tention");
+        PlaySound("pachi_tention");
         break;
       }
   }
@@ -275,7 +255,7 @@ void S005ReelMachine::CheckReelLineEffect(int reelIndex) {
 
 void S005ReelMachine::StartBonus(int games) {
   if (S005ChanceEffect* chance = chance_effect.get()) chance->HideEffect();
-  Play("patchi_bbrb");
+  PlaySound("patchi_bbrb");
   if (games <= 0 || !slotInfo) return;
   slotInfo->FreeGamesCount = games;
   slotInfo->IsRemainFreeGames = true;
@@ -353,7 +333,7 @@ void S005ReelMachine::ResultStep() {
         else
           chance->ShowEffect(3);
       }
-      Play("patchi_gogochance");
+      PlaySound("patchi_gogochance");
       Border("machine_reeltriggerlight_on");
     } else if (chance) {
       chance->HideEffect();
@@ -366,11 +346,11 @@ void S005ReelMachine::ResultStep() {
   const bool bonusWin = inBonus_ || game_.bonusGames;
   if (r.payout.replay) {
     me->GetSpinData().BonusGameCount += 1;
-    Play("pachi_replay");
+    PlaySound("pachi_replay");
     info->IsWinBonusGames = false;
     if (r.payout.bonus) StartBonus(r.bonusStarted);
     if (winLines) {
-      Play("pachi_reelwin");
+      PlaySound("pachi_reelwin");
       tempBet = info->Bet;
       if (controller) controller->is_win_wait = true;
       Border("machine_reeltriggerlight_win");
@@ -386,7 +366,7 @@ void S005ReelMachine::ResultStep() {
       ResetBet();
       if (!game_.lampLit) Border("machine_reeltriggerlight_off");
     } else {
-      Play("pachi_reelwin");
+      PlaySound("pachi_reelwin");
       tempBet = info->Bet;
       Later(kWinWaitSeconds, [] {
         if (S005* c = slots.get()) {

@@ -53,7 +53,7 @@ class S005ReelMachine : public SpecialReelMachine {
   // The reels with their start cells: an even cell drawn for each reel.
   void CreateReelAndSymbol() override;
   // No reel is readied: only the stop buttons do.
-  void InitReelSymbol(bool isFirstReelStopReady) override;
+  void InitReelSymbol(bool /*isFirstReelStopReady*/) override { ReelMachine::InitReelSymbol(false); }
   // The lever: the per-game reset, the lever's draws, state Start.
   void Spin() override;
   // A stop button: that reel stops on its next frame.

@@ -1,6 +1,7 @@
 #include "S005Views.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -82,10 +83,7 @@ void S005UINumber::ZeroIntro() {
   }
 }
 
-bool S005UINumber::Step() {
-  timer = std::min(timer + plat::Time::deltaTime(), kCountSeconds);
-  return true;
-}
+void S005UINumber::Step() { timer = std::min(timer + plat::Time::deltaTime(), kCountSeconds); }
 
 void S005UINumber::UpdateWinCredits(const std::string& sound) {
   if (isShowWinCredits) return;
@@ -313,24 +311,12 @@ void S005BetEffect::Play(const std::vector<plat::Ref<plat::Animation>>& lamps, s
     if (plat::Animation* a = lamps[k].get()) a->Play(clip);
 }
 
+// Lamps 1 (lines 2-3) and 2 (lines 4-5) light with the second and third medal.
 void S005BetEffect::ShowBetEffect(int index) {
+  if (index < 0 || index > 2) return;
   SlotInfo* info = DataManagerSlotInfo();
-  switch (index) {
-    case 0:
-      Play(arr_bet_effect, 1, "payline_off");
-      Play(arr_bet_effect, 2, "payline_off");
-      break;
-    case 1:
-      Play(arr_bet_effect, 1, "payline_on");
-      Play(arr_bet_effect, 2, "payline_off");
-      break;
-    case 2:
-      Play(arr_bet_effect, 1, "payline_on");
-      Play(arr_bet_effect, 2, "payline_on");
-      break;
-    default:
-      return;
-  }
+  for (size_t k = 1; k <= 2; ++k)
+    Play(arr_bet_effect, k, static_cast<size_t>(index) >= k ? "payline_on" : "payline_off");
   if (info) info->RealPaylines = s005::LinesForBet(index);
 }
 
@@ -342,33 +328,21 @@ void S005BetEffect::ShowAllBetEffect() {
 }
 
 void S005BetEffect::HideBetEffect(int lines) {
-  if (lines == 5) {
-    Play(arr_bet_effect, 1, "payline_off");
-    Play(arr_bet_effect, 2, "payline_off");
-  } else if (lines == 3) {
-    Play(arr_bet_effect, 1, "payline_off");
-  }
+  if (lines == 5 || lines == 3) Play(arr_bet_effect, 1, "payline_off");
+  if (lines == 5) Play(arr_bet_effect, 2, "payline_off");
   if (SlotInfo* info = DataManagerSlotInfo()) info->RealPaylines = 1;
 }
 
 void S005BetEffect::ShowStatesEffect(States state) {
-  switch (state) {
-    case States::Start:
-      Play(arr_states_effect, 0, "state_on_off");
-      break;
-    case States::Replay:
-      Play(arr_states_effect, 1, "state_on");
-      break;
-    case States::ReplaySpin:
-      Play(arr_states_effect, 1, "state_on_off");
-      break;
-    case States::Wait:
-      Play(arr_states_effect, 2, "state_on_off");
-      break;
-    case States::Incert:
-      Play(arr_states_effect, 3, "state_on_insertmedal");
-      break;
-  }
+  struct Lamp {
+    size_t lamp;
+    const char* clip;
+  };
+  // By state: Start, Replay, ReplaySpin, Wait, Incert.
+  static constexpr Lamp kLamps[] = {
+      {0, "state_on_off"}, {1, "state_on"}, {1, "state_on_off"}, {2, "state_on_off"}, {3, "state_on_insertmedal"}};
+  if (const size_t k = static_cast<size_t>(state); k < std::size(kLamps))
+    Play(arr_states_effect, kLamps[k].lamp, kLamps[k].clip);
 }
 
 // ---- chance display ----

@@ -75,7 +75,7 @@ class S005UINumber : public UINumber {
   void ShowCounted(uint64_t counted);
   // The end of a payout count: the tray capped, the shown values made the real ones.
   void FinishPayout();
-  bool Step();  // one frame of the common count-up; false once the timer is at 1 or the flag is cut
+  void Step();  // one frame of the common count-up: the timer on, up to kCountSeconds
 };
 
 // The play-data panel: a made-up history drawn when the panel starts; BB, RB and today's spins
