@@ -3,15 +3,11 @@
 #include "S005ReelMachine.h"
 #include "S005Rules.h"
 
-namespace {
-int Wrap(int cell) { return ((cell % s005::kStripLength) + s005::kStripLength) % s005::kStripLength; }
-}  // namespace
-
 int S005Reel::NextSpinCell() {
   const auto* m = dynamic_cast<const S005ReelMachine*>(reelMachine.get());
   if (!m || index < 0 || index >= s005::kReels) return SpecialReel::NextSpinCell();
-  const int cell = m->Strips()[static_cast<size_t>(index)][static_cast<size_t>(Wrap(stopIndexCount))];
-  stopIndexCount = Wrap(stopIndexCount + 1);
+  const int cell = m->Strips()[static_cast<size_t>(index)][static_cast<size_t>(s005::Wrap(stopIndexCount))];
+  stopIndexCount = s005::Wrap(stopIndexCount + 1);
   return cell;
 }
 
@@ -33,7 +29,7 @@ void S005Reel::SetForcedStopReel(Symbol::States state) {
     plat::Vec3 p = cell->transform().localPosition;
     p.y = (m->symbolSize.y + m->spacing.y) * static_cast<float>(k) - m->startPosition.y;
     cell->transform().localPosition = p;
-    cell->SetSymbol(strip[static_cast<size_t>(Wrap(at - 5 + k))], k);
+    cell->SetSymbol(strip[static_cast<size_t>(s005::Wrap(at - 5 + k))], k);
     cell->ChangeState(state);
   }
   BounceDown();

@@ -20,8 +20,6 @@ plat::Ref<S005> S005ReelMachine::slots;
 
 namespace {
 
-bool IsCode(int code) { return (code >= 0 && code <= 6) || code == s005::kReplay; }
-
 struct Pair {
   int a, b;
 };
@@ -70,7 +68,7 @@ bool S005ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, cons
   for (int row = 0; row < table.cols(); ++row)
     for (int reel = 0; reel < table.rows(); ++reel) {
       const int code = table(reel, row);
-      if (!IsCode(code)) {
+      if (!s005::IsSymbol(code)) {
         plat::Log::Error(
             fmt::format("S005ReelMachine.SetReelStripsJson():: {} row {}: field 'N{}': {} is no symbol "
                         "(0 to 6 or 22)",

@@ -21,10 +21,6 @@ const std::vector<int> kTargets[kReels][3] = {
 // With the lamp lit, the last reel's alternative stop base by reel.
 constexpr int kLastReelBase[kReels] = {9, 17, 5};
 
-int Wrap(int cell) { return ((cell % kStripLength) + kStripLength) % kStripLength; }
-
-bool IsSymbol(int code) { return (code >= 0 && code <= 6) || code == kReplay; }
-
 int LineSymbol(const Window& w, int line, int reel) {
   return w[static_cast<size_t>(kLineRows[line][reel])][static_cast<size_t>(reel)];
 }
@@ -35,6 +31,10 @@ struct Pattern {
 constexpr Pattern kReach[] = {{4, 4, 5}, {4, 5, 4}, {4, 4, 4}, {2, 4, 2}, {2, 5, 2}, {4, 5, 5}, {5, 4, 4}, {5, 4, 5}};
 
 }  // namespace
+
+int Wrap(int cell) { return ((cell % kStripLength) + kStripLength) % kStripLength; }
+
+bool IsSymbol(int code) { return (code >= 0 && code <= 6) || code == kReplay; }
 
 int LinesForBet(int betIndex) { return betIndex <= 0 ? 1 : (betIndex == 1 ? 3 : 5); }
 

@@ -37,6 +37,11 @@ using Strips = std::array<std::array<int, kStripLength>, kReels>;  // [reel][cel
 // The symbols in sight, [row][reel], row 0 on top.
 using Window = std::array<std::array<int, kReels>, kRows>;
 
+// A strip cell or position taken round the strip (into 0 to 20).
+int Wrap(int cell);
+// A symbol the strips may hold: 0 to 6, or the replay.
+bool IsSymbol(int code);
+
 // Lines lit by a bet of betIndex + 1 medals: 1, 3 or 5.
 int LinesForBet(int betIndex);
 
