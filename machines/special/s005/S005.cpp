@@ -23,6 +23,13 @@ std::string PathOf(const plat::Ref<plat::Button>& button) {
                                                                      : std::string();
 }
 
+// The tray changed back into chips, and the chips saved.
+void CashOutTray(MyInfo& me, uint64_t bet) {
+  const s005::Purse p = s005::CashOut({me.Chip, me.BetCoin}, bet);
+  me.SetMedalPurse(p.chips, p.tray);
+  me.LocalCoinDataSave();
+}
+
 }  // namespace
 
 S005::S005() {
@@ -301,11 +308,7 @@ void S005::OnClickCashOutButton() {
   auto leave = [this] {
     SlotInfo* i = slotInfo();
     MyInfo* me = myInfo();
-    if (i && me) {
-      const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, i->Bet);
-      me->SetMedalPurse(p.chips, p.tray);
-      me->LocalCoinDataSave();
-    }
+    if (i && me) CashOutTray(*me, i->Bet);
     cashedOut_ = true;
     Close();
   };
@@ -319,11 +322,7 @@ void S005::OnDestroy() {
   DataManager* data = DataManager::Existing();
   MyInfo* me = data ? data->myInfo.get() : nullptr;
   const SlotInfo* info = data ? data->slotInfo.get() : nullptr;
-  if (me && info && !cashedOut_ && me->BetCoin > 0) {
-    const s005::Purse p = s005::CashOut({me->Chip, me->BetCoin}, info->Bet);
-    me->SetMedalPurse(p.chips, p.tray);
-    me->LocalCoinDataSave();
-  }
+  if (me && info && !cashedOut_ && me->BetCoin > 0) CashOutTray(*me, info->Bet);
   if (me) me->BetOldCoin = 0;
   Slot::OnDestroy();
 }
