@@ -224,7 +224,7 @@ std::vector<int> Machines() {
 
 std::vector<int> CatalogueMachines() {
   std::vector<int> machines = Machines();
-  std::erase(machines, test_machine::kIndex);
+  std::erase(machines, test_machine::kNumber);
   return machines;
 }
 
@@ -343,7 +343,7 @@ std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Pl
   // every overlay and feature the machine can show. The test machine shows the panel's buttons but
   // plays none of them (tests script its draws): for it these spins only check that an armed
   // outcome does no harm.
-  const bool playsPanel = plan.machine != test_machine::kIndex;
+  const bool playsPanel = plan.machine != test_machine::kNumber;
   // A machine that stakes nothing (no maths entry) pays no tier and has no test panel.
   const std::vector<PanelOutcome> panel =
       MachineMathsRegistry::Find(plan.machine) ? PanelOutcomes() : std::vector<PanelOutcome>{};

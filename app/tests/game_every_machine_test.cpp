@@ -53,7 +53,7 @@ TEST(EveryMachineChecks, CatchAMachineThatLosesAChipOrLogsAnError) {
 int gBusyUntilFrame = 0;
 void RegisterWithBusyTestMachine(plat::Registries& registries) {
   RegisterWithTestMachine(registries);
-  MachineMathsEntry entry = *MachineMathsRegistry::Find(test_machine::kIndex);
+  MachineMathsEntry entry = *MachineMathsRegistry::Find(test_machine::kNumber);
   entry.busy = [](const Slot&) { return plat::Time::frameCount() < gBusyUntilFrame; };
   MachineMathsRegistry::Register(std::move(entry));
 }
@@ -62,13 +62,13 @@ TEST(EveryMachineChecks, TheMachinePlayerWaitsWhileTheMachineIsBusy) {
   std::string why;
   int plain = 0;
   {
-    machine_play::MachinePlayer player(&RegisterWithTestMachine, {.machine = test_machine::kIndex});
+    machine_play::MachinePlayer player(&RegisterWithTestMachine, {.machine = test_machine::kNumber});
     ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
     const auto spin = player.Spin(why);
     ASSERT_TRUE(spin) << why;
     plain = spin->frames;
   }
-  machine_play::MachinePlayer player(&RegisterWithBusyTestMachine, {.machine = test_machine::kIndex});
+  machine_play::MachinePlayer player(&RegisterWithBusyTestMachine, {.machine = test_machine::kNumber});
   ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
   // Busy from here, through the press, until 120 frames past the plain spin's idle.
   gBusyUntilFrame = plat::Time::frameCount() + plain + 130;

@@ -36,7 +36,7 @@ class MachineGameTest : public GameTest {
 };
 
 TEST_F(MachineGameTest, ASpinStopsOnTheWindowDrawsTheLineCountsTheWinAndTheDoubleUpIsCollected) {
-  gui()->CreateSlot(test_machine::kIndex);
+  gui()->CreateSlot(test_machine::kNumber);
   ASSERT_TRUE(d().waitUntil([&] { return gui()->IsInGame() && info().IsReadyPlay && !LoadingShown(); }, 10.0f));
   EXPECT_FALSE(gui()->IsLobby());
   auto* machine = dynamic_cast<TestMachine*>(gui()->CurrentSlot());

@@ -51,7 +51,7 @@ struct Machine {
 };
 
 const Machine kMachines[] = {
-    {"the test machine", test_machine::kIndex, [](Slot&) { test_machine::PlantedStreak().every = 1; }, "streak"},
+    {"the test machine", test_machine::kNumber, [](Slot&) { test_machine::PlantedStreak().every = 1; }, "streak"},
     {"S021 (video)", 21, [](Slot& s) { s.is_free_cheat = true; }, "free games"},
     // The reference cabinet has no feature: its feature spin is the test panel's big win.
     {"S006 (cabinet)", 6, [](Slot& s) { s.is_win_cheat = true; }, nullptr},

@@ -23,7 +23,7 @@ constexpr uint64_t kBonus = 500'000;
 class RewardPopupTest : public PopupGameTest {
  protected:
   void EnterMachine() {
-    gui()->CreateSlot(test_machine::kIndex);
+    gui()->CreateSlot(test_machine::kNumber);
     ASSERT_TRUE(d().waitUntil(
         [&] {
           return gui()->IsInGame() && DataManager::Instance()->slotInfo->IsReadyPlay &&

@@ -35,7 +35,7 @@ namespace {
 
 class S003GameTest : public EnteredMachineTest<S003> {
  protected:
-  S003GameTest() : EnteredMachineTest({.machine = S003::kIndex, .seed = 3, .lines = 1, .chips = 50'000'000}) {}
+  S003GameTest() : EnteredMachineTest({.machine = s003::kNumber, .seed = 3, .lines = 1, .chips = 50'000'000}) {}
 
   bool Click(plat::Button* button) {
     return d().click(plat::testing::GameDriver::PathOf(&button->gameObject())).invoked;
@@ -176,12 +176,12 @@ TEST(SpecialJackpotTileGameTest, TheTileShowsTheMachinesOwnPoolAsItsMeterShowsIt
     std::function<const UISingleJackpot*(Slot*)> meter;
   };
   const Case cases[] = {
-      {S003::kIndex, "Slot003",
+      {s003::kNumber, "Slot003",
        [](Slot* m) {
          auto* s = dynamic_cast<S003*>(m);
          return s ? s->uiJackpot.get() : nullptr;
        }},
-      {s004::kIndex, "Slot004",
+      {s004::kNumber, "Slot004",
        [](Slot* m) {
          auto* s = dynamic_cast<S004*>(m);
          return s ? s->uiJackpot.get() : nullptr;

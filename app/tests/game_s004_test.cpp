@@ -20,7 +20,7 @@ namespace {
 
 class S004GameTest : public EnteredMachineTest<S004> {
  protected:
-  S004GameTest() : EnteredMachineTest({.machine = s004::kIndex, .seed = 4, .lines = 1, .chips = 50'000'000}) {}
+  S004GameTest() : EnteredMachineTest({.machine = s004::kNumber, .seed = 4, .lines = 1, .chips = 50'000'000}) {}
 
   static std::string PathOf(plat::Button* button) { return plat::testing::GameDriver::PathOf(&button->gameObject()); }
   bool Click(plat::Button* button) { return d().click(PathOf(button)).invoked; }

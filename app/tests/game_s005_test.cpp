@@ -23,7 +23,7 @@ namespace {
 
 class S005GameTest : public EnteredMachineTest<S005> {
  protected:
-  S005GameTest() : EnteredMachineTest({.machine = S005::kIndex, .seed = 5, .chips = 50'000'000}) {}
+  S005GameTest() : EnteredMachineTest({.machine = s005::kNumber, .seed = 5, .chips = 50'000'000}) {}
 
   std::string Text(const char* name) {
     plat::Transform* t = machine->uiNumber->transform().FindDeep(name);

@@ -182,7 +182,7 @@ TEST_F(SmallPopupTest, TheBackKeyAsksBeforeQuittingAndYesQuits) {
 
 TEST_F(SmallPopupTest, TheLeaveMachineConfirmationPlacedInAMachineLeavesOnYesAndHidesOnNo) {
   BootIntoLobby();
-  gui()->CreateSlot(test_machine::kIndex);
+  gui()->CreateSlot(test_machine::kNumber);
   ASSERT_TRUE(
       d().waitUntil([&] { return gui()->IsInGame() && !gui()->ui_loading->etc_obj->activeInHierarchy(); }, 10.0f));
   const plat::Template* t = plat::Resources::Load<plat::Template>(kReturnLobbyTemplate);

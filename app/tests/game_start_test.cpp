@@ -61,7 +61,7 @@ TEST_F(StartGameTest, FirstRunAsGuestThroughThePagerIntoTheMachineAndBackThenALa
   EXPECT_TRUE(Active(kPager));
   ASSERT_TRUE(d().click(kPlay).invoked);
   EXPECT_TRUE(LoadingShown());
-  EXPECT_EQ(me().SlotIndex, test_machine::kIndex);
+  EXPECT_EQ(me().SlotIndex, test_machine::kNumber);
   ASSERT_TRUE(d().waitUntil([&] { return gui()->IsInGame() && !LoadingShown(); }, 10.0f));
   EXPECT_FALSE(gui()->IsLobby());
   EXPECT_FALSE(Active(kPager));

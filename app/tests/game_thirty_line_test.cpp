@@ -324,7 +324,7 @@ TEST_P(ThirtyLineTest, AfterTheNineLineTestMachineItPlaysItsThirtyLinesAndTheTes
     gui()->DestroySlot();
     return d().waitUntil([&] { return gui()->IsLobby() && !gui()->IsInGame(); }, 10.0f);
   };
-  ASSERT_TRUE(enter(test_machine::kIndex));
+  ASSERT_TRUE(enter(test_machine::kNumber));
   EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
   ASSERT_TRUE(leave());
   S000* machine = Enter();
@@ -337,7 +337,7 @@ TEST_P(ThirtyLineTest, AfterTheNineLineTestMachineItPlaysItsThirtyLinesAndTheTes
   ASSERT_TRUE(WaitResult(machine));
   EXPECT_EQ(machine->reelMachine->GetReelSetInfo()->winLineList.size(), 30u);
   ASSERT_TRUE(leave());
-  ASSERT_TRUE(enter(test_machine::kIndex));
+  ASSERT_TRUE(enter(test_machine::kNumber));
   EXPECT_EQ(PayTable::payLines, &PayTable::payLines9);
 }
 
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, ThirtyLineTest, ::testing::Values(0, 14),
 class S014Test : public ThirtyLineTest {};
 
 TEST_P(S014Test, PlayOpensTenSecondsAfterSetUp) {
-  gui()->CreateSlot(S014::kIndex);
+  gui()->CreateSlot(s014::kNumber);
   S014* machine = nullptr;
   ASSERT_TRUE(d().waitUntil(
       [&] {

@@ -53,7 +53,7 @@ class MachineInSceneTest : public slot_test::SlotFixture {
     // The scene carries its own managers: the records are theirs from here on.
     TakeManagers();
     gui = GUIManager::Instance();
-    gui->CreateSlot(test_machine::kIndex);
+    gui->CreateSlot(test_machine::kNumber);
     EXPECT_TRUE(engine().RunUntil([&] { return gui->IsInGame() && info->IsReadyPlay; }, 10.0f));
     machine = dynamic_cast<TestMachine*>(gui->CurrentSlot());
   }

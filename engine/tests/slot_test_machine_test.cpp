@@ -25,7 +25,7 @@ class TestMachineTest : public MachineFixture {
 
 TEST_F(TestMachineTest, SetUpShowsTheFirstBetAndTheChips) {
   ASSERT_NE(machine, nullptr);
-  EXPECT_EQ(me->SlotIndex, test_machine::kIndex);
+  EXPECT_EQ(me->SlotIndex, test_machine::kNumber);
   EXPECT_TRUE(info->IsReadyPlay);
   EXPECT_EQ(Text("Line"), "9");
   EXPECT_EQ(Text("Bet"), "100");

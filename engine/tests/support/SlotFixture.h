@@ -39,7 +39,7 @@ class SlotFixture : public core_test::CoreFixture {
     cfg.developer = developer;
     restart(std::move(cfg));
     TakeManagers();
-    me->SlotIndex = test_machine::kIndex;
+    me->SlotIndex = test_machine::kNumber;
   }
 
   // The records of the running managers: after a restart, or once a loaded scene carries its own.

@@ -159,7 +159,7 @@ void TestMachine::Init() {
   SlotInfo* info = slotInfo();
   MyInfo* me = myInfo();
   if (!info || !me) return;
-  me->SlotIndex = test_machine::kIndex;
+  me->SlotIndex = test_machine::kNumber;
   AddNormalSymbol(test_machine::kNormalSymbols);
   AddSpecialSymbol(static_cast<int>(SymbolType::Wild));
   AddSpecialSymbol(static_cast<int>(SymbolType::Free));

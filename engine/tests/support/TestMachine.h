@@ -23,7 +23,7 @@ struct Registries;
 }
 
 namespace test_machine {
-inline constexpr int kIndex = 900;
+inline constexpr int kNumber = 900;
 inline constexpr std::string_view kPath = "Prefab/900";
 inline constexpr std::string_view kReelPath = "Prefab/TestMachineReel";
 inline constexpr std::string_view kSymbolPath = "Prefab/TestMachineSymbol";

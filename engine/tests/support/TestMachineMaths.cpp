@@ -100,14 +100,14 @@ bool LoadPayTable() {
     plat::Log::Error(fmt::format("TestMachine.LoadPayTable():: no engine runs to hold {}", kPayTableResource));
     return false;
   }
-  if (PayTable::currentSlotIndex != kIndex) store->AddText(kPayTableResource, PayTableText());
-  PayTable::SetPayTable(kIndex, kRows, kReels, kLines);
+  if (PayTable::currentSlotIndex != kNumber) store->AddText(kPayTableResource, PayTableText());
+  PayTable::SetPayTable(kNumber, kRows, kReels, kLines);
   return PayTable::payLines == &PayTable::payLines9;
 }
 
 MachineMathsEntry MathsEntry() {
   MachineMathsEntry entry;
-  entry.machine = kIndex;
+  entry.machine = kNumber;
   entry.name = "Test machine";
   entry.betCount = static_cast<int>(kBets.size());
   entry.defaultBet = 0;

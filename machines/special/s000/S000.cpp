@@ -14,7 +14,7 @@
 const std::vector<uint64_t> S000::kBets{200, 400, 600, 800, 1200, 1400, 1600, 2800, 3400};
 
 S000::S000() {
-  config = {.index = kIndex,
+  config = {.index = s000::kNumber,
             .bets = kBets,
             .reelSet = 1,
             .numberLength = 20,

@@ -12,13 +12,13 @@
 #include "SpecialSlot.h"
 #include "engine/ui/InfoButtons.h"
 #include "plat/object.h"
+#include "S000Number.h"
 
 class S000ReelMachine;
 class S000UIInformation;
 
 class S000 : public SpecialSlot {
  public:
-  static constexpr int kIndex = 0;
   static constexpr int kPayLines = 30;
   static constexpr float kWinCountSeconds = 1.0f;
   // Bets per line; no bet waits for a level.

@@ -99,8 +99,8 @@ void RegisterClips(plat::AnimLibrary& lib) {
 
 void RegisterS000(plat::Registries& registries) {
   RegisterClips(registries.anims);
-  registries.templates.add(thirty_line::ReelPath(S000::kIndex), &thirty_line::BuildReel<S000Reel>);
-  registries.templates.add(thirty_line::SymbolPath(S000::kIndex), &BuildSymbol);
-  registries.templates.add(thirty_line::MachinePath(S000::kIndex), &BuildS000);
-  RegisterThirtyLineMaths(S000::kIndex, "S000 thirty lines", kS000Layout);
+  registries.templates.add(thirty_line::ReelPath(s000::kNumber), &thirty_line::BuildReel<S000Reel>);
+  registries.templates.add(thirty_line::SymbolPath(s000::kNumber), &BuildSymbol);
+  registries.templates.add(thirty_line::MachinePath(s000::kNumber), &BuildS000);
+  RegisterThirtyLineMaths(s000::kNumber, std::string(s000::kName) + " thirty lines", kS000Layout);
 }

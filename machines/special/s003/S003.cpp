@@ -28,7 +28,7 @@ S003::S003() {
   // level-up bonus holds the machine.
   static constexpr RoundRow kResult[] = {{Track}, {Parts},    {Result},      {Experience},
                                          {Save},  {UserInfo}, {LevelUpWait}, {StopReleased}};
-  config = {.index = kIndex,
+  config = {.index = s003::kNumber,
             .keepsJackpot = true,
             .bets = kBets,
             .normalSymbols = 52,

@@ -18,12 +18,12 @@
 #include "plat/random.h"
 #include "plat/transform.h"
 #include "plat/ui.h"
+#include "S003Number.h"
 
 class S003ReelMachine;
 
 class S003 : public SpecialSlot {
  public:
-  static constexpr int kIndex = 3;
   static constexpr int kPayLines = 9;
   static constexpr int kNumberLength = 30;
   static constexpr float kPayTableMove = 1215;

@@ -91,17 +91,17 @@ class PokerMaths : public MachineMaths {
 
 void RegisterS003Maths() {
   MachineMathsEntry entry;
-  entry.machine = S003::kIndex;
-  entry.name = "S003 poker";
+  entry.machine = s003::kNumber;
+  entry.name = fmt::format("{} poker", s003::kName);
   entry.betCount = static_cast<int>(S003::kBets.size());
   entry.defaultBet = 0;
   entry.lineCount = poker_deal::kLines;
   entry.defaultLines = poker_deal::kLines;
   entry.prepare = [] {
-    PayTable::PokerSetPayTable(S003::kIndex, poker_deal::kRows, poker_deal::kCols, poker_deal::kLines);
+    PayTable::PokerSetPayTable(s003::kNumber, poker_deal::kRows, poker_deal::kCols, poker_deal::kLines);
     std::string why;
     if (!poker_deal::CheckPayTable(why)) {
-      plat::Log::Error(fmt::format("S003 maths:: {}", why));
+      plat::Log::Error(fmt::format("{} maths:: {}", s003::kName, why));
       return false;
     }
     return true;

@@ -39,8 +39,8 @@ S003ReelMachine::S003ReelMachine()
 
 void S003ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
-  if (myInfo) myInfo->SlotIndex = kIndex;
-  PayTable::PokerSetPayTable(kIndex, reelRows, reelCols, payLines);
+  if (myInfo) myInfo->SlotIndex = s003::kNumber;
+  PayTable::PokerSetPayTable(s003::kNumber, reelRows, reelCols, payLines);
   if (!poker_deal::CheckPayTable(payTableFault)) {
     Slot::RefuseToOpen(fmt::format("S003ReelMachine.Init():: {}; the machine stays closed", payTableFault));
     return;

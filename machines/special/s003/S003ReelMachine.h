@@ -20,12 +20,12 @@
 #include "engine/paytable/WinLine.h"
 #include "plat/object.h"
 #include "plat/ui.h"
+#include "S003Number.h"
 
 class S003;
 
 class S003ReelMachine : public SpecialReelMachine {
  public:
-  static constexpr int kIndex = 3;
   static constexpr float kCardFlipStep = 0.2f;
   static constexpr float kIntroTail = 0.5f;
   static constexpr float kAllLinesSeconds = 2.0f;

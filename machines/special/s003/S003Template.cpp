@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kNumber = S003::kIndex;
+using s003::kNumber;
 constexpr const char* kClips = "S003Symbol";
 constexpr const char* kPayTableController = "S003PayTable";
 constexpr const char* kTicketController = "S003Ticket";

@@ -41,7 +41,7 @@ S004::S004() {
   // The result: the bonus game counted, the reel machine's result, the experience, the level-up
   // bonus credited, the save.
   static constexpr RoundRow kResult[] = {{Track}, {Parts}, {Result}, {Experience}, {Settled}, {Save}};
-  config = {.index = s004::kIndex,
+  config = {.index = s004::kNumber,
             .keepsJackpot = true,
             .bets = {s004::kBets.begin(), s004::kBets.end()},
             .normalSymbols = s004::kSymbols,

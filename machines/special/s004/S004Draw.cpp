@@ -272,7 +272,7 @@ bool ReadPayInfo(PayInfos& pays, std::string& why) {
   rules.etcSymbols = {0};
   rules.etcSameCount = 1;
   rules.maxBetPerLine = kBets.back();
-  why = PayTable::LoadCheckedPayTable(kIndex, kRows, kReels, kLines, rules);
+  why = PayTable::LoadCheckedPayTable(s004::kNumber, kRows, kReels, kLines, rules);
   return why.empty();
 }
 

@@ -20,10 +20,10 @@
 
 #include "engine/paytable/WinLine.h"
 #include "plat/random.h"
+#include "S004Number.h"
 
 namespace s004 {
 
-constexpr int kIndex = 4;
 constexpr int kRows = 3;
 constexpr int kReels = 4;
 constexpr int kLines = 3;

@@ -61,8 +61,8 @@ class RowOutcomeMaths : public MachineMaths {
 
 void RegisterS004Maths() {
   MachineMathsEntry entry;
-  entry.machine = s004::kIndex;
-  entry.name = "S004 row outcomes";
+  entry.machine = s004::kNumber;
+  entry.name = fmt::format("{} row outcomes", s004::kName);
   entry.betCount = static_cast<int>(s004::kBets.size());
   entry.defaultBet = 0;
   entry.lineCount = s004::kLines;
@@ -70,7 +70,7 @@ void RegisterS004Maths() {
   entry.prepare = [] {
     std::string why;
     if (!s004::ReadPayInfo(s004::gPays, why)) {
-      plat::Log::Error(fmt::format("S004 maths:: {}", why));
+      plat::Log::Error(fmt::format("{} maths:: {}", s004::kName, why));
       return false;
     }
     return true;

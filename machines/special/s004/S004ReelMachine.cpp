@@ -41,7 +41,7 @@ S004ReelMachine::S004ReelMachine()
 
 void S004ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
-  if (myInfo) myInfo->SlotIndex = s004::kIndex;
+  if (myInfo) myInfo->SlotIndex = s004::kNumber;
   if (!PayInfoLoad()) return;
   SetStartPosition();
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kNumber = s004::kIndex;
+using s004::kNumber;
 constexpr const char* kSymbolClips = "S004Symbol";
 constexpr const char* kLampClips = "S004Lamp";
 constexpr const char* kRootClips = "S004Cabinet";

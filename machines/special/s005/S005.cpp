@@ -37,7 +37,7 @@ S005::S005() {
   // The result: the reel machine's, the experience, a level-up bonus credited, the tray saved.
   static constexpr RoundRow kResult[] = {{Track},   {Parts},     {Result},      {Experience},
                                          {Settled}, {SaveCoins}, {StopReleased}};
-  config = {.index = kIndex,
+  config = {.index = s005::kNumber,
             .bets = std::vector<uint64_t>(3, kMedalChips),
             .normalSymbols = 7,
             .specialSymbols = {s005::kReplay},

@@ -19,12 +19,12 @@
 #include "plat/object.h"
 #include "plat/template.h"
 #include "plat/ui.h"
+#include "S005Number.h"
 
 class S005ReelMachine;
 
 class S005 : public SpecialSlot, public SwipePager {
  public:
-  static constexpr int kIndex = 5;
   static constexpr int kPayLines = 5;
   static constexpr int kNumberLength = 30;
   static constexpr uint64_t kMedalChips = 1'000;

@@ -27,12 +27,12 @@ bool StripsLoaded() { return gLoaded; }
 bool LoadStrips() {
   const auto* asset = plat::Resources::Load<plat::TextAsset>(kStripResource);
   if (!asset) {
-    plat::Log::Error(fmt::format("S005 maths:: strip table '{}' is missing", kStripResource));
+    plat::Log::Error(fmt::format("{} maths:: strip table '{}' is missing", s005::kName, kStripResource));
     return false;
   }
   std::string why;
   if (!ParseStrips(asset->text, kStripResource, gStrips, why)) {
-    plat::Log::Error(fmt::format("S005 maths:: {}", why));
+    plat::Log::Error(fmt::format("{} maths:: {}", s005::kName, why));
     return false;
   }
   gLoaded = true;
@@ -116,7 +116,7 @@ class MedalMaths : public MachineMaths {
 void RegisterS005Maths() {
   MachineMathsEntry entry;
   entry.machine = 5;
-  entry.name = "S005 medal pachislot";
+  entry.name = fmt::format("{} medal pachislot", s005::kName);
   entry.betCount = 3;
   entry.defaultBet = 2;
   entry.prepare = [] { return s005::LoadStrips(); };

@@ -37,8 +37,8 @@ S005ReelMachine::S005ReelMachine()
 
 void S005ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
-  if (myInfo) myInfo->SlotIndex = kIndex;
-  PayTable::SetPayTable(kIndex, reelRows, reelCols, payLines);
+  if (myInfo) myInfo->SlotIndex = s005::kNumber;
+  PayTable::SetPayTable(s005::kNumber, reelRows, reelCols, payLines);
   if (DataManager* data = DataManager::Existing(); data && !data->spinInfoList.empty())
     spinInfo = data->spinInfoList.front().get();
   SetStartPosition();

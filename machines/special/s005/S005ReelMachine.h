@@ -19,12 +19,12 @@
 #include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/object.h"
+#include "S005Number.h"
 
 class S005;
 
 class S005ReelMachine : public SpecialReelMachine {
  public:
-  static constexpr int kIndex = 5;
   static constexpr float kRespinSeconds = 1.0f;
   static constexpr float kWinWaitSeconds = 1.0f;
   static constexpr float kAllLinesSeconds = 2.0f;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kNumber = S005::kIndex;
+using s005::kNumber;
 constexpr const char* kSymbolClips = "S005Symbol";
 constexpr const char* kLampClips = "S005Lamp";
 constexpr const char* kCabinetClips = "S005Cabinet";

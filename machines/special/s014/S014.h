@@ -5,10 +5,10 @@
 #include "S000.h"
 #include "S000ReelMachine.h"
 #include "S000Views.h"
+#include "S014Number.h"
 
 class S014 : public S000 {
  public:
-  static constexpr int kIndex = 14;
   static constexpr float kOpeningBlock = 10.0f;
 
   void Init() override;

@@ -10,7 +10,7 @@ constexpr const char* kController = "S014Symbol";
 
 ThirtyLineLayout MakeLayout() {
   ThirtyLineLayout row;
-  row.number = S014::kIndex;
+  row.number = s014::kNumber;
   row.frame = {0.22f, 0.08f, 0.20f};
   row.symbolColours[0] = {0.95f, 0.45f, 0.30f};
   row.symbolColours[1] = {0.35f, 0.80f, 0.55f};
@@ -62,8 +62,8 @@ void RegisterAnimator(plat::AnimLibrary& lib) {
 
 void RegisterS014(plat::Registries& registries) {
   RegisterAnimator(registries.anims);
-  registries.templates.add(thirty_line::ReelPath(S014::kIndex), &thirty_line::BuildReel<S014Reel>);
-  registries.templates.add(thirty_line::SymbolPath(S014::kIndex), &BuildSymbol);
-  registries.templates.add(thirty_line::MachinePath(S014::kIndex), &BuildS014);
-  RegisterThirtyLineMaths(S014::kIndex, "S014 thirty lines", kS014Layout);
+  registries.templates.add(thirty_line::ReelPath(s014::kNumber), &thirty_line::BuildReel<S014Reel>);
+  registries.templates.add(thirty_line::SymbolPath(s014::kNumber), &BuildSymbol);
+  registries.templates.add(thirty_line::MachinePath(s014::kNumber), &BuildS014);
+  RegisterThirtyLineMaths(s014::kNumber, std::string(s014::kName) + " thirty lines", kS014Layout);
 }

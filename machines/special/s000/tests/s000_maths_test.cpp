@@ -39,7 +39,7 @@ TEST(ThirtyLineMaths, TheRegisteredEntryReturnsAQuarterOfTheStakeOnAFixedSeed) {
   plat::SpriteRegistry sprites;
   plat::Registries registries{templates, scenes, anims, sprites};
   RegisterS000(registries);
-  const MachineMathsEntry* entry = MachineMathsRegistry::Find(S000::kIndex);
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s000::kNumber);
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(!entry->prepare || entry->prepare());
   const auto thirtyLines = [](int, const SpinOutcome& o) {

@@ -171,7 +171,7 @@ TEST_P(S003MissingHandTest, ATableWithoutAHandSendsThePlayerBackToTheLobby) {
   Open();
   EXPECT_EQ(log.count(plat::LogLevel::Error, fmt::format("has no pay for hand {}", missing)), 1) << log.dump();
   EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info"), 1);
-  ExpectRefusedToOpen(S003::kIndex);
+  ExpectRefusedToOpen(s003::kNumber);
 }
 
 // A pair paying the jackpot's sum would win the jackpot with a pair: the table is refused.
@@ -179,7 +179,7 @@ TEST_F(S003TableTest, APairPayingTheJackpotSumSendsThePlayerBackToTheLobby) {
   writeResource(kTable, TableRows(-1, 0, "9999"));
   Open();
   EXPECT_EQ(log.count(plat::LogLevel::Error, "Json/Poker_SymbolWin_Info hand 0: field 'WP' is 9999"), 1) << log.dump();
-  ExpectRefusedToOpen(S003::kIndex);
+  ExpectRefusedToOpen(s003::kNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHand, S003MissingHandTest, ::testing::Range(0, 9));
