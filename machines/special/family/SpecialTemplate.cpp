@@ -53,13 +53,6 @@ void BuildMeters(plat::Builder& b, plat::GameObject* numbersObj, int number, flo
   plat::ui::meters(b, numbersObj, rows, {40, 34, 24, -4, 50});
 }
 
-plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, std::string_view owner,
-                       std::initializer_list<std::string> names) {
-  plat::Animation* anim = b.add<plat::Animation>(go);
-  for (const std::string& name : names) anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", owner, name)));
-  return anim;
-}
-
 void AddClipStates(plat::AnimLibrary& lib, const std::string& name, std::initializer_list<const char*> states) {
   plat::ControllerBuilder controller = lib.controller(name);
   for (const char* state : states) controller.state(state, name + "/" + state);

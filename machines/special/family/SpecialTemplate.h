@@ -101,10 +101,6 @@ plat::GameObject* BuildReel(plat::Builder& b) {
   return root;
 }
 
-// An animation player on `go` holding the clips "<owner>/<name>" of `names`, in that order.
-plat::Animation* Clips(plat::Builder& b, plat::GameObject* go, std::string_view owner,
-                       std::initializer_list<std::string> names);
-
 // The animator controller `name` with a state for each of `states` playing the clip
 // "<name>/<state>", the first state its default.
 void AddClipStates(plat::AnimLibrary& lib, const std::string& name, std::initializer_list<const char*> states);

@@ -6,6 +6,7 @@
 #include "S005Medals.h"
 #include "S005ReelMachine.h"
 #include "S005Rules.h"
+#include "SpecialCheats.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -206,8 +207,7 @@ class S005::Round final : public Slot::RoundHooks {
       self_.kitBet_ = info->BetIndex;
       self_.BeginPaidSpin(stake);
       // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
-      forceWin_ = self_.is_win_cheat;
-      self_.is_win_cheat = self_.is_free_cheat = self_.is_bonus_cheat = self_.is_jackpot_cheat = false;
+      forceWin_ = special::TakeWinCheat(self_);
     } else if (stake > 0) {
       me->AddSpinStake(stake);
     }

@@ -9,6 +9,7 @@
 #include "S005Reel.h"
 #include "S005ReelMachine.h"
 #include "S005Views.h"
+#include "engine/ui/ClipPlayer.h"
 #include "engine/ui/UIButton.h"
 #include "plat/anim.h"
 #include "plat/builder.h"
@@ -40,7 +41,7 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
     plat::Image* img = plat::ui::quietImage(b, root, fmt::format("Symbol_{}", code), {0, 0, l.cell.x, l.cell.y},
                                             Art(b, fmt::format("symbol_{}", code), l.cell, std::to_string(code)));
     const std::string win = code == 22 ? "symbol_Respin_win_ani" : fmt::format("symbol{}_win_ani", code);
-    special::Clips(b, &img->gameObject(), kSymbolClips, {"SymbolBase", "SymbolSpin", "SymbolOff", win});
+    AddClipPlayer(b, &img->gameObject(), kSymbolClips, {"SymbolBase", "SymbolSpin", "SymbolOff", win});
     symbol->arrGoSymbols.emplace_back(&img->gameObject());
   }
   return root;
@@ -56,10 +57,10 @@ plat::Animation* Lamp(plat::Builder& b, plat::GameObject* parent, const std::str
       ->gameObject()
       .SetActive(false);
   plat::ui::quietText(b, lamp, "label", {0, 0, r.width, r.height}, label, 24);
-  return special::Clips(b, lamp, kLampClips,
-                        {"payline_on", "payline_off", "state_on", "state_on_off", "state_on_insertmedal",
-                         "stopbutton_on", "stopbutton_off", "join_on", "machine_reeltriggerlight_on",
-                         "machine_reeltriggerlight_win", "machine_reeltriggerlight_off"});
+  return AddClipPlayer(b, lamp, kLampClips,
+                       {"payline_on", "payline_off", "state_on", "state_on_off", "state_on_insertmedal",
+                        "stopbutton_on", "stopbutton_off", "join_on", "machine_reeltriggerlight_on",
+                        "machine_reeltriggerlight_win", "machine_reeltriggerlight_off"});
 }
 
 plat::Button* CabinetButton(plat::Builder& b, plat::GameObject* parent, const std::string& name, plat::Rect r,
@@ -215,7 +216,7 @@ plat::GameObject* BuildS005(plat::Builder& b) {
   plat::ui::quietImage(b, profile, "plate", {0, 0, 240, 90}, Art(b, "profile_plate", {240, 90}, "PLAYER"));
   plat::ui::quietText(b, profile, "caption", {0, 0, 220, 40}, "PLAYING", 28);
   machine->profile_UI = profile;
-  special::Clips(b, root, kCabinetClips, {"zoom_in", "zoom_out"});
+  AddClipPlayer(b, root, kCabinetClips, {"zoom_in", "zoom_out"});
   return root;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/machine/ControllerStates.h"
 #include "engine/ui/InfoButtons.h"
 #include "engine/machine/Slot.h"
 #include "plat/anim.h"
@@ -31,21 +32,7 @@ void RegisterTileJackpot(int machine, const JackpotSettings& settings, std::vect
 
 class StackedSlot : public Slot {
  public:
-  enum class States {
-    None = 0,
-    Init = 1,
-    DelayAuto = 2,
-    AutoPlay = 3,
-    Spin = 4,
-    BigWin = 5,
-    Jackpot = 6,
-    FreeGames = 7,
-    FreeGamesStart = 8,
-    FreeGamesEndReady = 9,
-    FreeGamesEnd = 10,
-    FreeGamesBigWin = 11,
-    FreeGamesFinish = 12
-  };
+  using States = ControllerStates;
 
   // ---- template references ----
   plat::Ref<StackedReelMachine> reelMachine;
