@@ -582,7 +582,7 @@ void StackedReelMachine::StepResult() {
   }
 }
 
-void StackedReelMachine::StepReadyPopup() {
+statesteps::Frame StackedReelMachine::StepReadyPopup() {
   StackedSlot* c = Controller();
   const bool autoPlay = slotInfo->IsAutoPlay;
   switch (type_ready) {
@@ -614,139 +614,173 @@ void StackedReelMachine::StepReadyPopup() {
       ChangeState(States::Ready);
       break;
   }
+  return statesteps::Frame::GoOn;
 }
 
 void StackedReelMachine::Update() {
-  if (!HasState() || !slotInfo || !reelSetInfo) return;
-  StackedSlot* c = Controller();
+  if (!slotInfo || !reelSetInfo) return;
+  // clang-format off
+  static constexpr statesteps::Row<StackedReelMachine, States> kSteps[] = {
+      {States::Ready, nullptr},
+      {States::AutoPlay, nullptr},
+      {States::Start, &StackedReelMachine::StepStart},
+      {States::Spin, nullptr},
+      {States::End, &StackedReelMachine::StepEnd},
+      {States::Waiting, nullptr},
+      {States::Result, &StackedReelMachine::StepShowResult},
+      {States::WinJackpot, &StackedReelMachine::StepWinJackpot},
+      {States::WinJackpotEnd, &StackedReelMachine::StepWinJackpotEnd},
+      {States::WinBonus, &StackedReelMachine::StepWinBonus},
+      {States::WinBonusEnd, &StackedReelMachine::StepWinBonusEnd},
+      {States::WinFree, &StackedReelMachine::StepWinFree},
+      {States::WinFreeEnd, &StackedReelMachine::StepWinFreeEnd},
+      {States::FreeResult, &StackedReelMachine::StepFreeResult},
+      {States::Win, &StackedReelMachine::StepWin},
+      {States::WinLine, &StackedReelMachine::StepWinLines},
+      {States::WinLineEnd, &StackedReelMachine::StepWinLines},
+      {States::LevelUP, &StackedReelMachine::StepLevelUP},
+      {States::ReadyPopup, &StackedReelMachine::StepReadyPopup},
+  };
+  // clang-format on
   // A ready step goes on at once with the state it chose.
-  for (int pass = 0; pass < 2; ++pass) {
-    switch (GetState<States>()) {
-      case States::Ready:
-      case States::AutoPlay:
-      case States::Spin:
-      case States::Waiting:
-        return;
-      case States::Start:
-        StartSpin();
-        ChangeState(States::Spin);
-        return;
-      case States::End:
-        if (slotInfo->IsRemainFreeGames) {
-          isStopAllReels = true;
-          ChangeState(States::Waiting);
-        } else {
-          ChangeState(States::Result);
-        }
-        return;
-      case States::Result:
-        StepResult();
-        return;
-      case States::WinJackpot:
-        if (WaitForSeconds(1)) {
-          ChangeState(States::WinJackpotEnd);
-          ChangeWinSymbol(Symbol::States::Win);
-        }
-        return;
-      case States::WinJackpotEnd:
-        if (WaitForSeconds(1)) {
-          slotInfo->IsWinJackpot = false;
-          for (const auto& ref : arrReelLineEffect)
-            if (StackedReelLineEffect* e = ref.get()) e->HideAll();
-          ChangeState(States::Ready);
-          if (c) c->ChangeState(StackedSlot::States::Jackpot);
-        }
-        return;
-      case States::WinBonus:
-        if (WaitForSeconds(2)) {
-          StartBonus();
-          ChangeState(States::Ready);
-        }
-        return;
-      case States::WinBonusEnd:
-        if (!WaitForSeconds(1)) return;
-        if (StackedUIInformation* panel = uiInformation.get()) panel->SetWin(Slot::SpinWon());
-        // The bonus's panel kept its total up to here.
-        if (StackedBonusGame* bonus = bonusGame.get()) bonus->Dismiss();
-        if (UIButton* b = uiButton.get())
-          b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
-        // The controls come back with the spin button (the back key included).
-        slotInfo->IsInteractable = true;
-        if (c && c->LevelUpHeld()) {
-          ChangeState(States::LevelUP);
-          return;
-        }
-        SetReadyPopup(0);
-        break;
-      case States::WinFree:
-        if (WaitForSeconds(1)) {
-          slotInfo->IsWinFreeGames = false;
-          ChangeState(States::WinFreeEnd);
-          ChangeWinSymbol(Symbol::States::Win);
-        }
-        return;
-      case States::WinFreeEnd:
-        if (WaitForSeconds(winFreeEndSeconds)) {
-          ChangeState(States::Ready);
-          if (c) c->ChangeState(StackedSlot::States::FreeGames);
-        }
-        return;
-      case States::FreeResult:
-        if (!WaitForSeconds(1)) return;
-        if (slotInfo->IsGreaterThanWin && c && c->WinLastReelSetIndex == reelSetIndex) {
-          const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
-          const WinType type = GetWinType(static_cast<int64_t>(ratio));
-          SoundManager* s = SoundManager::Instance();
-          if (freeBigWinMusic && s) s->StopBGM();
-          const bool music = freeBigWinMusic;
-          if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
-            gui->ShowWinPopup(
-                type, slotInfo->WinTotalPayout, music ? GetBigWinSound(type) : std::string(),
-                [this, music] {
-                  if (SoundManager* sm = SoundManager::Instance(); sm && music) sm->ResumeBGM();
-                  FreeGameBigWin();
-                },
-                true);
-          ChangeState(States::Ready);
-        } else {
-          reelSetInfo->IsDoneSpin = true;
-          ChangeState(States::Waiting);
-        }
-        return;
-      case States::Win:
-        if (WaitForSeconds(2)) {
-          if (c && c->LevelUpHeld()) {
-            ChangeState(States::LevelUP);
-            return;
-          }
-          reelSetInfo->WinLineCount = 0;
-          if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
-          SetReadyPopup(3);
-          break;
-        }
-        return;
-      case States::WinLine:
-      case States::WinLineEnd:
-        // Without lines the ready step runs in this frame; after the last line in the next.
-        if (winlines::StepWinLines<States>(
-                *this, reelSetInfo->WinLineCount, static_cast<int>(reelSetInfo->winLineList.size()), {1, false},
-                [this] { SetReadyPopup(1); }, [this] { SetReadyPopup(2); }) == winlines::Step::Empty)
-          break;
-        return;
-      case States::LevelUP:
-        ChangeState(States::Ready);
-        // The overlay covers the reels; no line is left drawn over it.
-        if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
-        if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
-          gui->ShowLevelUpPopup([this] { LevelUp(); });
-        else
-          LevelUp();
-        return;
-      case States::ReadyPopup:
-        StepReadyPopup();
-        break;
-    }
+  statesteps::RunFrame(*this, kSteps, 2);
+}
+
+statesteps::Frame StackedReelMachine::StepStart() {
+  StartSpin();
+  ChangeState(States::Spin);
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepEnd() {
+  if (slotInfo->IsRemainFreeGames) {
+    isStopAllReels = true;
+    ChangeState(States::Waiting);
+  } else {
+    ChangeState(States::Result);
   }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepShowResult() {
+  StepResult();
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWinJackpot() {
+  if (WaitForSeconds(1)) {
+    ChangeState(States::WinJackpotEnd);
+    ChangeWinSymbol(Symbol::States::Win);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWinJackpotEnd() {
+  if (WaitForSeconds(1)) {
+    slotInfo->IsWinJackpot = false;
+    for (const auto& ref : arrReelLineEffect)
+      if (StackedReelLineEffect* e = ref.get()) e->HideAll();
+    ChangeState(States::Ready);
+    if (StackedSlot* c = Controller()) c->ChangeState(StackedSlot::States::Jackpot);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWinBonus() {
+  if (WaitForSeconds(2)) {
+    StartBonus();
+    ChangeState(States::Ready);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWinBonusEnd() {
+  if (!WaitForSeconds(1)) return statesteps::Frame::Done;
+  if (StackedUIInformation* panel = uiInformation.get()) panel->SetWin(Slot::SpinWon());
+  // The bonus's panel kept its total up to here.
+  if (StackedBonusGame* bonus = bonusGame.get()) bonus->Dismiss();
+  if (UIButton* b = uiButton.get())
+    b->ChangeState(slotInfo->IsAutoPlay ? UIButton::State::EnableAuto : UIButton::State::EnableSpin);
+  // The controls come back with the spin button (the back key included).
+  slotInfo->IsInteractable = true;
+  if (StackedSlot* c = Controller(); c && c->LevelUpHeld()) {
+    ChangeState(States::LevelUP);
+    return statesteps::Frame::Done;
+  }
+  SetReadyPopup(0);
+  return statesteps::Frame::GoOn;
+}
+
+statesteps::Frame StackedReelMachine::StepWinFree() {
+  if (WaitForSeconds(1)) {
+    slotInfo->IsWinFreeGames = false;
+    ChangeState(States::WinFreeEnd);
+    ChangeWinSymbol(Symbol::States::Win);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWinFreeEnd() {
+  if (WaitForSeconds(winFreeEndSeconds)) {
+    ChangeState(States::Ready);
+    if (StackedSlot* c = Controller()) c->ChangeState(StackedSlot::States::FreeGames);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepFreeResult() {
+  if (!WaitForSeconds(1)) return statesteps::Frame::Done;
+  if (StackedSlot* c = Controller(); slotInfo->IsGreaterThanWin && c && c->WinLastReelSetIndex == reelSetIndex) {
+    const uint64_t ratio = slotInfo->TotalBet == 0 ? 0 : slotInfo->WinTotalPayout / slotInfo->TotalBet;
+    const WinType type = GetWinType(static_cast<int64_t>(ratio));
+    SoundManager* s = SoundManager::Instance();
+    if (freeBigWinMusic && s) s->StopBGM();
+    const bool music = freeBigWinMusic;
+    if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+      gui->ShowWinPopup(
+          type, slotInfo->WinTotalPayout, music ? GetBigWinSound(type) : std::string(),
+          [this, music] {
+            if (SoundManager* sm = SoundManager::Instance(); sm && music) sm->ResumeBGM();
+            FreeGameBigWin();
+          },
+          true);
+    ChangeState(States::Ready);
+  } else {
+    reelSetInfo->IsDoneSpin = true;
+    ChangeState(States::Waiting);
+  }
+  return statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepWin() {
+  if (!WaitForSeconds(2)) return statesteps::Frame::Done;
+  if (StackedSlot* c = Controller(); c && c->LevelUpHeld()) {
+    ChangeState(States::LevelUP);
+    return statesteps::Frame::Done;
+  }
+  reelSetInfo->WinLineCount = 0;
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+  SetReadyPopup(3);
+  return statesteps::Frame::GoOn;
+}
+
+statesteps::Frame StackedReelMachine::StepWinLines() {
+  // Without lines the ready step runs in this frame; after the last line in the next.
+  const winlines::Step step = winlines::StepWinLines<States>(
+      *this, reelSetInfo->WinLineCount, static_cast<int>(reelSetInfo->winLineList.size()), {1, false},
+      [this] { SetReadyPopup(1); }, [this] { SetReadyPopup(2); });
+  return step == winlines::Step::Empty ? statesteps::Frame::GoOn : statesteps::Frame::Done;
+}
+
+statesteps::Frame StackedReelMachine::StepLevelUP() {
+  ChangeState(States::Ready);
+  // The overlay covers the reels; no line is left drawn over it.
+  if (PayLinesPool* pool = payLinesPool.get()) pool->HideAll();
+  if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
+    gui->ShowLevelUpPopup([this] { LevelUp(); });
+  else
+    LevelUp();
+  return statesteps::Frame::Done;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/machine/ReelMachine.h"
+#include "engine/machine/StateSteps.h"
 #include "engine/reels/Teaser.h"
 #include "StackedDraws.h"
 #include "plat/anim.h"
@@ -206,6 +207,22 @@ class StackedReelMachine : public ReelMachine {
 
   // Pays the draw's line dividend (base or free spin) and makes the big-win check.
   void PayLines();
-  void StepReadyPopup();
-  // Checks the pay table holds every pay a line can reach; false (logged) when it does not.
+
+ private:
+  // The per-frame steps of States (Update's table); Ready, AutoPlay, Spin and Waiting wait.
+  statesteps::Frame StepStart();
+  statesteps::Frame StepEnd();
+  statesteps::Frame StepShowResult();
+  statesteps::Frame StepWinJackpot();
+  statesteps::Frame StepWinJackpotEnd();
+  statesteps::Frame StepWinBonus();
+  statesteps::Frame StepWinBonusEnd();
+  statesteps::Frame StepWinFree();
+  statesteps::Frame StepWinFreeEnd();
+  statesteps::Frame StepFreeResult();
+  statesteps::Frame StepWin();
+  statesteps::Frame StepWinLines();
+  statesteps::Frame StepLevelUP();
+  // The ready step SetReadyPopup chose (type_ready); the state it picks runs in the same frame.
+  statesteps::Frame StepReadyPopup();
 };

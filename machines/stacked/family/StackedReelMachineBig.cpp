@@ -84,20 +84,27 @@ void StackedReelMachineBig::FreeGameVideoPlay() {
 }
 
 void StackedReelMachineBig::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
-    case States::Start:
-      StartSpin();
-      ChangeState(States::Spin);
-      break;
-    case States::Result:
-      if (StackedSlot* c = Controller(); c && c->IsWin())
-        for (int k = 0; k < reelRows; ++k)
-          if (!c->IsWin(k))
-            if (Symbol* cell = VisibleCell(0, k)) cell->ChangeState(Symbol::States::Off);
-      ChangeState(States::Ready);
-      break;
-    default:
-      break;
-  }
+  // clang-format off
+  static constexpr statesteps::Row<StackedReelMachineBig, States, void> kSteps[] = {
+      {States::Ready, nullptr},
+      {States::Start, &StackedReelMachineBig::StepStart},
+      {States::Spin, nullptr},
+      {States::End, nullptr},
+      {States::Result, &StackedReelMachineBig::StepResult},
+  };
+  // clang-format on
+  statesteps::RunFrame(*this, kSteps);
+}
+
+void StackedReelMachineBig::StepStart() {
+  StartSpin();
+  ChangeState(States::Spin);
+}
+
+void StackedReelMachineBig::StepResult() {
+  if (StackedSlot* c = Controller(); c && c->IsWin())
+    for (int k = 0; k < reelRows; ++k)
+      if (!c->IsWin(k))
+        if (Symbol* cell = VisibleCell(0, k)) cell->ChangeState(Symbol::States::Off);
+  ChangeState(States::Ready);
 }

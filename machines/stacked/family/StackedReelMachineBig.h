@@ -2,6 +2,7 @@
 // The big reel of the stacked-reel machines' free games: one reel of three rows laid over reels 2
 // to 4 of the three free machines. Row k shows the symbol free machine k + 1 drew for those reels.
 #include "engine/machine/ReelMachine.h"
+#include "engine/machine/StateSteps.h"
 #include "plat/anim.h"
 #include "plat/object.h"
 
@@ -31,4 +32,10 @@ class StackedReelMachineBig : public ReelMachine {
  protected:
   void Update() override;
   StackedSlot* Controller() const;
+
+ private:
+  // The per-frame steps of States (Update's table); Ready, Spin and End wait.
+  void StepStart();
+  // The rows of the free machines that did not win turn Off when one did.
+  void StepResult();
 };
