@@ -191,27 +191,22 @@ void CabinetReelMachine::OnAllReelsStopped() { ChangeState(States::Result); }
 // ---- result ----
 
 void CabinetReelMachine::Update() {
-  if (!HasState()) return;
-  switch (GetState<States>()) {
-    case States::None:
-      break;
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      StepResult();
-      break;
-    case States::Win:
-      StepWin();
-      break;
-    case States::FreeWin:
-      StepFreeWin();
-      break;
-    case States::LevelUP:
-      StepLevelUP();
-      break;
-  }
+  // clang-format off
+  static constexpr statesteps::Row<CabinetReelMachine, States, void> kSteps[] = {
+      {States::None, nullptr},
+      {States::Start, &CabinetReelMachine::StepStart},
+      {States::Result, &CabinetReelMachine::StepResult},
+      {States::Win, &CabinetReelMachine::StepWin},
+      {States::FreeWin, &CabinetReelMachine::StepFreeWin},
+      {States::LevelUP, &CabinetReelMachine::StepLevelUP},
+  };
+  // clang-format on
+  statesteps::RunFrame(*this, kSteps);
+}
+
+void CabinetReelMachine::StepStart() {
+  StartSpin();
+  ChangeState(States::None);
 }
 
 // Once a Cash Out has begun no overlay opens over the leaving cabinet: the bonus stays pending

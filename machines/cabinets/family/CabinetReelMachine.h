@@ -15,6 +15,7 @@
 #include "core/SlotTypes.h"
 #include "core/Util.h"
 #include "engine/machine/ReelMachine.h"
+#include "engine/machine/StateSteps.h"
 #include "engine/reels/Teaser.h"
 #include "plat/object.h"
 
@@ -128,6 +129,8 @@ class CabinetReelMachine : public ReelMachine {
   UINumber* Numbers() const;
 
  private:
+  // The per-frame steps of States (Update's table); None waits.
+  void StepStart();
   void StepResult();
   // Neither forced stop nor (where the teaser needs it) an unready cabinet.
   bool TeaserOpen() const;

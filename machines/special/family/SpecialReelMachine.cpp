@@ -16,32 +16,29 @@
 #include "engine/ui/UINumber.h"
 
 void SpecialReelMachine::Update() {
-  if (!HasState()) return;
-  switch (const States state = GetState<States>()) {
-    case States::None:
-      break;
-    case States::Start:
-      StartSpin();
-      ChangeState(States::None);
-      break;
-    case States::Result:
-      ResultStep();
-      break;
-    case States::Win:
-      StepWin();
-      break;
-    case States::WinLine:
-    case States::WinLineEnd:
-      StepWinLines();
-      break;
-    case States::LevelUp:
-      StepLevelUp();
-      break;
-    default:
-      StepOwn(state);
-      break;
-  }
+  // clang-format off
+  static constexpr statesteps::Row<SpecialReelMachine, States, void> kSteps[] = {
+      {States::None, nullptr},
+      {States::Start, &SpecialReelMachine::StepStart},
+      {States::CheckPay, &SpecialReelMachine::StepOwnState},
+      {States::Result, &SpecialReelMachine::ResultStep},
+      {States::BonusWin, &SpecialReelMachine::StepOwnState},
+      {States::Respin, &SpecialReelMachine::StepOwnState},
+      {States::Win, &SpecialReelMachine::StepWin},
+      {States::WinLine, &SpecialReelMachine::StepWinLines},
+      {States::WinLineEnd, &SpecialReelMachine::StepWinLines},
+      {States::LevelUp, &SpecialReelMachine::StepLevelUp},
+  };
+  // clang-format on
+  statesteps::RunFrame(*this, kSteps);
 }
+
+void SpecialReelMachine::StepStart() {
+  StartSpin();
+  ChangeState(States::None);
+}
+
+void SpecialReelMachine::StepOwnState() { StepOwn(GetState<States>()); }
 
 // ---- the win display ----
 

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/machine/ReelMachine.h"
+#include "engine/machine/StateSteps.h"
 #include "engine/paylines/WinLineCycle.h"
 #include "plat/object.h"
 
@@ -117,6 +118,10 @@ class SpecialReelMachine : public ReelMachine {
   const Times& times() const { return times_; }
 
  private:
+  // The per-frame steps of States (Update's table) besides ResultStep; None waits.
+  void StepStart();
+  // CheckPay, BonusWin and Respin: the machine's StepOwn.
+  void StepOwnState();
   void StepWin();
   void StepWinLines();
   void StepLevelUp();
