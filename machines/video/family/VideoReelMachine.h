@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/machine/ReelMachine.h"
+#include "engine/machine/StateSteps.h"
 #include "engine/reels/Teaser.h"
 #include "VideoDraws.h"
 #include "VideoSettings.h"
@@ -275,10 +276,7 @@ namespace video {
 
 // A row of a member's own steps: in `state`, each frame runs `step` (none: the state does nothing).
 template <class Machine, class States>
-struct OwnStep {
-  States state;
-  void (Machine::*step)();
-};
+using OwnStep = statesteps::Row<Machine, States, void>;
 
 }  // namespace video
 
@@ -293,15 +291,10 @@ class VideoStateMachine : public VideoReelMachine {
   void Enter(Step step) override { ChangeState(StateNamed<typename Machine::States>(step)); }
   void Update() override {
     if (!HasState()) return;
-    const auto state = GetState<typename Machine::States>();
     if constexpr (requires { Machine::kOwnSteps; })
-      for (const auto& own : Machine::kOwnSteps)
-        if (own.state == state) {
-          if (own.step) (static_cast<Machine*>(this)->*own.step)();
-          return;
-        }
+      if (statesteps::RunFrame(static_cast<Machine&>(*this), Machine::kOwnSteps)) return;
     if constexpr (requires { Machine::kFamilySteps; })
       if (!Machine::kFamilySteps) return;
-    StepNamedState(state);
+    StepNamedState(GetState<typename Machine::States>());
   }
 };
