@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,6 +136,43 @@ inline MathsRun Play(const MachineMathsEntry& entry, const RunPlan& plan) {
     }
   }
   run.machine = std::move(maths);
+  return run;
+}
+
+// A feature starting once in `oneIn` spins, give or take `within`.
+struct Frequency {
+  std::string_view feature;
+  double oneIn = 0;
+  double within = 0;
+};
+
+// What a run must show: its return (won over staked) above `low` and below `high`, and each
+// frequency.
+struct Figures {
+  double low = 0;
+  double high = 0;
+  std::vector<Frequency> frequencies{};
+};
+
+// Plays `plan` on `entry`, counting the figures' features too, prints the figures under `label`
+// and checks each, a failure naming the figure; the run, for a test's further checks.
+inline MathsRun PlayForFigures(std::string_view label, const MachineMathsEntry& entry, RunPlan plan,
+                               const Figures& figures) {
+  for (const Frequency& f : figures.frequencies)
+    if (std::find(plan.features.begin(), plan.features.end(), f.feature) == plan.features.end())
+      plan.features.push_back(f.feature);
+  const MathsRun run = Play(entry, plan);
+  const double rtp = run.Rtp();
+  std::printf("%.*s: RTP %.4f over %d spins", static_cast<int>(label.size()), label.data(), rtp, run.spins);
+  for (size_t k = 0; k < figures.frequencies.size(); ++k) {
+    const std::string_view name = figures.frequencies[k].feature;
+    std::printf("%s %.*s 1 in %.1f", k == 0 ? ";" : ",", static_cast<int>(name.size()), name.data(), run.OneIn(name));
+  }
+  std::printf("\n");
+  EXPECT_GT(rtp, figures.low) << label << "'s return";
+  EXPECT_LT(rtp, figures.high) << label << "'s return";
+  for (const Frequency& f : figures.frequencies)
+    EXPECT_NEAR(run.OneIn(f.feature), f.oneIn, f.within) << label << ": " << f.feature << ", one in how many spins";
   return run;
 }
 

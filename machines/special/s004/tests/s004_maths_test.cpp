@@ -84,16 +84,29 @@ TEST_F(S004MathsTest, TheLinesTravelInTheJournalText) {
 }
 
 TEST_F(S004MathsTest, TheExactReturnLiesInTheBandAtEveryLineCount) {
-  // W = 59,700 (the resources README): 95.18 % at one line, 96.34 % at three.
-  EXPECT_NEAR(ExactRtp(1, 59'700), 0.95182, 0.00001);
-  EXPECT_NEAR(ExactRtp(3, 59'700), 0.96339, 0.00001);
+  // W = 59,700 (the resources README): 95.18 % at one line, 96.34 % at three; the worked figures
+  // for W = 59,519: 95.00 % at one line and 96.15 % at three.
+  struct Case {
+    int lines;
+    double w;
+    double rtp, within;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {1, 59'700, 0.95182, 0.00001},
+      {3, 59'700, 0.96339, 0.00001},
+      {1, 59'519, 0.9500,  0.00005},
+      {3, 59'519, 0.9615,  0.00005},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines, W = " << c.w);
+    EXPECT_NEAR(ExactRtp(c.lines, c.w), c.rtp, c.within);
+  }
   for (int lines = 1; lines <= 3; ++lines) {
     EXPECT_GT(ExactRtp(lines, 59'700), 0.92);
     EXPECT_LT(ExactRtp(lines, 59'700), 0.97);
   }
-  // The worked figures for W = 59,519: 95.00 % at one line and 96.15 % at three.
-  EXPECT_NEAR(ExactRtp(1, 59'519), 0.9500, 0.00005);
-  EXPECT_NEAR(ExactRtp(3, 59'519), 0.9615, 0.00005);
 }
 
 TEST_F(S004MathsTest, TwentyMillionRowsAtThreeLinesReturnTheExactRtpWithinTheir99PercentInterval) {

@@ -2,6 +2,7 @@
 // were designed for, and a kit spin carries every game it leads to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "S005.h"
@@ -43,12 +44,25 @@ TEST_F(S005MathsTest, TheReturnAtThreeMedalsLiesInItsBandAndOneMedalBelowIt) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   // 1,000,000 kit spins: the 95 % interval is about +- 0.2 %; 100,000,000 give 96.42 % and 89.38 %.
-  const double three = Rtp(2, 1'000'000, 1);
-  EXPECT_GT(three, 0.92);
-  EXPECT_LT(three, 0.97);
-  const double one = Rtp(0, 300'000, 2);
-  EXPECT_GT(one, 0.84);
-  EXPECT_LT(one, 0.92);
+  struct Case {
+    const char* name;
+    int bet;
+    int spins;
+    uint32_t seed;
+    double low, high;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"three medals", 2, 1'000'000, 1, 0.92, 0.97},
+      {"one medal",    0,   300'000, 2, 0.84, 0.92},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double rtp = Rtp(c.bet, c.spins, c.seed);
+    EXPECT_GT(rtp, c.low);
+    EXPECT_LT(rtp, c.high);
+  }
 }
 
 TEST_F(S005MathsTest, AKitSpinPlaysEveryGameItLeadsToAndEndsPlain) {

@@ -101,15 +101,9 @@ TEST_F(S012MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.
-  const maths_test::MathsRun run = maths_test::Play(
-      *entry, {.spins = 1'000'000, .entering = maths_test::Entering::AsTheReport, .features = {"free games", "bonus"}});
-  const double rtp = run.Rtp();
-  std::printf("S012: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, run.spins,
-              run.OneIn("free games"), run.OneIn("bonus"));
-  EXPECT_GT(rtp, 0.94);
-  EXPECT_LT(rtp, 0.97);
-  EXPECT_NEAR(run.OneIn("free games"), 50.2, 2.0);
-  EXPECT_NEAR(run.OneIn("bonus"), 60.2, 2.5);
+  maths_test::PlayForFigures(
+      "S012", *entry, {.spins = 1'000'000, .entering = maths_test::Entering::AsTheReport},
+      {.low = 0.94, .high = 0.97, .frequencies = {{"free games", 50.2, 2.0}, {"bonus", 60.2, 2.5}}});
 }
 
 // A free window, every reel one symbol top to bottom, pays as the engine's walk pays it: the

@@ -106,16 +106,10 @@ TEST_F(S015MathsTest, TheReturnLiesInItsBandOnAFixedSeed) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->prepare());
   // Played as the maths report plays it: each block of 1,024 spins on a machine just entered.
-  const maths_test::MathsRun run = maths_test::Play(
-      *entry, {.spins = 1'000'000, .entering = maths_test::Entering::AsTheReport, .features = {"free games", "bonus"}});
-  const double rtp = run.Rtp();
-  std::printf("S015: RTP %.4f over %d spins; free games 1 in %.1f, bonus 1 in %.1f\n", rtp, run.spins,
-              run.OneIn("free games"), run.OneIn("bonus"));
   // +- 1.2 % at 1,000,000 spins.
-  EXPECT_GT(rtp, 0.94);
-  EXPECT_LT(rtp, 0.97);
-  EXPECT_NEAR(run.OneIn("free games"), 50.24, 2.0);
-  EXPECT_NEAR(run.OneIn("bonus"), 60.19, 2.5);
+  maths_test::PlayForFigures(
+      "S015", *entry, {.spins = 1'000'000, .entering = maths_test::Entering::AsTheReport},
+      {.low = 0.94, .high = 0.97, .frequencies = {{"free games", 50.24, 2.0}, {"bonus", 60.19, 2.5}}});
 }
 
 // A window whose every reel shows one symbol top to bottom pays as the engine's walk pays it on

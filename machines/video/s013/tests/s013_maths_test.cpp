@@ -48,11 +48,21 @@ TEST_F(S013MathsTest, ReturnAndFeatureFiguresHoldOverAMillionSpins) {
   EXPECT_LT(rtp, 0.97);
   // Free games: a 21 on each of reels 1 to 3, each 1 - 0.95^3.
   const double pFree = std::pow(1 - std::pow(0.95, 3), 3);
-  EXPECT_NEAR(free / double(kSpins), pFree, Interval99(pFree, kSpins));
   EXPECT_NEAR(pFree, 0.0029013, 1e-6);
-  // The fish bonus: a 22 on each of reels 1, 3 and 5 without the free games.
-  const double pFish = 0.0026414;
-  EXPECT_NEAR(fish / double(kSpins), pFish, Interval99(pFish, kSpins));
+  struct Frequency {
+    const char* name;
+    int count;
+    double p;
+  };
+  const Frequency frequencies[] = {
+      {"free games", free, pFree},
+      // The fish bonus: a 22 on each of reels 1, 3 and 5 without the free games.
+      {"fish bonus", fish, 0.0026414},
+  };
+  for (const Frequency& f : frequencies) {
+    SCOPED_TRACE(f.name);
+    EXPECT_NEAR(f.count / double(kSpins), f.p, Interval99(f.p, kSpins));
+  }
   ASSERT_GT(fish, 100);
   const double mean = run.Feature(s013::kFishBonus).Mean();
   const double sd = run.Feature(s013::kFishBonus).Sd();
