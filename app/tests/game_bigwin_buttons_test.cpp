@@ -15,10 +15,10 @@
 
 #include "core/GUIManager.h"
 #include "engine/ui/UIWin.h"
+#include "engine/machine/Slot.h"
+#include "entered_machine_fixture.h"
 #include "every_machine.h"
 #include "game_driver.h"
-#include "game_registry.h"
-#include "machine_player.h"
 #include "plat/asset.h"
 #include "plat/object.h"
 #include "plat/ui.h"
@@ -71,22 +71,21 @@ const UIWin* OpenOverlay() {
   return nullptr;
 }
 
-class BigWinButtonsTest : public ::testing::TestWithParam<int> {};
+class BigWinButtonsTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<int>> {
+ protected:
+  BigWinButtonsTest() : EnteredMachineTest({.machine = GetParam(), .seed = 21, .developer = true}) {}
+};
 
 TEST_P(BigWinButtonsTest, NothingOfTheMachineReadsThroughTheOverlaysButtons) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam(), .seed = 21, .developer = true});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
   const std::vector<every_machine::PanelOutcome> outcomes = every_machine::PanelOutcomes();
   const auto big = std::find_if(outcomes.begin(), outcomes.end(),
                                 [](const every_machine::PanelOutcome& o) { return o.name == "big win"; });
   ASSERT_NE(big, outcomes.end()) << "the test panel offers no big win";
   every_machine::Arm(*big);
   ASSERT_TRUE(player.PressSpin(why)) << why;
-  GameDriver& d = player.driver();
   // The player answers what the machine waits for on the way (a seat, a choice), up to the overlay.
-  ASSERT_TRUE(d.waitUntil(
+  ASSERT_TRUE(d().waitUntil(
       [&] {
         if (OpenOverlay() || player.Idle()) return true;
         player.AnswerOnce();
@@ -100,13 +99,13 @@ TEST_P(BigWinButtonsTest, NothingOfTheMachineReadsThroughTheOverlaysButtons) {
   const plat::GameObject& overlay = win->gameObject();
   plat::Button* skip = win->btn_skip.get();
   ASSERT_NE(skip, nullptr);
-  d.frames(2);
+  d().frames(2);
   ASSERT_FALSE(skip->interactable) << "SKIP is greyed while the count starts";
   std::vector<std::string> faults = SeenThrough(overlay, "counting");
 
-  ASSERT_TRUE(d.waitUntil([&] { return skip->IsInteractable(); }, 10.0f)) << "SKIP never unlocked";
-  ASSERT_TRUE(d.click(GameDriver::PathOf(&skip->gameObject())).invoked);
-  d.frames(30);
+  ASSERT_TRUE(d().waitUntil([&] { return skip->IsInteractable(); }, 10.0f)) << "SKIP never unlocked";
+  ASSERT_TRUE(d().click(GameDriver::PathOf(&skip->gameObject())).invoked);
+  d().frames(30);
   ASSERT_TRUE(overlay.activeInHierarchy()) << "the overlay collects itself later";
   ASSERT_FALSE(skip->interactable) << "SKIP is greyed once pressed";
   for (std::string& fault : SeenThrough(overlay, "skipped")) faults.push_back(std::move(fault));

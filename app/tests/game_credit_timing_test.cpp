@@ -17,10 +17,9 @@
 #include "engine/machine/ReelMachine.h"
 #include "engine/machine/Slot.h"
 #include "engine/ui/UINumber.h"
-#include "game_driver.h"
-#include "game_registry.h"
+#include "entered_machine_fixture.h"
 #include "every_machine.h"
-#include "machine_player.h"
+#include "game_driver.h"
 #include "engine/machine/MachineMaths.h"
 #include "plat/object.h"
 #include "plat/ui.h"
@@ -46,37 +45,34 @@ bool AnyReelSpins(const Slot& slot) {
   return false;
 }
 
-class CreditTimingTest : public ::testing::TestWithParam<Row> {};
+class CreditTimingTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<Row>> {
+ protected:
+  CreditTimingTest() : EnteredMachineTest({.machine = GetParam().machine, .seed = 21, .chips = 500'000'000}) {}
+};
 
 TEST_P(CreditTimingTest, TheCreditsWaitForTheReels) {
   const Row& row = GetParam();
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = row.machine, .seed = 21, .chips = 500'000'000});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
-  Slot* slot = player.machine();
-  ASSERT_NE(slot, nullptr);
   if (!MachineMathsRegistry::Find(row.machine)) GTEST_SKIP() << "the machine stakes nothing (it has no maths entry)";
   if (row.machine == 5) GTEST_SKIP() << "the machine's rule: S005's CREDIT counts the medals in its tray, not chips";
-  ASSERT_NE(slot->uiNumber.get(), nullptr);
-  plat::testing::GameDriver& d = player.driver();
+  ASSERT_NE(machine->uiNumber.get(), nullptr);
   // A natural row spins until a spin pays (and one does not); a forced one spins once.
   bool paid = false, unpaid = false;
   for (int attempt = 0; attempt < 30 && !(paid && (unpaid || row.force != Force::None)); ++attempt) {
-    if (row.force == Force::Big) slot->WinCheat(WinType::MegaBigWin);
-    if (row.force == Force::Jackpot) slot->JackpotCheat();
+    if (row.force == Force::Big) machine->WinCheat(WinType::MegaBigWin);
+    if (row.force == Force::Jackpot) machine->JackpotCheat();
     const uint64_t before = DataManager::Player()->Chip;
     ASSERT_TRUE(player.PressSpin(why)) << why;
     const int64_t shown = static_cast<int64_t>(before - DataManager::Instance()->slotInfo->TotalBet);
     int spinningFrames = 0;
     std::string wrong;
-    ASSERT_TRUE(d.waitUntil(
+    ASSERT_TRUE(d().waitUntil(
         [&] {
-          if (AnyReelSpins(*slot)) {
+          if (AnyReelSpins(*machine)) {
             ++spinningFrames;
-            const int64_t credits = Digits(slot->uiNumber->textCredits->text);
+            const int64_t credits = Digits(machine->uiNumber->textCredits->text);
             if (credits != shown && wrong.empty())
-              wrong = slot->uiNumber->textCredits->text + " after " + std::to_string(spinningFrames) + " frames";
+              wrong = machine->uiNumber->textCredits->text + " after " + std::to_string(spinningFrames) + " frames";
           }
           player.AnswerOnce();
           return player.Idle();

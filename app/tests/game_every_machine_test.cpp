@@ -5,18 +5,15 @@
 
 #include "every_machine.h"
 #include "engine/machine/MachineMaths.h"
+#include "game_fixture.h"
 #include "machine_player.h"
-#include "game_registry.h"
 #include "support/TestMachine.h"
 #include "support/TestMachineMaths.h"
 #include "plat/time.h"
 
 namespace {
 
-void RegisterWithTestMachine(plat::Registries& registries) {
-  RegisterGame(registries);
-  test_machine::RegisterTestMachine(registries);
-}
+using game_test::RegisterWithTestMachine;
 
 class EveryMachineTest : public ::testing::TestWithParam<int> {};
 

@@ -17,6 +17,7 @@
 #include "engine/machine/Slot.h"
 #include "engine/ui/UINumber.h"
 #include "engine/ui/UISingleJackpot.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "lobby/RewardPopups.h"
@@ -47,14 +48,14 @@ struct StatsCase {
   bool dealt = false;
 };
 
-class MetersGameTest : public ::testing::TestWithParam<StatsCase> {};
+class MetersGameTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<StatsCase>> {
+ protected:
+  MetersGameTest() : EnteredMachineTest({.machine = GetParam().machine, .seed = 5, .chips = 50'000'000}) {}
+};
 
 TEST_P(MetersGameTest, TheProfileCountsEverySpinWinAndFeature) {
   const StatsCase& c = GetParam();
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 5, .chips = 50'000'000});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
   const SpinData before = Me().GetSpinData();
   int wins = 0;
   uint64_t biggest = 0;
@@ -102,18 +103,15 @@ struct CreditCase {
   const char* reward;
 };
 
-class CreditTextGameTest : public ::testing::TestWithParam<CreditCase> {};
+class CreditTextGameTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<CreditCase>> {
+ protected:
+  CreditTextGameTest() : EnteredMachineTest({.machine = GetParam().machine, .seed = 3, .chips = 5'000'000}) {}
+};
 
 TEST_P(CreditTextGameTest, TheCreditTextFollowsARewardWithinASecond) {
   const CreditCase& c = GetParam();
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 3, .chips = 5'000'000});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
   ASSERT_TRUE(player.Spin(why)) << why;
-  plat::testing::GameDriver& d = player.driver();
-  Slot* machine = player.machine();
-  ASSERT_NE(machine, nullptr);
   UINumber* numbers = machine->uiNumber.get();
   ASSERT_TRUE(numbers && numbers->textCredits);
   const uint64_t chips = Me().Chip;
@@ -126,8 +124,8 @@ TEST_P(CreditTextGameTest, TheCreditTextFollowsARewardWithinASecond) {
   } else if (reward == "time bonus") {
     ASSERT_NE(dynamic_cast<Allin*>(gui->CreatePopup("All_In_Popup")), nullptr);
     Me().time_bonus_last_time = 0;
-    d.frames(2);
-    ASSERT_TRUE(d.click("Canvas/Panel_Popup/All_In_Popup/btn_yes").invoked);
+    d().frames(2);
+    ASSERT_TRUE(d().click("Canvas/Panel_Popup/All_In_Popup/btn_yes").invoked);
   } else {
     const int level = Me().Level;
     Me().Exp = Me().MaxExp - 1;
@@ -136,8 +134,8 @@ TEST_P(CreditTextGameTest, TheCreditTextFollowsARewardWithinASecond) {
     ASSERT_GT(DataManager::Instance()->spinLedger.Spin(1)->levelUpBonus, 0u);
   }
   // The advert stand-in plays its video first; the second counts from the credit.
-  ASSERT_TRUE(d.waitUntil([&] { return Me().Chip > chips; }, 120.0f)) << "the reward paid";
-  d.seconds(1.0f);
+  ASSERT_TRUE(d().waitUntil([&] { return Me().Chip > chips; }, 120.0f)) << "the reward paid";
+  d().seconds(1.0f);
   // What the meter shows for the record's chips, in its own format.
   const std::string shown = numbers->textCredits->text;
   numbers->SetCredits(Me().Chip, numbers->chipLenght);

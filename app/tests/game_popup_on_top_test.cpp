@@ -18,10 +18,9 @@
 #include "engine/machine/MachineMaths.h"
 #include "engine/machine/Slot.h"
 #include "engine/ui/UILevelUp.h"
+#include "entered_machine_fixture.h"
 #include "every_machine.h"
 #include "game_driver.h"
-#include "game_registry.h"
-#include "machine_player.h"
 #include "plat/object.h"
 #include "plat/ui.h"
 
@@ -85,15 +84,13 @@ const Popup kPopups[] = {
      [](GameDriver&) { GUIManager::Instance()->HideLevelUpPopup(); }, "Canvas/Panel_Popup/BG"},
 };
 
-class PopupOnTopTest : public ::testing::TestWithParam<int> {};
+class PopupOnTopTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<int>> {
+ protected:
+  PopupOnTopTest() : EnteredMachineTest({.machine = GetParam(), .seed = 21, .developer = true}) {}
+};
 
 TEST_P(PopupOnTopTest, NothingOutsideAPopupDrawsAboveItsBackdropWhileAWinAnimates) {
-  const int machine = GetParam();
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = machine, .seed = 21, .developer = true});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
-  GameDriver& d = player.driver();
   bool won = false;
   for (int i = 0; i < 100 && !won; ++i) {
     const std::optional<machine_play::SpinReport> spin = player.Spin(why);
@@ -104,29 +101,29 @@ TEST_P(PopupOnTopTest, NothingOutsideAPopupDrawsAboveItsBackdropWhileAWinAnimate
   // nothing: its last spin's lines are what it shows).
   for (const Popup& popup : kPopups) {
     SCOPED_TRACE(popup.name);
-    plat::GameObject* root = popup.open(d);
+    plat::GameObject* root = popup.open(d());
     ASSERT_NE(root, nullptr) << "the " << popup.name << " did not open";
-    d.frames(2);
-    plat::GameObject* backdrop = d.find(popup.backdrop);
+    d().frames(2);
+    plat::GameObject* backdrop = d().find(popup.backdrop);
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(DrawnOverBackdrop(*backdrop, *root), "") << "over the " << popup.name;
-    popup.close(d);
-    d.frames(2);
+    popup.close(d());
+    d().frames(2);
   }
 }
 
 // The check itself: an object drawn after the popup panel, outside the popup, is named.
-TEST(PopupOnTopChecks, AnObjectDrawnAboveTheBackdropIsNamed) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = 0, .seed = 21});
-  std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
-  GameDriver& d = player.driver();
-  plat::GameObject* root = kPopups[0].open(d);
+class PopupOnTopChecks : public EnteredMachineTest<Slot> {
+ protected:
+  PopupOnTopChecks() : EnteredMachineTest({.machine = 0, .seed = 21}) {}
+};
+
+TEST_F(PopupOnTopChecks, AnObjectDrawnAboveTheBackdropIsNamed) {
+  plat::GameObject* root = kPopups[0].open(d());
   ASSERT_NE(root, nullptr);
-  plat::GameObject::Create("planted", d.find("Canvas"))->AddComponent<plat::Image>();
-  d.frames(2);
-  EXPECT_EQ(DrawnOverBackdrop(*d.find("Canvas/Panel_Popup/BG"), *root), "1 drawn above the backdrop: Canvas/planted");
+  plat::GameObject::Create("planted", d().find("Canvas"))->AddComponent<plat::Image>();
+  d().frames(2);
+  EXPECT_EQ(DrawnOverBackdrop(*d().find("Canvas/Panel_Popup/BG"), *root), "1 drawn above the backdrop: Canvas/planted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, PopupOnTopTest, ::testing::ValuesIn(every_machine::CatalogueMachines()),

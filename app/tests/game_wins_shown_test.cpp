@@ -19,6 +19,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UINormalWin.h"
 #include "engine/machine/Slot.h"
+#include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "every_machine.h"
@@ -43,32 +44,31 @@ struct Row {
   std::vector<std::string> totals;
 };
 
-class WinsShownTest : public ::testing::TestWithParam<Row> {};
+class WinsShownTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<Row>> {
+ protected:
+  WinsShownTest()
+      : EnteredMachineTest({.machine = GetParam().machine, .seed = GetParam().seed, .chips = 500'000'000}) {}
+};
 
 TEST_P(WinsShownTest, WinMeterAndTotalsShowWhatWasCredited) {
   const Row& row = GetParam();
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = row.machine, .seed = row.seed, .chips = 500'000'000});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
-  Slot* slot = player.machine();
-  ASSERT_NE(slot, nullptr);
   for (int attempt = 0; attempt < 50; ++attempt) {
     switch (row.force) {
       case Force::Free:
-        slot->FreeCheat();
+        machine->FreeCheat();
         break;
       case Force::Bonus:
-        slot->BonusCheat();
+        machine->BonusCheat();
         break;
       case Force::Jackpot:
-        slot->JackpotCheat();
+        machine->JackpotCheat();
         break;
       case Force::Mega:
-        slot->WinCheat(WinType::MegaBigWin);
+        machine->WinCheat(WinType::MegaBigWin);
         break;
       case Force::Big:
-        slot->WinCheat(WinType::BigWin);
+        machine->WinCheat(WinType::BigWin);
         break;
       case Force::None:
         break;
@@ -79,13 +79,12 @@ TEST_P(WinsShownTest, WinMeterAndTotalsShowWhatWasCredited) {
     if (paid == 0) continue;  // a pick bonus may end on its first pick; armed again
     // S021 deals box bonus or free games after its scatters: armed again until the row's is dealt.
     if (!row.feature.empty() && spin->outcome.features.count(row.feature) == 0) continue;
-    plat::testing::GameDriver& d = player.driver();
     // A plain win's meter counts up while the machine is already idle again.
     if (row.force == Force::None)
-      d.waitUntil([&] { return Digits(d.text("**/win_text")) == static_cast<int64_t>(paid); }, 5.0f);
-    EXPECT_EQ(Digits(d.text("**/win_text")), static_cast<int64_t>(paid)) << d.text("**/win_text");
+      d().waitUntil([&] { return Digits(d().text("**/win_text")) == static_cast<int64_t>(paid); }, 5.0f);
+    EXPECT_EQ(Digits(d().text("**/win_text")), static_cast<int64_t>(paid)) << d().text("**/win_text");
     for (const std::string& total : row.totals)
-      EXPECT_EQ(Digits(d.text(total)), static_cast<int64_t>(paid)) << total << ": " << d.text(total);
+      EXPECT_EQ(Digits(d().text(total)), static_cast<int64_t>(paid)) << total << ": " << d().text(total);
     return;
   }
   FAIL() << "no spin paid with the feature asked";
@@ -93,24 +92,21 @@ TEST_P(WinsShownTest, WinMeterAndTotalsShowWhatWasCredited) {
 
 // While the win banner refuses spin presses, the spin button is drawn with its disabled tint, and
 // with its own colour again once the banner has gone.
-class RefusedPressTest : public ::testing::TestWithParam<int> {};
+class RefusedPressTest : public EnteredMachineTest<Slot, ::testing::TestWithParam<int>> {
+ protected:
+  RefusedPressTest() : EnteredMachineTest({.machine = GetParam(), .seed = 21, .chips = 500'000'000}) {}
+};
 
 TEST_P(RefusedPressTest, TheSpinButtonLooksUnavailableWhileTheWinBannerShows) {
-  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam(), .seed = 21, .chips = 500'000'000});
   std::string why;
-  ASSERT_TRUE(player.Start(why)) << why;
-  ASSERT_TRUE(player.Enter(why)) << why;
-  Slot* slot = player.machine();
-  ASSERT_NE(slot, nullptr);
-  plat::Button* spin = slot->uiButton->arrSpinButton[UIButton::kSpin].get();
+  plat::Button* spin = machine->uiButton->arrSpinButton[UIButton::kSpin].get();
   ASSERT_NE(spin, nullptr);
   ASSERT_NE(spin->image(), nullptr);
   const plat::Color rest = spin->image()->color;
   GUIManager* gui = GUIManager::Instance();
-  plat::testing::GameDriver& d = player.driver();
   for (int attempt = 0; attempt < 50; ++attempt) {
     ASSERT_TRUE(player.PressSpin(why)) << why;
-    const bool banner = d.waitUntil(
+    const bool banner = d().waitUntil(
         [&] {
           if (gui->ui_normal_win_popup && gui->ui_normal_win_popup->gameObject().activeInHierarchy()) return true;
           player.AnswerOnce();
@@ -119,19 +115,19 @@ TEST_P(RefusedPressTest, TheSpinButtonLooksUnavailableWhileTheWinBannerShows) {
         120.0f);
     ASSERT_TRUE(banner);
     if (!gui->ui_normal_win_popup->gameObject().activeInHierarchy()) continue;
-    d.frames(1);
+    d().frames(1);
     // The machine keeps the button shown and interactable under the banner; only its look says no.
     ASSERT_TRUE(spin->gameObject().activeInHierarchy() && spin->interactable);
     const plat::Color dimmed = rest * spin->disabledColor;
     EXPECT_FLOAT_EQ(spin->image()->color.a, dimmed.a);
     EXPECT_FLOAT_EQ(spin->image()->color.r, dimmed.r);
-    ASSERT_TRUE(d.waitUntil(
+    ASSERT_TRUE(d().waitUntil(
         [&] {
           player.AnswerOnce();
           return player.Idle();
         },
         120.0f));
-    d.frames(1);
+    d().frames(1);
     EXPECT_FLOAT_EQ(spin->image()->color.a, rest.a);
     EXPECT_FLOAT_EQ(spin->image()->color.r, rest.r);
     return;
