@@ -7,6 +7,7 @@
 // after a restart.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/DataManager.h"
@@ -34,6 +35,16 @@ class EnteredMachineTest : public TestBase {
   virtual void Bind() {
     machine = dynamic_cast<Machine*>(player.machine());
     ASSERT_NE(machine, nullptr);
+  }
+
+  // Leaves the machine and starts the game again: the player holds `chips` once out and after
+  // the restart (they were saved).
+  void LeaveAndRestartHolding(uint64_t chips) {
+    std::string why;
+    ASSERT_TRUE(player.Leave(why)) << why;
+    EXPECT_EQ(me().Chip, chips);
+    player.Restart();
+    EXPECT_EQ(me().Chip, chips) << "saved";
   }
 
   MyInfo& me() { return *DataManager::Instance()->myInfo; }

@@ -17,6 +17,7 @@ class FeatureGameTest : public EnteredMachineTest<Machine> {
   using Entered = EnteredMachineTest<Machine>;
   using Entered::info;
   using Entered::LastSpin;
+  using Entered::LeaveAndRestartHolding;
   using Entered::machine;
   using Entered::me;
   using Entered::player;
@@ -41,11 +42,8 @@ class FeatureGameTest : public EnteredMachineTest<Machine> {
   }
   // Leaves, restarts the game and enters again: the balance is the one saved; a spin still plays.
   void LeaveAndComeBack() {
+    ASSERT_NO_FATAL_FAILURE(LeaveAndRestartHolding(me().Chip));
     std::string why;
-    const uint64_t shown = me().Chip;
-    ASSERT_TRUE(player.Leave(why)) << why;
-    player.Restart();
-    EXPECT_EQ(me().Chip, shown);
     ASSERT_TRUE(player.Enter(why)) << why;
     ASSERT_TRUE(player.Spin(why)) << why;
   }

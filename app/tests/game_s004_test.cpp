@@ -85,11 +85,7 @@ TEST_F(S004GameTest, APlayerJoinsPlaysByHandAndInAutoPlaySwipesThePayTableAndCas
   EXPECT_FALSE(machine->is_move);
 
   // Cash out with the back key; the balance is kept and saved.
-  const uint64_t chips = me().Chip;
-  ASSERT_TRUE(player.Leave(why)) << why;
-  EXPECT_EQ(me().Chip, chips);
-  player.Restart();
-  EXPECT_EQ(me().Chip, chips);
+  ASSERT_NO_FATAL_FAILURE(LeaveAndRestartHolding(me().Chip));
   const auto& log = d().log();
   EXPECT_EQ(log.errors(), 0) << log.dump();
   EXPECT_EQ(log.warnings(), 0) << log.dump();
