@@ -8,33 +8,13 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
+#include "driver_script_host.h"
 #include "game_fixture.h"
 #include "plat/script.h"
 #include "plat/time.h"
 
 namespace game_test {
 namespace {
-
-// Runs scripts on the driver's engine, one driver frame per step.
-class DriverHost : public plat::script::Host {
- public:
-  explicit DriverHost(plat::testing::GameDriver& d) : d_(d) {}
-  plat::Engine& engine() override { return d_.engine(); }
-  float StepFrame() override {
-    d_.frames(1);
-    return plat::Time::unscaledDeltaTime();
-  }
-  bool Reseed(uint32_t, std::string& error) override { return Refuse(error); }
-  bool SetClock(plat::DateTimeUtc, std::string& error) override { return Refuse(error); }
-  bool Shot(const std::string&, plat::script::ShotResult&, std::string& error) override { return Refuse(error); }
-
- private:
-  static bool Refuse(std::string& error) {
-    error = "not in this test";
-    return false;
-  }
-  plat::testing::GameDriver& d_;
-};
 
 constexpr const char* kAllowMissing = "allow-error \"no machine template 'Prefab/901'\"\n";
 // From the lobby (the first run played), where the test machine's tile is locked until level 26;
@@ -67,7 +47,7 @@ class ScriptGameTest : public GameTest {
     const plat::script::ParseResult p = plat::script::Parse(text, "g.play");
     EXPECT_TRUE(p.script) << (p.errors.empty() ? "" : p.errors.front());
     if (!p.script) return {};
-    DriverHost host(d());
+    DriverScriptHost host(d());
     return plat::script::Run(*p.script, host, &d().log());
   }
   MyInfo& me() { return *DataManager::Instance()->myInfo; }

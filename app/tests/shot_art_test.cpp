@@ -13,6 +13,7 @@
 #include <string>
 
 #include "S021.h"
+#include "driver_script_host.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -31,26 +32,14 @@
 namespace {
 
 // Runs a script on the player's engine, its shots drawn offscreen as the headless program draws them.
-class OffscreenHost : public plat::script::Host {
+class OffscreenHost : public game_test::DriverScriptHost {
  public:
-  OffscreenHost(plat::testing::GameDriver& d, std::filesystem::path dir) : d_(d), dir_(std::move(dir)) {}
-  plat::Engine& engine() override { return d_.engine(); }
-  float StepFrame() override {
-    d_.frames(1);
-    return plat::Time::unscaledDeltaTime();
-  }
-  bool Reseed(uint32_t, std::string& error) override { return Refuse(error); }
-  bool SetClock(plat::DateTimeUtc, std::string& error) override { return Refuse(error); }
+  OffscreenHost(plat::testing::GameDriver& d, std::filesystem::path dir) : DriverScriptHost(d), dir_(std::move(dir)) {}
   bool Shot(const std::string& name, plat::script::ShotResult& result, std::string& error) override {
     return plat::sdl::WriteOffscreenShot(1920, 1080, dir_, name, error, &result);
   }
 
  private:
-  static bool Refuse(std::string& error) {
-    error = "not in this test";
-    return false;
-  }
-  plat::testing::GameDriver& d_;
   std::filesystem::path dir_;
 };
 
