@@ -2,7 +2,7 @@
 // A reel machine's per-frame states as a table. Each row names one state of the machine's own
 // enumeration and the member function that runs once a frame while the machine is in it; a row
 // without a step is a state that waits (for the reels, an overlay, the controller) and does
-// nothing. The machine's Update reads no switch, it runs the table:
+// nothing. The machine's Update is then one call to the runner:
 //
 //   static constexpr statesteps::Row<Machine, States> kSteps[] = {
 //       {States::Ready, nullptr},
