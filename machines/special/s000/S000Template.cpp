@@ -4,6 +4,7 @@
 #include "S000Maths.h"
 #include "S000ReelMachine.h"
 #include "S000Views.h"
+#include "engine/ui/ClipPlayer.h"
 #include "engine/ui/UIInformationTemplates.h"
 #include "plat/anim.h"
 
@@ -69,10 +70,9 @@ constexpr const char* kClipOwner = "S000Symbol";
 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
   return thirty_line::BuildSymbol<S000Symbol>(b, kS000Layout, [&b](plat::GameObject* picture, int k) {
-    plat::Animation* anim = b.add<plat::Animation>(picture);
     // The first picture has the full win clip, the others the low-rank one.
-    for (const char* clip : {"SymbolBase", "SymbolOn", "SymbolOff", k == 0 ? "SymbolWin" : "SymbolWin_lowrank"})
-      anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClipOwner, clip)));
+    AddClipPlayer(b, picture, kClipOwner,
+                  {"SymbolBase", "SymbolOn", "SymbolOff", k == 0 ? "SymbolWin" : "SymbolWin_lowrank"});
   });
 }
 

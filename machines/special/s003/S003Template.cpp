@@ -8,8 +8,10 @@
 #include "S003Reel.h"
 #include "S003ReelMachine.h"
 #include "S003Views.h"
+#include "ReelBlockCells.h"
 #include "SpecialJackpot.h"
 #include "engine/machine/KeptJackpot.h"
+#include "engine/ui/ClipPlayer.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISingleJackpot.h"
 #include "lobby/UISlot.h"
@@ -30,12 +32,7 @@ const plat::Sprite* Art(plat::Builder& b, std::string_view name, plat::Vec2 size
   return special::Art(b, kNumber, name, size, std::move(label));
 }
 
-// The window cell of reel `reel`, row `row` (0 on top), relative to the reel block's centre.
-plat::Vec2 CellAt(const PokerLayout& l, int reel, float row) {
-  const float x = (static_cast<float>(reel) - (l.reelCols - 1) / 2.0f) * (l.cell.x + l.spacing.x);
-  const float y = ((l.reelRows - 1) / 2.0f - row) * (l.cell.y + l.spacing.y);
-  return {x, y};
-}
+using special::CellAt;
 
 plat::GameObject* BuildSymbol(plat::Builder& b) {
   const PokerLayout& l = kS003Layout;
@@ -44,9 +41,7 @@ plat::GameObject* BuildSymbol(plat::Builder& b) {
   for (int k = 0; k < 54; ++k)
     symbol->arr_card_img.push_back(Art(b, fmt::format("card_{}", k), l.cell, fmt::format("card {}", k)));
   plat::Image* card = plat::ui::quietImage(b, root, "card", {0, 0, l.cell.x, l.cell.y}, symbol->arr_card_img[0]);
-  plat::Animation* anim = b.add<plat::Animation>(&card->gameObject());
-  for (const char* clip : {"SymbolBase", "SymbolOff", "SymbolWin", "symbol_cardchange"})
-    anim->clips.push_back(b.anims().findClip(fmt::format("{}/{}", kClips, clip)));
+  AddClipPlayer(b, &card->gameObject(), kClips, {"SymbolBase", "SymbolOff", "SymbolWin", "symbol_cardchange"});
   symbol->arrGoSymbols.emplace_back(&card->gameObject());
   symbol->arr_symbol_sprite.emplace_back(card);
   return root;

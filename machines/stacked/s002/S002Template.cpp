@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "engine/paytable/PayTable.h"
+#include "engine/ui/ClipPlayer.h"
 #include "engine/probability/ProbabilityManager.h"
 #include "engine/machine/Slot.h"
 #include "S001Views.h"
@@ -103,9 +104,7 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   // The free games' ending video, which nothing plays: its object stays hidden.
   plat::GameObject* video = b.child(slot->free_game_obj.get(), "free_ending_video", {}, {1080, 1920}, false);
   slot->free_ending_videoPlayer = b.add<plat::VideoPlayer>(video);
-  plat::Animation* clips = b.add<plat::Animation>(normal);
-  for (const char* clip : {kStartClip, kFadeClip})
-    clips->clips.push_back(b.anims().findClip(fmt::format("002View/{}", clip)));
+  AddClipPlayer(b, normal, "002View", {kStartClip, kFadeClip});
   // The machine's generator lives and dies with it: each entry starts a new cycle.
   b.add<ProbabilityManager>(root);
   return root;
