@@ -96,10 +96,17 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
       return bad(name, "is not a whole number from 0 to 2^31 - 1");
     *out = static_cast<int>(v->get<int64_t>());
   }
-  for (auto [name, out] : {std::pair<const char*, double*>{"sum_x", &r.totals.sumX},
-                           {"sum_x2", &r.totals.sumX2},
-                           {"seconds", &r.seconds}}) {
+  // The stake sums came later than the others: a report without them is from an older version,
+  // whose interval cannot be recomputed.
+  for (auto [name, out, stakeSum] : {std::tuple<const char*, double*, bool>{"sum_x", &r.totals.sumX, false},
+                                     {"sum_x2", &r.totals.sumX2, false},
+                                     {"sum_stake2", &r.totals.sumStake2, true},
+                                     {"sum_won_stake", &r.totals.sumWonStake, true},
+                                     {"sum_won2", &r.totals.sumWon2, true},
+                                     {"seconds", &r.seconds, false}}) {
     const nlohmann::json* v = member(name);
+    if (!v && stakeSum)
+      return bad(name, "is missing: the report is from a version without the stake sums; play it again");
     if (!v) return bad(name, "is missing");
     if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0)
       return bad(name, "is not a finite number of 0 or more");
@@ -160,6 +167,24 @@ std::optional<Report> ParseJsonLine(const std::string& line, std::string& error)
   if (sumX2 > sumX * sumX * (1 + kSlack) || sumX2 * (1 + kSlack) < sumX * sumX / std::max(hits, 1.0))
     return bad("sum_x2", fmt::format("({}) cannot be the sum of squares of {} hits summing to 'sum_x' ({})", sumX2,
                                      r.totals.hits, sumX));
+  // The stake and won sums, s >= 0 and w >= 0 for each spin: with n spins, sum(s)^2 / n <=
+  // sum(s^2) <= sum(s)^2, the same for w over the hits, and sum(w s) <= sum(w) sum(s) and
+  // sum(w s)^2 <= sum(w^2) sum(s^2).
+  const double stake = static_cast<double>(r.totals.stake), won = static_cast<double>(r.totals.won);
+  const double spins = static_cast<double>(r.totals.spins);
+  const double stake2 = r.totals.sumStake2, won2 = r.totals.sumWon2, wonStake = r.totals.sumWonStake;
+  if ((stake == 0) != (stake2 == 0) || stake2 > stake * stake * (1 + kSlack) ||
+      stake2 * (1 + kSlack) < stake * stake / std::max(spins, 1.0))
+    return bad("sum_stake2", fmt::format("({}) cannot be the sum of squares of {} stakes summing to 'stake' ({})",
+                                         stake2, r.totals.spins, r.totals.stake));
+  if ((won == 0) != (won2 == 0) || won2 > won * won * (1 + kSlack) ||
+      won2 * (1 + kSlack) < won * won / std::max(hits, 1.0))
+    return bad("sum_won2", fmt::format("({}) cannot be the sum of squares of {} wins summing to 'won' ({})", won2,
+                                       r.totals.hits, r.totals.won));
+  if (wonStake > won * stake * (1 + kSlack) || wonStake * wonStake > won2 * stake2 * (1 + kSlack))
+    return bad("sum_won_stake", fmt::format("({}) cannot be the sum of won x stake of spins with 'sum_won2' {} and "
+                                            "'sum_stake2' {}",
+                                            wonStake, won2, stake2));
   if (wonByOverflow || wonBySum != r.totals.won)
     return bad("won_by", fmt::format("sums to {}, not 'won' ({})",
                                      wonByOverflow ? "more than 2^64 - 1" : fmt::format("{}", wonBySum), r.totals.won));

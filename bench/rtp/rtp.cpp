@@ -153,6 +153,10 @@ void Totals::Add(const SpinOutcome& spin) {
   const double x = spin.stake == 0 ? 0.0 : static_cast<double>(spin.won) / static_cast<double>(spin.stake);
   sumX += x;
   sumX2 += x * x;
+  const double s = static_cast<double>(spin.stake), w = static_cast<double>(spin.won);
+  sumStake2 += s * s;
+  sumWonStake += w * s;
+  sumWon2 += w * w;
   for (const auto& [source, amount] : spin.wonBy) overflow |= !AddChecked(wonBy.AtInterned(source), amount);
   for (const auto& [name, count] : spin.features) features.AtInterned(name) += static_cast<uint64_t>(count);
 }
@@ -165,6 +169,9 @@ void Totals::Add(const Totals& o) {
   overflow |= !AddChecked(hits, o.hits);
   sumX += o.sumX;
   sumX2 += o.sumX2;
+  sumStake2 += o.sumStake2;
+  sumWonStake += o.sumWonStake;
+  sumWon2 += o.sumWon2;
   for (const auto& [source, amount] : o.wonBy) overflow |= !AddChecked(wonBy[source], amount);
   for (const auto& [name, count] : o.features) overflow |= !AddChecked(features[name], count);
 }
@@ -172,11 +179,12 @@ void Totals::Add(const Totals& o) {
 double Totals::Rtp() const { return stake == 0 ? 0.0 : static_cast<double>(won) / static_cast<double>(stake); }
 
 double Totals::Ci95() const {
-  if (spins < 2) return 0.0;
+  if (spins < 2 || stake == 0) return 0.0;
   const double n = static_cast<double>(spins);
-  const double mean = sumX / n;
-  const double variance = std::max(0.0, (sumX2 - n * mean * mean) / (n - 1));
-  return 1.96 * std::sqrt(variance / n);
+  const double r = Rtp();
+  // sum((won - r stake)^2) written out over the kept sums.
+  const double residual = std::max(0.0, sumWon2 - 2 * r * sumWonStake + r * r * sumStake2);
+  return 1.96 * std::sqrt(residual * n / (n - 1)) / static_cast<double>(stake);
 }
 
 double Totals::HitRate() const { return spins == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(spins); }
@@ -263,6 +271,9 @@ std::string JsonLine(const Report& r) {
   j["won_by"] = wonBy;
   j["sum_x"] = t.sumX;
   j["sum_x2"] = t.sumX2;
+  j["sum_stake2"] = t.sumStake2;
+  j["sum_won_stake"] = t.sumWonStake;
+  j["sum_won2"] = t.sumWon2;
   j["seconds"] = r.seconds;
   return j.dump();
 }

@@ -51,15 +51,21 @@ struct Parsed {
 };
 Parsed ParseArgs(const std::vector<std::string>& args);
 
-// Sums over spins. Stake and won are exact (a sum that would pass 2^64 is refused); the squares
-// of won/stake give the interval.
+// Sums over spins. Stake and won are exact (a sum that would pass 2^64 is refused). The RTP is
+// won / stake over the whole run, a ratio of two sums, so its interval comes from the sums of
+// squares and products of each spin's won and stake: spins that stake different amounts (the
+// medals of a game, the bonus games a spin starts) weigh by their stake. sumX and sumX2 are kept
+// for the reports that read them.
 struct Totals {
   uint64_t spins = 0;
   uint64_t stake = 0;
   uint64_t won = 0;
-  uint64_t hits = 0;  // spins that won anything
-  double sumX = 0;    // sum over spins of won/stake
-  double sumX2 = 0;   // ... of (won/stake)^2
+  uint64_t hits = 0;       // spins that won anything
+  double sumX = 0;         // sum over spins of won/stake (0 for a spin without a stake)
+  double sumX2 = 0;        // ... of (won/stake)^2
+  double sumStake2 = 0;    // ... of stake^2
+  double sumWonStake = 0;  // ... of won x stake
+  double sumWon2 = 0;      // ... of won^2
   NamedCounts<uint64_t> wonBy;
   NamedCounts<uint64_t> features;
   bool overflow = false;
@@ -67,7 +73,10 @@ struct Totals {
   void Add(const SpinOutcome& spin);
   void Add(const Totals& other);
   double Rtp() const;
-  double Ci95() const;  // half width of the 95 % interval of the RTP
+  // Half width of the 95 % interval of the RTP, that of a ratio of sums: 1.96 sigma with
+  // sigma^2 = n/(n-1) x sum((won - RTP x stake)^2) / (total stake)^2 over the n spins. With
+  // every stake equal it is the interval of the mean of won/stake.
+  double Ci95() const;
   double HitRate() const;
 };
 
@@ -108,12 +117,13 @@ bool ResolveLines(const MachineMathsEntry& entry, int requested, int& lines, std
 std::string PrepareFault(const MachineMathsEntry& entry);
 
 std::string JsonLine(const Report& report);
-// The report of a JSON line, or nullopt with `error` naming the field that is wrong: a count or
-// chip sum that is not a whole number from 0 to 2^64 - 1, a machine or bet outside 0 .. 2^31 - 1,
-// a sum of ratios that is negative or not finite, a shard that is not I/N, hits above spins, or
-// won_by not summing to won.
 // Shard text "I/N" with 1 <= I <= N.
 bool ParseShard(const std::string& text, int& index, int& count);
+// The report of a JSON line, or nullopt with `error` naming the field that is wrong: a count or
+// chip sum that is not a whole number from 0 to 2^64 - 1, a machine or bet outside 0 .. 2^31 - 1,
+// a sum of ratios or squares that is negative or not finite, a shard that is not I/N, hits above
+// spins, won_by not summing to won, sums of squares and products that no spins could make, or a
+// report without the stake sums (written before the interval used them).
 std::optional<Report> ParseJsonLine(const std::string& line, std::string& error);
 void PrintTable(std::ostream& out, const Report& report, const std::string& machineName, int threads);
 

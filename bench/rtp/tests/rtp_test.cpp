@@ -4,7 +4,9 @@
 // reported with its spin), and bad arguments refused in one line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -114,12 +116,32 @@ TEST(RtpShards, TwoShardsMergedEqualOneRunOfTwiceTheSpins) {
   EXPECT_EQ(merged.json.at("hit_rate"), whole.json.at("hit_rate"));
   EXPECT_NEAR(merged.json.at("ci95").get<double>(), whole.json.at("ci95").get<double>(), 1e-12)
       << "recomputed from the summed squares, not averaged";
+  for (const char* sum : {"sum_x", "sum_x2", "sum_stake2", "sum_won_stake", "sum_won2"}) {
+    const double m = merged.json.at(sum), w = whole.json.at(sum);
+    EXPECT_GT(w, 0) << sum;
+    EXPECT_NEAR(m, w, w * 1e-12) << sum;
+  }
   EXPECT_FALSE(merged.json.contains("shard"));
 
   // A file given twice is refused.
   const Outcome twice = Rtp({"--merge", files[0], files[0]});
   EXPECT_EQ(twice.code, 2);
   EXPECT_NE(twice.err.find("given twice"), std::string::npos) << twice.err;
+}
+
+// A feature may start more than once a spin (S003 books the hand of every paying line: one pair
+// about four times a deal at nine lines), so shards whose counts pass their spin counts merge.
+TEST(RtpShards, FeatureCountsAboveTheSpinCountMerge) {
+  plat::testing::TempDir dir("rtp-features");
+  std::vector<std::string> files;
+  for (const char* shard : {"1/2", "2/2"}) {
+    const Outcome r = Rtp({"--machine", "3", "--spins", "500", "--seed", "4", "--shard", shard, "--threads", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    files.push_back(dir.write(fmt::format("s{}.out", shard[0]), r.out).string());
+  }
+  const Outcome merged = Rtp({"--merge", files[0], files[1]});
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  EXPECT_GT(merged.json.at("features").at("hand: one pair").at("count").get<uint64_t>(), 1000u);
 }
 
 // Each merge input that does not add up: exit 2, one line naming the file and the field.
@@ -202,6 +224,27 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
         second},
        {"f0.out", "field 'sum_x2'"}},
       {"no sum of ratios with hits", {set("sum_x", 0.0), second}, {"f0.out", "field 'sum_x'"}},
+      {"a report from before the stake sums",
+       {edited(0,
+               [](nlohmann::json& j) {
+                 for (const char* f : {"sum_stake2", "sum_won_stake", "sum_won2"}) j.erase(f);
+               }),
+        second},
+       {"f0.out", "field 'sum_stake2' is missing", "play it again"}},
+      // Every spin stakes 900 here, so the stake squares sum to stake^2 / spins.
+      {"a sum of stake squares below what the stakes make",
+       {set("sum_stake2", 1.0), second},
+       {"f0.out", "field 'sum_stake2'"}},
+      {"no sum of stake squares with stakes",
+       {edited(0, [](nlohmann::json& j) { j["sum_stake2"] = 0.0; }), second},
+       {"f0.out", "field 'sum_stake2'"}},
+      {"a sum of win squares above the square of won",
+       {set("sum_won2", 1e300), second},
+       {"f0.out", "field 'sum_won2'"}},
+      {"a sum of won x stake above won x stake",
+       {set("sum_won_stake", 1e300), second},
+       {"f0.out", "field 'sum_won_stake'"}},
+      {"a negative sum of won x stake", {set("sum_won_stake", -1.0), second}, {"f0.out", "field 'sum_won_stake'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,6 +262,71 @@ TEST(RtpMerge, FilesThatDoNotAddUpAreRefusedNamingTheFileAndTheField) {
       Rtp({"--merge", dir.write("ok/a", second).string(), dir.write("ok/b", shard[0].dump()).string()});
   EXPECT_EQ(sound.code, 0) << sound.err;
   EXPECT_EQ(Sums(sound.json), Sums(whole.json));
+}
+
+// The return is total won / total stake, so its interval is that of a ratio of sums:
+// 1.96 sqrt(n/(n-1) sum((won - rtp stake)^2)) / sum(stake). With every stake equal it is the
+// interval of the mean of won/stake; with stakes apart each spin weighs by its stake, and a spin
+// without a stake still counts what it won. The figures are worked by hand.
+TEST(RtpInterval, TheIntervalOfTheReturnWeighsEachSpinByItsStake) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint64_t, uint64_t>> spins;  // stake, won
+    double rtp;
+    double ci95;
+  };
+  const Case cases[] = {
+      // won/stake = 0, 2, 0.5, 0: mean 0.625, sample variance 2.6875 / 3.
+      {"equal stakes", {{100, 0}, {100, 200}, {100, 50}, {100, 0}}, 0.625, 1.96 * std::sqrt(2.6875 / 3 / 4)},
+      // won - stake = -1, 1, -3, 3 over a stake of 8; the mean of won/stake (0, 2, 0, 2) would give
+      // 1.96 sqrt(1/3) = 1.13.
+      {"stakes of 1 and 3", {{1, 0}, {1, 2}, {3, 0}, {3, 6}}, 1.0, 1.96 * std::sqrt(4.0 / 3 * 20 / 64)},
+      // won - stake = 4, -4, 0 over a stake of 8.
+      {"a spin without a stake", {{0, 4}, {4, 0}, {4, 4}}, 1.0, 1.96 * std::sqrt(3.0 / 2 * 32 / 64)},
+      {"one spin", {{100, 50}}, 0.5, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rtp::Report report;
+    report.machine = 900;
+    for (const auto& [stake, won] : c.spins) {
+      SpinOutcome spin;
+      spin.stake = stake;
+      spin.Credit("base", won);
+      report.totals.Add(spin);
+    }
+    EXPECT_DOUBLE_EQ(report.totals.Rtp(), c.rtp);
+    EXPECT_NEAR(report.totals.Ci95(), c.ci95, 1e-12);
+    // The JSON line carries the sums the interval needs, and a merge recomputes it from them.
+    std::string error;
+    const std::optional<rtp::Report> read = rtp::ParseJsonLine(rtp::JsonLine(report), error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_NEAR(read->totals.Ci95(), c.ci95, 1e-12);
+    rtp::Totals twice = read->totals;
+    twice.Add(read->totals);
+    EXPECT_DOUBLE_EQ(twice.Rtp(), c.rtp);
+    if (c.spins.size() > 1) {
+      EXPECT_LT(twice.Ci95(), c.ci95) << "twice the spins, a narrower interval";
+    }
+  }
+}
+
+// S005's kit spins stake different amounts (a game's medals, the bonus games they start), so only
+// an interval weighed by the stakes holds its return: of 20 runs of 100,000 kit spins at 1 medal
+// and at 3, at least 17 contain the long-run figure (10^8 kit spins; 95 % of them should).
+TEST(RtpInterval, S005IntervalsHoldTheLongRunReturnAtOneAndThreeMedals) {
+  SLOT_STATISTICS_TEST();
+  for (const auto& [bet, longRun] : {std::pair<const char*, double>{"0", 0.89377}, {"2", 0.96421}}) {
+    SCOPED_TRACE(bet);
+    int held = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+      const Outcome r =
+          Rtp({"--machine", "5", "--spins", "100000", "--seed", std::to_string(seed), "--bet", bet, "--threads", "4"});
+      ASSERT_EQ(r.code, 0) << r.err;
+      if (std::abs(r.json.at("rtp").get<double>() - longRun) <= r.json.at("ci95").get<double>()) ++held;
+    }
+    EXPECT_GE(held, 17);
+  }
 }
 
 TEST(RtpPresented, FiveHundredPresentedSpinsMatchTheFastRun) {
