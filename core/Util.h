@@ -85,7 +85,10 @@ class Util {
     return Short(ToUInt64(number), length, isContainCurrency, isMinLengthCheck, Decimals::AlwaysTwo);
   }
 
-  // As ShortFormatNumber, but the decimals are always at most one digit.
+  // As ShortFormatNumber, but with at most one decimal: the two digits kept are rounded to one
+  // (12,050 reads "12.1K"), and .95 and up round to a whole unit carried into the whole part
+  // (12,950 reads "13K", 999,999,999 "1,000M", in the same unit). With the minimum-length check and
+  // a budget below 7 (8 with currency) the decimal is cut instead, as in ShortFormatNumber.
   template <class N>
   static std::string ShortFormatNumber2(N number, int length, bool isContainCurrency, bool isContainSuffixInLength,
                                         bool isMinLengthCheck) {

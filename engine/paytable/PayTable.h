@@ -62,9 +62,12 @@ class PayTable {
   static const IntGrid payLines50_v2;
 
   // Loads "Json/Slot_Win_Info/SymbolWin_Info{slotIndex}" and, when payLineCount > 0, selects the
-  // shapes. Does nothing when slotIndex is the machine already loaded. A missing resource leaves
-  // the table empty (warned once); a malformed row is logged naming the resource and field and
-  // skipped; a repeated symbol and run length keeps its first pay (logged).
+  // shapes for reelRows x reelCols and payLineCount lines (none fitting: no shapes, warned). When
+  // slotIndex's line table is already loaded it is not read again; only the shapes follow the call,
+  // and a call whose shapes do not fit (or with payLineCount 0) keeps the shapes in place. A
+  // missing resource leaves the table empty (warned; tried again at the next call); a malformed row
+  // is logged naming the resource and field and skipped; a repeated symbol and run length keeps its
+  // first pay (logged).
   static void SetPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount);
   // The largest pay a row may hold: every line of the window paying it at the highest bet per
   // line keeps the window's total inside the evaluators' int sum and inside the chips type.
@@ -127,7 +130,8 @@ class PayTable {
   static void SetCurrentSlotIndex(int index);
 
   // Loads the poker hands' table "Json/Poker_SymbolWin_Info" (hand code -> pay, "WP" written as
-  // decimal text) and selects poker_payLines9. Does nothing when slotIndex is already loaded.
+  // decimal text) and selects poker_payLines9, whatever the sizes given. The shapes are selected at
+  // every call; the table is read only when slotIndex's poker table is not the one loaded.
   static void PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount);
   // Ranks the hand on each played line (SlotInfo.RealPaylines) of a 5-reel card window and records
   // the paying ones in reelSetInfo.winPokerLineList; returns the sum, also in dividend2. A table
