@@ -8,6 +8,7 @@
 #include "S005Rules.h"
 #include "SpecialCheats.h"
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/ui/PagerButton.h"
@@ -64,6 +65,8 @@ void S005::BindReels(SlotInfo& info) {
 }
 
 void S005::SetUp(SlotInfo& info) {
+  if (GUIManager* gui = GUIManager::Existing(); gui && gui->panel_Direction.get())
+    coin_move_trans = gui->panel_Direction->transform().Find("coin_move");
   ChangeBetting(0);
   info.IsReadyPlay = false;
   uiNumber->ZeroIntro();

@@ -48,6 +48,7 @@ class S005 : public SpecialSlot, public SwipePager {
   plat::Ref<plat::Button> btn_join;
   plat::Ref<plat::Button> btn_cash_out;
   plat::Ref<plat::GameObject> profile_UI;
+  plat::Ref<plat::Transform> coin_move_trans;  // found at start; nothing reads it
   bool is_win_wait = false;
 
   S005();

@@ -28,6 +28,7 @@ namespace plat {
 struct Registries;
 }
 
+class ScreenRotation;
 class UISingleJackpot;
 class S001ReelMachine;
 class S001FreeReelMachine;
@@ -52,6 +53,7 @@ class S001 : public Slot {
   plat::Ref<S001ReelMachine> reelMachine;
   std::vector<plat::Ref<S001FreeReelMachine>> arr_free_reelMachine;
   plat::Ref<UISingleJackpot> ui_jackpot;
+  plat::Ref<ScreenRotation> sr;  // nothing uses it
   // The free machines' spin buttons, which act as the base spin button does, and the controls
   // that act only while nothing spins (lobby, free view, back): all drawn greyed during a spin.
   std::vector<plat::Ref<plat::Button>> arr_free_spin_button;

@@ -88,6 +88,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const video::VideoParts parts = video::PartsOf<S011, S011ReelMachine, S011UIInformation, S011UIWin, S011PayTable,
                                                  S011FreeWildlMachine, S011Animator, S011ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  if (auto* wilds = root->GetComponentInChildren<S011FreeWildlMachine>(true))
+    wilds->reelMachine = root->GetComponentInChildren<S011ReelMachine>(true);
   if (plat::Transform* counter = root->transform().Find("FreeCounter"))
     if (auto* animator = counter->gameObject().GetComponent<S011Animator>()) AddSticks(b, root, *animator);
   return root;

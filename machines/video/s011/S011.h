@@ -66,6 +66,8 @@ class S011PayTable : public VideoPayTable {};
 class S011WildSymbol : public VideoWildSymbol {};
 class S011FreeWildlMachine : public VideoWildMachine {
  public:
+  plat::Ref<S011ReelMachine> reelMachine;  // set by the template; nothing reads it
+
   S011FreeWildlMachine() { wildSound.clear(); }
 };
 

@@ -106,6 +106,8 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const video::VideoParts parts = video::PartsOf<S013, S013ReelMachine, S013UIInformation, S013UIWin, S013PayTable,
                                                  S013FreeWildlMachine, S013Animator, S013ReelLineEffect>();
   plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  if (auto* wilds = root->GetComponentInChildren<S013FreeWildlMachine>(true))
+    wilds->reelMachine = root->GetComponentInChildren<S013ReelMachine>(true);
   // The fish bonus, a slide above the reels.
   const video::VideoLayout& l = TheLayout();
   plat::GameObject* panel = b.child(root, "FishBonus", {0, l.slide, 0}, l.screen, true);

@@ -128,6 +128,8 @@ class S013PayTable : public VideoPayTable {};
 class S013WildSymbol : public VideoWildSymbol {};
 class S013FreeWildlMachine : public VideoWildMachine {
  public:
+  plat::Ref<S013ReelMachine> reelMachine;  // set by the template; nothing reads it
+
   S013FreeWildlMachine() { wildSound.clear(); }
 };
 // The free-game counter's operations do nothing in this machine.

@@ -73,6 +73,7 @@ class S013BonusGame : public plat::Component {
   // The prizes added so far, under the title ("TOTAL WIN n").
   plat::Ref<plat::Text> total_text;
   std::vector<double> arr_win_dividend;
+  double dividend = 0;  // nothing reads it
   int click_count = 0;
   bool is_playing = false;
   uint64_t total = 0;

@@ -36,7 +36,10 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const video::VideoParts parts =
       video::PartsOf<S017, S017ReelMachine, S017UIInformation, S017UIWin, S017PayTable, S017FreeWildlMachine,
                      S017Animator, S017ReelLineEffect, S017BonusGame, S017BonusButton>();
-  return video::BuildVideoMachine(b, TheLayout(), parts);
+  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  if (auto* wilds = root->GetComponentInChildren<S017FreeWildlMachine>(true))
+    wilds->reelMachine = root->GetComponentInChildren<S017ReelMachine>(true);
+  return root;
 }
 
 }  // namespace

@@ -52,7 +52,10 @@ class S017UIInformation : public VideoUIInformation {};
 class S017UIWin : public VideoUIWin {};
 class S017PayTable : public VideoPayTable {};
 class S017WildSymbol : public VideoWildSymbol {};
-class S017FreeWildlMachine : public VideoWildMachine {};
+class S017FreeWildlMachine : public VideoWildMachine {
+ public:
+  plat::Ref<S017ReelMachine> reelMachine;  // set by the template; nothing reads it
+};
 class S017Animator : public VideoFreeCounter {};
 class S017BonusButton : public VideoBonusButton {};
 class S017BonusGame : public VideoBonusGame {

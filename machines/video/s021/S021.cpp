@@ -35,7 +35,10 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   const video::VideoParts parts =
       video::PartsOf<S021, S021ReelMachine, S021UIInformation, S021UIWin, S021PayTable, S021WildlMachine, S021Animator,
                      S021ReelLineEffect, S021BonusGame, S021BonusButton>();
-  return video::BuildVideoMachine(b, TheLayout(), parts);
+  plat::GameObject* root = video::BuildVideoMachine(b, TheLayout(), parts);
+  if (auto* win = root->GetComponentInChildren<S021UIWin>(true))
+    win->reelMachine = root->GetComponentInChildren<S021ReelMachine>(true);
+  return root;
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ class S021Reel : public VideoReel {};
 class S021Symbol : public VideoSymbol {};
 class S021ReelLineEffect : public VideoReelLineEffect {};
 class S021UIInformation : public VideoUIInformation {};
-class S021UIWin : public VideoUIWin {};
+class S021UIWin : public VideoUIWin {
+ public:
+  plat::Ref<S021ReelMachine> reelMachine;  // set by the template; nothing reads it
+};
 class S021PayTable : public VideoPayTable {};
 class S021WildSymbol : public VideoWildSymbol {};
 class S021WildlMachine : public VideoWildMachine {};
