@@ -4,6 +4,10 @@
 // restart; the log stays clean.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,11 +17,13 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/Util.h"
+#include "engine/machine/MachineMaths.h"
 #include "entered_machine_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
 #include "plat/log.h"
+#include "plat/random.h"
 
 namespace {
 
@@ -90,6 +96,69 @@ TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCa
   EXPECT_EQ(me().Chip, held);
   player.Restart();
   EXPECT_EQ(me().Chip, held);
+  EXPECT_EQ(Errors(), 0);
+}
+
+// A player places a bet of their own for every game of a play (the bet falls back to one medal
+// after each result): the play's last journal, replayed as a start after a kill replays it, stakes
+// what the ledger booked for the play and wins what it won. Every bonus play of the first ones on
+// this seed is checked, its games played at 3, 1, 2, 3, ... medals.
+TEST_F(S005GameTest, ABonusPlayAtThePlayersOwnBetsReplaysFromItsLastJournalToWhatItBooked) {
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(s005::kNumber);
+  ASSERT_NE(entry, nullptr);
+  const std::string lever = "**/Slot005/UIButton/btn_lever";
+  int bonuses = 0;
+  for (int play = 0; play < 400 && bonuses < 2; ++play) {
+    const int64_t number = ledger().SpinCount();
+    std::optional<SpinJournal> last;
+    int game = 0;
+    // One game: the bet placed with BET, medals added when short, the lever, the reels stopped as
+    // the model player stops them, then the wait for the result and its show.
+    do {
+      const int bet = game % 3 == 0 ? 2 : game % 3 - 1;
+      for (int k = 0; k < 3 && info().BetIndex != bet; ++k) {
+        ASSERT_TRUE(d().click("**/Slot005/UIButton/btn_bet").invoked);
+        d().frames(2);
+      }
+      ASSERT_EQ(info().BetIndex, bet);
+      if (me().BetCoin < 3) {
+        ASSERT_TRUE(d().click("**/Slot005/UIButton/btn_add_coin").invoked);
+        d().frames(80);
+      }
+      ASSERT_TRUE(d().click(lever).invoked) << "play " << play << " game " << game;
+      ASSERT_TRUE(d().waitUntil(
+          [&] {
+            if (me().OpenSpin()) last = me().OpenSpin();
+            if (!info().IsStartSpin) {
+              if (const std::string stop = machine->KitAnswer(); !stop.empty()) d().click(stop);
+              return false;
+            }
+            return !machine->is_win_wait && !machine->reelMachine->InState(S005ReelMachine::States::Respin);
+          },
+          30.0f))
+          << "play " << play << " game " << game;
+      ++game;
+    } while (!machine->reelMachine->Game().Plain());
+    d().frames(5);
+    ASSERT_FALSE(me().OpenSpin().has_value()) << "play " << play << ": its journal stayed open";
+    ASSERT_EQ(ledger().SpinCount(), number + 1);
+    const SpinOutcome booked = *ledger().Spin(number);
+    if (!booked.features.count("bonus 20") && !booked.features.count("bonus 10")) continue;
+    ++bonuses;
+    SCOPED_TRACE(fmt::format("play {}: {} games, stake {}, won {}", play, game, booked.stake, booked.won));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->stake + last->laterStakes, booked.stake);
+    plat::Mt19937Source stream(0);
+    ASSERT_TRUE(stream.SetState(last->stream));
+    std::unique_ptr<MachineMaths> maths = entry->create();
+    ASSERT_TRUE(maths->RestoreState(last->state));
+    ASSERT_TRUE(maths->Force(last->forced));
+    maths->ReplayAnswers(&stream, last->answers);
+    const SpinOutcome replayed = maths->Spin(stream, last->betIndex);
+    EXPECT_EQ(replayed.stake, booked.stake);
+    EXPECT_EQ(replayed.won, booked.won);
+  }
+  EXPECT_EQ(bonuses, 2);
   EXPECT_EQ(Errors(), 0);
 }
 

@@ -54,6 +54,11 @@ std::optional<int> MachineMaths::ReplayedAnswer(int count) {
   return 0;
 }
 
+std::optional<int> MachineMaths::NextReplayedValue() const {
+  if (!replayStream_ || nextAnswer_ >= replayAnswers_.size()) return std::nullopt;
+  return replayAnswers_[nextAnswer_].value;
+}
+
 void MachineMaths::ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers) {
   replayStream_ = stream;
   replayAnswers_ = std::move(answers);

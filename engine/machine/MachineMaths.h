@@ -69,6 +69,9 @@ class MachineMaths {
   // The next replayed answer among `count` choices, with the stream moved on to where it left
   // it; nothing when none is left (a machine whose model player drew its answers earlier).
   std::optional<int> ReplayedAnswer(int count);
+  // The value of the next replayed answer, left for ReplayedAnswer to take; nothing when none is
+  // left (a machine whose journal holds answers of two kinds reads which comes next).
+  std::optional<int> NextReplayedValue() const;
   void ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers);
 
  private:

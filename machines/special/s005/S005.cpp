@@ -3,6 +3,7 @@
 #include <vector>
 #include <utility>
 
+#include "S005Maths.h"
 #include "S005Medals.h"
 #include "S005ReelMachine.h"
 #include "S005Rules.h"
@@ -211,8 +212,10 @@ class S005::Round final : public Slot::RoundHooks {
       self_.BeginPaidSpin(stake);
       // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
       forceWin_ = special::TakeWinCheat(self_);
-    } else if (stake > 0) {
-      me->AddSpinStake(stake);
+    } else {
+      // A later game of the spin: its bet, the player's own, is journaled before its draws.
+      me->AnswerSpin(s005::BetAnswer(info->BetIndex));
+      if (stake > 0) me->AddSpinStake(stake);
     }
     if (replay_) {
       if (S005BetEffect* lamps = self_.bet_effect.get()) lamps->ShowStatesEffect(S005BetEffect::States::ReplaySpin);

@@ -19,6 +19,17 @@ Strips gStrips{};
 bool gLoaded = false;
 // The medals a game of bet index `betIndex` stakes: 1 to 3.
 int MedalsForBet(int betIndex) { return betIndex < 0 ? 1 : (betIndex > 2 ? 3 : betIndex + 1); }
+constexpr int kBets = 3;
+
+// The medals of a game after the kit spin's first: the replayed journal's bet for it when that
+// comes next, else `medals`.
+int LaterMedals(MachineMaths* presses, int medals) {
+  const std::optional<int> next = presses ? presses->NextReplayedValue() : std::nullopt;
+  if (!next || *next < kBetAnswers) return medals;
+  // A value past the bets is refused by ReplayedAnswer (logged), which gives 0: the bet stands.
+  const int bet = presses->ReplayedAnswer(kBetAnswers + kBets).value_or(0) - kBetAnswers;
+  return bet >= 0 ? bet + 1 : medals;
+}
 }  // namespace
 
 const Strips& LoadedStrips() { return gStrips; }
@@ -70,10 +81,11 @@ GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::
 SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results, bool forcedWin,
                      MachineMaths* presses) {
   const std::array<int, kReels> win = WinStops(strips);
-  const int medals = MedalsForBet(betIndex);
+  const int firstMedals = MedalsForBet(betIndex);
   SpinOutcome outcome;
   bool first = true;
   while (first || !state.Plain()) {
+    const int medals = first ? firstMedals : LaterMedals(presses, firstMedals);
     const bool inBonus = state.bonusGames;
     const bool lamp = state.lampLit;
     const GameResult r = PlayGame(state, strips, medals - 1, results, first && forcedWin ? &win : nullptr, presses);

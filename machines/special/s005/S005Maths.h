@@ -22,6 +22,11 @@ bool StripsLoaded();
 // A stop press as the journal keeps it: the reel and the unsteered cell its snap read.
 constexpr int kStopPresses = kReels * kStripLength;
 inline int StopPress(int reel, int cell) { return reel * kStripLength + cell; }
+// The bet the player placed for a game after a kit spin's first, as the journal keeps it at that
+// game's lever: numbered after the stop presses. After every result but a replay the bet falls back
+// to one medal, so each game's bet is the player's own choice.
+constexpr int kBetAnswers = kStopPresses;
+inline int BetAnswer(int betIndex) { return kBetAnswers + betIndex; }
 
 // One game as the model player plays it: lever draws, stop plan, snaps in stop order, settlement.
 // `forced`: the unsteered cells the stops read in place of the plan's (the test panel's win).
@@ -30,7 +35,9 @@ inline int StopPress(int reel, int cell) { return reel * kStripLength + cell; }
 GameResult PlayGame(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results,
                     const std::array<int, kReels>* forced = nullptr, MachineMaths* presses = nullptr);
 
-// A kit spin at bet index `betIndex` (betIndex + 1 medals a paid game).
+// A kit spin at bet index `betIndex` (betIndex + 1 medals a paid game). With `presses` replaying
+// a journal, each game after the first is played at the bet journaled at its lever (BetAnswer);
+// without one, or for games the journal does not reach, at the first game's bet.
 SpinOutcome PlaySpin(GameState& state, const Strips& strips, int betIndex, plat::RandomSource& results,
                      bool forcedWin = false, MachineMaths* presses = nullptr);
 
