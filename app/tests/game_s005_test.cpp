@@ -22,6 +22,7 @@
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
+#include "plat/anim.h"
 #include "plat/log.h"
 #include "plat/random.h"
 
@@ -96,6 +97,48 @@ TEST_F(S005GameTest, APlayerJoinsPlaysSeesWinsReplaysTheLampAndABonusSwipesAndCa
   EXPECT_EQ(me().Chip, held);
   player.Restart();
   EXPECT_EQ(me().Chip, held);
+  EXPECT_EQ(Errors(), 0);
+}
+
+// A cabinet press the machine cannot take during a game lights the wait lamp and changes nothing:
+// the bet, the tray, the chips and the seat stay as they were and the game plays on.
+TEST_F(S005GameTest, EveryCabinetPressRefusedDuringAGameLightsTheWaitLamp) {
+  const char* presses[] = {"UIButton/btn_bet", "UIButton/btn_max_bet", "UIButton/btn_add_coin", "btn_cash_out",
+                           "UIButton/btn_lever"};
+  plat::Animation* waitLamp = machine->bet_effect->arr_states_effect[2].get();
+  ASSERT_NE(waitLamp, nullptr);
+  plat::Transform* lit = waitLamp->transform().Find("on");
+  ASSERT_NE(lit, nullptr);
+  for (const char* name : presses) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(d().waitUntil(
+        [&] {
+          return info().IsStartSpin && !machine->is_win_wait &&
+                 !machine->reelMachine->InState(S005ReelMachine::States::Respin) && !lit->gameObject().activeSelf();
+        },
+        10.0f));
+    ASSERT_TRUE(d().click("**/Slot005/UIButton/btn_lever").invoked);
+    d().frames(20);
+    ASSERT_FALSE(info().IsStartSpin) << "no game runs";
+    ASSERT_FALSE(lit->gameObject().activeSelf());
+    const int bet = info().BetIndex;
+    const uint64_t tray = me().BetCoin, chips = me().Chip;
+    const plat::testing::ClickResult click = d().click(fmt::format("**/Slot005/{}", name));
+    EXPECT_TRUE(click.invoked) << "the press hit " << click.hitPath;
+    EXPECT_TRUE(d().waitUntil([&] { return lit->gameObject().activeSelf(); }, 0.2f)) << "no wait lamp";
+    EXPECT_EQ(info().BetIndex, bet);
+    EXPECT_EQ(me().BetCoin, tray);
+    EXPECT_EQ(me().Chip, chips);
+    EXPECT_TRUE(machine->Joined());
+    EXPECT_FALSE(machine->IsCashingOut());
+    // The game is played out by the model player.
+    ASSERT_TRUE(d().waitUntil(
+        [&] {
+          if (const std::string stop = machine->KitAnswer(); !stop.empty() && !info().IsStartSpin) d().click(stop);
+          return info().IsStartSpin;
+        },
+        30.0f));
+  }
   EXPECT_EQ(Errors(), 0);
 }
 

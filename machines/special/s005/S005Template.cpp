@@ -117,7 +117,8 @@ void BuildNumbers(plat::Builder& b, plat::GameObject* root, S005* machine) {
                                     {"Count", "COUNT", "0", -180, 220, 38},
                                     {"Payout", "PAYOUT", "0", 100, 220, 38},
                                     {"Balance", "BALANCE", "0", 450, 360, 38}};
-  special::BuildMeters(b, numbersObj, kNumber, 1500, meters);
+  // The plate ends clear of the lever beside it.
+  special::BuildMeters(b, numbersObj, kNumber, 1400, meters);
   machine->uiNumber = numbers;
 }
 
@@ -153,7 +154,7 @@ void BuildDataWindow(plat::Builder& b, plat::GameObject* root) {
 void BuildButtons(plat::Builder& b, plat::GameObject* root, S005* machine) {
   plat::GameObject* bar = b.child(root, "UIButton", {0, -500, 0});
   UIButton* buttons = b.add<UIButton>(bar);
-  buttons->arrSpinButton[UIButton::kSpin] = CabinetButton(b, bar, "btn_lever", {760, 60, 200, 240}, "LEVER");
+  buttons->arrSpinButton[UIButton::kSpin] = CabinetButton(b, bar, "btn_lever", {820, 60, 200, 240}, "LEVER");
   const MedalLayout& l = kS005Layout;
   for (int k = 0; k < 3; ++k) {
     const float x = l.reelsAt.x + (static_cast<float>(k) - 1) * (l.cell.x + l.spacing.x);
