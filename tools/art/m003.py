@@ -78,6 +78,8 @@ def draw(art):
     for code in range(54):
         maps[f"card_{code}"] = "Cards/joker" if code >= 52 else f"Cards/{SUITS[code // 13]}_{RANKS[code % 13]}"
     maps.update({"btn_*": "Frames/button", "btn_spin": "Frames/button_green", "btn_auto": "Frames/button_purple",
+                 # AUTO while auto play runs.
+                 "btn_auto_on": "Frames/button_gold",
                  "btn_stop": "Frames/button_red", "info_badge_*": f"{FOLDER}/line_badge", "cover_*": f"{FOLDER}/cover",
                  "meter_plate": "Frames/info_bar", "credit_plate": "Frames/plate", "win_plate": "Frames/info_bar",
                  "jackpot_plate": "Frames/jackpot_plate"})

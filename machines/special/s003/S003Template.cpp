@@ -63,11 +63,14 @@ void BuildButtons(plat::Builder& b, plat::GameObject* root, S003* machine) {
   special::BuildInfoButtons(b, bar, *buttons, kNumber, info);
   // Stop stands where spin does and shows only while the reels run.
   special::BuildSpinButtons(b, bar, *buttons, kNumber, {{{640, 240, true}, {860, 170, true}, {640, 240, false}}});
+  // The separate AUTO button wears this picture while auto play runs.
+  buttons->arrSpinButton[UIButton::kAuto]->spriteState.pressedSprite = Art(b, "btn_auto_on", {170, 120}, "AUTO ON");
   machine->uiButton = buttons;
 }
 
 void BuildNumbers(plat::Builder& b, plat::GameObject* root, S003* machine) {
-  plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -370, 0});
+  // The meters' plate ends just above the spin set.
+  plat::GameObject* numbersObj = b.child(root, "UINumber", {0, -364, 0});
   S003UINumber* numbers = b.add<S003UINumber>(numbersObj);
   special::BuildMeters(b, numbersObj, kNumber, 1800, special::kChipMeters);
   // The credits again at the top, beside the jackpot.
