@@ -49,21 +49,30 @@ def symbol_picture(art, number):
     return art.ALL_SYMBOLS[SYMBOLS[number].rsplit("/", 1)[1]]
 
 
-# The full pay table's fixed rows: each group's rows (symbols on reels 1 to 4) and what the group pays.
-FIXED_ROWS = ((((9, 6, 5, 4),), "JACKPOT 20000"), (((9, 9, 9, 9), (9, 6, 5, 0)), "100"), (((8, 8, 8, 8),), "80"),
-              (((7, 7, 7, 7),), "60"), (((0, 9, 9, 0), (9, 6, 6, 9), (0, 4, 4, 0)), "50"),
-              (((0, 7, 8, 0), (0, 7, 9, 0)), "BONUS"))
+# The full pay table's fixed rows: each group's rows (symbols on reels 1 to 4) and what the group pays,
+# in line bets ("x" and the multiple, as the live pay table writes pays). The jackpot row pays a fixed
+# 20,000 line bets, not the jackpot meter.
+FIXED_ROWS = ((((9, 6, 5, 4),), "JACKPOT x20,000"), (((9, 9, 9, 9), (9, 6, 5, 0)), "x100"), (((8, 8, 8, 8),), "x80"),
+              (((7, 7, 7, 7),), "x60"), (((0, 9, 9, 0), (9, 6, 6, 9), (0, 4, 4, 0)), "x50"),
+              (((0, 7, 8, 0), (0, 7, 9, 0)), "10 BONUS GAMES"))
+# Counts in words, so that a count is never read as a pay.
+COUNT_WORDS = ("ONE", "TWO", "THREE", "FOUR")
 PICTURE, GAP, ROW_H, FIRST_ROW = 54, 6, 60, 250
 
 
 def full_pay_table(art, table):
-    """The pay table page: the fixed rows left, each symbol's pays for three and four right, the
-    pearls' pays under them; every symbol shown by its picture."""
+    """The pay table page: the fixed rows left, each symbol's pays for three and four of a kind right
+    under their headings, the pearls' pays by count under them; every symbol shown by its picture and
+    every pay written as "x" and its multiple of the line bet."""
     Svg, GOLD = art.Svg, art.GOLD
     s = Svg(1920, 1080, ' preserveAspectRatio="none"')
     cabinet(art, s, 1920, 1080)
     s.add(f'<rect x="150" y="70" width="1620" height="850" rx="40" fill="#0c0a1c" opacity="0.88" {art.ol(6)}/>')
     s.text(960, 150, "PAY TABLE", 64, fill=s.grad(GOLD), sw=8)
+    s.text(960, 188, "PAYS IN LINE BETS: x15 PAYS 15 TIMES THE LINE BET. THE JACKPOT ROW PAYS 20,000 LINE BETS, "
+           "NOT THE JACKPOT METER", 22, fill="#bdf3ff", sw=2)
+    for heading, x in (("THREE OF A KIND", 1430), ("FOUR OF A KIND", 1690)):
+        s.text(x, FIRST_ROW - 36, heading, 22, fill="#bdf3ff", anchor="end", sw=2)
     s.add(f'<rect x="958" y="{FIRST_ROW - 30}" width="4" height="{10 * ROW_H}" fill="{GOLD[1]}" opacity="0.5"/>')
 
     def picture(number, x, cy):
@@ -91,14 +100,14 @@ def full_pay_table(art, table):
         if k % 2 == 0:
             s.add(f'<rect x="990" y="{cy - ROW_H / 2 + 2}" width="740" height="{ROW_H - 4}" rx="14" fill="#ffffff" opacity="0.07"/>')
         picture(number, 1030, cy)
-        pay_text(1430, cy, f"x3 {table.get((number, 3), 0)}")
-        pay_text(1690, cy, f"x4 {table.get((number, 4), 0)}")
+        pay_text(1430, cy, f"x{table.get((number, 3), 0)}")
+        pay_text(1690, cy, f"x{table.get((number, 4), 0)}")
     cy = FIRST_ROW + 10 * ROW_H + 20
     picture(0, 200, cy)
     s.text(280, f"{cy + 11:.0f}", "PEARLS PAY ANYWHERE ON A PLAYED LINE", 30, fill="#bdf3ff", anchor="start", sw=3)
     # One text per count: an SVG text folds runs of spaces into one.
     for n in range(1, 5):
-        pay_text(1100 + n * 150, cy, f"x{n} {table.get((0, n), 0)}", size=32)
+        pay_text(1100 + n * 160, cy, f"{COUNT_WORDS[n - 1]} x{table.get((0, n), 0)}", size=28)
     return s
 
 

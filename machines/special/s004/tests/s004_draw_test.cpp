@@ -3,10 +3,16 @@
 // bonus rules, and the pay table's checks.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "S004Draw.h"
@@ -582,6 +588,50 @@ TEST(S004Draw, AnArmedWinMakesTheFirstPlayedRowPayWithTheSameDraws) {
   // Unarmed, the same losing roll loses.
   plat::ScriptedSource lose = Script({500});
   EXPECT_EQ(s004::Draw(SpinRecord{.lines = 1, .multiBonus = 1}, Pays(), lose).sum, 0);
+}
+
+// The full pay table's picture says what the draw pays: every pay written as "x" and its multiple
+// of the line bet (never a count beside a pay), the fixed rows at the draw's dividends, each
+// symbol's three and four of a kind and the pearls' one to four at the pay table's rows, and the
+// jackpot row at its fixed dividend.
+TEST(S004PayTablePicture, WritesEveryPayAsTheDrawPaysIt) {
+  std::ifstream in(std::string(SLOT_RESOURCES_DIR) + "/Art/004/paytable.svg");
+  std::ostringstream read;
+  read << in.rdbuf();
+  const std::string svg = read.str();
+  std::vector<std::string> texts;
+  const std::regex text("<text[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+    texts.push_back((*it)[1].str());
+  ASSERT_FALSE(texts.empty());
+  std::map<std::pair<int, int>, int> pay;
+  for (const s004::PayInfo& p : Pays()) pay[{p.index, p.sameCount}] = p.dividend;
+  // The texts that are a pay alone, in the order drawn: the fixed rows, then symbols 1 to 10.
+  std::vector<std::string> expected;
+  for (int d : {s004::kHundredDividend, s004::kEightsDividend, s004::kSevensDividend, s004::kPatternDividend})
+    expected.push_back(fmt::format("x{}", d));
+  for (int symbol = 1; symbol <= s004::kAnyTop; ++symbol)
+    for (int count : {3, 4}) {
+      ASSERT_TRUE(pay.count({symbol, count})) << symbol << " x " << count;
+      expected.push_back(fmt::format("x{}", pay[{symbol, count}]));
+    }
+  std::vector<std::string> pays, pearls;
+  const std::regex alone("x[0-9]+");
+  const std::regex pearl("(ONE|TWO|THREE|FOUR) x[0-9]+");
+  for (const std::string& t : texts) {
+    if (std::regex_match(t, alone)) pays.push_back(t);
+    if (std::regex_match(t, pearl)) pearls.push_back(t);
+    EXPECT_FALSE(std::regex_match(t, std::regex("x[0-9]+ [0-9]+"))) << "a count beside a pay: " << t;
+  }
+  EXPECT_EQ(pays, expected);
+  const char* words[] = {"ONE", "TWO", "THREE", "FOUR"};
+  std::vector<std::string> expectedPearls;
+  for (int n = 1; n <= 4; ++n) expectedPearls.push_back(fmt::format("{} x{}", words[n - 1], pay[{0, n}]));
+  EXPECT_EQ(pearls, expectedPearls);
+  std::string jackpot = std::to_string(s004::kJackpotDividend);
+  for (size_t k = jackpot.size(); k > 3; k -= 3) jackpot.insert(k - 3, ",");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "JACKPOT x" + jackpot), texts.end())
+      << "the jackpot row does not say it pays " << s004::kJackpotDividend << " line bets";
 }
 
 }  // namespace
