@@ -20,6 +20,7 @@
 #include "plat/files.h"
 #include "plat/input.h"
 #include "plat/log.h"
+#include "plat/log_capture.h"
 #include "plat/object.h"
 #include "plat/run_status.h"
 #include "plat/scene.h"
@@ -256,8 +257,10 @@ int RunHeadless(const Options& options, const plat::script::Script* script) {
   const std::filesystem::path dataDir = setup->config.dataDir;
   int code = 0;
   {
-    // A script fails on errors from the game's start on, not only on those of its own lines.
+    // A script fails on errors from the game's start on, not only on those of its own lines. Only
+    // the errors are kept: a script that auto-plays for hours keeps no line per spin.
     plat::LogCapture scriptLog;
+    plat::KeepOnlyFrom(scriptLog, plat::LogLevel::Error);
     plat::Engine engine(std::move(setup->config));
     fmt::print("tidecrown (headless) seed {} data {}\n", options.seed, dataDir.string());
     if (script) {

@@ -1,7 +1,9 @@
 #include "plat/log.h"
+#include "plat/log_capture.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -17,6 +19,8 @@ struct LogState {
   bool echo = true;
   std::function<void(LogLevel, std::string_view)> sink;
   std::vector<LogCapture*> captures;
+  // The captures that keep only lines from a level up (KeepOnlyFrom).
+  std::map<const LogCapture*, LogLevel> least;
 };
 
 LogState& state() {
@@ -64,7 +68,10 @@ void Log::Write(LogLevel level, std::string_view raw) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }
   if (s.sink) s.sink(level, text);
-  for (LogCapture* c : s.captures) c->entries_.push_back({level, text});
+  for (LogCapture* c : s.captures) {
+    const auto least = s.least.find(c);
+    if (least == s.least.end() || level >= least->second) c->entries_.push_back({level, text});
+  }
 }
 
 LogFile::~LogFile() {
@@ -119,8 +126,19 @@ void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { state(
 LogCapture::LogCapture() { state().captures.push_back(this); }
 
 LogCapture::~LogCapture() {
-  auto& c = state().captures;
-  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  LogState& s = state();
+  std::lock_guard<std::recursive_mutex> hold(s.lock);
+  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+  s.least.erase(this);
+}
+
+void KeepOnlyFrom(LogCapture& capture, LogLevel least) {
+  LogState& s = state();
+  std::lock_guard<std::recursive_mutex> hold(s.lock);
+  if (least == LogLevel::Info)
+    s.least.erase(&capture);
+  else
+    s.least[&capture] = least;
 }
 
 int LogCapture::count(LogLevel level, std::string_view needle) const {

@@ -17,6 +17,7 @@
 #include "plat/eventsystem.h"
 #include "plat/input.h"
 #include "plat/log.h"
+#include "plat/log_capture.h"
 #include "plat/object.h"
 #include "plat/scene.h"
 #include "plat/sdk.h"
@@ -324,7 +325,7 @@ std::vector<Transform*> LoadedRoots() {
 // The errors logged while a script runs, against the texts its allow-error lines allow.
 class ErrorWatch {
  public:
-  ErrorWatch(const Script& script, const LogCapture* log) : log_(log ? log : &own_.emplace()) {
+  ErrorWatch(const Script& script, const LogCapture* log) : log_(log ? log : &OwnCapture()) {
     for (const Command& c : script.commands)
       if (c.op == Op::AllowError) allowed_.push_back(c.text);
   }
@@ -351,7 +352,13 @@ class ErrorWatch {
                        [&](const std::string& a) { return text.find(a) != std::string::npos; });
   }
 
-  std::optional<LogCapture> own_;  // when the host passed no capture
+  // When the host passed no capture: one of errors alone.
+  LogCapture& OwnCapture() {
+    KeepOnlyFrom(own_.emplace(), LogLevel::Error);
+    return *own_;
+  }
+
+  std::optional<LogCapture> own_;
   const LogCapture* log_;
   std::vector<std::string> allowed_;
   size_t seen_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/log.h"
+#include "plat/log_capture.h"
 
 namespace plat {
 namespace {
@@ -32,6 +33,21 @@ TEST(LogCapture, SinkSeesEveryLine) {
   Log::Error("y");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "x");
+}
+
+// A capture kept from a level up records only those lines, beside a capture that records all.
+TEST(LogCapture, KeptFromALevelRecordsOnlyThoseLines) {
+  LogCapture all;
+  {
+    LogCapture errors;
+    KeepOnlyFrom(errors, LogLevel::Error);
+    for (int k = 0; k < 1000; ++k) Log::Info("Slot.OnClickSpinButton()::...");
+    Log::Warning("A.B():: careful");
+    Log::Error("A.B():: broken");
+    ASSERT_EQ(errors.entries().size(), 1u);
+    EXPECT_EQ(errors.entries()[0].text, "A.B():: broken");
+  }
+  EXPECT_EQ(all.entries().size(), 1002u);
 }
 
 }  // namespace

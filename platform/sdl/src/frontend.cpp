@@ -18,6 +18,7 @@
 #include "plat/files.h"
 #include "plat/input.h"
 #include "plat/log.h"
+#include "plat/log_capture.h"
 #include "plat/run_status.h"
 #include "plat/time.h"
 #include "plat/ui.h"
@@ -619,9 +620,10 @@ int RunWindow(EngineConfig config, const WindowOptions& options, const std::func
     }
   }
   {
-    // A script fails on errors from the game's start on, not only on those of its own lines.
+    // A script fails on errors from the game's start on, not only on those of its own lines. Only
+    // the errors are kept: a script that auto-plays for hours keeps no line per spin.
     std::optional<LogCapture> scriptLog;
-    if (script) scriptLog.emplace();
+    if (script) KeepOnlyFrom(scriptLog.emplace(), LogLevel::Error);
     Engine engine(std::move(config));
     if (boot) boot(engine);
     if (script) {
