@@ -55,6 +55,8 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   // cut off from here is settled on the next start.
   stake_ = stake;
   colours_.clear();
+  forSpin_ = DataManager::HasInstance() ? DataManager::Instance()->spinLedger.SpinCount() : -1;
+  paid_.reset();
   SpinJournal journal;
   journal.machine = kJournalNumber;
   journal.stake = stake;
@@ -252,6 +254,7 @@ void DoubleUp::Reslut() {
     if (fail_popup_ani) fail_popup_ani->SetTrigger("IsShow");
     SetText(fail_popup_text, Util::AddComma(coin / 2));
     LogSettled(fmt::format("lost in round {}", questCount + 1), 0);
+    paid_ = 0;
     coin = 0;
     questCount = 0;
     if (MyInfo* me = DataManager::Player()) me->EndSpin();
@@ -267,6 +270,7 @@ void DoubleUp::Reslut() {
       me->LocalCoinDataSave();
     }
     LogSettled("the jackpot", jackpot_coin);
+    paid_ = jackpot_coin;
     const uint64_t game = game_;
     plat::Action leave = plat::Bind(this, [this, game] {
       if (game == game_) Exit();
@@ -328,6 +332,7 @@ void DoubleUp::OnClickCollect() {
     me->LocalCoinDataSave();
   }
   LogSettled(fmt::format("collected after round {}", questCount), coin / 2);
+  paid_ = coin / 2;
   Exit();
 }
 
@@ -375,7 +380,9 @@ void DoubleUp::Exit() {
   GUIManager* gui = GUIManager::Existing();
   MyInfo* me = DataManager::Player();
   if (gui && gui->ui_loading) {
-    gui->ShowTimeLoading(me ? me->SlotIndex : 0, kExitLoadingSeconds, std::move(follow));
+    // The open machine's page: a machine may play under another's number (its sounds, its pays).
+    const int page = gui->CurrentSlotNumber() >= 0 ? gui->CurrentSlotNumber() : me ? me->SlotIndex : 0;
+    gui->ShowTimeLoading(page, kExitLoadingSeconds, std::move(follow));
   } else if (follow) {
     // No loading screen to run it: the follow-up still runs, so the machine goes on.
     follow();

@@ -100,7 +100,9 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   float jackpot_duration = kJackpotRollSeconds;
   uint64_t jackpot_coin = 0;
   uint64_t stake_ = 0;
-  std::string colours_;  // the colours chosen, by round, as journalled
+  std::string colours_;           // the colours chosen, by round, as journalled
+  int64_t forSpin_ = -1;          // the spin ledger's count when the game started
+  std::optional<uint64_t> paid_;  // what it paid, once settled
   int dummy_player_count = 0;
   std::array<int, 2> arr_team_player_count{};
 
@@ -115,6 +117,10 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
 
   // True from a start until the game is left.
   bool IsPlaying() const { return playing_; }
+  // What the game paid for the win it took from spin `spin` (the spin ledger's count when it
+  // started): 0 when lost, the prize when collected or the jackpot. Nothing while it runs, when it
+  // was cut off, or when it took no win from that spin.
+  std::optional<uint64_t> PaidFor(int64_t spin) const { return spin == forSpin_ ? paid_ : std::nullopt; }
   // True while the right-guess message waits for double-up or collect.
   bool IsResultPending() const { return result_pending_; }
 

@@ -13,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/TrackingManager.h"
 #include "core/SlotInfo.h"
+#include "engine/doubleup/DoubleUp.h"
 #include "engine/machine/MachineMaths.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UINumber.h"
@@ -338,6 +339,13 @@ uint64_t Slot::SpinWon() {
   const SpinLedger& ledger = DataManager::Instance()->spinLedger;
   const SpinOutcome* spin = ledger.SpinCount() > 0 ? ledger.Spin(ledger.SpinCount() - 1) : nullptr;
   return spin ? spin->won : 0;
+}
+
+std::optional<uint64_t> Slot::DoubleUpPaid() {
+  const GUIManager* gui = GUIManager::Existing();
+  const auto* game = gui ? dynamic_cast<const DoubleUp*>(gui->DoubleUpGame()) : nullptr;
+  if (!game || !DataManager::HasInstance()) return std::nullopt;
+  return game->PaidFor(DataManager::Instance()->spinLedger.SpinCount());
 }
 
 SlotInfo* Slot::slotInfo() {

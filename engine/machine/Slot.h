@@ -5,6 +5,7 @@
 //
 // Most operations are hooks a machine fills; the base gives the shared behaviour.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -143,6 +144,10 @@ class Slot : public MonoState, public IButton, public IMachine {
   // What the spin in play (or the last one) has credited so far: the base win and every feature
   // it started. The WIN meter ends on this once a feature or a big win has played out.
   static uint64_t SpinWon();
+  // What the double-up paid for the spin in play when its win went into the double-up (0 lost,
+  // the prize collected), else nothing. Back from an overlay the WIN meter shows this in place of
+  // SpinWon, and no line of the win it replaced is drawn again.
+  static std::optional<uint64_t> DoubleUpPaid();
   // Ready for a press: no free or bonus games left, no popup or double-up up, the spin button
   // live and the maths entry's `busy` false. The one rule for every machine's journal and the
   // test player's idle.

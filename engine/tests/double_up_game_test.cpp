@@ -2,9 +2,11 @@
 // lost, collect, the automatic continue, the jackpot, refused stakes and the saves.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/DataManager.h"
 #include "double_up_fixture.h"
 #include "core/Util.h"
 #include "engine/ui/UIWin.h"
@@ -56,6 +58,8 @@ TEST_F(DoubleUpGameTest, RoundsWonAndLostPayWhatTheyShow) {
     EXPECT_EQ(savedChips(), 9'000u) << "and saved at once";
     EXPECT_EQ(Text(game->doubleup_bet_text), "1,000");
     EXPECT_EQ(Text(game->win_text), "2,000");
+    const int64_t spin = DataManager::Instance()->spinLedger.SpinCount();
+    EXPECT_EQ(game->PaidFor(spin), std::nullopt) << "nothing paid while the game runs";
     int round = 1;
     for (char m : c.moves) {
       switch (m) {
@@ -100,6 +104,8 @@ TEST_F(DoubleUpGameTest, RoundsWonAndLostPayWhatTheyShow) {
     ExpectLeftWithOneFollowUp(game, followUps, c.failText.empty() ? 0.1f : DoubleUp::kFailExitSeconds + 0.1f);
     EXPECT_EQ(me().Chip, c.chipsAfter);
     EXPECT_EQ(savedChips(), c.failText.empty() ? c.chipsAfter : 9'000u);
+    EXPECT_EQ(game->PaidFor(spin), std::optional<uint64_t>(c.chipsAfter - 9'000)) << "what it paid for the spin's win";
+    EXPECT_EQ(game->PaidFor(spin + 1), std::nullopt) << "nothing for another spin";
   }
 }
 
