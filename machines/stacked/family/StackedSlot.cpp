@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -164,24 +166,53 @@ bool StackedSlot::LevelUpHeld() const {
   return levelUpStep && me && !me->LevelUpBonusList.empty();
 }
 
+bool StackedSlot::SpinAtRest() {
+  const SlotInfo* info = slotInfo();
+  // IsStartSpin comes back when the reels stand, IsInteractable once a feature or big win the
+  // spin started has played out.
+  return info && info->IsStartSpin && info->IsInteractable && !info->IsAutoPlay && !info->IsCheckAutoPlay &&
+         !info->IsRemainFreeGames && !info->IsRemainBonusGames;
+}
+
 bool StackedSlot::InfoPressRefused(size_t k) const {
   const SlotInfo* info = slotInfo();
   if (!info) return true;
   const int last = static_cast<int>(info->betList.size()) - 1;
+  const bool shut = !IsGuardOpen() || !SpinAtRest();
   switch (k) {
     case 0:
     case 1:
     case 5:
-      return !IsGuardOpen();
+      return shut;
     case 2:
       return info->IsCheckAutoPlay;
     case 6:
-      return !IsGuardOpen() || info->BetIndex >= last;
+      return shut || info->BetIndex >= last;
     case 7:
-      return !IsGuardOpen() || info->BetIndex <= 0;
+      return shut || info->BetIndex <= 0;
     default:
       return false;
   }
+}
+
+void StackedSlot::OnClickUserInfoButton() {
+  if (SpinAtRest()) Slot::OnClickUserInfoButton();
+}
+
+void StackedSlot::OnClickInfoButton() {
+  if (SpinAtRest()) Slot::OnClickInfoButton();
+}
+
+void StackedSlot::OnClickShopButton() {
+  if (SpinAtRest()) Slot::OnClickShopButton();
+}
+
+void StackedSlot::OnClickBetUpButton() {
+  if (SpinAtRest()) Slot::OnClickBetUpButton();
+}
+
+void StackedSlot::OnClickBetDownButton() {
+  if (SpinAtRest()) Slot::OnClickBetDownButton();
 }
 
 void StackedSlot::ShowLiveControls() {
@@ -189,6 +220,7 @@ void StackedSlot::ShowLiveControls() {
   if (!buttons || !slotInfo()) return;
   const size_t count = std::min(buttons->arrInfoButton.size(), greyed_.size());
   for (size_t k = 0; k < count; ++k) greyed_.Show(buttons->arrInfoButton[k].get(), k, InfoPressRefused(k));
+  payTableGreyed_.Show(paytable_button.get(), 0, !SpinAtRest());
 }
 
 void StackedSlot::LateUpdate() {
@@ -217,7 +249,10 @@ void StackedSlot::WireButtons() {
     plat::Log::Error(fmt::format("StackedSlot.WireButtons():: '{}' has {} information buttons, 8 are wired",
                                  gameObject().name, info.size()));
   }
-  wire(buttons->arrSpinButton[UIButton::kSpin], [this] { OnClickSpinButton(); });
+  // A press that went down on a greyed SPIN does not spin when the button comes live under it.
+  wire(buttons->arrSpinButton[UIButton::kSpin], [this] {
+    if (!std::exchange(pressBeganGrey_, false)) OnClickSpinButton();
+  });
   SpinButtonHold::Wire(buttons->arrSpinButton[UIButton::kSpin].get(), *this);
   wire(buttons->arrSpinButton[UIButton::kAuto], [this] { OnClickAutoButton(); });
   wire(buttons->arrSpinButton[UIButton::kStop], [this] { OnClickStopButton(); });
@@ -373,6 +408,10 @@ void StackedSlot::OnSpinResponseError() {
 
 void StackedSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  const SlotInfo* info = slotInfo();
+  const UIButton* b = uiButton.get();
+  const GUIManager* gui = Gui();
+  pressBeganGrey_ = !(info && info->IsReadyPlay && b && b->InteractableSpinButton()) || (gui && gui->IsPopup());
   SpinButtonHold::Press(*this, kSpinHold);
   OnButtonDown();
 }
@@ -497,8 +536,16 @@ void StackedSlot::OnFinishFreeGames(bool isWin) {
   SlotInfo* info = slotInfo();
   if (!info) return;
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateWinCredits("se_credit");
-  if (StackedReelMachine* base = reelMachine.get())
-    if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(SpinWon());
+  // Back from the double-up the meter shows what it paid, and the lines of the win it took stay
+  // hidden.
+  const std::optional<uint64_t> doubled = DoubleUpPaid();
+  if (StackedReelMachine* base = reelMachine.get()) {
+    if (StackedUIInformation* panel = base->uiInformation.get()) panel->SetWin(doubled.value_or(SpinWon()));
+    if (doubled) {
+      base->ResetSpin();
+      info->IsGreaterThanWin = false;
+    }
+  }
   info->IsInteractable = true;
   if (SoundManager* s = Sound()) s->PlayBGM(mainMusic, musicVolume, true);
   ChangeState(States::None);
@@ -591,6 +638,8 @@ void StackedSlot::OnClickPointUp() {
 }
 
 void StackedSlot::OnClickPayTable() {
+  // Not over turning reels or a feature under way.
+  if (!SpinAtRest()) return;
   if (plat::GameObject* p = paytable_obj.get()) p->SetActive(true);
 }
 

@@ -47,6 +47,8 @@ class StackedSlot : public Slot {
   plat::Ref<plat::GameObject> paytable_obj;
   plat::Ref<plat::Transform> paylines_parent;
   plat::Ref<plat::Transform> coin_move_trans;
+  // The pay table's own button, where the template gives it one.
+  plat::Ref<plat::Button> paytable_button;
 
   // ---- the machine's values ----
   int normalSymbols = 8;
@@ -129,6 +131,14 @@ class StackedSlot : public Slot {
   void OnButtonUp() { downcheck = false; }
   void OnClickAutoButton() override;
   void OnClickStopButton() override;
+  // The profile, information, shop and bet buttons act only with the spin at rest.
+  void OnClickUserInfoButton() override;
+  void OnClickInfoButton() override;
+  void OnClickShopButton() override;
+  void OnClickBetUpButton() override;
+  void OnClickBetDownButton() override;
+  // The spin at rest: its reels stand, anything it started has played out, no auto play runs.
+  static bool SpinAtRest();
 
   bool IsAllStopReelSet() const;
   bool IsDoneSpin() const;
@@ -196,8 +206,11 @@ class StackedSlot : public Slot {
  private:
   // The information buttons ShowLiveControls greyed.
   GreyedButtons greyed_{8};
+  GreyedButtons payTableGreyed_{1};
   void StepSpin();
   bool freeViewShown_ = false;
+  // The last press went down while SPIN was greyed: its click is refused.
+  bool pressBeganGrey_ = false;
   // The family's steps of the spin press.
   class Round;
 };

@@ -248,6 +248,7 @@ plat::GameObject* BuildStackedMachine(plat::Builder& b, const StackedLayout& l, 
   if (!l.payTableOnInfoButton) {
     plat::Button* pays = plat::ui::button(b, normal, "btn_paytable", {860, 120, 150, 70}, "PAYS");
     pays->onClick.AddListener(plat::Bind(slot, &StackedSlot::OnClickPayTable));
+    slot->paytable_button = pays;
   }
 
   // A machine without a pick bonus gives neither.

@@ -122,8 +122,8 @@ class S002 : public StackedSlot {
   void OnBasePress() override;
   // The bar's PAYS button opens the pay table.
   void OnClickInfoButton1() override { OnClickPayTable(); }
-  // PAYS opens the pay table whenever it is pressed.
-  bool InfoPressRefused(size_t k) const override { return k != 1 && StackedSlot::InfoPressRefused(k); }
+  // PAYS opens the pay table whenever the spin is at rest, through the opening block too.
+  bool InfoPressRefused(size_t k) const override { return k == 1 ? !SpinAtRest() : StackedSlot::InfoPressRefused(k); }
   // After free games the offer opens on the turned view, before the turn back; after a base big
   // win at once. Its follow-up goes on with the game, after free games once the view is back.
   void OnFreeGamesEndReady() override;

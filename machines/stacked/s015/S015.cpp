@@ -182,7 +182,7 @@ void S015::OnOpeningEnd() {
 
 void S015::OnClickPayTableButton() {
   const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay) return;
+  if (!info || !info->IsReadyPlay || info->IsCheckAutoPlay || !SpinAtRest()) return;
   if (plat::GameObject* p = paytable_obj.get()) p->SetActive(true);
 }
 

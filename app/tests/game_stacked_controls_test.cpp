@@ -1,0 +1,145 @@
+// The stacked machines' bar while a spin or its pick bonus runs: PROFILE, the information
+// button, SHOP, BET UP, BET DOWN and PAYS are drawn greyed and a press of any of them changes
+// nothing (no bet step, no popup, no pay table over the reels or the picks); at rest they are
+// live again and act. From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the
+// press went down.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/GUIManager.h"
+#include "core/SpinLedger.h"
+#include "core/SlotInfo.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UINumber.h"
+#include "entered_machine_fixture.h"
+#include "every_machine.h"
+#include "game_driver.h"
+#include "game_registry.h"
+#include "machine_player.h"
+#include "S002.h"
+#include "S012.h"
+#include "S015.h"
+#include "StackedReelMachine.h"
+#include "StackedSlot.h"
+#include "StackedBonusGame.h"
+
+namespace {
+
+struct Row {
+  const char* name;
+  int machine;
+  bool bonus;  // the machine has a pick bonus
+};
+
+class StackedControlsTest : public EnteredMachineTest<StackedSlot, ::testing::TestWithParam<Row>> {
+ protected:
+  StackedControlsTest() : EnteredMachineTest({.machine = GetParam().machine, .seed = 5, .chips = 500'000'000}) {}
+
+  // The bar's buttons that wait for the spin to rest: profile, information, shop, bet up, bet down.
+  std::vector<plat::Button*> Guarded() {
+    std::vector<plat::Button*> buttons;
+    for (size_t k : {0u, 1u, 5u, 6u, 7u}) buttons.push_back(machine->uiButton->arrInfoButton[k].get());
+    if (plat::Button* pays = machine->paytable_button.get()) buttons.push_back(pays);
+    return buttons;
+  }
+  // Every guarded handler pressed: what a press that acted would have changed is checked.
+  void PressEveryGuarded(const char* when) {
+    SCOPED_TRACE(when);
+    const int bet = info().BetIndex;
+    const std::string totalBet = machine->uiNumber->textTotalBet->text;
+    for (plat::Button* button : Guarded()) EXPECT_FALSE(button && button->interactable) << button->gameObject().name;
+    machine->OnClickBetUpButton();
+    machine->OnClickBetDownButton();
+    machine->OnClickUserInfoButton();
+    machine->OnClickInfoButton();
+    machine->OnClickShopButton();
+    machine->OnClickPayTable();
+    if (plat::Button* info1 = machine->uiButton->arrInfoButton[1].get()) info1->onClick.Invoke();
+    d().frames(1);
+    EXPECT_EQ(info().BetIndex, bet);
+    EXPECT_EQ(machine->uiNumber->textTotalBet->text, totalBet);
+    EXPECT_FALSE(machine->paytable_obj->activeSelf()) << "the pay table opened";
+    EXPECT_FALSE(GUIManager::Instance()->IsPopup()) << "a popup opened";
+  }
+};
+
+TEST_P(StackedControlsTest, WhileTheReelsTurnTheBarsButtonsAreGreyAndDoNothing) {
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  d().seconds(0.5f);
+  ASSERT_FALSE(info().IsStartSpin) << "the reels already stand";
+  PressEveryGuarded("half a second into the spin");
+  ASSERT_TRUE(d().waitUntil(
+      [&] {
+        player.AnswerOnce();
+        return player.Idle();
+      },
+      60.0f));
+  d().frames(2);
+  for (plat::Button* button : {machine->uiButton->arrInfoButton[6].get(), machine->paytable_button.get()}) {
+    if (button) {
+      EXPECT_TRUE(button->interactable) << button->gameObject().name << " at rest";
+    }
+  }
+  const int bet = info().BetIndex;
+  machine->OnClickBetUpButton();
+  EXPECT_EQ(info().BetIndex, bet + 1) << "BET UP at rest";
+}
+
+TEST_P(StackedControlsTest, InThePickBonusTheBarsButtonsAreGreyAndDoNothing) {
+  if (!GetParam().bonus) GTEST_SKIP() << "no pick bonus";
+  machine->BonusCheat();
+  std::string why;
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  const StackedBonusGame* bonus = machine->reelMachine->bonusGame.get();
+  ASSERT_NE(bonus, nullptr);
+  ASSERT_TRUE(
+      d().waitUntil([&] { return bonus->gameObject().activeInHierarchy() && !bonus->PickPath().empty(); }, 30.0f));
+  PressEveryGuarded("at the first pick");
+}
+
+// Taps every tenth of a second from PLAY, through the loading screen and the machine's opening.
+class EntryTapsTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(EntryTapsTest, ATapSpinsExactlyWhenSpinWasDrawnLiveAsItWentDown) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam().machine, .seed = 5, .chips = 500'000'000});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.PressPlay(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  const int64_t before = ledger.SpinCount();
+  for (int tap = 0; tap < 150; ++tap) {
+    Slot* machine = player.machine();
+    plat::Button* spin =
+        machine && machine->uiButton ? machine->uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+    if (spin && spin->gameObject().activeInHierarchy()) {
+      const bool live = every_machine::DrawnLive(*spin);
+      d.click(plat::testing::GameDriver::PathOf(&spin->gameObject()));
+      const bool spun = ledger.SpinCount() > before;
+      if (spun) {
+        EXPECT_TRUE(live) << "tap " << tap << " spun with SPIN drawn greyed as it went down";
+        return;
+      }
+      EXPECT_FALSE(live) << "tap " << tap << ": SPIN drawn live refused the tap";
+    }
+    d.seconds(0.1f);
+  }
+  FAIL() << "no tap spun in 15 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacked, EntryTapsTest,
+                         ::testing::Values(Row{"S002", s002::kNumber, false}, Row{"S012", s012::kNumber, true},
+                                           Row{"S015", s015::kNumber, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Stacked, StackedControlsTest,
+                         ::testing::Values(Row{"S002", s002::kNumber, false}, Row{"S012", s012::kNumber, true},
+                                           Row{"S015", s015::kNumber, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
