@@ -63,6 +63,7 @@ void S000ReelMachine::Spin() {
   InitReelSymbol(true);
   RandomReelSymbols(1);
   tempBet = slotInfo ? slotInfo->Bet : 0;
+  spinTotalBet_ = slotInfo ? slotInfo->TotalBet : 0;
   // The reels land on the drawn window: its lines are what the stop will show.
   std::vector<WinLine> lines;
   PayTable::DummyCheckPayout(lines, LandingWindow(reelStrips, reelRows));
@@ -104,6 +105,12 @@ void S000ReelMachine::ResultStep() {
   }
   if (owner && owner->uiButton)
     if (plat::Button* spin = owner->uiButton->arrSpinButton[UIButton::kSpin].get()) spin->interactable = true;
+  // The bet may step while the reels turn: until the next press or step the bet and total bet
+  // shown are the ones this spin was played at, beside its win.
+  if (UINumber* numbers = Numbers()) {
+    numbers->SetBet(tempBet, 0);
+    numbers->SetTotalBet(spinTotalBet_, 0);
+  }
 }
 
 bool S000ReelMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {

@@ -66,6 +66,7 @@ class S000ReelMachine : public SpecialReelMachine {
 
  private:
   uint64_t spinWin_ = 0;
+  uint64_t spinTotalBet_ = 0;  // the total bet the spin in play was staked at
 };
 
 class S000Reel : public Reel {
