@@ -2,7 +2,7 @@
 // button, SHOP, BET UP, BET DOWN and PAYS are drawn greyed and a press of any of them changes
 // nothing (no bet step, no popup, no pay table over the reels or the picks); at rest they are
 // live again and act. From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the
-// press went down.
+// press went down, and a press held from before the opening ended does not spin.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +26,8 @@
 #include "StackedReelMachine.h"
 #include "StackedSlot.h"
 #include "StackedBonusGame.h"
+#include "plat/input.h"
+#include "plat/ui.h"
 
 namespace {
 
@@ -130,6 +132,34 @@ TEST_P(EntryTapsTest, ATapSpinsExactlyWhenSpinWasDrawnLiveAsItWentDown) {
     d.seconds(0.1f);
   }
   FAIL() << "no tap spun in 15 s";
+}
+
+// A press held down on SPIN while the opening greys it, let go once SPIN is live under it.
+TEST_P(EntryTapsTest, APressThatWentDownOnAGreyedSpinDoesNotSpinWhenItComesLive) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam().machine, .seed = 5, .chips = 500'000'000});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.PressPlay(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  plat::Button* spin = nullptr;
+  ASSERT_TRUE(d.waitUntil(
+      [&] {
+        Slot* machine = player.machine();
+        spin = machine && machine->uiButton ? machine->uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+        return spin && spin->gameObject().activeInHierarchy();
+      },
+      30.0f));
+  if (every_machine::DrawnLive(*spin)) GTEST_SKIP() << "SPIN is live from its first frame";
+  const SpinLedger& ledger = DataManager::Instance()->spinLedger;
+  const int64_t before = ledger.SpinCount();
+  const plat::Vec2 at = plat::ScreenCenterOf(spin->gameObject());
+  d.input().PointerDown(at);
+  ASSERT_TRUE(d.waitUntil([&] { return every_machine::DrawnLive(*spin); }, 15.0f));
+  d.input().PointerUp(at);
+  d.frames(2);
+  EXPECT_EQ(ledger.SpinCount(), before) << "the press that went down on the greyed SPIN spun";
+  d.click(plat::testing::GameDriver::PathOf(&spin->gameObject()));
+  EXPECT_EQ(ledger.SpinCount(), before + 1) << "a press on the live SPIN spins";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacked, EntryTapsTest,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -249,10 +248,7 @@ void StackedSlot::WireButtons() {
     plat::Log::Error(fmt::format("StackedSlot.WireButtons():: '{}' has {} information buttons, 8 are wired",
                                  gameObject().name, info.size()));
   }
-  // A press that went down on a greyed SPIN does not spin when the button comes live under it.
-  wire(buttons->arrSpinButton[UIButton::kSpin], [this] {
-    if (!std::exchange(pressBeganGrey_, false)) OnClickSpinButton();
-  });
+  wire(buttons->arrSpinButton[UIButton::kSpin], [this] { OnClickSpinButton(); });
   SpinButtonHold::Wire(buttons->arrSpinButton[UIButton::kSpin].get(), *this);
   wire(buttons->arrSpinButton[UIButton::kAuto], [this] { OnClickAutoButton(); });
   wire(buttons->arrSpinButton[UIButton::kStop], [this] { OnClickStopButton(); });
@@ -408,10 +404,6 @@ void StackedSlot::OnSpinResponseError() {
 
 void StackedSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
-  const SlotInfo* info = slotInfo();
-  const UIButton* b = uiButton.get();
-  const GUIManager* gui = Gui();
-  pressBeganGrey_ = !(info && info->IsReadyPlay && b && b->InteractableSpinButton()) || (gui && gui->IsPopup());
   SpinButtonHold::Press(*this, kSpinHold);
   OnButtonDown();
 }

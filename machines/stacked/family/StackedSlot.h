@@ -209,8 +209,6 @@ class StackedSlot : public Slot {
   GreyedButtons payTableGreyed_{1};
   void StepSpin();
   bool freeViewShown_ = false;
-  // The last press went down while SPIN was greyed: its click is refused.
-  bool pressBeganGrey_ = false;
   // The family's steps of the spin press.
   class Round;
 };
