@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CabinetSlot.h"
+#include "S022.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
@@ -160,6 +161,7 @@ bool MachinePlayer::Start(std::string& why) {
 }
 
 bool MachinePlayer::PressPlay(std::string& why) {
+  S022::setUpSimulatorSpins = options_.setUpSimulators ? s022::kSetUpSimulatorSpins : 0;
   if (!ClickPath(std::string(kFirstTile), why)) return false;
   UILoading* loading = Gui()->ui_loading.get();
   for (int page = 0; page < catalogueIndex_; ++page) {

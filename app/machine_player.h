@@ -42,6 +42,10 @@ struct PlayerOptions {
   // The developer setting (--developer): only with it is a test panel's outcome armed on a spin
   // honoured when the spin, cut off, is settled on the next start.
   bool developer = false;
+  // S022's set-up simulator (S022::setUpSimulatorSpins): off unless asked for, so that a block of
+  // the maths report starts from the strip table's order and a test entering S022 for another
+  // reason does not wait for it.
+  bool setUpSimulators = false;
   std::filesystem::path resources = SLOT_RESOURCES_DIR;
 };
 

@@ -1,14 +1,19 @@
 // A player enters S022 from the lobby, spins the 243 ways, plays the hold-and-respin game to its
 // pick and total through the test panel, leaves, and comes back after a restart to the balance
-// saved; and the pay lines follow the machine entered, S021 and S022 one after the other.
+// saved; the pay lines follow the machine entered, S021 and S022 one after the other; and the
+// set-up simulator holds the first spin back by its own frames and no more.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "S021.h"
 #include "S022.h"
 #include "core/GUIManager.h"
 #include "engine/paytable/PayTable.h"
+#include "game_registry.h"
+#include "machine_player.h"
+#include "support/TestBudget.h"
 #include "video_game_fixture.h"
 
 namespace {
@@ -79,6 +84,35 @@ TEST_F(S022GameTest, ThePayLinesFollowTheMachineEntered) {
   const auto& log = player.driver().log();
   EXPECT_EQ(log.count(plat::LogLevel::Error, "pay-line"), 0) << log.dump();
   EXPECT_EQ(log.count(plat::LogLevel::Error, "PayTable"), 0) << log.dump();
+}
+
+// Frames from the press of PLAY until S022 takes its first spin, its set-up simulator on or off.
+int FramesToFirstSpin(bool simulator) {
+  machine_play::MachinePlayer player(&RegisterGame,
+                                     {.machine = s022::kNumber, .seed = 5, .setUpSimulators = simulator});
+  std::string why;
+  if (!player.Start(why) || !player.PressPlay(why)) {
+    ADD_FAILURE() << why;
+    return -1;
+  }
+  int frames = 0;
+  while (!(player.machine() && player.Idle()) && frames < 60 * 60) {
+    player.driver().frames(1);
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(S022SetUpGameTest, TheSimulatorHoldsTheFirstSpinBackByItsOwnFramesAlone) {
+  if (test_budget::kSanitized) GTEST_SKIP() << "100,000 spins of the simulator: the Release run plays them";
+  const int off = FramesToFirstSpin(false);
+  const int on = FramesToFirstSpin(true);
+  // Its first spins are played in the frame the machine is set up, the intro starts in the frame
+  // of its last.
+  const int simulatorFrames =
+      (s022::kSetUpSimulatorSpins + S022::kSimulatorSpinsPerFrame - 1) / S022::kSimulatorSpinsPerFrame - 1;
+  EXPECT_NEAR(on - off, simulatorFrames, 2) << "PLAY to the first spin: " << off << " frames off, " << on << " on";
+  std::cout << "PLAY to the first spin: " << off / 60.0 << " s without the simulator, " << on / 60.0 << " s with it\n";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "S022.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -92,15 +93,36 @@ void S022PayTable::Update() {
 
 // ---- controller ----
 
-// The set-up is the family's with S022's symbols, bets and buttons. The developer's set-up
-// simulator that would follow the music (100,000 reshuffles of the live strips, results thrown
-// away) is left out: it would hold every entry for seconds, and the maths report could not start
-// its blocks from the strips' state it leaves.
+int S022::setUpSimulatorSpins = s022::kSetUpSimulatorSpins;
+
+// The set-up is the family's with S022's symbols, bets and buttons, and last the set-up simulator.
 S022::S022() {
   normalSymbols = 9;
   specialSymbols = {s022::kWild, s022::kFreeSymbol, s022::kBonusSymbol, 41, 42, 43, 44, 45, 47, 50};
   bets = s022::kBets;
   startseed = plat::Clock::Now().ticks;
+}
+
+void S022::Init() {
+  VideoSlot::Init();
+  const VideoReelMachine* reels = reelMachine.get();
+  if (!reels || !reels->payTableFault.empty() || !reels->setupFault.empty() || !reels->stripFault.empty()) return;
+  simulatorSpinsLeft = std::max(setUpSimulatorSpins, 0);
+  if (simulatorSpinsLeft > 0) StartRoutine(SetUpSimulator(), "SetUpSimulator");
+}
+
+// A few hundred spins a frame, so that the loading page and the machine go on being drawn; the
+// intro starts in the frame the last of them is played.
+plat::Routine S022::SetUpSimulator() {
+  while (simulatorSpinsLeft > 0) {
+    auto* reels = dynamic_cast<S022ReelMachine*>(reelMachine.get());
+    if (!reels) co_return;
+    const int spins = std::min(simulatorSpinsLeft, kSimulatorSpinsPerFrame);
+    reels->SimulateSpins(spins);
+    simulatorSpinsLeft -= spins;
+    if (simulatorSpinsLeft > 0) co_await plat::NextFrame{};
+  }
+  if (auto* reels = dynamic_cast<S022ReelMachine*>(reelMachine.get())) reels->StartIntro();
 }
 
 int S022::customRandom() {
@@ -170,6 +192,38 @@ void S022ReelMachine::TakeBase() {
 }
 
 void S022ReelMachine::ReActivate() { ChangeState(States::ReActive); }
+
+std::vector<Symbol*> S022ReelMachine::WindowCells() const {
+  std::vector<Symbol*> cells;
+  for (int r = 1; r <= reelRows; ++r)
+    for (const auto& ref : reels)
+      if (Reel* reel = ref.get())
+        if (Symbol* cell = reel->GetSymbol(r)) cells.push_back(cell);
+  return cells;
+}
+
+void S022ReelMachine::Intro() {
+  introWaits_ = S022::setUpSimulatorSpins > 0;
+  if (!introWaits_) {
+    VideoReelMachine::Intro();
+    return;
+  }
+  // The window stands empty, as the intro's first picture shows it, until the simulator ends.
+  for (Symbol* cell : WindowCells()) cell->gameObject().SetActive(false);
+}
+
+void S022ReelMachine::StartIntro() {
+  if (!introWaits_) return;
+  introWaits_ = false;
+  for (Symbol* cell : WindowCells()) cell->gameObject().SetActive(true);
+  VideoReelMachine::Intro();
+}
+
+void S022ReelMachine::SimulateSpins(int spins) {
+  plat::RandomSource& random = plat::ResultRandom::Source();
+  for (int n = 0; n < spins; ++n)
+    s022::SimulateSpin(random, settings.strips, jsonReelStrips, scratchWindow_, scratchInfo_);
+}
 
 void S022ReelMachine::StepFreeStart() {
   if (!WaitForSeconds(settings.freeGames.startWait)) return;

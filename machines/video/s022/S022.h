@@ -40,13 +40,31 @@ class S022 : public VideoSlot {
   int64_t startseed = 0;
   int64_t call_count = 0;
 
+  // The set-up simulator's switch: the spins it plays as the machine opens (kSetUpSimulatorSpins,
+  // as the game ships); 0 leaves it out. The maths report's presented run and the tests that enter
+  // S022 for another reason set 0 (machine_play::PlayerOptions::setUpSimulators): its blocks then
+  // start from the strip table's order.
+  static int setUpSimulatorSpins;
+  // The simulator's spins a frame: some 7 ms of work on one core of a desktop (22 us a spin), well
+  // within a frame, so that the frames go on being drawn while it runs. A fixed count, so that a
+  // headless run stays the same frame for frame.
+  static constexpr int kSimulatorSpinsPerFrame = 300;
+  // Spins the simulator has still to play (0 once it has ended or when it is off).
+  int simulatorSpinsLeft = 0;
+
   S022();
+  // The family's set-up, then the simulator, a few hundred spins a frame; the intro moves once it
+  // has ended.
+  void Init() override;
   // A number from 0 to 33 from the clock: |((ticks now + call_count - startseed) x 82537 + 3276895)
   // mod 34|, after counting the call. The arithmetic wraps as 64-bit two's complement, so a clock
   // far from startseed cannot overflow it. Nothing in the game calls it.
   int customRandom();
   // The hold machine takes the press and the response while the hold game runs.
   VideoReelMachine* SpinMachine() const override;
+
+ private:
+  plat::Routine SetUpSimulator();
 };
 
 class S022ReelMachine : public VideoStateMachine<S022ReelMachine> {
@@ -64,6 +82,11 @@ class S022ReelMachine : public VideoStateMachine<S022ReelMachine> {
   void CreateReelAndSymbol() override;
   // The hold game is over: back to the base game (auto play goes on 0.5 s later).
   void ReActivate();
+  // With the set-up simulator on, the intro waits for it, the window's cells hidden meanwhile.
+  void Intro() override;
+  void StartIntro();
+  // The set-up simulator's spins on the live strips and the result stream, on a scratch window.
+  void SimulateSpins(int spins);
 
  protected:
   // The ways as the lines, and the hold machine's set-up.
@@ -83,6 +106,10 @@ class S022ReelMachine : public VideoStateMachine<S022ReelMachine> {
  private:
   void StepFreeStart();
   void StepReActive();
+  std::vector<Symbol*> WindowCells() const;
+  bool introWaits_ = false;
+  IntGrid scratchWindow_;
+  ReelSetInfo scratchInfo_;
   // The family's record of the spin takes this machine's draw.
   void TakeBase();
 
@@ -170,6 +197,7 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   void CheckReelLineEffect(int) override {}
   void ShowAllWinLineAndSymbol() override {}
   void Intro() override {}
+  void Update() override;
 
   // A new game: an empty grid, no reel held, the pick drawn and the panel hidden.
   void StartGame();
@@ -190,6 +218,14 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   void StepFreeWin();
   void EndGame(uint64_t total);
   void OnTotalClosed();
+  // While the total overlay counts, the bar's win and the credits show the overlay's figure (the
+  // credits as the chips before the total and that figure); both stand at the total once the
+  // count ends or is skipped.
+  void FollowTotal();
+  struct TotalCount {
+    uint64_t chipsBefore = 0;
+  };
+  std::optional<TotalCount> totalCount_;
   // The counter shows the spins left and the bar's win what the coins held are worth so far; the
   // spin pressed is counted off at once, its coins add theirs when they land.
   void ShowProgress();

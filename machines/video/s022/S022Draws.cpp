@@ -158,4 +158,45 @@ HoldOutcome PlayHoldGame(plat::RandomSource& random, uint64_t totalBet) {
   return HoldOutcome{HoldTotal(game, pick, totalBet), FullGrid(game), game.spinsPlayed};
 }
 
+SimulatedSpin PlaySimulatedWindow(plat::RandomSource& random, IntGrid& window, ReelSetInfo& reelSetInfo) {
+  SimulatedSpin spin;
+  int free = 0;
+  bool bonus = false;
+  for (int cell : window.cells()) {
+    free += cell == kFreeSymbol;
+    bonus = bonus || cell == kBonusSymbol;
+  }
+  if (free >= kTriggerCount) {
+    spin.kind = SimulatedSpin::Kind::Hold;
+    window = IntGrid(window.rows(), window.cols(), 0);
+    for (int spinsLeft = kSimulatorHoldSpins; spinsLeft > 0; --spinsLeft) {
+      ++spin.holdSpins;
+      for (int row = 0; row < window.rows(); ++row)
+        for (int reel = 0; reel < window.cols(); ++reel) {
+          int& cell = window(row, reel);
+          if (cell > 0) continue;
+          const int a = random.RangeInt(0, 10000);
+          for (size_t k = 0; k < kSimulatorCoinBands.size() && cell == 0; ++k)
+            if (a < kSimulatorCoinBands[k]) cell = kSimulatorCoinValues[k];
+          if (cell == 0) continue;
+          ++spinsLeft;
+          spin.value += static_cast<uint64_t>(cell);
+        }
+    }
+  } else if (bonus) {
+    spin.kind = SimulatedSpin::Kind::Sum;
+    for (int cell : window.cells())
+      if (cell > 40) spin.value += static_cast<uint64_t>(cell - 40);
+  } else {
+    spin.value = static_cast<uint64_t>(std::max(WaysDividend(window, reelSetInfo), 0));
+  }
+  return spin;
+}
+
+SimulatedSpin SimulateSpin(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
+                           IntGrid& window, ReelSetInfo& reelSetInfo) {
+  DrawBaseWindow(random, settings, strips, window);
+  return PlaySimulatedWindow(random, window, reelSetInfo);
+}
+
 }  // namespace s022

@@ -126,4 +126,29 @@ struct HoldOutcome {
 // A whole hold game from an empty grid: the pick drawn first, then the spins.
 HoldOutcome PlayHoldGame(plat::RandomSource& random, uint64_t totalBet);
 
+// The set-up simulator: spins played as the machine opens, before its intro moves, each on the
+// live strips (shuffled as a spin shuffles them) and the result stream, its results thrown away.
+inline constexpr int kSetUpSimulatorSpins = 100'000;
+// Its hold game: the window cleared, 5 spins, every empty cell drawing R(0, 10000) against the
+// cumulated bands for the values 1, 2, 3, 4, 5, 7 and 10 (a draw at or above the last band leaves
+// it empty), every new value one spin more.
+inline constexpr int kSimulatorHoldSpins = 5;
+inline constexpr std::array<int, 7> kSimulatorCoinBands{758, 838, 866, 884, 893, 899, 900};
+inline constexpr std::array<int, 7> kSimulatorCoinValues{1, 2, 3, 4, 5, 7, 10};
+
+struct SimulatedSpin {
+  enum class Kind { Hold, Sum, Evaluated };
+  Kind kind = Kind::Evaluated;
+  // The hold game's sum of values, the sum of (symbol - 40), or the ways' dividend.
+  uint64_t value = 0;
+  int holdSpins = 0;  // spins the hold game played
+};
+// One simulated spin's play of its drawn window: three or more free symbols clear it for the
+// hold game; else a bonus symbol sums (symbol - 40) over the cells above 40; else the ways are
+// evaluated (the winning ways land in reelSetInfo).
+SimulatedSpin PlaySimulatedWindow(plat::RandomSource& random, IntGrid& window, ReelSetInfo& reelSetInfo);
+// One whole simulated spin: the strips shuffled in place, a window drawn from them, and played.
+SimulatedSpin SimulateSpin(plat::RandomSource& random, const video::StripSettings& settings, IntGrid& strips,
+                           IntGrid& window, ReelSetInfo& reelSetInfo);
+
 }  // namespace s022

@@ -212,4 +212,90 @@ TEST_F(S022Ways, ASpinThatStartsTheHoldGamePaysNothingWhateverItsWays) {
   }
 }
 
+constexpr int kNoValue = 9999;  // a simulator hold draw that leaves the cell empty
+
+// One simulator hold spin's n value draws: `first` for the first empty cell, then nothing.
+std::vector<int> HoldSpin(int n, int first = kNoValue) {
+  std::vector<int> draws(static_cast<size_t>(n), kNoValue);
+  draws[0] = first;
+  return draws;
+}
+
+std::vector<int> Spins(const std::vector<std::vector<int>>& spins) {
+  std::vector<int> all;
+  for (const auto& s : spins) all.insert(all.end(), s.begin(), s.end());
+  return all;
+}
+
+// The set-up simulator's play of a drawn window, on scripted draws: three free symbols clear it for
+// a hold game of 5 spins over its own value bands (a new value one spin more); a bonus symbol
+// sums (symbol - 40) over the cells above 40; any other window is evaluated as the ways.
+TEST_F(S022Ways, TheSetUpSimulatorPlaysAHoldGameASumOrTheWays) {
+  ASSERT_TRUE(prepared_);
+  using Kind = s022::SimulatedSpin::Kind;
+  struct Case {
+    const char* name;
+    IntGrid window;
+    std::vector<int> draws;
+    Kind kind;
+    uint64_t value;
+    int holdSpins;
+  };
+  const std::vector<Case> cases = {
+      {"three free symbols and no value: five spins", Window({{F, 0, F, 0, F}, {1, 2, 3, 4, 5}, {6, 7, 8, 0, 1}}),
+       Spins({HoldSpin(15), HoldSpin(15), HoldSpin(15), HoldSpin(15), HoldSpin(15)}), Kind::Hold, 0, 5},
+      {"a value at the last spin adds one", Window({{F, F, F, 0, 0}, {1, 2, 3, 4, 5}, {6, 7, 8, 0, 1}}),
+       Spins({HoldSpin(15), HoldSpin(15), HoldSpin(15), HoldSpin(15), HoldSpin(15, 757), HoldSpin(14)}), Kind::Hold, 1,
+       6},
+      {"the bands' edges: 758 gives 2, 899 gives 10, 900 nothing",
+       Window({{F, 0, 0, F, 0}, {0, F, 0, 0, 0}, {0, 0, 0, 0, 0}}),
+       Spins({{758, 899, 900, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue,
+               kNoValue, kNoValue, kNoValue},
+              HoldSpin(13),
+              HoldSpin(13),
+              HoldSpin(13),
+              HoldSpin(13),
+              HoldSpin(13),
+              HoldSpin(13)}),
+       Kind::Hold, 12, 7},
+      {"a bonus symbol sums the cells above 40",
+       Window({{B, 41, 42, 0, W}, {43, 44, 1, 45, 2}, {47, 3, 4, 5, 6}}),
+       {},
+       Kind::Sum,
+       1 + 2 + 3 + 4 + 5 + 7,
+       0},
+      {"two free symbols and a bonus symbol sum",
+       Window({{F, 0, B, 0, F}, {1, 2, 3, 4, 5}, {6, 7, 8, 0, 1}}),
+       {},
+       Kind::Sum,
+       0,
+       0},
+      {"a plain window is evaluated",
+       Window({{0, 0, 0, 7, 2}, {1, 3, 5, 8, 3}, {2, 4, 6, 1, 4}}),
+       {},
+       Kind::Evaluated,
+       9 * 55,
+       0},
+  };
+  for (const Case& c : cases) {
+    plat::ScriptedSource random;
+    for (int a : c.draws) random.PushInt(a);
+    IntGrid window = c.window;
+    ReelSetInfo info;
+    const s022::SimulatedSpin played = s022::PlaySimulatedWindow(random, window, info);
+    EXPECT_EQ(played.kind, c.kind) << c.name;
+    EXPECT_EQ(played.value, c.value) << c.name;
+    EXPECT_EQ(played.holdSpins, c.holdSpins) << c.name;
+    EXPECT_EQ(random.remaining(), 0u) << c.name << ": draws left unused";
+    EXPECT_EQ(random.tape().size(), c.draws.size()) << c.name << ": draws beyond the script";
+    if (c.kind == Kind::Hold) {
+      uint64_t held = 0;
+      for (int cell : window.cells()) held += static_cast<uint64_t>(cell);
+      EXPECT_EQ(held, c.value) << c.name << ": the cleared window holds the values drawn";
+    } else {
+      EXPECT_EQ(window.cells(), c.window.cells()) << c.name;
+    }
+  }
+}
+
 }  // namespace

@@ -3,9 +3,12 @@
 // its start 2 s after the trigger through its spins, holds, pick and total to the base game.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "S022.h"
 #include "VideoFixture.h"
 #include "support/RectIn.h"
+#include "support/TestBudget.h"
 #include "plat/clock.h"
 #include "plat/script.h"
 #include "plat/time.h"
@@ -33,12 +37,21 @@ using video_test::VideoFixture;
 constexpr char kStrips[] = "Json/Slot_Reel_Stript_Info/ReelStript_Info_22.json";
 constexpr int kEmpty = 999;  // a coin band draw that leaves the cell empty
 
-class S022Test : public VideoFixture {
+// S022's set-up simulator switched before the fixture enters the machine.
+struct SimulatorSwitch {
+  explicit SimulatorSwitch(int spins) { S022::setUpSimulatorSpins = spins; }
+};
+
+// Entered with the set-up simulator off, unless `simulatorSpins` says how many spins it plays.
+class S022Test : private SimulatorSwitch, public VideoFixture {
  protected:
-  explicit S022Test(const std::function<void()>& change = {})
-      : VideoFixture(&video_test::WithScene<RegisterS022>, s022::kNumber, s022::kSlotIndex, 1.0f / 60.0f,
-                     [this, change] {
+  explicit S022Test(const std::function<void()>& change = {}, int simulatorSpins = 0)
+      : SimulatorSwitch(simulatorSpins),
+        VideoFixture(&video_test::WithScene<RegisterS022>, s022::kNumber, s022::kSlotIndex, 1.0f / 60.0f,
+                     [this, change, simulatorSpins] {
                        Copy(kStrips);
+                       // The simulator's millions of draws are not kept on the tape.
+                       if (simulatorSpins > 0) results.setTapeKept(false);
                        if (change) change();
                      }) {}
 
@@ -88,12 +101,98 @@ class S022Test : public VideoFixture {
   static std::string ShortWin(uint64_t win) {
     return Util::ShortFormatNumber(win, VideoUIInformation::kLength, false, true, true);
   }
+  static int64_t Digits(const std::string& text) {
+    int64_t v = -1;
+    for (char c : text)
+      if (c >= '0' && c <= '9') v = (v < 0 ? 0 : v * 10) + (c - '0');
+    return v;
+  }
+  int64_t CreditShown() const { return Digits(machine->uiNumber->textCredits->text); }
+  // The total's count: on every frame of it the bar's win shows no more than the overlay, and the
+  // credits have risen by no more; once it has ended both stand at the total.
+  void ExpectCountedWithTheOverlay(uint64_t total) {
+    ASSERT_TRUE(Total()->isStartNumberEffect) << "the overlay does not count";
+    const int64_t creditAtStart = CreditShown();
+    int frames = 0;
+    for (; Total()->isStartNumberEffect && frames < 600; ++frames) {
+      const int64_t shown = Digits(Total()->textWinChip->text);
+      EXPECT_LE(Digits(BarWin()), shown) << "frame " << frames << ": the bar's win is ahead of the overlay";
+      EXPECT_LE(CreditShown() - creditAtStart, shown) << "frame " << frames << ": the credits are ahead";
+      step();
+    }
+    EXPECT_GE(frames, 240) << "the overlay counts over its 5 s";
+    step(5);
+    EXPECT_EQ(BarWin(), ShortWin(total));
+    EXPECT_EQ(CreditShown(), static_cast<int64_t>(me->Chip));
+    EXPECT_EQ(CreditShown() - creditAtStart, static_cast<int64_t>(total));
+  }
   int HeldCount() const {
     int n = 0;
     for (int i = 0; i < s022::kHoldCells; ++i) n += HoldReel(i)->hold;
     return n;
   }
 };
+
+// ---- the set-up simulator ----
+
+// Its spins as the game ships them; fewer under the sanitizers, where each costs many times more.
+constexpr int kSimulated = test_budget::kSanitized ? 1'000 : s022::kSetUpSimulatorSpins;
+
+class S022SimulatorTest : public S022Test {
+ protected:
+  S022SimulatorTest() : S022Test({}, kSimulated) {}
+  ~S022SimulatorTest() override { S022::setUpSimulatorSpins = 0; }
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+TEST_F(S022SimulatorTest, TheIntroWaitsForItsSpinsOverFramesAndTheyLeaveTheStripsOfADirectRun) {
+  S022* slot = Machine();
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(engine().RunUntil([&] { return slot->simulatorSpinsLeft > 0; }, 1.0f))
+      << "the simulator did not start, or ended within the entry's first frames";
+  const int64_t spinsBefore = DataManager::Instance()->spinLedger.SpinCount();
+  int frames = 0;
+  double worstMs = 0;
+  while (slot->simulatorSpinsLeft > 0 && frames < kSimulated) {
+    EXPECT_FALSE(info->IsReadyPlay) << "a spin was taken while the simulator ran";
+    if (frames == 3) machine->OnClickSpinButton();
+    const double t0 = ThreadCpuMs();
+    step();
+    worstMs = std::max(worstMs, ThreadCpuMs() - t0);
+    ++frames;
+  }
+  ASSERT_EQ(slot->simulatorSpinsLeft, 0);
+  // The frames went on, a few hundred spins each.
+  EXPECT_GE(frames, kSimulated / S022::kSimulatorSpinsPerFrame - 2);
+  if (!test_budget::kSanitized) {
+    EXPECT_LE(worstMs, 16.0) << "a frame of the simulator took " << worstMs << " ms";
+  }
+  EXPECT_EQ(DataManager::Instance()->spinLedger.SpinCount(), spinsBefore) << "the press during the simulator spun";
+
+  // What remains: the strips' order and the stream's position of the same spins played directly.
+  std::string fault;
+  const video::StripSettings settings = s022::Strips();
+  std::optional<IntGrid> strips =
+      video::LoadRunStrips(s022::StripResource(), s022::kReels, settings, s022::StripSymbols(), fault);
+  ASSERT_TRUE(strips) << fault;
+  plat::Mt19937Source direct(3);  // the fixture's result stream, drawn from nothing before
+  IntGrid window(s022::kRows, s022::kReels);
+  ReelSetInfo scratch;
+  for (int n = 0; n < kSimulated; ++n) s022::SimulateSpin(direct, settings, *strips, window, scratch);
+  EXPECT_TRUE(reels->GetJsonReelStrips() == *strips) << "the strips differ from a direct run's";
+  EXPECT_EQ(results.State(), direct.State()) << "the stream stands elsewhere than a direct run leaves it";
+
+  // The intro moves after it, and the first spin follows.
+  ASSERT_TRUE(WaitReady());
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(engine().RunUntil([&] { return Idle(); }, 20.0f));
+  EXPECT_EQ(DataManager::Instance()->spinLedger.SpinCount(), spinsBefore + 1);
+}
 
 // ---- the base game ----
 
@@ -294,7 +393,7 @@ TEST_F(S022Test, AGridOfOnesWithATotalBetAddedPaysSixteenTotalBetsOnceAndSaved) 
   EXPECT_EQ(info->FreeGamesTotalPayout, 16 * tb);
   EXPECT_EQ(me->Chip, chips - tb + 16 * tb);
   EXPECT_FALSE(Hold()->select_obj->activeInHierarchy()) << "the pick panel leaves the total's place";
-  EXPECT_EQ(BarWin(), ShortWin(16 * tb)) << "the bar stands at the total the overlay counts to";
+  ExpectCountedWithTheOverlay(16 * tb);
   ASSERT_TRUE(SkipTotalToIdle());
   EXPECT_FALSE(Hold()->select_obj->activeInHierarchy()) << "the pick leaves with the game";
   seconds(2.0f);
@@ -332,6 +431,13 @@ TEST_F(S022Test, AGridOfSixesTripledPaysFourHundredFiftyTotalBets) {
   Hold()->OnClickBonusGameButton(0);
   ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 10.0f));
   EXPECT_EQ(info->FreeGamesTotalPayout, 450 * tb);
+  // SKIP in the middle of the count: the bar and the credits stand at the total with the overlay.
+  ASSERT_TRUE(engine().RunUntil([&] { return Total()->btn_skip->interactable; }, 5.0f));
+  ASSERT_TRUE(Total()->isStartNumberEffect);
+  Total()->btn_skip->onClick.Invoke();
+  EXPECT_EQ(Total()->textWinChip->text, Util::AddComma(450 * tb));
+  EXPECT_EQ(BarWin(), ShortWin(450 * tb));
+  EXPECT_EQ(CreditShown(), static_cast<int64_t>(me->Chip));
   ASSERT_TRUE(SkipTotalToIdle());
 }
 
@@ -357,7 +463,7 @@ TEST_F(S022Test, TheCounterShowsTheSpinsLeftAndTheBarTheHeldCoinsWorth) {
   for (int spin = 0; spin < 7; ++spin) ScriptHoldSpin(std::vector<int>(13, kEmpty));
   ASSERT_TRUE(engine().RunUntil([&] { return TotalShown(); }, 60.0f));
   EXPECT_EQ(Hold()->spins_text->text, "0");
-  EXPECT_EQ(BarWin(), ShortWin(11 * tb));
+  ExpectCountedWithTheOverlay(11 * tb);
   ASSERT_TRUE(SkipTotalToIdle());
   EXPECT_EQ(BarWin(), ShortWin(0)) << "the bar clears as the game hands back";
 }
