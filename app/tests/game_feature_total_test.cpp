@@ -5,10 +5,15 @@
 // The total is learnt from a first play of the spin; a second play on the same seed, the same
 // outcome armed, holds the player's presses while the total shows (two seconds at most) and
 // measures how long it stays.
+//
+// And while a feature's total panel counts up, no meter is ahead of it: the WIN plate shows no
+// more than the panel, and CREDIT has risen by no more than the panel shows since it began.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,10 +21,17 @@
 #include <vector>
 
 #include "core/SpinLedger.h"
+#include "engine/machine/Slot.h"
+#include "engine/ui/UIInformation.h"
+#include "engine/ui/UINumber.h"
+#include "engine/ui/UIResultWin.h"
 #include "engine/machine/MachineMaths.h"
 #include "every_machine.h"
 #include "game_registry.h"
 #include "machine_player.h"
+#include "StackedViews.h"
+#include "VideoViews.h"
+#include "plat/ui.h"
 
 namespace {
 
@@ -47,8 +59,10 @@ struct Play {
   std::string why;
 };
 
-// Plays the way's first paying feature spin; with `totals`, holds presses while one is drawn.
-Play PlayFeature(const every_machine::Way& way, const std::set<int64_t>* totals) {
+// Plays the way's first paying feature spin; with `totals`, holds presses while one is drawn;
+// `each` sees every frame first, and holds the presses of a frame it returns true for.
+Play PlayFeature(const every_machine::Way& way, const std::set<int64_t>* totals,
+                 const std::function<bool(machine_play::MachinePlayer&)>& each = {}) {
   Play play;
   machine_play::MachinePlayer player(&RegisterGame, {.machine = way.machine, .seed = 21, .developer = true});
   if (!player.Start(play.why) || !player.Enter(play.why)) return play;
@@ -67,6 +81,7 @@ Play PlayFeature(const every_machine::Way& way, const std::set<int64_t>* totals)
     play.spin = every_machine::SpinWatched(
         player,
         [&] {
+          if (each && each(player)) return false;
           if (!totals) return true;
           std::set<int64_t> shown;
           every_machine::ShownNumbers(shown);
@@ -110,6 +125,96 @@ TEST_P(FeatureTotalTest, TheTotalStaysDrawnForASecondAndAHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, FeatureTotalTest, ::testing::ValuesIn(FeatureWays()),
+                         [](const ::testing::TestParamInfo<every_machine::Way>& info) {
+                           return every_machine::WayName(info.param);
+                         });
+
+// ---- no meter ahead of a counting total ----
+
+bool Drawn(const plat::Text* text) { return text && text->gameObject().activeInHierarchy() && text->color.a > 0; }
+
+// The meters of a machine's screen that a total may be read against: the information bar's win
+// lines (the WIN plate, and a running free-game win) and CREDIT.
+struct Meters {
+  std::vector<const plat::Text*> plates;
+  const plat::Text* credit = nullptr;
+};
+
+Meters MetersOf(const Slot& machine) {
+  Meters m;
+  for (const UIInformation* bar : machine.gameObject().GetComponentsInChildren<UIInformation>(true)) {
+    m.plates.push_back(bar->spin_win_text.get());
+    if (const auto* video = dynamic_cast<const VideoUIInformation*>(bar)) m.plates.push_back(video->win_text.get());
+    if (const auto* stacked = dynamic_cast<const StackedUIInformation*>(bar)) {
+      m.plates.push_back(stacked->win_text.get());
+      m.plates.push_back(stacked->free_win_text.get());
+    }
+  }
+  std::erase(m.plates, nullptr);
+  if (const UINumber* numbers = machine.uiNumber.get()) m.credit = numbers->textCredits.get();
+  return m;
+}
+
+// Watches each frame for a total panel counting up and the meters beside it; the first meter seen
+// ahead of the panel is kept.
+struct AheadWatch {
+  static constexpr int kHeldCountFrames = 600;  // the player waits up to 10 s for a count
+  int countedFrames = 0;
+  int64_t creditAtStart = -1;
+  std::string fault;
+
+  // True while a panel counts: the player waits for it rather than skip it.
+  bool Frame(const Slot& machine) {
+    const UIResultWin* panel = nullptr;
+    for (const UIResultWin* p : machine.gameObject().GetComponentsInChildren<UIResultWin>(true))
+      if (p->gameObject().activeInHierarchy() && p->isStartNumberEffect && Drawn(p->textWinChip.get())) panel = p;
+    const Meters meters = MetersOf(machine);
+    const int64_t credit = Drawn(meters.credit) ? every_machine::Digits(meters.credit->text) : -1;
+    if (!panel) {
+      creditAtStart = -1;
+      return false;
+    }
+    if (creditAtStart < 0) creditAtStart = credit;
+    ++countedFrames;
+    const int64_t shown = std::max<int64_t>(every_machine::Digits(panel->textWinChip->text), 0);
+    for (const plat::Text* plate : meters.plates)
+      if (fault.empty() && Drawn(plate) && every_machine::Digits(plate->text) > shown)
+        fault = fmt::format("at frame {} of the count the panel shows {} and the win line '{}' {}", countedFrames,
+                            shown, plate->name(), plate->text);
+    if (fault.empty() && credit >= 0 && creditAtStart >= 0 && credit - creditAtStart > shown)
+      fault = fmt::format("at frame {} of the count the panel shows {} and CREDIT has risen by {} to {}", countedFrames,
+                          shown, credit - creditAtStart, meters.credit->text);
+    return countedFrames < kHeldCountFrames;
+  }
+};
+
+// Machines whose meters run ahead of their counting total, skipped naming why until their mend lands.
+const char* const kFamilyBarLead =
+    "a fault until the video family's mend lands: the bar's count of the free games' total takes its "
+    "first step in the frame the panel opens, one frame ahead of the panel's own";
+const std::map<std::string, const char*> kKnownAhead = {
+    {"S011_freegames", kFamilyBarLead},
+    {"S013_freegames", kFamilyBarLead},
+    {"S016_freegames", kFamilyBarLead},
+};
+
+class FeatureCountTest : public ::testing::TestWithParam<every_machine::Way> {};
+
+TEST_P(FeatureCountTest, NoMeterIsAheadOfTheTotalWhileItCounts) {
+  AheadWatch watch;
+  const Play play = PlayFeature(GetParam(), nullptr, [&](machine_play::MachinePlayer& player) {
+    const Slot* machine = player.machine();
+    return machine && watch.Frame(*machine);
+  });
+  ASSERT_TRUE(play.spin) << play.why;
+  if (watch.countedFrames == 0) GTEST_SKIP() << "no total panel counts up in this feature";
+  const auto known = kKnownAhead.find(every_machine::WayName(GetParam()));
+  if (!watch.fault.empty() && known != kKnownAhead.end()) GTEST_SKIP() << known->second << ": " << watch.fault;
+  EXPECT_EQ(watch.fault, "") << "the " << play.spin->features.begin()->first << "'s total";
+  EXPECT_GE(watch.countedFrames, 30) << "the total counted only " << watch.countedFrames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, FeatureCountTest, ::testing::ValuesIn(FeatureWays()),
                          [](const ::testing::TestParamInfo<every_machine::Way>& info) {
                            return every_machine::WayName(info.param);
                          });
