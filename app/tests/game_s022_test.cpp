@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "S021.h"
 #include "S022.h"
+#include "core/DataManager.h"
 #include "core/GUIManager.h"
+#include "core/MyInfo.h"
 #include "engine/paytable/PayTable.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -113,6 +116,38 @@ TEST(S022SetUpGameTest, TheSimulatorHoldsTheFirstSpinBackByItsOwnFramesAlone) {
       (s022::kSetUpSimulatorSpins + S022::kSimulatorSpinsPerFrame - 1) / S022::kSimulatorSpinsPerFrame - 1;
   EXPECT_NEAR(on - off, simulatorFrames, 2) << "PLAY to the first spin: " << off << " frames off, " << on << " on";
   std::cout << "PLAY to the first spin: " << off / 60.0 << " s without the simulator, " << on / 60.0 << " s with it\n";
+}
+
+// A hold game pressed on the strips the simulator left, cut off by a quit in the middle of its
+// spins, is settled on the next start to the chips the game played through leaves: the journal
+// holds the strips and the stream as the press found them.
+TEST(S022SetUpGameTest, AHoldGameCutOffAfterTheSimulatorIsSettledToThePlayedThroughChips) {
+  if (test_budget::kSanitized) GTEST_SKIP() << "100,000 spins of the simulator: the Release run plays them";
+  const machine_play::PlayerOptions options{
+      .machine = s022::kNumber, .seed = 9, .developer = true, .setUpSimulators = true};
+  std::string why;
+  uint64_t expected = 0;
+  {
+    machine_play::MachinePlayer player(&RegisterGame, options);
+    ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+    player.machine()->FreeCheat();
+    const std::optional<machine_play::SpinReport> whole = player.Spin(why);
+    ASSERT_TRUE(whole) << why;
+    ASSERT_EQ(whole->outcome.features.count(VideoReelMachine::kFreeGames), 1u);
+    ASSERT_GT(whole->outcome.won, 0u);
+    expected = whole->chipsAfter;
+  }
+  machine_play::MachinePlayer player(&RegisterGame, options);
+  ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+  player.machine()->FreeCheat();
+  ASSERT_TRUE(player.PressSpin(why)) << why;
+  for (int f = 0; f < 600; ++f) {
+    player.driver().frames(1);
+    player.AnswerOnce();
+  }
+  ASSERT_TRUE(DataManager::Player()->OpenSpin()) << "the game ended before the cut";
+  player.Restart();
+  EXPECT_EQ(DataManager::Player()->Chip, expected);
 }
 
 }  // namespace
