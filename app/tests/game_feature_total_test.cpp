@@ -200,7 +200,20 @@ const std::map<std::string, const char*> kKnownAhead = {
 
 class FeatureCountTest : public ::testing::TestWithParam<every_machine::Way> {};
 
+// Whether the machine's screen holds a total panel at all: one without is not played.
+bool HasTotalPanel(int machineNumber, std::string& why) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = machineNumber, .seed = 21, .developer = true});
+  if (!player.Start(why) || !player.Enter(why)) return false;
+  const Slot* machine = player.machine();
+  return machine && !machine->gameObject().GetComponentsInChildren<UIResultWin>(true).empty();
+}
+
 TEST_P(FeatureCountTest, NoMeterIsAheadOfTheTotalWhileItCounts) {
+  std::string why;
+  if (!HasTotalPanel(GetParam().machine, why)) {
+    ASSERT_EQ(why, "");
+    GTEST_SKIP() << "the machine has no total panel";
+  }
   AheadWatch watch;
   const Play play = PlayFeature(GetParam(), nullptr, [&](machine_play::MachinePlayer& player) {
     const Slot* machine = player.machine();
