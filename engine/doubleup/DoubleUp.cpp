@@ -380,9 +380,12 @@ void DoubleUp::Exit() {
   GUIManager* gui = GUIManager::Existing();
   MyInfo* me = DataManager::Player();
   if (gui && gui->ui_loading) {
-    // The open machine's page: a machine may play under another's number (its sounds, its pays).
-    const int page = gui->CurrentSlotNumber() >= 0 ? gui->CurrentSlotNumber() : me ? me->SlotIndex : 0;
-    gui->ShowTimeLoading(page, kExitLoadingSeconds, std::move(follow));
+    // The page of the machine the player came from, by its catalogue number: a machine may play
+    // under another's number (S021 reads machine 17's tables), and that number stays its own.
+    const int playing = me ? me->SlotIndex : 0;
+    const int open = gui->CurrentSlotNumber();
+    gui->ShowTimeLoading(open >= 0 ? open : playing, kExitLoadingSeconds, std::move(follow));
+    if (me) me->SlotIndex = playing;
   } else if (follow) {
     // No loading screen to run it: the follow-up still runs, so the machine goes on.
     follow();
