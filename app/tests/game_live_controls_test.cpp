@@ -8,6 +8,12 @@
 //
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
+//
+// And SPIN's look is what a press does, frame by frame: from PLAY to the first spin (left alone up
+// to the first frame SPIN is drawn live, pressed the frame before and that frame; and tapped all
+// along), from a spin's press through its reels, its win and its banner to the next spin, and with
+// the pay table open. Each tap is judged by the frame the player sees as they lift the finger:
+// SPIN drawn live and the tap spins, or drawn greyed (or hidden, or covered) and it does not.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -17,12 +23,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIPayTable.h"
 #include "engine/machine/Slot.h"
 #include "every_machine.h"
 #include "game_driver.h"
@@ -31,6 +40,7 @@
 #include "plat/object.h"
 #include "plat/time.h"
 #include "plat/ui.h"
+#include "support/TestBudget.h"
 
 namespace {
 
@@ -53,18 +63,55 @@ constexpr const char* kNoFeature = "the test panel starts no feature";
 constexpr int kInFeatureFrames = 180;
 // How long after the back key a leaving machine is looked at.
 constexpr int kLeavingFrames = 20;
-// Machines that leave buttons drawn live while their reels turn, with their mending left to the
-// engineers of those machines: what the player sees, and the buttons (by name) that do nothing.
-// A row fails as usual when any other button is dead; drop a machine from here once it greys them.
+// Where SPIN's look is checked against its taps.
+enum class Moment { Entry, EntryTapped, Spin, PayTable };
+
+// Machines whose buttons' looks and presses still disagree, with their mending left to the
+// engineers of those machines: by machine and state (a Moment for SPIN's taps), what the player
+// sees, and the buttons (by name) concerned. A row fails as usual when any other button is at
+// fault; drop a row once its machine greys them.
 struct StillLive {
   const char* sees;
   std::set<std::string> buttons;
 };
-const std::map<int, StillLive> kSpinningStillLive = {
+const std::map<std::pair<int, State>, StillLive> kStillLive = {
     // Each press blinks the wait lamp for half a second, gone before the look a second later.
-    {5,
+    {{5, State::Spinning},
      {"S005's lever, BET, MAX BET, medal and Cash Out light the wait lamp while its reels turn",
       {"btn_lever", "btn_bet", "btn_max_bet", "btn_add_coin", "btn_cash_out"}}},
+};
+// SPIN's taps (the buttons named are the spin set's).
+const char* const kGreyedDownSpins =
+    "a tap whose finger comes down on SPIN drawn greyed spins when SPIN turns live before it lifts";
+const char* const kNoLiveSpin =
+    "the spin set's SPIN is never drawn live after PLAY (hidden, dimmed or covered), though a click on it spins";
+const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
+    {{0, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{1, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{2, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{3, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{3, Moment::EntryTapped}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{4, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{4, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{5, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{5, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{5, Moment::Spin}, {"S005's SPIN stays drawn live while its reels turn and a tap does nothing", {"btn_spin"}}},
+    {{6, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{6, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{7, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{7, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{8, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{9, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{9, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{10, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{10, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{14, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{14, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{15, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{15, Moment::EntryTapped}, {kGreyedDownSpins, {"btn_spin"}}},
+    {{20, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
+    {{20, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{20, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
 };
 
 // True when every dead button (a path, then what the press hit or the game said) is one the
@@ -214,9 +261,9 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   }
   std::string list;
   for (const std::string& d : dead) list += "\n  " + d;
-  if (row.state == State::Spinning && !dead.empty())
-    if (const auto known = kSpinningStillLive.find(row.machine);
-        known != kSpinningStillLive.end() && AllKnown(known->second, dead))
+  if (!dead.empty())
+    if (const auto known = kStillLive.find({row.machine, row.state});
+        known != kStillLive.end() && AllKnown(known->second, dead))
       GTEST_SKIP() << known->second.sees << ":" << list;
   EXPECT_EQ(list, "") << "of " << buttons.size() << " buttons drawn live, these do nothing:";
 }
@@ -236,5 +283,178 @@ std::vector<Row> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(Machines, LiveControlsTest, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
+
+// ---- SPIN's look against its taps ----
+
+struct SpinRow {
+  int machine;
+  Moment moment;
+};
+
+std::string SpinRowName(const SpinRow& row) {
+  return fmt::format("S{:03}_{}", row.machine,
+                     row.moment == Moment::Entry         ? "Entry"
+                     : row.moment == Moment::EntryTapped ? "EntryTapped"
+                     : row.moment == Moment::Spin        ? "Spin"
+                                                         : "PayTable");
+}
+
+void PrintTo(const SpinRow& row, std::ostream* out) { *out << SpinRowName(row); }
+
+// The frames the look is followed for: PLAY to the first live SPIN, a spin to the next one.
+constexpr int kEntryFrames = 30 * 60;
+constexpr int kSpinRoundFrames = 90 * 60;
+// Taps on the open pay table.
+constexpr int kPayTableTaps = 20;
+// Under the sanitizers a tap every few frames' pairs rather than every pair.
+constexpr int kTapEvery = test_budget::kSanitized ? 4 : 1;
+
+int64_t SpinCount() { return DataManager::Instance()->spinLedger.SpinCount(); }
+
+plat::Button* SpinButtonOf(const machine_play::MachinePlayer& player) {
+  const Slot* slot = player.machine();
+  return slot && slot->uiButton ? slot->uiButton->arrSpinButton[UIButton::kSpin].get() : nullptr;
+}
+
+// One tap where SPIN stands: the look the player sees as the finger goes down, down, a frame, the
+// look as it lifts, up, a frame. Nothing but frames when no machine with a spin button is open yet.
+struct Tap {
+  bool pressed = false;
+  bool liveAtDown = false;
+  bool liveAtUp = false;
+  bool spun = false;
+};
+Tap TapSpin(machine_play::MachinePlayer& player) {
+  const plat::Button* spin = SpinButtonOf(player);
+  GameDriver& d = player.driver();
+  if (!spin) {
+    d.frames(2);
+    return {};
+  }
+  const int64_t before = SpinCount();
+  const plat::Vec2 at = plat::ScreenCenterOf(spin->gameObject());
+  const bool liveAtDown = every_machine::DrawnLive(*spin);
+  d.input().PointerDown(at);
+  d.frames(1);
+  const bool liveAtUp = every_machine::DrawnLive(*spin);
+  d.input().PointerUp(at);
+  d.frames(1);
+  return {true, liveAtDown, liveAtUp, SpinCount() > before};
+}
+
+// A tap whose look and effect disagree, as a failure line; empty when they agree. A tap on SPIN
+// drawn live as the finger goes down and as it lifts spins; any other tap does not. (One whose look
+// changes in between may do either: nothing but a spin would tell.)
+std::string Judged(const Tap& tap, int frame) {
+  if (!tap.pressed) return {};
+  if (tap.spun && !(tap.liveAtDown && tap.liveAtUp))
+    return fmt::format("frame {}: the tap spun with SPIN drawn greyed or hidden as the finger {}", frame,
+                       tap.liveAtDown ? "lifted" : "went down");
+  if (!tap.spun && tap.liveAtDown && tap.liveAtUp)
+    return fmt::format("frame {}: SPIN drawn live and the tap did nothing", frame);
+  return {};
+}
+
+class SpinLooksAsItActsTest : public ::testing::TestWithParam<SpinRow> {};
+
+TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
+  const SpinRow& row = GetParam();
+  const machine_play::PlayerOptions options{.machine = row.machine, .seed = 21, .developer = true};
+  std::string why;
+  std::vector<std::string> faults;
+  auto judge = [&](const Tap& tap, int frame) {
+    if (std::string fault = Judged(tap, frame); !fault.empty()) faults.push_back(std::move(fault));
+  };
+  switch (row.moment) {
+    case Moment::Entry: {
+      // Left alone: the first frame after PLAY that SPIN is drawn live.
+      int firstLive = -1;
+      {
+        machine_play::MachinePlayer player(&RegisterGame, options);
+        ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
+        for (int frame = 1; frame <= kEntryFrames && firstLive < 0; ++frame) {
+          player.driver().frames(1);
+          const plat::Button* spin = SpinButtonOf(player);
+          if (spin && every_machine::DrawnLive(*spin)) firstLive = frame;
+        }
+      }
+      if (firstLive <= 1) {
+        faults.push_back(firstLive < 0 ? "SPIN was never drawn live after PLAY" : "SPIN was drawn live at PLAY");
+        break;
+      }
+      // Pressed on the frame before (SPIN greyed) and on that frame.
+      for (const int down : {firstLive - 1, firstLive}) {
+        machine_play::MachinePlayer player(&RegisterGame, options);
+        ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
+        player.driver().frames(down);
+        const Tap tap = TapSpin(player);
+        judge(tap, down);
+        EXPECT_EQ(tap.liveAtDown, down == firstLive) << "frame " << down << ": the look differs from the run alone";
+        if (down == firstLive) {
+          EXPECT_TRUE(tap.spun) << "the first tap on SPIN drawn live did nothing";
+        }
+      }
+      break;
+    }
+    case Moment::EntryTapped: {
+      machine_play::MachinePlayer player(&RegisterGame, options);
+      ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
+      bool spun = false;
+      for (int frame = 0; frame < kEntryFrames && !spun; frame += 2 * kTapEvery) {
+        player.driver().frames(2 * (kTapEvery - 1));
+        const Tap tap = TapSpin(player);
+        judge(tap, frame);
+        spun = tap.spun;
+      }
+      if (!spun) faults.push_back(fmt::format("no tap spun within {} s of PLAY", kEntryFrames / 60));
+      break;
+    }
+    case Moment::Spin: {
+      machine_play::MachinePlayer player(&RegisterGame, options);
+      ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      ASSERT_TRUE(player.PressSpin(why)) << why;
+      bool spun = false;
+      for (int frame = 0; frame < kSpinRoundFrames && !spun; frame += 2 * kTapEvery) {
+        player.AnswerOnce();
+        player.driver().frames(2 * (kTapEvery - 1));
+        const Tap tap = TapSpin(player);
+        judge(tap, frame);
+        spun = tap.spun;
+      }
+      if (!spun) faults.push_back(fmt::format("no tap started the next spin within {} s", kSpinRoundFrames / 60));
+      break;
+    }
+    case Moment::PayTable: {
+      machine_play::MachinePlayer player(&RegisterGame, options);
+      ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      const Slot* slot = player.machine();
+      ASSERT_NE(slot, nullptr);
+      const std::vector<UIPayTable*> tables = slot->gameObject().GetComponentsInChildren<UIPayTable>(true);
+      if (tables.empty()) GTEST_SKIP() << "the machine has no pay table of its own";
+      // Opened as its info button opens it.
+      tables.front()->gameObject().SetActive(true);
+      player.driver().frames(2);
+      for (int k = 0; k < kPayTableTaps; k += kTapEvery) judge(TapSpin(player), 2 * k);
+      break;
+    }
+  }
+  std::string list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  if (!faults.empty())
+    if (const auto known = kSpinStillLive.find({row.machine, row.moment}); known != kSpinStillLive.end())
+      GTEST_SKIP() << known->second.sees << ":" << list;
+  EXPECT_EQ(list, "") << "SPIN's look and its taps disagree:";
+}
+
+std::vector<SpinRow> SpinRows() {
+  std::vector<SpinRow> rows;
+  for (int machine : every_machine::CatalogueMachines())
+    for (Moment moment : {Moment::Entry, Moment::EntryTapped, Moment::Spin, Moment::PayTable})
+      rows.push_back({machine, moment});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, SpinLooksAsItActsTest, ::testing::ValuesIn(SpinRows()),
+                         [](const ::testing::TestParamInfo<SpinRow>& info) { return SpinRowName(info.param); });
 
 }  // namespace

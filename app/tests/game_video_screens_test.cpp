@@ -153,8 +153,8 @@ TEST_P(VideoBadgeTest, NoControlDrawnOnTheScreenStandsOverAnother) {
     }
 }
 
-// The pay table, a popup over the bar: each meter's caption and figure are both under it or both
-// clear of it, and every page's title stands inside its frame.
+// The pay table, a popup over the bar: every meter's caption and figure stand under it (none is
+// left showing beside it), and every page's title stands inside its frame.
 class VideoPayTableTest : public VideoGameTest<VideoSlot, VideoReelMachine>, public ::testing::WithParamInterface<int> {
  protected:
   VideoPayTableTest() : VideoGameTest(GetParam(), 5'000'000) {}
@@ -178,14 +178,8 @@ TEST_P(VideoPayTableTest, CoversEachMeterWholeOrNotAtAllAndHoldsItsTitles) {
     const plat::Transform* caption = numbers.Find(std::string(name) + "_label");
     if (!figure || !caption) continue;
     ++meters;
-    const bool figureCovered = RectIn(*figure, root).Overlaps(frame);
-    const bool captionCovered = RectIn(*caption, root).Overlaps(frame);
-    EXPECT_EQ(figureCovered, captionCovered)
-        << name << ": the pay table covers its "
-        << (figureCovered ? "figure but not its caption" : "caption but not its figure");
-    if (figureCovered) {
-      EXPECT_TRUE(Inside(RectIn(*figure, root), frame)) << name << "'s figure half under the pay table";
-    }
+    EXPECT_TRUE(Inside(RectIn(*figure, root), frame)) << name << "'s figure is not under the pay table";
+    EXPECT_TRUE(Inside(RectIn(*caption, root), frame)) << name << "'s caption is not under the pay table";
   }
   EXPECT_EQ(meters, 4) << "the meters are not where the check looks";
   const UIPayTable* pages = table->GetComponent<UIPayTable>();

@@ -53,6 +53,7 @@ void SpinButtonHold::Press(const Slot& controller, Rules rules) {
   if (!info || !me || !buttons) return;
   if (rules.onlyWhenReady && !info->IsReadyPlay) return;
   if (me->Chip < info->TotalBet || !info->IsStartSpin || !buttons->InteractableSpinButton()) return;
+  if (buttons->refusesSpin && buttons->refusesSpin()) return;
   info->IsCheckAutoPlay = true;
   info->AutoPlayTimer = 0;
   info->IsAutoPlay = false;

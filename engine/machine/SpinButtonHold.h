@@ -7,7 +7,8 @@
 // - Wire: pointer down and up on the spin button call the controller's OnSpinButtonDown and
 //   OnSpinButtonUp; its click stays the controller's OnClickSpinButton.
 // - Press (pointer down): a hold starts when the player can pay the total bet, a spin may start
-//   (IsStartSpin) and the spin button takes presses; auto play is off from then on.
+//   (IsStartSpin) and the spin button takes presses (interactable, and not refused by the spin
+//   set's refusesSpin); auto play is off from then on.
 // - Hold (a frame of a running hold): the frame time adds up; the frame it reaches the hold time
 //   the hold ends and auto play is on. The controller then starts it: StartAutoPlay at once, or
 //   its own clip first.

@@ -19,7 +19,8 @@ void UIButton::LateUpdate() {
   plat::Button* spin = Spin(kSpin);
   plat::Image* img = spin ? spin->image() : nullptr;
   if (!img) return;
-  const bool refused = spin->interactable && GUIManager::HasInstance() && GUIManager::Instance()->IsPopup();
+  const bool refused = spin->interactable && ((GUIManager::HasInstance() && GUIManager::Instance()->IsPopup()) ||
+                                              (refusesSpin && refusesSpin()));
   if (refused == spinDimmed_) return;
   spinDimmed_ = refused;
   if (refused) {

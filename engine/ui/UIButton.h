@@ -42,6 +42,10 @@ class UIButton : public plat::Component {
   int oldLevel = 0;  // the player's level at the last bet-lock test
   bool separate_auto = false;
   const plat::Sprite* separate_auto_normal_spirte = nullptr;
+  // The machine's own reasons to refuse a spin press now while the spin button stays interactable
+  // (its pay table open, its first readiness not yet come): asked every frame, and while it says
+  // so the spin button is drawn dimmed as under a popup.
+  std::function<bool()> refusesSpin;
 
   void SetSeparateAuto() { separate_auto = true; }
   // The ready-for-a-new-spin test of the machines.
@@ -60,8 +64,8 @@ class UIButton : public plat::Component {
 
  protected:
   void Awake() override;
-  // While a popup or the win banner refuses spin presses, the spin button is drawn with its
-  // disabled look though it stays interactable for the machine's own tests.
+  // While a popup, the win banner or the machine's refusesSpin refuses spin presses, the spin
+  // button is drawn with its disabled look though it stays interactable for the machine's own tests.
   void LateUpdate() override;
 
  private:

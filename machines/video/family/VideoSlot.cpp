@@ -1,6 +1,7 @@
 #include "VideoSlot.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
@@ -187,7 +188,13 @@ void VideoSlot::WireButtons() {
     }
   }
   plat::Button* spin = buttons->arrSpinButton[UIButton::kSpin].get();
-  wire(spin, [this] { OnClickSpinButton(); });
+  // The player's press; the machine's own presses (auto play, free games) go straight to the
+  // handler. A spin under the pay table would run unseen, so the press is refused while it is open;
+  // so is one whose finger came down on SPIN drawn greyed, though it lifts on SPIN turned live.
+  wire(spin, [this] {
+    if (!std::exchange(pressBegunGreyed_, false) && !PayTableOpen()) OnClickSpinButton();
+  });
+  buttons->refusesSpin = [this] { return !SpinPressTaken(); };
   SpinButtonHold::Wire(spin, *this);
   wire(buttons->arrSpinButton[UIButton::kAuto].get(), [this] { OnClickAutoButton(); });
   wire(buttons->arrSpinButton[UIButton::kStop].get(), [this] { OnClickStopButton(); });
@@ -283,10 +290,24 @@ void VideoSlot::OnSpinResponseSuccess() {
   PlayRound(kResult, hooks);
 }
 
+bool VideoSlot::PayTableOpen() const {
+  const plat::GameObject* table = paytable_obj.get();
+  return table && table->activeInHierarchy();
+}
+
+bool VideoSlot::SpinPressTaken() const {
+  const SlotInfo* info = slotInfo();
+  const GUIManager* gui = Gui();
+  return info && info->IsReadyPlay && info->IsStartSpin && !(gui && gui->IsPopup()) && page_index != 2 &&
+         !PayTableOpen();
+}
+
 // ---- hold-to-auto ----
 
 void VideoSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
+  const UIButton* buttons = uiButton.get();
+  pressBegunGreyed_ = !(buttons && buttons->InteractableSpinButton() && SpinPressTaken());
   SpinButtonHold::Press(*this, {});
 }
 

@@ -94,6 +94,9 @@ class VideoSlot : public Slot, public SwipePager {
   void OnWinPopupButton();
   void OnFinishFreeGames(bool isFree);
   void OnGreaterWinFreeGames();
+  // Whether a press on SPIN would start a spin now: the machine ready, no spin running, no popup
+  // and no pay table over the reels. SPIN is drawn dimmed whenever it would not.
+  bool SpinPressTaken() const;
   // The machine's own readiness at open, for Readiness::Hook.
   virtual void OnReady() {}
   // The reel machine the spin press and the spin response go to: the base one unless a member
@@ -116,7 +119,10 @@ class VideoSlot : public Slot, public SwipePager {
   // first readiness.
   bool WaitsForReady(InfoButton button) const;
   void SetOpeningButtonsLive(bool live);
+  bool PayTableOpen() const;
   bool awaitingFirstReady_ = false;
+  // The finger came down on SPIN while it took no press: the click that follows is refused.
+  bool pressBegunGreyed_ = false;
   // The family's steps of the spin press.
   class Round;
 };

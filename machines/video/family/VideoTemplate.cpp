@@ -329,11 +329,12 @@ plat::GameObject* BuildVideoMachine(plat::Builder& b, const VideoLayout& l, cons
 
   plat::GameObject* numbers = b.child(root, "UINumber", {0, -410, 0});
   slot->uiNumber = b.add<UINumber>(numbers);
-  // Each meter with its caption above it, as the cabinets write them.
-  const plat::ui::Meter meters[] = {{"Line", "LINE", "0", -700, 160, 32},
-                                    {"Bet", "BET", "0", -450, 240, 32},
-                                    {"TotalBet", "TOTAL BET", "0", -150, 280, 32},
-                                    {"Credits", "CREDIT", "0", 300, 480, 36}};
+  // Each meter with its caption above it, as the cabinets write them; all four within the pay
+  // table's width, so the open table hides them together.
+  const plat::ui::Meter meters[] = {{"Line", "LINE", "0", -500, 160, 32},
+                                    {"Bet", "BET", "0", -284, 220, 32},
+                                    {"TotalBet", "TOTAL BET", "0", -18, 260, 32},
+                                    {"Credits", "CREDIT", "0", 358, 440, 36}};
   plat::ui::meters(b, numbers, meters, {40, 32, 24, 0, 50});
 
   plat::GameObject* buttons = b.child(root, "UIButton", {0, kButtonsY, 0});
