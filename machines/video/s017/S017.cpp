@@ -9,10 +9,12 @@
 namespace s017 {
 namespace {
 
-// S021's template with S017's name, pictures, information bar, spin button clip and box classes.
+// S021's template with S017's name, pictures (its picture symbols the harbour's moon, lantern and
+// ship's wheel), information bar, spin button clip and box classes.
 video::VideoLayout Layout() {
   video::VideoLayout l = s021::Layout();
   video::NameAs(l, kNumber);
+  l.symbolLabels = {"9", "10", "J", "Q", "K", "A", "MOON", "LANTERN", "WHEEL", "CROWN", "WILD", "SCATTER"};
   l.infoLabels = video::VideoLayout{}.infoLabels;  // the family's bar, where S021 has its own
   l.spinAutoClip = true;
   l.boxClasses = 3;
