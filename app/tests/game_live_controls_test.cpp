@@ -11,8 +11,9 @@
 //
 // And SPIN's look is what a press does, frame by frame: from PLAY to the first spin (left alone up
 // to the first frame SPIN is drawn live, pressed the frame before and that frame; and tapped all
-// along), from a spin's press through its reels, its win and its banner to the next spin, and with
-// the pay table open. Each tap is judged by the frame the player sees as they lift the finger:
+// along), from a spin's press through its reels, its win and its banner to the next spin, the same
+// through the test panel's first feature (its choice and picks answered as a player answers them),
+// and with the pay table open. Each tap is judged by the frame the player sees as they lift the finger:
 // SPIN drawn live and the tap spins, or drawn greyed (or hidden, or covered) and it does not.
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ constexpr int kInFeatureFrames = 180;
 // How long after the back key a leaving machine is looked at.
 constexpr int kLeavingFrames = 20;
 // Where SPIN's look is checked against its taps.
-enum class Moment { Entry, EntryTapped, Spin, PayTable };
+enum class Moment { Entry, EntryTapped, Spin, Feature, PayTable };
 
 // Machines whose buttons' looks and presses still disagree, with their mending left to the
 // engineers of those machines: by machine and state (a Moment for SPIN's taps), what the player
@@ -105,6 +106,8 @@ const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
     {{9, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
     {{10, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
     {{10, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
+    {{12, Moment::Feature},
+     {"tapped where SPIN stands through its first feature, SPIN is not drawn live again within 90 s", {"btn_spin"}}},
     {{14, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
     {{14, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
     {{15, Moment::Entry}, {kGreyedDownSpins, {"btn_spin"}}},
@@ -296,6 +299,7 @@ std::string SpinRowName(const SpinRow& row) {
                      row.moment == Moment::Entry         ? "Entry"
                      : row.moment == Moment::EntryTapped ? "EntryTapped"
                      : row.moment == Moment::Spin        ? "Spin"
+                     : row.moment == Moment::Feature     ? "Feature"
                                                          : "PayTable");
 }
 
@@ -409,9 +413,16 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       if (!spun) faults.push_back(fmt::format("no tap spun within {} s of PLAY", kEntryFrames / 60));
       break;
     }
-    case Moment::Spin: {
+    case Moment::Spin:
+    case Moment::Feature: {
       machine_play::MachinePlayer player(&RegisterGame, options);
       ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      if (row.moment == Moment::Feature) {
+        const std::vector<every_machine::PanelOutcome> features =
+            every_machine::PanelFeatures(every_machine::PanelOutcomes());
+        if (features.empty()) GTEST_SKIP() << kNoFeature;
+        every_machine::Arm(features.front());
+      }
       ASSERT_TRUE(player.PressSpin(why)) << why;
       bool spun = false;
       for (int frame = 0; frame < kSpinRoundFrames && !spun; frame += 2 * kTapEvery) {
@@ -449,7 +460,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
 std::vector<SpinRow> SpinRows() {
   std::vector<SpinRow> rows;
   for (int machine : every_machine::CatalogueMachines())
-    for (Moment moment : {Moment::Entry, Moment::EntryTapped, Moment::Spin, Moment::PayTable})
+    for (Moment moment : {Moment::Entry, Moment::EntryTapped, Moment::Spin, Moment::Feature, Moment::PayTable})
       rows.push_back({machine, moment});
   return rows;
 }
