@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/DataManager.h"
+#include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
@@ -38,13 +39,25 @@ void SpinButtonHold::Wire(plat::Button* spin, Slot& controller) {
   if (!trigger) return;
   plat::EventTrigger::Entry down;
   down.eventID = plat::EventTriggerType::PointerDown;
-  down.callback.AddListener([&controller](plat::PointerEventData&) { controller.OnSpinButtonDown(); });
+  down.callback.AddListener([&controller, spin](plat::PointerEventData&) {
+    pressBegunGreyed_ = !TakesPresses(*spin, controller.uiButton.get());
+    controller.OnSpinButtonDown();
+  });
   trigger->triggers.push_back(std::move(down));
   plat::EventTrigger::Entry up;
   up.eventID = plat::EventTriggerType::PointerUp;
   up.callback.AddListener([&controller](plat::PointerEventData&) { controller.OnSpinButtonUp(); });
   trigger->triggers.push_back(std::move(up));
 }
+
+bool SpinButtonHold::TakesPresses(const plat::Button& spin, const UIButton* buttons) {
+  if (!spin.IsInteractable()) return false;
+  if (buttons && buttons->refusesSpin && buttons->refusesSpin()) return false;
+  const GUIManager* gui = GUIManager::Existing();
+  return !(gui && gui->IsPopup());
+}
+
+bool SpinButtonHold::TakePressBegunGreyed() { return std::exchange(pressBegunGreyed_, false); }
 
 void SpinButtonHold::Press(const Slot& controller, Rules rules) {
   SlotInfo* info = Info();

@@ -14,6 +14,9 @@
 //   its own clip first.
 // - Release (pointer up): a hold that has not turned into auto play ends.
 // - The auto button ends auto play; the stop button ends a hold and stops the reels once a spin.
+// - A press whose finger came down on the spin button while it took no press (greyed, refused by
+//   the spin set's refusesSpin, or under a popup) is spoiled even when the button turns live before
+//   the finger lifts: the family's click handler asks TakePressBegunGreyed and refuses it.
 //
 // What a family chooses is in Rules: whether the press and the release count only while the
 // machine is ready to play. A family keeps its own guards around the calls (which frames a hold
@@ -38,6 +41,8 @@ class SpinButtonHold {
   // Adds a pointer-down and a pointer-up entry to the spin button's event trigger (one is added
   // to the button when it has none; entries already there stay first).
   static void Wire(plat::Button* spin, Slot& controller);
+  // True once for the click of a press that began on the spin button while it took no press.
+  static bool TakePressBegunGreyed();
   // Pointer down on the spin button. Nothing without the records or the spin set.
   static void Press(const Slot& controller, Rules rules);
   // Pointer up on the spin button: the hold and its timer cleared unless auto play is on.
@@ -55,4 +60,10 @@ class SpinButtonHold {
   // The stop button, once a spin: "se_button", the hold cleared, IsPressedStopButton set. True
   // when the press counts: the controller then stops its reels.
   static bool PressStop();
+
+ private:
+  // Whether the spin button takes a press now: interactable, not refused by the spin set and no
+  // popup open.
+  static bool TakesPresses(const plat::Button& spin, const UIButton* buttons);
+  static inline bool pressBegunGreyed_ = false;
 };

@@ -192,7 +192,7 @@ void VideoSlot::WireButtons() {
   // handler. A spin under the pay table would run unseen, so the press is refused while it is open;
   // so is one whose finger came down on SPIN drawn greyed, though it lifts on SPIN turned live.
   wire(spin, [this] {
-    if (!std::exchange(pressBegunGreyed_, false) && !PayTableOpen()) OnClickSpinButton();
+    if (!SpinButtonHold::TakePressBegunGreyed() && !PayTableOpen()) OnClickSpinButton();
   });
   buttons->refusesSpin = [this] { return !SpinPressTaken(); };
   SpinButtonHold::Wire(spin, *this);
@@ -306,8 +306,6 @@ bool VideoSlot::SpinPressTaken() const {
 
 void VideoSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
-  const UIButton* buttons = uiButton.get();
-  pressBegunGreyed_ = !(buttons && buttons->InteractableSpinButton() && SpinPressTaken());
   SpinButtonHold::Press(*this, {});
 }
 

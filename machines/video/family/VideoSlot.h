@@ -121,8 +121,6 @@ class VideoSlot : public Slot, public SwipePager {
   void SetOpeningButtonsLive(bool live);
   bool PayTableOpen() const;
   bool awaitingFirstReady_ = false;
-  // The finger came down on SPIN while it took no press: the click that follows is refused.
-  bool pressBegunGreyed_ = false;
   // The family's steps of the spin press.
   class Round;
 };
