@@ -401,68 +401,6 @@ uint64_t AddPick(uint64_t total, int stage, int value, uint64_t bet) {
 
 // ---- reel strips ----
 
-bool ReadStrips(std::string_view resource, std::string_view text, int reels, int length,
-                const std::vector<int>& allowed, IntGrid& strips, std::string& error) {
-  const auto json = plat::TryParseJson(text, std::string(resource));
-  if (!json) {
-    error = fmt::format("{}: not JSON", resource);
-    return false;
-  }
-  if (!json->is_array()) {
-    error = fmt::format("{}: expected an array of reels", resource);
-    return false;
-  }
-  if (static_cast<int>(json->size()) > reels) {
-    error = fmt::format("{}: {} elements for {} reels", resource, json->size(), reels);
-    return false;
-  }
-  IntGrid out(reels, length, 0);
-  for (size_t r = 0; r < json->size(); ++r) {
-    const plat::Json& e = (*json)[r];
-    auto list = [&](const char* key) -> const plat::Json* {
-      if (!e.is_object()) return nullptr;
-      const auto it = e.find(key);
-      if (it == e.end() || !it->is_array()) return nullptr;
-      for (const plat::Json& v : *it)
-        if (!v.is_number_integer()) return nullptr;
-      return &*it;
-    };
-    const plat::Json* si = list("SI");
-    const plat::Json* count = list("COUNT");
-    if (!si || !count) {
-      error = fmt::format("{} element {}: '{}' is not an array of integers", resource, r, si ? "COUNT" : "SI");
-      return false;
-    }
-    if (si->size() != count->size()) {
-      error = fmt::format("{} element {}: 'SI' has {} entries, 'COUNT' {}", resource, r, si->size(), count->size());
-      return false;
-    }
-    int64_t at = 0;
-    for (size_t k = 0; k < si->size(); ++k) {
-      const int64_t n = (*count)[k].is_number_unsigned() && (*count)[k].get<uint64_t>() > 1'000'000'000ull
-                            ? 1'000'000'000
-                            : (*count)[k].get<int64_t>();
-      if (n <= 0) continue;
-      const int64_t symbol = (*si)[k].is_number_unsigned() && (*si)[k].get<uint64_t>() > 1'000'000ull
-                                 ? 1'000'000
-                                 : (*si)[k].get<int64_t>();
-      if (std::find(allowed.begin(), allowed.end(), symbol) == allowed.end()) {
-        error =
-            fmt::format("{} element {}: 'SI' entry {} is {}, not a symbol this strip may hold", resource, r, k, symbol);
-        return false;
-      }
-      if (at + n > length) {
-        error = fmt::format("{} element {}: 'COUNT' adds up to more than {} cells", resource, r, length);
-        return false;
-      }
-      for (int64_t j = 0; j < n; ++j) out(static_cast<int>(r), static_cast<int>(at + j)) = static_cast<int>(symbol);
-      at += n;
-    }
-  }
-  strips = std::move(out);
-  return true;
-}
-
 void ShuffleStrips(plat::RandomSource& random, IntGrid& strips) {
   const int n = strips.cols();
   for (int r = 0; r < strips.rows(); ++r)

@@ -81,14 +81,7 @@ void DrawBaseWindow(plat::RandomSource& random, const DrawSettings& settings, co
 // and 4 reel 2's; reel 5 a new one. Every row of a reel shows its symbol.
 void DrawFreeWindow(plat::RandomSource& random, const DrawSettings& settings, IntGrid& window);
 
-// ---- reel strips ----
-
-// Reads a strip table: a JSON array of at most `reels` elements, element r filling row r from cell
-// 0 on with SI[k] repeated COUNT[k] times (COUNT <= 0 skipped), the rest of the row 0. Every symbol
-// must be in `allowed`. On a fault: false, the table untouched and `error` naming the resource, the
-// element and the key.
-bool ReadStrips(std::string_view resource, std::string_view text, int reels, int length,
-                const std::vector<int>& allowed, IntGrid& strips, std::string& error);
+// ---- reel strips (read by the engine's run_strips::Read) ----
 
 // Shuffles every row of `strips` in place: for j = 0 .. n - 1, cells j and R(0, n) swap.
 void ShuffleStrips(plat::RandomSource& random, IntGrid& strips);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
 #include "engine/paytable/PayTable.h"
+#include "engine/reels/RunStrips.h"
 #include "engine/reels/ReelSetInfo.h"
 #include "engine/ui/UINumber.h"
 #include "engine/ui/UISingleJackpot.h"
@@ -74,7 +76,7 @@ namespace {
 // Every reel of a strip table the family read has a row of its own, and every cell of it a
 // symbol: cells the runs leave would all be symbol 0, a strip the machine was not made for.
 bool EveryCellNamed(const char* resource, const std::string& text, int reels, std::string& error) {
-  const auto parsed = plat::TryParseJson(text, resource);  // ReadStrips read it as sound
+  const auto parsed = plat::TryParseJson(text, resource);  // the run reader read it as sound
   if (!parsed) return false;
   const plat::Json& json = *parsed;
   if (static_cast<int>(json.size()) != reels) {
@@ -112,11 +114,12 @@ bool LoadStrips(const char* resource, bool freeStrips, int reels, IntGrid& strip
   if (!freeStrips)
     allowed.insert(allowed.end(), {stacked::kFreeSymbol, stacked::kBonusSymbol, stacked::kJackpotSymbol});
   std::string error;
-  if (!stacked::ReadStrips(resource, asset->text, reels, kStripLength, allowed, strips, error) ||
-      !EveryCellNamed(resource, asset->text, reels, error)) {
+  std::optional<IntGrid> read = run_strips::Read(asset->text, resource, reels, kStripLength, allowed, error);
+  if (!read || !EveryCellNamed(resource, asset->text, reels, error)) {
     Slot::RefuseToOpen(fmt::format("S015.LoadStrips():: {}; the machine stays closed", error));
     return false;
   }
+  strips = std::move(*read);
   return true;
 }
 

@@ -6,58 +6,25 @@
 
 #include <fmt/format.h>
 
-#include "plat/json.h"
+#include "engine/reels/RunStrips.h"
 #include "plat/resources.h"
 
 namespace video {
 namespace {
 
-bool Fail(std::string& fault, std::string text) {
-  fault = std::move(text);
-  return false;
-}
-
-// One reel's runs into row `reel` of `strips`.
-bool ReadReel(const plat::Json& element, std::string_view resource, int reel, const StripSettings& settings,
-              const std::vector<int>& symbols, IntGrid& strips, std::string& fault) {
-  const std::string where = fmt::format("{} reel {}", resource, reel + 1);
-  if (!element.is_object())
-    return Fail(fault, fmt::format("{}: expected an object, found {}", where, element.type_name()));
-  std::vector<int> si;
-  std::vector<int> count;
-  for (auto [key, out] : {std::pair<const char*, std::vector<int>*>{"SI", &si}, {"COUNT", &count}}) {
-    const auto it = element.find(key);
-    if (it == element.end()) return Fail(fault, fmt::format("{}: \"{}\" is missing", where, key));
-    if (!it->is_array()) return Fail(fault, fmt::format("{}: \"{}\" is {}, not an array", where, key, it->type_name()));
-    for (size_t k = 0; k < it->size(); ++k) {
-      const plat::Json& v = (*it)[k];
-      if (!v.is_number_integer())
-        return Fail(fault, fmt::format("{}: \"{}\"[{}] is {}, not an integer", where, key, k, v.type_name()));
-      out->push_back(v.get<int>());
-    }
-  }
-  if (si.size() != count.size())
-    return Fail(fault, fmt::format("{}: \"SI\" has {} entries and \"COUNT\" {}", where, si.size(), count.size()));
-  int at = 0;
-  for (size_t k = 0; k < si.size(); ++k) {
-    if (count[k] <= 0) continue;
-    if (std::find(symbols.begin(), symbols.end(), si[k]) == symbols.end())
-      return Fail(fault, fmt::format("{}: \"SI\"[{}] is symbol {}, which the machine does not have", where, k, si[k]));
-    if (count[k] > settings.length - at)
-      return Fail(fault, fmt::format("{}: \"COUNT\"[{}] runs past the strip's {} cells", where, k, settings.length));
-    for (int n = 0; n < count[k]; ++n) strips(reel, at++) = si[k];
-  }
+// A skip reel needs a usable cell other than the skip symbol, or a draw there could never end.
+bool SkipReelDrawable(std::string_view resource, int reel, const StripSettings& settings, const IntGrid& strips,
+                      std::string& fault) {
   const bool skipReel =
       reel < static_cast<int>(settings.skipReels.size()) && settings.skipReels[static_cast<size_t>(reel)];
-  if (skipReel) {
-    bool other = false;
-    for (int p = 0; p < settings.Usable(reel) && !other; ++p) other = strips(reel, p) != settings.skipSymbol;
-    if (!other)
-      return Fail(fault, fmt::format("{}: \"SI\" holds only symbol {} in the strip's first {} cells, so a window "
-                                     "could never be drawn",
-                                     where, settings.skipSymbol, settings.Usable(reel)));
-  }
-  return true;
+  if (!skipReel) return true;
+  for (int p = 0; p < settings.Usable(reel); ++p)
+    if (strips(reel, p) != settings.skipSymbol) return true;
+  fault = fmt::format(
+      "{} reel {}: \"SI\" holds only symbol {} in the strip's first {} cells, so a window could "
+      "never be drawn",
+      resource, reel + 1, settings.skipSymbol, settings.Usable(reel));
+  return false;
 }
 
 }  // namespace
@@ -66,19 +33,6 @@ std::optional<IntGrid> ReadRunStrips(std::string_view text, std::string_view res
                                      const StripSettings& settings, const std::vector<int>& symbols,
                                      std::string& fault) {
   fault.clear();
-  const auto json = plat::TryParseJson(text, resource);
-  if (!json) {
-    fault = fmt::format("{}: not JSON", resource);
-    return std::nullopt;
-  }
-  if (!json->is_array()) {
-    fault = fmt::format("{}: expected an array of reels, found {}", resource, json->type_name());
-    return std::nullopt;
-  }
-  if (static_cast<int>(json->size()) != reels) {
-    fault = fmt::format("{}: {} reels, the machine has {}", resource, json->size(), reels);
-    return std::nullopt;
-  }
   for (int r = 0; r < reels; ++r) {
     if (settings.Usable(r) < 1 || settings.Usable(r) > settings.length) {
       fault = fmt::format("{} reel {}: the usable length {} is outside 1 .. {}", resource, r + 1, settings.Usable(r),
@@ -86,9 +40,10 @@ std::optional<IntGrid> ReadRunStrips(std::string_view text, std::string_view res
       return std::nullopt;
     }
   }
-  IntGrid strips(reels, settings.length, 0);
+  std::optional<IntGrid> strips = run_strips::Read(text, resource, reels, settings.length, symbols, fault);
+  if (!strips) return std::nullopt;
   for (int r = 0; r < reels; ++r)
-    if (!ReadReel((*json)[static_cast<size_t>(r)], resource, r, settings, symbols, strips, fault)) return std::nullopt;
+    if (!SkipReelDrawable(resource, r, settings, *strips, fault)) return std::nullopt;
   return strips;
 }
 

@@ -27,14 +27,11 @@ struct StripSettings {
   std::vector<bool> skipReels{};
 };
 
-// Reads a strip table of runs: a JSON array with one object per reel, left to right, each with two
-// equally long integer arrays "SI" (the symbol) and "COUNT" (its run length). A reel's strip is
-// its runs laid end to end from position 0; a run of COUNT 0 or less is skipped, and the cells the
-// runs leave hold symbol 0. `text` is the table's text, `resource` its name for the errors. The
-// table is refused (nullopt, and `fault` says why, naming the resource, the reel and the field)
-// when it is not such an array, has another number of reels than `reels`, runs past the strip
-// length, names a symbol not in `symbols`, or leaves a skip reel with no usable cell other than
-// the skip symbol (a draw there could never end).
+// Reads a strip table of runs with the engine's reader (run_strips::Read: every reel's "SI" and
+// "COUNT" checked, `symbols` the machine's set, `settings.length` cells a reel), refused besides
+// (nullopt, and `fault` says why, naming the resource, the reel and the field) when a reel's usable
+// length lies outside 1 .. length or a skip reel has no usable cell other than the skip symbol (a
+// draw there could never end).
 std::optional<IntGrid> ReadRunStrips(std::string_view text, std::string_view resource, int reels,
                                      const StripSettings& settings, const std::vector<int>& symbols,
                                      std::string& fault);

@@ -1,4 +1,4 @@
-// S015's draws as plain functions: the strip tables it reads, their shuffle, the free window taken
+// S015's draws as plain functions: the shuffle of the strip tables it reads, the free window taken
 // from them, and the pick bonus decided before the tap.
 #include <gtest/gtest.h>
 
@@ -11,63 +11,6 @@
 #include "plat/random.h"
 
 namespace {
-
-const std::vector<int> kNormal{0, 1, 2, 3, 4, 5, 6, 7};
-
-TEST(S015Strips, ARowIsFilledFromItsCountsAndTheRestIsZero) {
-  IntGrid strips;
-  std::string error;
-  // Row 1: 3 x 5, a skipped entry, 2 x 6; row 2: a zero and a negative count skipped; rows 3 to 5
-  // not given.
-  const char* text = R"([{"SI": [5, 7, 6], "COUNT": [3, 0, 2]}, {"SI": [1, 2, 3], "COUNT": [-4, 1, 0]}])";
-  ASSERT_TRUE(stacked::ReadStrips("T", text, 5, 8, kNormal, strips, error)) << error;
-  ASSERT_EQ(strips.rows(), 5);
-  ASSERT_EQ(strips.cols(), 8);
-  const std::vector<int> row0{5, 5, 5, 6, 6, 0, 0, 0}, row1{2, 0, 0, 0, 0, 0, 0, 0};
-  for (int c = 0; c < 8; ++c) {
-    EXPECT_EQ(strips(0, c), row0[static_cast<size_t>(c)]) << c;
-    EXPECT_EQ(strips(1, c), row1[static_cast<size_t>(c)]) << c;
-    for (int r = 2; r < 5; ++r) EXPECT_EQ(strips(r, c), 0);
-  }
-}
-
-TEST(S015Strips, DataBeyondTheLimitsIsRefusedNamingResourceElementAndKey) {
-  struct Case {
-    const char* name;
-    const char* text;
-    bool freeStrips;
-    const char* expect;
-  };
-  const Case cases[] = {
-      {"six elements for five reels", R"([{"SI":[1],"COUNT":[1]},{"SI":[1],"COUNT":[1]},{"SI":[1],"COUNT":[1]},
-        {"SI":[1],"COUNT":[1]},{"SI":[1],"COUNT":[1]},{"SI":[1],"COUNT":[1]}])",
-       false, "6 elements for 5 reels"},
-      {"counts over the length", R"([{"SI":[1],"COUNT":[1]},{"SI":[1, 2],"COUNT":[6, 3]}])", false,
-       "element 1: 'COUNT' adds up to more than 8"},
-      {"lengths differ", R"([{"SI":[1, 2],"COUNT":[1]}])", false, "element 0: 'SI' has 2 entries, 'COUNT' 1"},
-      {"not integers", R"([{"SI":[1.5],"COUNT":[1]}])", false, "element 0: 'SI' is not an array of integers"},
-      {"count missing", R"([{"SI":[1]}])", false, "element 0: 'COUNT' is not an array"},
-      {"unregistered symbol", R"([{"SI":[9],"COUNT":[1]}])", false, "element 0: 'SI' entry 0 is 9"},
-      {"a free strip with a free symbol", R"([{"SI":[3, 21],"COUNT":[1, 1]}])", true, "'SI' entry 1 is 21"},
-      {"not an array", R"({"SI":[1],"COUNT":[1]})", false, "expected an array"},
-  };
-  for (const Case& c : cases) {
-    std::vector<int> allowed = kNormal;
-    if (!c.freeStrips) allowed.insert(allowed.end(), {21, 22, 23});
-    IntGrid strips(5, 8, 4);
-    std::string error;
-    EXPECT_FALSE(stacked::ReadStrips("Json/Strips", c.text, 5, 8, allowed, strips, error)) << c.name;
-    EXPECT_NE(error.find("Json/Strips"), std::string::npos) << c.name << ": " << error;
-    EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(strips(0, 0), 4) << c.name << ": a refused table leaves the strips alone";
-  }
-  // A base strip may hold the specials.
-  IntGrid strips;
-  std::string error;
-  std::vector<int> base = kNormal;
-  base.insert(base.end(), {21, 22, 23});
-  EXPECT_TRUE(stacked::ReadStrips("T", R"([{"SI":[21, 22, 23],"COUNT":[1, 1, 1]}])", 5, 8, base, strips, error));
-}
 
 TEST(S015Strips, TheShuffleSwapsEachCellWithADrawnOneRowByRow) {
   IntGrid strips{{0, 1, 2, 3}, {4, 5, 6, 7}};
