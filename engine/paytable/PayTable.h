@@ -29,6 +29,16 @@ struct PayTableRules {
   int etcSameCount = 3;
   // The highest bet per line the machine offers; 0 takes the largest of the player's bet list.
   uint64_t maxBetPerLine = 0;
+  // A machine that pays nothing from its table and whose game allows it none: a missing table
+  // only logs the load's warning. A table that is there is checked all the same.
+  bool mayBeMissing = false;
+  // The rules of a machine that reads its table but pays nothing from it: the table's form only
+  // (JSON, rows, fields, one row per key), no pay asked for, and no row needed.
+  static PayTableRules FormOnly(bool mayBeMissing = false) {
+    PayTableRules rules;
+    rules.mayBeMissing = mayBeMissing;
+    return rules;
+  }
 };
 
 class PayTable {
@@ -73,7 +83,8 @@ class PayTable {
   // line keeps the window's total inside the evaluators' int sum and inside the chips type.
   static int MaxLinePay(int lineCount, uint64_t maxBetPerLine);
   // Checks machine slotIndex's table whole and, when it is sound, loads it as SetPayTable does.
-  // Sound: the resource exists and is an array of at least one row; every row is an object with
+  // Sound: the resource exists (or `rules.mayBeMissing`: then it loads as SetPayTable does) and
+  // is an array of rows, at least one when `rules` ask for a pay; every row is an object with
   // integer fields 'SI' (0 .. wild), 'WL' (1 .. 64) and 'WP' (0 .. MaxLinePay); no symbol and run
   // twice; a pay for every run `rules` say a line can reach. Returns "" when sound, otherwise the
   // first fault, naming the resource, the row and the field, unlogged (the caller says what it
@@ -142,4 +153,8 @@ class PayTable {
   static float PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots, int linesPlayed, int betIndex);
   // The loaded poker table's pay for hand `code`; false when the table has no row for it.
   static bool PokerPay(int code, float& pay);
+  // What the loaded poker table lacks, naming the resource, row and field: the first row the load
+  // could not take (not an object, a field missing or malformed, a hand listed again) or the first
+  // hand code 0 .. 8 without a row; "" when none. Such a table is read afresh at the next load.
+  static const std::string& PokerTableFault();
 };

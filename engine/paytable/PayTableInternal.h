@@ -49,6 +49,8 @@ struct PokerPays {
   float pay[kPokerCodes] = {};
   bool present[kPokerCodes] = {};
   std::set<int> reported;
+  // The first row the load could not take (malformed, or a hand listed again); "" when none.
+  std::string fault;
 };
 
 struct State {

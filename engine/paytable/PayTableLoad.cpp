@@ -147,15 +147,20 @@ int PayTable::MaxLinePay(int lineCount, uint64_t maxBetPerLine) {
 std::string PayTable::LoadCheckedPayTable(int slotIndex, int reelRows, int reelCols, int payLineCount,
                                           const PayTableRules& rules) {
   const std::string resource = plat::cs::Format("Json/Slot_Win_Info/SymbolWin_Info{0}", slotIndex);
+  const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
+  if (!asset && rules.mayBeMissing) {
+    currentSlotIndex = -1;  // read afresh, so that the load logs the missing table
+    SetPayTable(slotIndex, reelRows, reelCols, payLineCount);
+    return {};
+  }
   const std::string fault = [&]() -> std::string {
-    const auto* asset = plat::Resources::Load<plat::TextAsset>(resource);
     if (!asset) return fmt::format("the pay table {} is missing", resource);
     std::string why;
     const auto json = plat::TryParseJson(asset->text, {}, &why);
     if (!json) return fmt::format("{} is not JSON: {}", resource, why);
     if (!json->is_array())
       return fmt::format("{}: expected an array of pay rows, found {}", resource, json->type_name());
-    if (json->empty()) return fmt::format("{} holds no pay rows", resource);
+    if (json->empty() && rules.normalCount > 0) return fmt::format("{} holds no pay rows", resource);
     const int maxPay = MaxLinePay(payLineCount, rules.maxBetPerLine);
     std::set<std::pair<int, int>> keys;
     for (size_t i = 0; i < json->size(); ++i) {

@@ -45,26 +45,42 @@ void LoadPokerPays(const plat::TextAsset& asset) {
   State& st = S();
   const std::string& resource = st.pokerPays.resource;
   const auto rows = ReadRows(asset, resource, "PokerSetPayTable");
-  if (!rows) return;
+  if (!rows) {
+    st.pokerPays.fault = fmt::format("{} is not an array of pay rows", resource);
+    return;
+  }
   for (size_t i = 0; i < rows->size(); ++i) {
     const plat::Json& row = (*rows)[i];
     const std::string where = fmt::format("{} row {}", resource, i);
-    if (!RowIsObject(row, where, "PokerSetPayTable")) continue;
+    auto skipped = [&](const std::string& why) {
+      if (st.pokerPays.fault.empty()) st.pokerPays.fault = why;
+    };
+    if (!RowIsObject(row, where, "PokerSetPayTable")) {
+      skipped(fmt::format("{} is {}, not an object", where, row.type_name()));
+      continue;
+    }
     const auto si = plat::JsonField<int>(row, "SI", where);
     const auto wpText = plat::JsonField<std::string>(row, "WP", where);
-    if (!si || !wpText) continue;
+    if (!si || !wpText) {
+      skipped(fmt::format("{}: field '{}' is missing or of the wrong type", where, si ? "WP" : "SI"));
+      continue;
+    }
     const auto wp = ParseDecimal(*wpText);
     if (!wp) {
       plat::Log::Error(
           fmt::format("PayTable.PokerSetPayTable():: {}: field 'WP' (\"{}\") is not a decimal number from 0 to {}; the "
                       "row is skipped",
                       where, *wpText, kMaxPokerPay));
+      skipped(
+          fmt::format("{}: field 'WP' (\"{}\") is not a decimal number from 0 to {}", where, *wpText, kMaxPokerPay));
       continue;
     }
     std::string key = std::to_string(*si);
     if (st.dicPayTable2.count(key)) {
+      // One row per hand: a table listing one twice is damaged, whichever pay was meant.
       plat::Log::Error(
           fmt::format("PayTable.PokerSetPayTable():: {}: hand {} is listed again; the first pay is kept", where, key));
+      skipped(fmt::format("{}: field 'SI' {}: the hand is listed again", where, key));
       continue;
     }
     st.dicPayTable2.emplace(std::move(key), *wp);
@@ -73,6 +89,10 @@ void LoadPokerPays(const plat::TextAsset& asset) {
       st.pokerPays.present[*si] = true;
     }
   }
+  for (int code = 0; code < kPokerCodes && st.pokerPays.fault.empty(); ++code)
+    if (!st.pokerPays.present[code])
+      st.pokerPays.fault =
+          fmt::format("{} has no pay for hand {} (a row with field 'SI' {} and a 'WP')", resource, code, code);
 }
 
 // The line dividend of a hand whose table pay is exactly 1000: it grows with the bet.
@@ -105,7 +125,8 @@ void PayTable::PokerSetPayTable(int slotIndex, int reelRows, int reelCols, int p
   }
   LoadPokerPays(*asset);
   currentSlotIndex = slotIndex;
-  st.pokerLoaded = true;
+  // A table the load could not take whole is read afresh next time, like a missing one.
+  st.pokerLoaded = st.pokerPays.fault.empty();
 }
 
 float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots) {
@@ -118,6 +139,8 @@ float PayTable::PokerCheckPayout(ReelSetInfo& reelSetInfo, const IntGrid& slots)
   }
   return PokerCheckPayout(reelSetInfo, slots, slotInfo->RealPaylines, slotInfo->BetIndex);
 }
+
+const std::string& PayTable::PokerTableFault() { return S().pokerPays.fault; }
 
 bool PayTable::PokerPay(int code, float& pay) {
   const PokerPays& pays = S().pokerPays;

@@ -151,11 +151,11 @@ void ProbabilityGenerator::LoadTables() {
       const std::string where = fmt::format("{} row {}", kFreeTableResource, i);
       const auto r = ReadRow((*table)[i], where, kFreeWinRange, tableFault);
       if (!r) continue;
+      // The free plan cuts the table at the first row above its band, so the order is the table's.
       if (!free_probability_Infos.empty() && (*r)[2] < free_probability_Infos.back().divided) {
-        plat::Log::Warning(
-            fmt::format("ProbabilityManager.Init():: {}: field 'WP' ({}) is below the row before it; "
-                        "rows are expected in ascending order",
-                        where, (*r)[2]));
+        Fault(tableFault, fmt::format("{}: field 'WP' ({}) is below the row before it ({}); the rows must "
+                                      "ascend",
+                                      where, (*r)[2], free_probability_Infos.back().divided));
       }
       free_probability_Infos.emplace_back((*r)[0], (*r)[1], (*r)[2]);
     }

@@ -356,4 +356,45 @@ TEST_F(PayTableLoad, CheckedLoadRefusesATableAMachineCannotPlay) {
   }
 }
 
+// A machine that reads its table but pays nothing from it: any table of sound form opens it (an
+// empty one too), a damaged one does not, and a missing one only where the machine allows none.
+TEST_F(PayTableLoad, AFormOnlyCheckTakesAnySoundTableAndRefusesADamagedOne) {
+  constexpr int kLines = 25;
+  const std::string res = "Json/Slot_Win_Info/SymbolWin_Info950";
+  struct Case {
+    std::string name;
+    std::optional<std::string> text;  // nullopt: no resource
+    bool mayBeMissing;
+    std::string fault;  // empty: opens
+  };
+  const std::vector<Case> cases = {
+      {"empty", "[]", false, ""},
+      {"one row", R"([{"SI": 3, "WL": 2, "WP": 9}])", false, ""},
+      {"missing where allowed", std::nullopt, true, ""},
+      {"missing", std::nullopt, false, "the pay table " + res + " is missing"},
+      {"not JSON where a missing one is allowed", "[{", true, res + " is not JSON"},
+      {"a row of no fields", "[{}]", false, res + " row 0: field 'SI' is missing"},
+      {"a key twice", R"([{"SI": 3, "WL": 2, "WP": 9}, {"SI": 3, "WL": 2, "WP": 1}])", false,
+       res + " row 1: fields 'SI' 3 and 'WL' 2 are listed again"},
+      {"a symbol past the wild", R"([{"SI": 21, "WL": 2, "WP": 9}])", false, res + " row 0: field 'SI' is 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::testing::TempDir dir("pay-res");
+    if (c.text) dir.write(res + ".json", *c.text);
+    std::filesystem::create_directories(dir.path() / "Json");
+    useResources(dir.path());
+    log.clear();
+    const std::string fault = PayTable::LoadCheckedPayTable(950, 3, 5, kLines, PayTableRules::FormOnly(c.mayBeMissing));
+    if (c.fault.empty()) {
+      EXPECT_EQ(fault, "");
+      // A missing table the machine allows logs the load's own warning.
+      EXPECT_EQ(log.count(plat::LogLevel::Warning, "Not loaded or Not found the json. assetName=950"), c.text ? 0 : 1);
+    } else {
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+      EXPECT_TRUE(PayTable::GetDicPayTable().empty()) << "nothing of a refused table is kept";
+    }
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 // A machine of the family gives its number and table and, where it shows wins otherwise, replaces
 // ShowSmallWin and ShowBigWin.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "CabinetDraw.h"
@@ -60,6 +61,9 @@ class CabinetReelMachine : public ReelMachine {
   teaser::Table teasers;
 
   void Init(Slot* owner, int index, int payLines) override;
+  // The cabinets pay from their outcome tables, not their line pay table; the table is read all
+  // the same, so it must be there and sound.
+  std::optional<PayTableRules> PayRules() const override { return PayTableRules::FormOnly(); }
   void RandomReelSymbols(int mode) override;
   void Spin() override;
   void SetForcedStopReels() override;

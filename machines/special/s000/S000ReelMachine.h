@@ -7,6 +7,7 @@
 // cells, the winning lines are shown with the win, and a pending level-up opens its overlay (the
 // family's states, SpecialReelMachine.h, with CheckPay its own).
 #include <cstdint>
+#include <optional>
 
 #include "engine/reels/IntGrid.h"
 #include "engine/reels/Reel.h"
@@ -43,6 +44,9 @@ class S000ReelMachine : public SpecialReelMachine {
   void Init(Slot* owner, int index, int payLines) override;
   // Table 0 whatever the current machine: no amounts are read from it, only its lines.
   int PayTableNumber() const override { return kPayTable; }
+  // Nothing is paid from the amounts: a missing table only logs the load's warning, but one that
+  // is there must be sound.
+  std::optional<PayTableRules> PayRules() const override { return PayTableRules::FormOnly(true); }
   // Draws the strips and credits the win of the window they land on (the caller saves), then
   // starts the reels.
   void Spin() override;

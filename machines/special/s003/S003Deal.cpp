@@ -75,6 +75,10 @@ const char* HandFeature(int hand) {
 }
 
 bool CheckPayTable(std::string& why) {
+  if (const std::string& fault = PayTable::PokerTableFault(); !fault.empty()) {
+    why = fault;
+    return false;
+  }
   for (int code = 0; code < kHands; ++code) {
     float pay = 0;
     if (!PayTable::PokerPay(code, pay)) {

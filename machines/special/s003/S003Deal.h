@@ -60,9 +60,10 @@ inline int HandOfPay(float pay) {
 // The hand's name in the maths report and the spin ledger ("hand: one pair").
 const char* HandFeature(int hand);
 
-// The loaded poker table prices every hand at its fixed pay (0.5, 3, 5, 10, 15, 20, 30 and 50) and
-// the top hand at 1000 or at the jackpot's sum; otherwise false with the resource, the first code
-// it lacks or misprices and the field in `why`. Any other pay would name the wrong hand or make
+// The loaded poker table took every row (one per hand) and prices every hand at its fixed pay (0.5,
+// 3, 5, 10, 15, 20, 30 and 50) and the top hand at 1000 or at the jackpot's sum; otherwise false
+// with the resource, the first row it could not take or code it lacks or misprices, and the field
+// in `why`. Any other pay would name the wrong hand or make
 // the jackpot's sum from lesser hands.
 bool CheckPayTable(std::string& why);
 

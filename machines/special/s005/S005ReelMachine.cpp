@@ -38,12 +38,17 @@ S005ReelMachine::S005ReelMachine()
 void S005ReelMachine::Init(Slot* owner, int index, int payLines) {
   BindRecords(owner, index, payLines);
   if (myInfo) myInfo->SlotIndex = s005::kNumber;
-  PayTable::SetPayTable(s005::kNumber, reelRows, reelCols, payLines);
+  // The medal rules pay, not the line table; the table is read all the same, so it must be sound.
+  payTableFault = PayTable::LoadCheckedPayTable(s005::kNumber, reelRows, reelCols, payLines, PayTableRules::FormOnly());
   if (DataManager* data = DataManager::Existing(); data && !data->spinInfoList.empty())
     spinInfo = data->spinInfoList.front().get();
   SetStartPosition();
   reelSetInfo->Init(reelRows, reelCols, startPosition, symbolSize, spacing);
   if (slotInfo) slotInfo->RealPaylines = s005::kLines;
+  if (!payTableFault.empty()) {
+    Slot::RefuseToOpen(fmt::format("S005ReelMachine.Init():: {}; the machine stays closed", payTableFault));
+    return;
+  }
   if (!SetReelStripsJson(0, 0)) {
     payTableFault = fmt::format("strip table '{}' refused", s005::kStripResource);
     Slot::RefuseToOpen(fmt::format("S005ReelMachine.Init():: {}; the machine stays closed", payTableFault));

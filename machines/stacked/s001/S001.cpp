@@ -1,5 +1,7 @@
 #include "S001.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "core/DataManager.h"
@@ -123,14 +125,31 @@ void S001LineMachine::Init(Slot* owner, int index, int payLines) {
   setUpOk = payTableFault.empty() && !reels.empty();
   CreateOneColorPayLinesPool(kLineColour, kLineMargin, kLineDepth, kLineHeight);
   if (slotInfo) slotInfo->IsStartSpin = false;
-  // Its content is not used: a missing table is logged and the machine opens all the same.
-  SetReelStripsJson(0, 0);
+  // No spin uses its content, but the table is read, so it must be there and sound.
+  if (!SetReelStripsJson(0, 0)) {
+    Slot::RefuseToOpen(
+        fmt::format("{}.Init():: the strip table is refused; the machine stays closed", plat::TypeNameOf(*this)));
+    setUpOk = false;
+  }
   ChangeState(State::None);
 }
 
 bool S001LineMachine::SetReelStripsJson(int /*downCount*/, int /*upCount*/, const std::string& assetName) {
   const std::string resource = fmt::format("Json/{}", assetName.empty() ? "Slot_Normal_SymbolList" : assetName);
-  return ReadStripTable("SetReelStripsJson", resource, -1, -1, jsonReelStrips, "N", 1);
+  IntGrid table;
+  if (!ReadStripTable("SetReelStripsJson", resource, -1, -1, table, "N", 1)) return false;
+  // Every cell a normal symbol of the machine: the table is its reels' strips.
+  for (int row = 0; row < table.cols(); ++row)
+    for (int reel = 0; reel < table.rows(); ++reel)
+      if (const int code = table(reel, row); code < 0 || code >= s001::kNormalSymbols) {
+        plat::Log::Error(
+            fmt::format("{}.SetReelStripsJson():: {} row {}: field 'N{}': {} is no symbol (0 to {}); the "
+                        "strips stay as they were",
+                        plat::TypeNameOf(*this), resource, row, reel + 1, code, s001::kNormalSymbols - 1));
+        return false;
+      }
+  jsonReelStrips = std::move(table);
+  return true;
 }
 
 template <class Draw, class Before>

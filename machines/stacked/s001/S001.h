@@ -93,9 +93,10 @@ class S001LineMachine : public ReelMachine {
   void Init(Slot* owner, int index, int payLines) override;
   int PayTableNumber() const override { return s001::kNumber; }
   // Reads the strip table "Json/Slot_Normal_SymbolList" (or "Json/<assetName>"): one row per strip
-  // position with reel c's symbol under "N<c + 1>", into jsonReelStrips [reel, row]. The counts
-  // are not read, and no spin uses the table. False, logged naming the resource, row and field,
-  // when it is missing or malformed; jsonReelStrips is then left as it was.
+  // position with reel c's symbol (a normal one) under "N<c + 1>", into jsonReelStrips [reel,
+  // row]. The counts are not read, and no spin uses the table. False, logged naming the resource,
+  // row and field, when it is missing or malformed; jsonReelStrips is then left as it was and the
+  // set-up keeps the machine closed.
   bool SetReelStripsJson(int downCount, int upCount, const std::string& assetName = {}) override;
   void OnAllReelsStopped() override { ChangeState(State::CheckPay); }
 

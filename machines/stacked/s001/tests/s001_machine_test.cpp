@@ -347,16 +347,15 @@ class S001WithoutSymbolList : public S001Fixture {
   S001WithoutSymbolList() : S001Fixture({}, false) {}
 };
 
-TEST_F(S001WithoutSymbolList, NamesTheMissingTableAndOpensAnyway) {
-  ASSERT_NE(machine, nullptr);
-  EXPECT_TRUE(info->IsReadyPlay);
+// No spin reads the symbol list, but the machine reads it: a missing one is damaged game data.
+TEST_F(S001WithoutSymbolList, NamesTheMissingTableAndSendsThePlayerBackToTheLobby) {
   bool named = false;
   for (const plat::LogEntry& e : log.entries())
     named = named || (e.level == plat::LogLevel::Error &&
                       e.text.find("Json/Slot_Normal_SymbolList' is missing") != std::string::npos);
   EXPECT_TRUE(named);
-  machine->OnClickSpinButton();
-  EXPECT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(info->IsReadyPlay);
+  ExpectRefusedToOpen(s001::kNumber);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
   CabinetFixture(RegisterFn registerGame, int number) : LobbyMachineFixture(registerGame, kFrame), number_(number) {
     Copy(fmt::format("Sounds/{:03}/clips.json", number));
     Copy("Json/Cheat_Info.json");
+    // The pay table each cabinet reads at set-up (S008 reads none).
+    if (const std::string table = fmt::format("Json/Slot_Win_Info/SymbolWin_Info{}.json", number);
+        std::filesystem::exists(std::filesystem::path(SLOT_RESOURCES_DIR) / table))
+      Copy(table);
     WriteCatalogue(number, false, kLevels);
     Restart();
     Open();
