@@ -1,7 +1,10 @@
-// Every machine's data files, each damaged in turn (missing, not JSON, empty, an empty row, a key
-// missing, a value out of every range or of the wrong type): the machine is never entered (the
-// lobby shows again within 10 s, naming the machine, with the chips untouched and no spin booked),
-// and the maths report's tables refuse to load, naming the file and the field.
+// Every file each machine reads, whether it pays from it or not, damaged in turn (missing, not
+// JSON, empty, an empty row, a key missing, a value out of every range or of the wrong type; a row
+// listed again, removed or out of order where the table fixes its rows; on the strip tables of
+// runs, a reel's runs empty or of unequal lengths and a symbol the machine lacks or no int holds):
+// the machine is never entered (the lobby shows again within 10 s, naming the machine, with the
+// chips untouched and no spin booked), and the maths report's tables refuse to load, naming the
+// file and the field. A machine that pays nothing from a table takes any of sound form, empty too.
 //
 // One game is booted per machine and each damaged file is put in place through the resource
 // store (ResourceStore::AddText) before the machine is entered again; only a missing file needs a
@@ -32,39 +35,74 @@
 
 namespace {
 
-// A machine's data files: what its controller and its maths entry read.
+// A machine's data files: every file its controller and its maths entry read, whether they pay
+// from it or not.
 struct DataFile {
   int machine;
   const char* resource;
   // A strip table of runs whose first value is a run length: a run of 0 or fewer cells is skipped
   // by design (the cells left hold symbol 0), so -1 there is no fault.
   bool runsSkipNegative = false;
-  // The maths report reads it too; the free machines' passing symbols are the game's only.
+  // The maths report reads it too (the machines that pay nothing from a file, and the free
+  // machines' passing symbols, are the game's only).
   bool reportReads = true;
+  // The shape its rows must keep: one row per key or position (the first row listed again is
+  // damage), every row needed (the last row removed is damage), rows in ascending order.
+  bool oneRowPerKey = false;
+  bool lastRowNeeded = false;
+  bool ascending = false;
+  // A strip table of runs, given the strip damages too.
+  bool runStrips = false;
+  // The machine's game allows the file to be missing (it pays nothing from it).
+  bool mayBeMissing = false;
+  // An empty table is sound.
+  bool emptyIsSound = false;
 };
+constexpr DataFile Pays(int machine, const char* resource, bool lastRowNeeded = true) {
+  return {machine, resource, false, true, true, lastRowNeeded};
+}
+// A pay table the machine reads but pays nothing from: any table of sound form, an empty one too
+// (the cabinets ship theirs empty).
+constexpr DataFile Unpaid(int machine, const char* resource, bool mayBeMissing = false) {
+  return {machine, resource, false, false, true, false, false, false, mayBeMissing, true};
+}
+constexpr DataFile Strips(int machine, const char* resource, bool runsSkipNegative = true) {
+  return {machine, resource, runsSkipNegative, true, true, true, false, true};
+}
 constexpr DataFile kFiles[] = {
-    {2, "Json/Slot_Win_Info/SymbolWin_Info0"},
-    {2, "Json/Probability_Info"},
-    {2, "Json/Free_Probability_Info"},
+    Unpaid(0, "Json/Slot_Win_Info/SymbolWin_Info0", true),
+    Unpaid(1, "Json/Slot_Win_Info/SymbolWin_Info1"),
+    {1, "Json/Slot_Normal_SymbolList", false, false},
+    // Its last row (the wild on five reels) pays no line the generator lays.
+    Pays(2, "Json/Slot_Win_Info/SymbolWin_Info0", false),
+    {2, "Json/Probability_Info", false, true, false, true},
+    {2, "Json/Free_Probability_Info", false, true, false, false, true},
     {2, "Json/Slot_Free_SymbolList", false, false},
-    {3, "Json/Poker_SymbolWin_Info"},
-    {4, "Json/Slot_Win_Info/SymbolWin_Info4"},
-    {5, "Json/Slot005_Normal_SymbolList"},
-    {11, "Json/Slot_Win_Info/SymbolWin_Info11"},
-    {11, "Json/Slot_Reel_Stript_Info/ReelStript_Info_11", true},
-    {12, "Json/Slot_Win_Info/SymbolWin_Info12"},
+    {3, "Json/Poker_SymbolWin_Info", false, true, true, true},
+    Pays(4, "Json/Slot_Win_Info/SymbolWin_Info4", false),
+    {5, "Json/Slot005_Normal_SymbolList", false, true, true, true},
+    Unpaid(5, "Json/Slot_Win_Info/SymbolWin_Info5"),
+    Unpaid(6, "Json/Slot_Win_Info/SymbolWin_Info6"),
+    Unpaid(7, "Json/Slot_Win_Info/SymbolWin_Info7"),
+    Unpaid(9, "Json/Slot_Win_Info/SymbolWin_Info9"),
+    Unpaid(10, "Json/Slot_Win_Info/SymbolWin_Info10"),
+    Pays(11, "Json/Slot_Win_Info/SymbolWin_Info11"),
+    Strips(11, "Json/Slot_Reel_Stript_Info/ReelStript_Info_11"),
+    Pays(12, "Json/Slot_Win_Info/SymbolWin_Info12"),
     {12, "Json/Slot_Free_SymbolList", false, false},
-    {13, "Json/Slot_Win_Info/SymbolWin_Info13"},
-    {15, "Json/Slot_Win_Info/SymbolWin_Info15"},
-    {15, "Json/Slot_Reel_Stript_Info/ReelStript_Info_15"},
-    {15, "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_15"},
-    {16, "Json/Slot_Win_Info/SymbolWin_Info16"},
-    {16, "Json/Slot_Reel_Stript_Info/ReelStript_Info_16", true},
-    {16, "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_16", true},
-    {17, "Json/Slot_Win_Info/SymbolWin_Info17"},
-    {21, "Json/Slot_Win_Info/SymbolWin_Info17"},
-    {22, "Json/Slot_Win_Info/SymbolWin_Info22"},
-    {22, "Json/Slot_Reel_Stript_Info/ReelStript_Info_22", true},
+    Pays(13, "Json/Slot_Win_Info/SymbolWin_Info13"),
+    Unpaid(14, "Json/Slot_Win_Info/SymbolWin_Info0", true),
+    Pays(15, "Json/Slot_Win_Info/SymbolWin_Info15"),
+    Strips(15, "Json/Slot_Reel_Stript_Info/ReelStript_Info_15", false),
+    Strips(15, "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_15", false),
+    Pays(16, "Json/Slot_Win_Info/SymbolWin_Info16"),
+    Strips(16, "Json/Slot_Reel_Stript_Info/ReelStript_Info_16"),
+    Strips(16, "Json/Slot_Reel_Stript_Info/FreeReelStript_Info_16"),
+    Pays(17, "Json/Slot_Win_Info/SymbolWin_Info17"),
+    Unpaid(20, "Json/Slot_Win_Info/SymbolWin_Info20"),
+    Pays(21, "Json/Slot_Win_Info/SymbolWin_Info17"),
+    Pays(22, "Json/Slot_Win_Info/SymbolWin_Info22"),
+    Strips(22, "Json/Slot_Reel_Stript_Info/ReelStript_Info_22"),
 };
 
 // A damage done to a file's text: the text to put in its place, and the key it breaks ("" when
@@ -95,6 +133,8 @@ std::optional<Leaf> FirstLeaf(nlohmann::json& j, nlohmann::json* object = nullpt
 struct Mutation {
   const char* name;
   Damaged (*apply)(const std::string& original);
+  // The files the damage is one for; every file when null.
+  bool (*appliesTo)(const DataFile& file) = nullptr;
 };
 
 Damaged Whole(const char* text) { return {text, ""}; }
@@ -107,10 +147,30 @@ Damaged Value(const std::string& original, V value) {
   return {j.dump(), leaf->key};
 }
 
+// The file's top-level rows changed by `change` (the file untouched when it has fewer than two).
+template <class Change>
+Damaged Rows(const std::string& original, Change change, std::string key = {}) {
+  nlohmann::json j = nlohmann::json::parse(original);
+  if (!j.is_array() || j.size() < 2) return {original, ""};
+  change(j);
+  return {j.dump(), std::move(key)};
+}
+void FirstAgain(nlohmann::json& rows) { rows.insert(rows.begin(), rows[0]); }
+void LastRemoved(nlohmann::json& rows) { rows.erase(rows.size() - 1); }
+
+// The strip table's first reel changed by `change`; the fault names the reel and `field`.
+template <class Change>
+Damaged FirstReel(const std::string& original, Change change, const std::string& field = "\"SI\"") {
+  nlohmann::json j = nlohmann::json::parse(original);
+  change(j[0]);
+  return {j.dump(), "reel 1: " + field};
+}
+bool IsRunStrips(const DataFile& file) { return file.runStrips; }
+
 const Mutation kMutations[] = {
     {"missing", [](const std::string&) { return Whole(""); }},
     {"not JSON", [](const std::string&) { return Whole(R"([{"SI": 1,)"); }},
-    {"[]", [](const std::string&) { return Whole("[]"); }},
+    {"[]", [](const std::string&) { return Whole("[]"); }, [](const DataFile& f) { return !f.emptyIsSound; }},
     {"[{}]", [](const std::string&) { return Whole("[{}]"); }},
     {"a key missing",
      [](const std::string& original) {
@@ -124,6 +184,45 @@ const Mutation kMutations[] = {
     {"-1", [](const std::string& original) { return Value(original, -1); }},
     {"1e300", [](const std::string& original) { return Value(original, 1e300); }},
     {"\"abc\"", [](const std::string& original) { return Value(original, "abc"); }},
+    {"the first row again", [](const std::string& original) { return Rows(original, FirstAgain); },
+     [](const DataFile& f) { return f.oneRowPerKey; }},
+    {"the last row removed", [](const std::string& original) { return Rows(original, LastRemoved); },
+     [](const DataFile& f) { return f.lastRowNeeded; }},
+    {"the first two rows swapped",
+     [](const std::string& original) {
+       return Rows(
+           original, [](nlohmann::json& rows) { std::swap(rows[0], rows[1]); }, "WP");
+     },
+     [](const DataFile& f) { return f.ascending; }},
+    {"a reel's runs empty",
+     [](const std::string& original) {
+       return FirstReel(original, [](nlohmann::json& reel) {
+         reel = {{"SI", nlohmann::json::array()}, {"COUNT", nlohmann::json::array()}};
+       });
+     },
+     IsRunStrips},
+    {"a reel of an empty \"SI\" alone",
+     [](const std::string& original) {
+       return FirstReel(original, [](nlohmann::json& reel) { reel = {{"SI", nlohmann::json::array()}}; });
+     },
+     IsRunStrips},
+    {"a reel's lengths differ",
+     [](const std::string& original) {
+       return FirstReel(original, [](nlohmann::json& reel) { reel["COUNT"].erase(reel["COUNT"].size() - 1); });
+     },
+     IsRunStrips},
+    {"a symbol the machine lacks",
+     [](const std::string& original) {
+       return FirstReel(
+           original, [](nlohmann::json& reel) { reel["SI"][0] = 99; }, "\"SI\"[0]");
+     },
+     IsRunStrips},
+    {"a symbol of 2^63",
+     [](const std::string& original) {
+       return FirstReel(
+           original, [](nlohmann::json& reel) { reel["SI"][0] = uint64_t{1} << 63; }, "\"SI\"[0]");
+     },
+     IsRunStrips},
 };
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -189,9 +288,12 @@ TEST_P(DataFaultsTest, EveryDamagedFileKeepsThePlayerInTheLobbyAndTheReportRefus
     if (file.machine != machine) continue;
     const std::string original = ReadText(source / (std::string(file.resource) + ".json"));
     for (size_t m = 1; m < std::size(kMutations); ++m) {
-      if (!InBudget(file, m) || (file.runsSkipNegative && std::string(kMutations[m].name) == "-1")) continue;
-      SCOPED_TRACE(fmt::format("{} {}", file.resource, kMutations[m].name));
-      const Damaged damage = kMutations[m].apply(original);
+      const Mutation& mutation = kMutations[m];
+      if (!InBudget(file, m) || (file.runsSkipNegative && std::string(mutation.name) == "-1")) continue;
+      if (mutation.appliesTo && !mutation.appliesTo(file)) continue;
+      const Damaged damage = mutation.apply(original);
+      if (damage.text == original) continue;  // a table shipped empty has no row to damage
+      SCOPED_TRACE(fmt::format("{} {}", file.resource, mutation.name));
       plat::ResourceStore::Current()->AddText(file.resource, damage.text);
       ExpectRefused(player, file, damage);
       plat::ResourceStore::Current()->AddText(file.resource, original);
@@ -203,7 +305,7 @@ TEST_P(DataFaultsTest, EveryDamagedFileKeepsThePlayerInTheLobbyAndTheReportRefus
 TEST_P(DataFaultsTest, AMissingFileKeepsThePlayerInTheLobbyAndTheReportRefusesIt) {
   const int machine = GetParam();
   for (const DataFile& file : kFiles) {
-    if (file.machine != machine || !InBudget(file, 0)) continue;
+    if (file.machine != machine || !InBudget(file, 0) || file.mayBeMissing) continue;
     SCOPED_TRACE(file.resource);
     plat::testing::TempDir copy("tidecrown-missing");
     std::filesystem::copy(SLOT_RESOURCES_DIR, copy.path(), std::filesystem::copy_options::recursive);
