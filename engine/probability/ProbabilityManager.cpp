@@ -151,9 +151,10 @@ void ProbabilityGenerator::LoadTables() {
       const std::string where = fmt::format("{} row {}", kFreeTableResource, i);
       const auto r = ReadRow((*table)[i], where, kFreeWinRange, tableFault);
       if (!r) continue;
-      // The free plan cuts the table at the first row above its band, so the order is the table's.
-      if (!free_probability_Infos.empty() && (*r)[2] < free_probability_Infos.back().divided) {
-        Fault(tableFault, fmt::format("{}: field 'WP' ({}) is below the row before it ({}); the rows must "
+      // The free plan cuts the table at the first row above its band, so the order is the table's;
+      // a row whose pay does not rise (a row listed again) is damage too.
+      if (!free_probability_Infos.empty() && (*r)[2] <= free_probability_Infos.back().divided) {
+        Fault(tableFault, fmt::format("{}: field 'WP' ({}) is not above the row before it ({}); the rows must "
                                       "ascend",
                                       where, (*r)[2], free_probability_Infos.back().divided));
       }

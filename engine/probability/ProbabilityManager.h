@@ -9,7 +9,7 @@
 // and handed over row by row from the top, left to right, in SpinInfo::symbolList.
 //
 // Tables: "Json/Probability_Info" (six tiers of {"SI","WL","COUT"} rows, the first used by the
-// welcome script) and "Json/Free_Probability_Info" ({"SI","WL","WP"} rows in ascending "WP").
+// welcome script) and "Json/Free_Probability_Info" ({"SI","WL","WP"} rows in strictly ascending "WP").
 // The tuning and statistics record lives under the preference key kPrefsKey.
 #include <span>
 #include <string>

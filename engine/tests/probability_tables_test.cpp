@@ -94,6 +94,11 @@ TEST_F(ProbabilityTablesTest, BadTablesAreReportedByResourceAndField) {
        "Json/Free_Probability_Info row 1: field 'WP' is out of range (-5)", 8, 1},
       {"free table missing", "Free_Probability_Info.json", nullptr, "resource Json/Free_Probability_Info is missing", 8,
        0},
+      {"free rows out of order", "Free_Probability_Info.json", R"([{"SI":1,"WL":4,"WP":300},{"SI":1,"WL":4,"WP":200}])",
+       "Json/Free_Probability_Info row 1: field 'WP' (200) is not above the row before it (300)", 8, 2},
+      {"a free row listed again", "Free_Probability_Info.json",
+       R"([{"SI":1,"WL":4,"WP":200},{"SI":1,"WL":4,"WP":200},{"SI":2,"WL":5,"WP":900}])",
+       "Json/Free_Probability_Info row 1: field 'WP' (200) is not above the row before it (200)", 8, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

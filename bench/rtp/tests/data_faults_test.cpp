@@ -76,7 +76,7 @@ constexpr DataFile kFiles[] = {
     // Its last row (the wild on five reels) pays no line the generator lays.
     Pays(2, "Json/Slot_Win_Info/SymbolWin_Info0", false),
     {2, "Json/Probability_Info", false, true, false, true},
-    {2, "Json/Free_Probability_Info", false, true, false, false, true},
+    {2, "Json/Free_Probability_Info", false, true, true, false, true},
     {2, "Json/Slot_Free_SymbolList", false, false},
     {3, "Json/Poker_SymbolWin_Info", false, true, true, true},
     Pays(4, "Json/Slot_Win_Info/SymbolWin_Info4", false),
