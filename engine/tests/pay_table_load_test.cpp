@@ -19,7 +19,23 @@
 
 namespace {
 
-class PayTableLoad : public pay_test::PayTableFixture {};
+class PayTableLoad : public pay_test::PayTableFixture {
+ protected:
+  static constexpr int kLines = 25;
+  // The checked load of machine 950's table over resources holding only `text` (none: nullopt),
+  // with the log cleared first.
+  std::string LoadChecked(const std::optional<std::string>& text, const PayTableRules& rules) {
+    dir_.emplace("pay-res");
+    if (text) dir_->write("Json/Slot_Win_Info/SymbolWin_Info950.json", *text);
+    std::filesystem::create_directories(dir_->path() / "Json");
+    useResources(dir_->path());
+    log.clear();
+    return PayTable::LoadCheckedPayTable(950, 3, 5, kLines, rules);
+  }
+
+ private:
+  std::optional<plat::testing::TempDir> dir_;
+};
 
 std::string Row(const IntGrid& lines, int l) {
   std::string s;
@@ -334,12 +350,7 @@ TEST_F(PayTableLoad, CheckedLoadRefusesATableAMachineCannotPlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    plat::testing::TempDir dir("pay-res");
-    if (c.text) dir.write(res + ".json", *c.text);
-    std::filesystem::create_directories(dir.path() / "Json");
-    useResources(dir.path());
-    log.clear();
-    const std::string fault = PayTable::LoadCheckedPayTable(950, 3, 5, kLines, rules);
+    const std::string fault = LoadChecked(c.text, rules);
     EXPECT_EQ(log.errors() + log.warnings(), 0) << "the caller reports the fault\n" << log.dump();
     if (c.fault.empty()) {
       EXPECT_EQ(fault, "");
@@ -359,7 +370,6 @@ TEST_F(PayTableLoad, CheckedLoadRefusesATableAMachineCannotPlay) {
 // A machine that reads its table but pays nothing from it: any table of sound form opens it (an
 // empty one too), a damaged one does not, and a missing one only where the machine allows none.
 TEST_F(PayTableLoad, AFormOnlyCheckTakesAnySoundTableAndRefusesADamagedOne) {
-  constexpr int kLines = 25;
   const std::string res = "Json/Slot_Win_Info/SymbolWin_Info950";
   struct Case {
     std::string name;
@@ -380,12 +390,7 @@ TEST_F(PayTableLoad, AFormOnlyCheckTakesAnySoundTableAndRefusesADamagedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    plat::testing::TempDir dir("pay-res");
-    if (c.text) dir.write(res + ".json", *c.text);
-    std::filesystem::create_directories(dir.path() / "Json");
-    useResources(dir.path());
-    log.clear();
-    const std::string fault = PayTable::LoadCheckedPayTable(950, 3, 5, kLines, PayTableRules::FormOnly(c.mayBeMissing));
+    const std::string fault = LoadChecked(c.text, PayTableRules::FormOnly(c.mayBeMissing));
     if (c.fault.empty()) {
       EXPECT_EQ(fault, "");
       // A missing table the machine allows logs the load's own warning.
