@@ -8,6 +8,7 @@
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+constexpr WinType kTiers[3] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};
 }  // namespace
 
 void CheatManager::SlotCheatData::log() const {
@@ -48,10 +49,9 @@ void CheatManager::Init() {
   } else {
     plat::Log::Error(fmt::format("CheatManager.Init():: {} is missing", kTable));
   }
-  const WinType wins[3] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};
   for (size_t i = 0; i < 3; ++i) {
     if (plat::Button* btn = arr_cheat_win_btn[i].get())
-      btn->onClick.AddListener(plat::Bind(this, [this, w = wins[i]] { OnClickWinCheat(w); }));
+      btn->onClick.AddListener(plat::Bind(this, [this, w = kTiers[i]] { OnClickWinCheat(w); }));
   }
   if (plat::Button* btn = arr_cheat_game_btn[0].get())
     btn->onClick.AddListener(plat::Bind(this, &CheatManager::OnClickFreeGameCheat));
@@ -71,14 +71,19 @@ void CheatManager::HidePanel() {
 }
 
 void CheatManager::Show(int slotindex) {
-  if (!OpenSlot()) return;
+  const IMachine* machine = OpenSlot();
+  if (!machine) return;
   const auto it = dic_slot_cheat_data.find(slotindex);
   const SlotCheatData data = it == dic_slot_cheat_data.end() ? SlotCheatData{} : it->second;
   const bool offered[3] = {data.free_game, data.bonus_game, data.jackpot};
   for (size_t i = 0; i < 3; ++i)
     if (plat::Button* btn = arr_cheat_game_btn[i].get()) btn->gameObject().SetActive(offered[i]);
-  for (const auto& btn : arr_cheat_win_btn)
-    if (btn) btn->gameObject().SetActive(true);
+  // Every tier stays on the panel; one the machine cannot land is greyed.
+  for (size_t i = 0; i < 3; ++i)
+    if (plat::Button* btn = arr_cheat_win_btn[i].get()) {
+      btn->gameObject().SetActive(true);
+      btn->interactable = machine->ProducesTestWin(kTiers[i]);
+    }
   if (plat::GameObject* panel = cheat_panel_obj.get()) panel->SetActive(true);
 }
 
@@ -90,7 +95,7 @@ bool CheatManager::Offers(std::string_view forced) {
 
 void CheatManager::OnClickWinCheat(WinType winType) {
   IMachine* slot = OpenSlot();
-  if (!slot) return;
+  if (!slot || !slot->ProducesTestWin(winType)) return;
   slot->WinCheat(winType);
   HidePanel();
 }

@@ -35,11 +35,15 @@ class CheatManager : public MonoSingleton<CheatManager> {
   // Parses the table text into dic_slot_cheat_data. On a malformed table nothing is kept and
   // `error` names the resource and the field.
   bool LoadTable(std::string_view text, std::string* error = nullptr);
+  // Shows the panel over the open machine: its game buttons as the table gives them, the three
+  // win tiers always, greyed where the machine cannot land them.
   void Show(int slotindex);
   // Whether `forced`, in the spin journal's words, is an outcome the panel arms: "win:<win type>"
   // of a big, mega or super win, "free", "bonus" or "jackpot" (each machine's controller arms the
   // game outcomes; the table only picks the buttons shown).
   static bool Offers(std::string_view forced);
+  // Arms the win of `winType` on the open machine, unless the machine cannot land that tier (its
+  // button is greyed then).
   void OnClickWinCheat(WinType winType);
   void OnClickFreeGameCheat();
   void OnClickBonusGameCheat();

@@ -60,6 +60,9 @@ class IMachine {
   virtual Slot* AsSlot() = 0;
   virtual void OnClickCashOutButton() = 0;
   virtual void WinCheat(WinType winType) = 0;
+  // Whether a spin armed with the test panel's win of `tier` (BigWin, MegaBigWin, SuperBigWin)
+  // shows a win of that very tier; the panel greys the tiers a machine cannot produce.
+  virtual bool ProducesTestWin(WinType tier) const = 0;
   virtual void FreeCheat() = 0;
   virtual void BonusCheat() = 0;
   virtual void JackpotCheat() = 0;

@@ -176,11 +176,17 @@ void LeaveWhen(MachinePlayer& player, const std::string& what, bool (*caught)(co
 
 std::vector<PanelOutcome> PanelOutcomes() {
   const int slotIndex = DataManager::Player()->SlotIndex;
-  std::vector<PanelOutcome> outcomes{
+  const std::vector<PanelOutcome> tiers{
       {"big win", [](CheatManager& c) { c.OnClickWinCheat(WinType::BigWin); }},
       {"mega win", [](CheatManager& c) { c.OnClickWinCheat(WinType::MegaBigWin); }},
       {"super win", [](CheatManager& c) { c.OnClickWinCheat(WinType::SuperBigWin); }},
   };
+  // The panel greys the tiers the open machine cannot land.
+  const IMachine* open = GUIManager::HasInstance() ? GUIManager::Instance()->CurrentMachine() : nullptr;
+  std::vector<PanelOutcome> outcomes;
+  const WinType kinds[] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};
+  for (size_t k = 0; k < tiers.size(); ++k)
+    if (!open || open->ProducesTestWin(kinds[k])) outcomes.push_back(tiers[k]);
   if (!CheatManager::HasInstance()) return outcomes;
   const auto& table = CheatManager::Instance()->dic_slot_cheat_data;
   const auto it = table.find(slotIndex);

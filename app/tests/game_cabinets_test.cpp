@@ -200,20 +200,24 @@ INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetGameTest,
 
 // The test panel's tiers on every cabinet, over a losing draw: the window forced is the fill of a
 // row of the machine's own table, credited at that row's multiplier, showing at least the tier and
-// starting no feature.
+// starting no feature; it shows exactly the tier where the table pays one of it, and only those
+// tiers are offered (S006, S007 and S020 pay nothing from x9 to x14: no big win).
 TEST(CabinetTestPanel, EachForcedTierIsARowOfTheMachinesOwnTableCreditedAsItPays) {
   struct Machine {
     int number;
     cabinet::OutcomeTable (*table)();
+    std::array<bool, 3> offered;  // big, mega, super
   };
-  const Machine machines[] = {{s006::kNumber, &s006::Table}, {s007::kNumber, &s007::Table},
-                              {s008::kNumber, &s008::Table}, {s009::kNumber, &s009::Table},
-                              {s010::kNumber, &s010::Table}, {s020::kNumber, &s006::Table}};
+  const Machine machines[] = {
+      {s006::kNumber, &s006::Table, {false, true, true}}, {s007::kNumber, &s007::Table, {false, true, true}},
+      {s008::kNumber, &s008::Table, {true, true, true}},  {s009::kNumber, &s009::Table, {true, true, true}},
+      {s010::kNumber, &s010::Table, {true, true, true}},  {s020::kNumber, &s006::Table, {false, true, true}}};
   constexpr std::array<int, 3> kTiers{8, 14, 20};
   constexpr uint64_t kBet = 1'000;
   for (const Machine& m : machines) {
     const cabinet::OutcomeTable t = m.table();
     for (WinType tier : {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin}) {
+      const bool offered = m.offered[static_cast<size_t>(static_cast<int>(tier) - static_cast<int>(WinType::BigWin))];
       SCOPED_TRACE(fmt::format("S{:03} tier {}", m.number, static_cast<int>(tier)));
       plat::ScriptedSource results(plat::ScriptedSource::Fallback::Seeded, 3);
       results.PushInt(t.range - 1);
@@ -227,6 +231,10 @@ TEST(CabinetTestPanel, EachForcedTierIsARowOfTheMachinesOwnTableCreditedAsItPays
       EXPECT_EQ(drawn.multiplier, row.multiplier);
       EXPECT_EQ(spin.won, kBet * static_cast<uint64_t>(row.multiplier));
       EXPECT_GE(cabinet::TierOf(row.multiplier, kTiers), tier);
+      EXPECT_EQ(cabinet::ProducesTier(t, tier, kTiers), offered);
+      if (offered) {
+        EXPECT_EQ(cabinet::TierOf(row.multiplier, kTiers), tier);
+      }
       EXPECT_EQ(drawn.marked, (std::array<bool, 3>{true, true, true}));
     }
   }

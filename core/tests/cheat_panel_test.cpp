@@ -1,6 +1,8 @@
 // The cheat panel: which buttons a machine offers, and what a press arms.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/CheatManager.h"
 #include "core/tests/gui_fixture.h"
 
@@ -32,6 +34,33 @@ TEST_F(CheatTest, ShowOffersTheGameButtonsOfTheTableEntry) {
     EXPECT_EQ(GameButtons(), c.gameButtons);
     for (const auto& b : cheat()->arr_cheat_win_btn) EXPECT_TRUE(b->gameObject().activeSelf());
   }
+}
+
+// A tier the machine's draw cannot land stays on the panel greyed, and its press arms nothing.
+TEST_F(CheatTest, TheWinTiersTheMachineCannotLandAreGreyedAndArmNothing) {
+  EnterMachine();
+  Slot* slot = gui->CurrentSlot();
+  ASSERT_NE(slot, nullptr);
+  const WinType kTiers[3] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};
+  const std::array<bool, 3> cases[] = {{true, true, true}, {true, false, true}, {false, false, false}};
+  for (const std::array<bool, 3>& lands : cases) {
+    BareMachine::tiers = lands;
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(::testing::Message() << "tiers " << lands[0] << lands[1] << lands[2] << ", button " << k);
+      slot->is_win_cheat = false;
+      cheat()->Show(kTestMachine);
+      plat::Button* button = cheat()->arr_cheat_win_btn[k].get();
+      EXPECT_TRUE(button->gameObject().activeSelf());
+      EXPECT_EQ(button->interactable, lands[k]);
+      cheat()->OnClickWinCheat(kTiers[k]);
+      EXPECT_EQ(slot->is_win_cheat, lands[k]);
+      if (lands[k]) {
+        EXPECT_EQ(slot->win_cheat, kTiers[k]);
+      }
+      EXPECT_EQ(PanelShown(), !lands[k]) << "a refused press leaves the panel open";
+    }
+  }
+  BareMachine::tiers = {true, true, true};
 }
 
 TEST_F(CheatTest, InTheLobbyThePanelStaysHiddenAndPressesDoNothing) {

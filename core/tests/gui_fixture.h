@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,16 @@ class RecordingPopup : public CustomPopup {
   std::vector<PopupParams> inits;
 };
 
-// A machine controller with nothing of its own.
-class BareMachine : public Slot {};
+// A machine controller with nothing of its own but the win tiers its draw lands (big, mega,
+// super), which a test sets.
+class BareMachine : public Slot {
+ public:
+  static inline std::array<bool, 3> tiers{true, true, true};
+  bool ProducesTestWin(WinType tier) const override {
+    const int k = static_cast<int>(tier) - static_cast<int>(WinType::BigWin);
+    return k >= 0 && k < 3 && tiers[static_cast<size_t>(k)];
+  }
+};
 
 inline plat::GameObject* BuildRecordingPopup(plat::Builder& b, const char* name) {
   plat::GameObject* root = b.root(name, {800, 600});

@@ -207,6 +207,8 @@ class Slot : public MonoState, public IButton, public IMachine {
   virtual void ChangePayLines(bool plus);
   Slot* AsSlot() override { return this; }
   void WinCheat(WinType winType) override;
+  // The engine's win test pays a line of the armed tier's threshold plus one: every tier.
+  bool ProducesTestWin(WinType tier) const override { return tier >= WinType::BigWin && tier <= WinType::SuperBigWin; }
   void FreeCheat() override { is_free_cheat = true; }
   void BonusCheat() override { is_bonus_cheat = true; }
   void JackpotCheat() override { is_jackpot_cheat = true; }

@@ -154,6 +154,15 @@ void ApplyWinCheat(const OutcomeTable& table, Outcome& outcome, WinType tier,
   }
 }
 
+bool ProducesTier(const OutcomeTable& table, WinType tier, const std::array<int, 3>& bigWinThresholds) {
+  if (tier < WinType::BigWin || tier > WinType::SuperBigWin) return false;
+  // The win test as a press draws it; a fixed stream only feeds the fill of the row it lands.
+  plat::Mt19937Source source(0);
+  Outcome landed;
+  ApplyWinCheat(table, landed, tier, bigWinThresholds, source);
+  return landed.multiplier > 0 && TierOf(landed.multiplier, bigWinThresholds) == tier;
+}
+
 void ApplyBonusCheat(Outcome& outcome, int symbol) {
   outcome.grid = IntGrid(kRows, kReels, kBlank);
   for (int reel = 0; reel < kReels; ++reel) outcome.grid(kLineRow, reel) = symbol;

@@ -90,6 +90,9 @@ WinType TierOf(int multiplier, const std::array<int, 3>& bigWinThresholds);
 // is replaced with it. The fill's draws come from `source`, as a draw's would.
 void ApplyWinCheat(const OutcomeTable& table, Outcome& outcome, WinType tier,
                    const std::array<int, 3>& bigWinThresholds, plat::RandomSource& source);
+// Whether the win test of `tier` lands a row of exactly that tier (a table with no pay between two
+// thresholds lands the next tier up instead).
+bool ProducesTier(const OutcomeTable& table, WinType tier, const std::array<int, 3>& bigWinThresholds);
 // The bonus test outcome: `symbol` on the line of every reel between blanks, every reel marked,
 // nothing paid, the bonus drawn.
 void ApplyBonusCheat(Outcome& outcome, int symbol);

@@ -447,6 +447,11 @@ void CabinetSlot::OnSpinResponseSuccess() {
   PlayRound(kResult, hooks);
 }
 
+bool CabinetSlot::ProducesTestWin(WinType tier) const {
+  const CabinetReelMachine* reels = reelMachine.get();
+  return reels && cabinet::ProducesTier(reels->table, tier, reels->arr_big_win);
+}
+
 void CabinetSlot::OnSpinButtonDown() {
   plat::Log::Info("Slot.OnSpinButtonDown()::...");
   SpinButtonHold::Press(*this, {});

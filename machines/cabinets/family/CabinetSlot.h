@@ -105,6 +105,8 @@ class CabinetSlot : public Slot, public SwipePager {
   // auto play on under it.
   void PressFeature();
   void OnSpinResponseSuccess() override;
+  // The tiers a row of the machine's own table lands as the win test draws it.
+  bool ProducesTestWin(WinType tier) const override;
   virtual void OnFinishFreeGames(bool isWin);
   void OnWinPopupButton();
   // The intro spin (config.intro), the last step of the set-up: not ready, the reels spun and

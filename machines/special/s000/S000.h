@@ -33,6 +33,8 @@ class S000 : public SpecialSlot {
   void OnClickCashOutButton() override;
   // The engine's step: the bet wraps at both ends, with its step sounds.
   void ChangeBetIndex(bool up) override { Slot::ChangeBetIndex(up); }
+  // The draw reads none of the test panel's switches: no tier is forced.
+  bool ProducesTestWin(WinType) const override { return false; }
 
  protected:
   void LateUpdate() override;
