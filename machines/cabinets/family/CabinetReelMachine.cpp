@@ -259,6 +259,18 @@ void CabinetReelMachine::StepResult() {
   if (ShowFeatureResult()) return;
   const bool won = reelSetInfo && reelSetInfo->divided > 0;
   if (won || winSoundOnLoss) Play("se_win");
+  // A player leaving (Cash Out pressed while the reels turned) sees the line the reels land on and
+  // the win it paid at the press; nothing counts up into the meter the Cash Out emptied, and no
+  // overlay opens over the closing cabinet.
+  if (owner && owner->IsCashingOut()) {
+    if (won) {
+      ShowAllWinLineAndSymbol();
+      if (CabinetUIInformation* panel = uiInformation.get())
+        panel->SpinWin(info->WinTotalPayout, false, 0, std::string());
+    }
+    ChangeState(States::None);
+    return;
+  }
   if (!won) {
     if (LevelUpWaiting()) {
       ChangeState(States::LevelUP);

@@ -79,6 +79,8 @@ void CabinetSlot::Init() {
   plat::Vec3 at = transform().localPosition;
   at.y = config.pageY[static_cast<size_t>(std::clamp(page_index, 0, 2))];
   transform().localPosition = at;
+  if (const plat::Transform* plate = transform().Find(kProfile))
+    profileScreenY_ = plate->localPosition.y + config.pageY[1];
   minSwipeDistancePixels = static_cast<float>(plat::Screen::height() / 3);
   if (config.introBeforeWiring) Intro();
   if (UIButton* buttons = uiButton.get()) buttons->SetSeparateAuto();
@@ -230,6 +232,53 @@ void CabinetSlot::Update() {
   GlideStep();
 }
 
+// The spin states grey every information button while reels turn; Cash Out is drawn by its own
+// rule, once the frame's steps have set the others.
+void CabinetSlot::LateUpdate() {
+  Slot::LateUpdate();
+  // The SEATED plate stays where the player sees it on the play page, whichever page the cabinet
+  // glides to.
+  if (plat::Transform* plate = transform().Find(kProfile)) {
+    plat::Vec3 at = plate->localPosition;
+    at.y = profileScreenY_ - transform().localPosition.y;
+    plate->localPosition = at;
+  }
+  GreyUnderPopup();
+  if (UIButton* buttons = uiButton.get(); buttons && !buttons->arrInfoButton.empty())
+    if (plat::Button* cashOut = buttons->arrInfoButton.front().get()) cashOut->interactable = CashOutOpen();
+}
+
+std::vector<plat::Button*> CabinetSlot::UnderPopup() const {
+  std::vector<plat::Button*> out;
+  if (const UIButton* buttons = uiButton.get()) {
+    out.push_back(buttons->arrSpinButton[UIButton::kAuto].get());
+    for (size_t k = 1; k < buttons->arrInfoButton.size(); ++k) out.push_back(buttons->arrInfoButton[k].get());
+  }
+  return out;
+}
+
+void CabinetSlot::GreyUnderPopup() {
+  const std::vector<plat::Button*> held = UnderPopup();
+  popupGreyed_.resize(held.size(), false);
+  popupGiveBack_.resize(held.size(), false);
+  const bool popup = PopupOpen();
+  for (size_t k = 0; k < held.size(); ++k) {
+    plat::Button* b = held[k];
+    if (!b) continue;
+    if (popup) {
+      // Made live by the cabinet since the last frame (or live when the popup opened): live again
+      // once the popup goes.
+      if (b->interactable) popupGiveBack_[k] = true;
+      if (!popupGreyed_[k]) popupGiveBack_[k] = b->interactable;
+      popupGreyed_[k] = true;
+      b->interactable = false;
+    } else if (popupGreyed_[k]) {
+      b->interactable = popupGiveBack_[k];
+      popupGreyed_[k] = false;
+    }
+  }
+}
+
 void CabinetSlot::DragStep() {
   if (slotInfo()->IsStartSpin) ClickCheck(transform());
 }
@@ -255,7 +304,8 @@ void CabinetSlot::OnClickBetButton() { OnClickBetUpButton(); }
 
 bool CabinetSlot::BetPressOpen(const char* sound) {
   const SlotInfo* info = slotInfo();
-  if (!info || !info->IsReadyPlay) return false;
+  // A popup over the cabinet (the win banner) keeps the bet it shows the win of.
+  if (!info || !info->IsReadyPlay || PopupOpen()) return false;
   touch_started = false;
   if (info->IsCheckAutoPlay) return false;
   if (SoundManager* s = Sound()) s->Play(sound, false);
@@ -348,19 +398,21 @@ void CabinetSlot::SetSpinButton(bool on) {
     if (plat::Button* b = buttons->arrSpinButton[UIButton::kSpin].get()) b->interactable = on;
 }
 
-bool CabinetSlot::CashOutBlocked() const {
+bool CabinetSlot::CashOutOpen() const {
   const SlotInfo* info = slotInfo();
-  if (!info || info->IsCheckAutoPlay || check_cash_out || IsCashingOut()) return true;
+  if (!info || PopupOpen() || info->IsCheckAutoPlay || check_cash_out || IsCashingOut()) return false;
+  // A feature won is paid when it is played: leaving now would lose it.
+  if (FeatureWon(*info)) return false;
   // A level-up bonus waiting for its overlay is paid before the player may leave.
   const MyInfo* me = myInfo();
   const CabinetReelMachine* reels = reelMachine.get();
-  return me && !me->LevelUpBonusList.empty() && reels &&
-         (reels->InState(CabinetReelMachine::States::Win) || reels->InState(CabinetReelMachine::States::LevelUP));
+  return !(me && !me->LevelUpBonusList.empty() && reels &&
+           (reels->InState(CabinetReelMachine::States::Win) || reels->InState(CabinetReelMachine::States::LevelUP)));
 }
 
 void CabinetSlot::OnClickCashOutButton() {
   touch_started = false;
-  if (CashOutBlocked()) return;
+  if (!CashOutOpen()) return;
   PlayButtonSound();
   check_cash_out = true;
   seat_.BeginCashOut();

@@ -123,6 +123,11 @@ class CabinetSlot : public Slot, public SwipePager {
   bool IsCashingOut() const { return seat_.Leaving(); }
   // A Join has been pressed and has not yet seated the player.
   bool IsJoining() const { return seat_.Joining(); }
+  // Cash Out takes a press now, and is drawn live: refused while the spin button is held for auto
+  // play, a big win counts up, a level-up bonus waits for its overlay, a won feature is still to be
+  // played out, or the player is already leaving. Turning reels do not hold it: their result is
+  // paid and saved at the press.
+  bool CashOutOpen() const;
   // Not seated: only Cash Out takes a press; the spin, auto and other information buttons are
   // drawn greyed, as they cannot act.
   void ShowUnseatedButtons();
@@ -138,6 +143,7 @@ class CabinetSlot : public Slot, public SwipePager {
  protected:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   // The pager's pages from the config.
   SwipePages Pages() const override { return {config.pageY, config.highestSwipePage, config.swipeGlideStep}; }
 
@@ -169,7 +175,6 @@ class CabinetSlot : public Slot, public SwipePager {
   void Intro();
   void DragStep();
   void GlideStep();
-  bool CashOutBlocked() const;
   // The bet buttons' guard: ready, the drag dropped, auto play off; plays `sound`.
   bool BetPressOpen(const char* sound = "se_button");
 
@@ -181,4 +186,13 @@ class CabinetSlot : public Slot, public SwipePager {
   class Round;
   // AUTO, greyed while a won feature plays, since its press waits for the feature's end.
   GreyedButtons featureGreyed_{1};
+  // A popup over the cabinet (the win banner, an overlay) refuses AUTO and the information buttons
+  // but Cash Out (SPIN the slot screen dims itself): greyed while it shows, then each given back
+  // as the cabinet's own states left it, live where they made it live meanwhile.
+  void GreyUnderPopup();
+  std::vector<plat::Button*> UnderPopup() const;
+  std::vector<bool> popupGreyed_;
+  // Where the SEATED plate stands on the screen (its place on the play page).
+  float profileScreenY_ = 0;
+  std::vector<bool> popupGiveBack_;
 };

@@ -423,4 +423,12 @@ TEST_F(S006Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
   ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
 }
 
+TEST_F(S006Test, ACashOutWhileTheReelsTurnIsLiveAndLeavesWithTheWinSaved) {
+  ExpectCashOutWhileTheReelsTurn([&] { return Join(); });
+}
+
+TEST_F(S006Test, TheSeatedPlateStaysPutAsTheCabinetMoves) {
+  ExpectTheSeatedPlateToStayPut([&] { return Join(); });
+}
+
 }  // namespace

@@ -557,4 +557,12 @@ TEST_F(S007Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
   ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
 }
 
+TEST_F(S007Test, ACashOutWhileTheReelsTurnIsLiveAndLeavesWithTheWinSaved) {
+  ExpectCashOutWhileTheReelsTurn([&] { return Join(); });
+}
+
+TEST_F(S007Test, TheSeatedPlateStaysPutAsTheCabinetMoves) {
+  ExpectTheSeatedPlateToStayPut([&] { return Join(); });
+}
+
 }  // namespace

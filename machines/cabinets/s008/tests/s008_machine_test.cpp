@@ -181,4 +181,12 @@ TEST_F(S008Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
   ExpectOnlyCashOutLiveUntilSeated([&] { return Until([&] { return info->IsReadyPlay; }, 10.0f); });
 }
 
+TEST_F(S008Test, ACashOutWhileTheReelsTurnIsLiveAndLeavesWithTheWinSaved) {
+  ExpectCashOutWhileTheReelsTurn([&] { return Until([&] { return info->IsReadyPlay; }, 10.0f); });
+}
+
+TEST_F(S008Test, TheSeatedPlateStaysPutAsTheCabinetMoves) {
+  ExpectTheSeatedPlateToStayPut([&] { return Until([&] { return info->IsReadyPlay; }, 10.0f); });
+}
+
 }  // namespace

@@ -326,4 +326,12 @@ TEST_F(S010Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
   ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
 }
 
+TEST_F(S010Test, ACashOutWhileTheReelsTurnIsLiveAndLeavesWithTheWinSaved) {
+  ExpectCashOutWhileTheReelsTurn([&] { return Join(); });
+}
+
+TEST_F(S010Test, TheSeatedPlateStaysPutAsTheCabinetMoves) {
+  ExpectTheSeatedPlateToStayPut([&] { return Join(); });
+}
+
 }  // namespace

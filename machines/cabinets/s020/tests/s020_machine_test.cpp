@@ -173,4 +173,36 @@ TEST_F(S020Test, OnlyCashOutIsDrawnLiveUntilThePlayerIsSeated) {
   ExpectOnlyCashOutLiveUntilSeated([&] { return Join(); });
 }
 
+// The banner refuses the information buttons, Cash Out among them, and AUTO: each is drawn greyed
+// while it shows, and a press keeps the bet it shows the win of; once it goes they are live again.
+TEST_F(S020Test, TheWinBannerGreysWhatItRefusesAndKeepsTheBet) {
+  ASSERT_TRUE(Join());
+  ASSERT_TRUE(SpinToResult(150));
+  step(2);
+  ASSERT_TRUE(BannerShown());
+  const int bet = info->BetIndex;
+  for (int k = 0; k < 6; ++k) EXPECT_FALSE(Info(k)->interactable) << "information button " << k;
+  EXPECT_FALSE(Spin(UIButton::kAuto)->interactable);
+  EXPECT_FALSE(Tap(Info(3)));
+  machine->OnClickBetUpButton();
+  machine->OnClickMaxBetButton();
+  EXPECT_EQ(info->BetIndex, bet) << "the bet under the banner stays";
+  machine->OnClickCashOutButton();
+  EXPECT_FALSE(machine->IsCashingOut());
+  ASSERT_TRUE(Until([&] { return !BannerShown(); }, 2.5f));
+  step(2);
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(Info(k)->interactable) << "information button " << k;
+  EXPECT_TRUE(Spin(UIButton::kAuto)->interactable);
+  ASSERT_TRUE(Tap(Info(3)));
+  EXPECT_EQ(info->BetIndex, bet + 1);
+}
+
+TEST_F(S020Test, ACashOutWhileTheReelsTurnIsLiveAndLeavesWithTheWinSaved) {
+  ExpectCashOutWhileTheReelsTurn([&] { return Join(); });
+}
+
+TEST_F(S020Test, TheSeatedPlateStaysPutAsTheCabinetMoves) {
+  ExpectTheSeatedPlateToStayPut([&] { return Join(); });
+}
+
 }  // namespace

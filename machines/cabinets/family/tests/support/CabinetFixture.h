@@ -257,6 +257,84 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     EXPECT_TRUE(Spin(UIButton::kSpin)->interactable);
     EXPECT_TRUE(Spin(UIButton::kAuto)->interactable);
   }
+  // The digits of a text as a number ("1,234" -> 1234); -1 when it holds none.
+  static int64_t Digits(const std::string& text) {
+    int64_t value = -1;
+    for (char c : text)
+      if (c >= '0' && c <= '9') value = (value < 0 ? 0 : value * 10) + (c - '0');
+    return value;
+  }
+  // The draw that lands the table's lowest small win (a row of its own, no feature).
+  int SmallWinDraw() const {
+    const cabinet::OutcomeTable& t = reels->table;
+    int draw = -1, lowest = 0;
+    for (size_t k = 0; k < t.rows.size(); ++k) {
+      const cabinet::OutcomeRow& row = t.rows[k];
+      if (row.bonus || row.multiplier <= 0 || row.multiplier > 8 || (draw >= 0 && row.multiplier >= lowest)) continue;
+      draw = k == 0 ? 0 : t.thresholds[k - 1];
+      lowest = row.multiplier;
+    }
+    return draw;
+  }
+  // A Cash Out pressed while the reels of a winning spin still turn: drawn live and taken (the
+  // result is paid and saved at the press); the meter counts down to 0 and stays there as the
+  // reels land, the win display showing the win; the machine closes 2.5 s after the press and the
+  // chips after the spin are kept and saved. `seat` seats the player.
+  void ExpectCashOutWhileTheReelsTurn(const std::function<bool()>& seat) {
+    ASSERT_TRUE(seat());
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay && info->IsStartSpin && !machine->introSpin; }, 10.0f));
+    const int draw = SmallWinDraw();
+    ASSERT_GE(draw, 0);
+    Script(draw);
+    ASSERT_TRUE(Press());
+    step(3);
+    ASSERT_FALSE(info->IsStartSpin) << "the reels turn";
+    ASSERT_FALSE(CabinetSlot::FeatureWon(*info));
+    const uint64_t payout = info->WinTotalPayout;
+    ASSERT_GT(payout, 0u);
+    const uint64_t chips = me->Chip;
+    EXPECT_TRUE(Info(0)->IsInteractable()) << "Cash Out is live while the reels turn";
+    for (int k = 1; k < 6; ++k) EXPECT_FALSE(Info(k)->interactable) << "information button " << k;
+    ASSERT_TRUE(Tap(Info(0)));
+    step(1);
+    EXPECT_TRUE(machine->IsCashingOut());
+    EXPECT_FALSE(Info(0)->interactable) << "a second Cash Out is not wanted";
+    Seconds(1.1f);
+    EXPECT_EQ(Credits(), "0");
+    const bool stood = Until([&] { return info->IsStartSpin; }, 1.1f);
+    if (stood) {
+      step(3);
+      EXPECT_EQ(Credits(), "0") << "nothing counts back into the emptied meter";
+      EXPECT_EQ(Digits(reels->uiInformation->win_text->text), static_cast<int64_t>(payout));
+      EXPECT_FALSE(gui->IsPopup()) << "no overlay over the leaving cabinet";
+    }
+    EXPECT_TRUE(Until([&] { return !gui->IsInGame(); }, 1.5f));
+    EXPECT_EQ(me->Chip, chips);
+    Relaunch();
+    EXPECT_EQ(me->Chip, chips) << "saved";
+  }
+  // The SEATED plate keeps its place on the screen while the cabinet glides to the INFO page and
+  // back.
+  void ExpectTheSeatedPlateToStayPut(const std::function<bool()>& seat) {
+    ASSERT_TRUE(seat());
+    ASSERT_TRUE(Until([&] { return info->IsReadyPlay && info->IsStartSpin && !machine->introSpin; }, 10.0f));
+    const plat::Transform* plate = machine->transform().Find("profile_UI");
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(plate->gameObject().activeInHierarchy());
+    auto screenY = [&] { return machine->transform().localPosition.y + plate->localPosition.y; };
+    const float seated = screenY();
+    machine->OnClickInfoButton();
+    for (int frame = 0; frame < 40; ++frame) {
+      step(1);
+      EXPECT_NEAR(screenY(), seated, 0.01f) << "frame " << frame << " of the move";
+    }
+    EXPECT_NE(CabinetY(), config().pageY[1]) << "the cabinet moved";
+    machine->ShowPage(1);
+    ASSERT_TRUE(Until([&] { return !machine->is_swipe_move; }, 10.0f));
+    EXPECT_NEAR(screenY(), seated, 0.01f);
+  }
+  const CabinetConfig& config() const { return machine->config; }
+
   // Until the intro spin's reels stand and its result step has run.
   bool IntroStopped() {
     return Until([&] { return !machine->introSpin; }, 10.0f);
