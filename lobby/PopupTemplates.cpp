@@ -19,10 +19,11 @@
 // | clip / controller        | constraint                                                             |
 // |--------------------------|------------------------------------------------------------------------|
 // | ADBonus/Show             | entered on "IsShow"; a pop-in only: the code counts, skips and closes.  |
-// | BonusWheel/Idle          | default state: the result panel hidden until a result is shown.        |
+// | BonusWheel/Idle          | default state: the result panel shown beside the wheel, its figures    |
+// |                          | still to come.                                                         |
 // | BonusWheel/Rolling       | a loop; never animates "wheel" (the code turns it).                    |
 // | BonusWheel/BeforeWin     | "SoundPlay" of "se_wheel_stop" as the wheel settles.                   |
-// | BonusWheel/Win           | shows "result" at once (the code counts its texts after 2 s);          |
+// | BonusWheel/Win           | pops "result" in at once (the code counts its texts after 2 s);        |
 // |                          | "SoundPlay" of "se_wheel_win".                                         |
 // | BonusWheel/WinLoop       | the skipped result: "result" shown, a loop.                            |
 // | UIWheelBonusWin/Show     | entered on "IsShow"; never animates "btn_skip" (the code shows it).    |
@@ -41,12 +42,14 @@ void RegisterPopupAnims(plat::AnimLibrary& lib) {
       .any("Show", plat::If("IsShow"))
       .defaultState("Idle");
 
-  lib.clip("BonusWheel/Idle", 0.1f).active("result", {{0, 0}});
+  // The result panel fills the popup's right half from the opening: what the wheel will pay is
+  // shown there as it is known.
+  lib.clip("BonusWheel/Idle", 0.1f).active("result", {{0, 1}});
   lib.clip("BonusWheel/Rolling", 0.5f)
       .loop()
-      .active("result", {{0, 0}})
+      .active("result", {{0, 1}})
       .scale("pointer", {{0, 1}, {0.25f, 1.15f}, {0.5f, 1}});
-  lib.clip("BonusWheel/BeforeWin", 0.4f).active("result", {{0, 0}}).event(0, "SoundPlay", std::string("se_wheel_stop"));
+  lib.clip("BonusWheel/BeforeWin", 0.4f).active("result", {{0, 1}}).event(0, "SoundPlay", std::string("se_wheel_stop"));
   lib.clip("BonusWheel/Win", 0.5f)
       .active("result", {{0, 1}})
       .scale("result", {{0, 0.6f}, {0.3f, 1.05f}, {0.5f, 1}})
@@ -228,15 +231,15 @@ plat::GameObject* BuildBonusWheel(plat::Builder& b) {
   skip->onClick.AddListener(plat::Bind(popup, &BonusWheel::OnClickSkipButton));
   popup->skip_obj = &skip->gameObject();
 
-  plat::GameObject* result = b.child(root, "result", {420, -30, 0}, {700, 700}, false);
+  plat::GameObject* result = b.child(root, "result", {420, -30, 0}, {700, 700});
   plat::ui::image(b, result, "bg", {0, 0, 700, 700},
                   b.sprite("wheel/result", {700, 700}, plat::Color{0.08f, 0.1f, 0.2f, 1}, ""));
   plat::ui::text(b, result, "lbl_login", {0, 270, 640, 60}, "LOGIN BONUS", 48);
-  popup->login_bonus_text = plat::ui::text(b, result, "txt_login", {0, 200, 640, 80}, "", 60);
+  popup->login_bonus_text = plat::ui::text(b, result, "txt_login", {0, 200, 640, 80}, "?", 60);
   plat::ui::text(b, result, "lbl_wheel", {0, 110, 640, 60}, "WHEEL BONUS", 48);
-  popup->wheel_bonus_text = plat::ui::text(b, result, "txt_wheel", {0, 40, 640, 80}, "", 60);
+  popup->wheel_bonus_text = plat::ui::text(b, result, "txt_wheel", {0, 40, 640, 80}, "?", 60);
   plat::ui::text(b, result, "lbl_total", {0, -50, 640, 60}, "TOTAL", 48);
-  popup->total_bonus_text = plat::ui::text(b, result, "txt_total", {0, -130, 640, 100}, "", 80);
+  popup->total_bonus_text = plat::ui::text(b, result, "txt_total", {0, -130, 640, 100}, "?", 80);
   popup->collect_btn = plat::ui::button(b, result, "btn_collect", {0, -260, 340, 110}, "COLLECT");
   popup->collect_btn->interactable = false;
   popup->collect_btn->onClick.AddListener(plat::Bind(popup, &BonusWheel::OnClickCollectButton));
@@ -262,6 +265,15 @@ plat::GameObject* BuildProfile(plat::Builder& b) {
     plat::Toggle* t =
         plat::ui::toggle(b, pictures, fmt::format("toggle_{}", k), {-165.0f + 110.0f * k, 0, 90, 90}, false, group);
     t->onValueChanged.AddListener(plat::Bind(popup, [popup, k](bool) { popup->OnClickToggle(k); }));
+    // Each choice shows its picture; the toggle's mark sits on its corner as the sign of the one
+    // chosen.
+    plat::Image* face = plat::ui::quietImage(b, &t->gameObject(), "face", {0, 0, 76, 76},
+                                             popup->arr_profile_sprites[static_cast<size_t>(k)]);
+    face->transform().SetAsFirstSibling();
+    if (plat::Graphic* mark = t->graphic.get()) {
+      mark->transform().localPosition = {30, -30, 0};
+      mark->transform().sizeDelta = {30, 30};
+    }
     popup->arr_toggles.emplace_back(t);
   }
   plat::InputField* name = plat::ui::input(b, root, "nickname", {120, 300, 560, 90}, "Nickname", 16);

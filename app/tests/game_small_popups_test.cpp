@@ -69,6 +69,16 @@ TEST_F(SmallPopupTest, ProfilePictureTogglesChangeThePictureShown) {
   d().frames(1);
   EXPECT_EQ(profile->profile_sprite_index, 1);
   EXPECT_TRUE(profile->arr_toggles[1]->isOn());
+  // Each choice shows the picture it picks.
+  ASSERT_EQ(profile->arr_toggles.size(), profile->arr_profile_sprites.size());
+  for (size_t k = 0; k < profile->arr_toggles.size(); ++k) {
+    const plat::Transform* face = profile->arr_toggles[k]->transform().Find("face");
+    ASSERT_NE(face, nullptr) << "toggle " << k;
+    const plat::Image* picture = face->gameObject().GetComponent<plat::Image>();
+    ASSERT_NE(picture, nullptr) << "toggle " << k;
+    EXPECT_TRUE(face->gameObject().activeInHierarchy()) << "toggle " << k;
+    EXPECT_EQ(picture->sprite, profile->arr_profile_sprites[k]) << "toggle " << k;
+  }
   ASSERT_TRUE(d().click("Canvas/Panel_Popup/Profile_popup/pictures/toggle_3").invoked);
   EXPECT_EQ(profile->profile_sprite_index, 3);
   EXPECT_EQ(profile->user_img->sprite, profile->arr_profile_sprites[3]);

@@ -35,6 +35,10 @@ class WheelTest : public PopupGameTest {
     const float z = std::fmod(wheel->wheel->localEulerAngles().z, 360.0f);
     return z < 0 ? z + 360 : z;
   }
+  // The wheel has come to rest and its result is on show (counting, or shown at once when skipped).
+  static bool ResultShown(const BonusWheel* wheel) {
+    return wheel->ani && wheel->ani->CurrentState().rfind("wheel_rolling_win", 0) == 0;
+  }
   static float RestAngle(int segment) {
     const float a = std::fmod(378.0f - 36.0f * static_cast<float>(segment), 360.0f);
     return a < 0 ? a + 360 : a;
@@ -127,12 +131,12 @@ TEST_F(WheelTest, TheWheelRestsExactlyOnTheDrawnSegmentWhateverTheFrameTimes) {
       d().random().PushInt(draws[segment]);
       ASSERT_TRUE(d().clickDirect(kWheelSpin));
       float elapsed = 0;
-      for (size_t i = 0; elapsed < 60 && !Active(InPopup("BonusWheel", "result")); ++i) {
+      for (size_t i = 0; elapsed < 60 && !ResultShown(wheel); ++i) {
         const float dt = pattern[i % pattern.size()];
         d().engine().Step(dt);
         elapsed += dt;
       }
-      ASSERT_TRUE(Active(InPopup("BonusWheel", "result"))) << "settled within a minute";
+      ASSERT_TRUE(ResultShown(wheel)) << "settled within a minute";
       EXPECT_EQ(wheel->targetPrice, segment);
       EXPECT_NEAR(WheelAngle(wheel), RestAngle(segment), 1e-3);
       gui()->DestroyPopup();
@@ -147,10 +151,18 @@ TEST_F(WheelTest, TheResultCountsItsThreeLinesThenOffersCollectAndThePrizePopupW
   BonusWheel* wheel = OpenWheelOn(At(2025, 1, 5));
   ASSERT_NE(wheel, nullptr);
   d().seconds(1.1f);
+  // From the opening the right half holds the result panel, its figures still to come and its
+  // collect greyed.
+  EXPECT_TRUE(Active(InPopup("BonusWheel", "result")));
+  for (const char* line : {"result/txt_login", "result/txt_wheel", "result/txt_total"})
+    EXPECT_EQ(d().text(InPopup("BonusWheel", line)), "?") << line;
+  EXPECT_FALSE(d().interactable(kWheelCollect));
   d().random().PushInt(80);  // segment 8: 40,000 chips
   const uint64_t before = me().Chip;
   ASSERT_TRUE(d().click(kWheelSpin).invoked);
-  ASSERT_TRUE(d().waitUntil([&] { return Active(InPopup("BonusWheel", "result")); }, 60.0f));
+  d().frames(30);
+  EXPECT_TRUE(Active(InPopup("BonusWheel", "result"))) << "while the wheel turns";
+  ASSERT_TRUE(d().waitUntil([&] { return ResultShown(wheel); }, 60.0f));
   EXPECT_EQ(wheel->ani->CurrentState(), "wheel_rolling_win");
   EXPECT_EQ(d().text(InPopup("BonusWheel", "result/txt_login")), "");
   EXPECT_FALSE(d().interactable(kWheelCollect));
