@@ -418,9 +418,12 @@ void CabinetSlot::OnClickCashOutButton() {
   seat_.BeginCashOut();
   if (UINumber* numbers = uiNumber.get()) numbers->UpdateZeroChip(std::string());
   if (SlotInfo* info = slotInfo()) info->IsReadyPlay = false;
-  // The player is leaving: no button of the cabinet acts any more, and none looks as if it would.
+  // The player is leaving: no button of the cabinet acts any more, and none looks as if it would
+  // (STOP too, while the reels of the last spin still turn).
   SetSpinButtons(false);
   SetInfoButtons(false);
+  if (UIButton* buttons = uiButton.get())
+    if (plat::Button* stop = buttons->arrSpinButton[UIButton::kStop].get()) stop->interactable = false;
   auto zoomOut = [this] {
     PlayAnimation("zoom_out");
     PlayTicket("ticket_out_animation");

@@ -287,7 +287,8 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     ASSERT_GE(draw, 0);
     Script(draw);
     ASSERT_TRUE(Press());
-    step(3);
+    // Late in the spin, so that its reels land while the player leaves.
+    Seconds(1.0f);
     ASSERT_FALSE(info->IsStartSpin) << "the reels turn";
     ASSERT_FALSE(CabinetSlot::FeatureWon(*info));
     const uint64_t payout = info->WinTotalPayout;
@@ -297,17 +298,20 @@ class CabinetFixture : public slot_test::LobbyMachineFixture<CabinetSlot, Cabine
     for (int k = 1; k < 6; ++k) EXPECT_FALSE(Info(k)->interactable) << "information button " << k;
     ASSERT_TRUE(Tap(Info(0)));
     step(1);
+    float since = kFrame;
     EXPECT_TRUE(machine->IsCashingOut());
     EXPECT_FALSE(Info(0)->interactable) << "a second Cash Out is not wanted";
-    Seconds(1.1f);
-    EXPECT_EQ(Credits(), "0");
-    const bool stood = Until([&] { return info->IsStartSpin; }, 1.1f);
-    if (stood) {
-      step(3);
-      EXPECT_EQ(Credits(), "0") << "nothing counts back into the emptied meter";
-      EXPECT_EQ(Digits(reels->uiInformation->win_text->text), static_cast<int64_t>(payout));
-      EXPECT_FALSE(gui->IsPopup()) << "no overlay over the leaving cabinet";
+    EXPECT_FALSE(Spin(UIButton::kStop)->interactable) << "nothing of the leaving cabinet acts";
+    while (!info->IsStartSpin && since < 2.3f) {
+      step(1);
+      since += kFrame;
     }
+    ASSERT_TRUE(info->IsStartSpin) << "the reels stand before the machine closes";
+    step(3);
+    EXPECT_EQ(Digits(reels->uiInformation->win_text->text), static_cast<int64_t>(payout));
+    EXPECT_FALSE(gui->IsPopup()) << "no overlay over the leaving cabinet";
+    Seconds(std::max(0.0f, 1.2f - since));
+    EXPECT_EQ(Credits(), "0") << "nothing counts back into the emptied meter";
     EXPECT_TRUE(Until([&] { return !gui->IsInGame(); }, 1.5f));
     EXPECT_EQ(me->Chip, chips);
     Relaunch();
