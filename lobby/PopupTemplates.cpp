@@ -258,20 +258,20 @@ plat::GameObject* BuildProfile(plat::Builder& b) {
   for (int k = 0; k < 4; ++k)
     popup->arr_profile_sprites.push_back(
         b.sprite(fmt::format("profile/face_{}", k), {200, 200}, faces[k], fmt::format("FACE {}", k + 1)));
-  popup->user_img = plat::ui::image(b, root, "user_img", {-480, 170, 240, 240}, popup->arr_profile_sprites[1]);
-  plat::GameObject* pictures = b.child(root, "pictures", {-480, -110, 0}, {440, 110});
+  popup->user_img = plat::ui::image(b, root, "user_img", {-450, 170, 240, 240}, popup->arr_profile_sprites[1]);
+  plat::GameObject* pictures = b.child(root, "pictures", {-450, -110, 0}, {400, 110});
   plat::ToggleGroup* group = b.add<plat::ToggleGroup>(pictures);
   for (int k = 0; k < 4; ++k) {
     plat::Toggle* t =
-        plat::ui::toggle(b, pictures, fmt::format("toggle_{}", k), {-165.0f + 110.0f * k, 0, 90, 90}, false, group);
+        plat::ui::toggle(b, pictures, fmt::format("toggle_{}", k), {-150.0f + 100.0f * k, 0, 86, 86}, false, group);
     t->onValueChanged.AddListener(plat::Bind(popup, [popup, k](bool) { popup->OnClickToggle(k); }));
     // Each choice shows its picture; the toggle's mark sits on its corner as the sign of the one
     // chosen.
-    plat::Image* face = plat::ui::quietImage(b, &t->gameObject(), "face", {0, 0, 76, 76},
+    plat::Image* face = plat::ui::quietImage(b, &t->gameObject(), "face", {0, 0, 72, 72},
                                              popup->arr_profile_sprites[static_cast<size_t>(k)]);
     face->transform().SetAsFirstSibling();
     if (plat::Graphic* mark = t->graphic.get()) {
-      mark->transform().localPosition = {30, -30, 0};
+      mark->transform().localPosition = {28, -28, 0};
       mark->transform().sizeDelta = {30, 30};
     }
     popup->arr_toggles.emplace_back(t);

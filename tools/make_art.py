@@ -375,7 +375,8 @@ def sym_diamond(s):
     s.add(f'<polyline points="80,74 100,30 120,74" fill="none" stroke="{SAPPHIRE[2]}" stroke-width="3"/>')
 
 
-def badge(text, colours, burst=False, size=40):
+def badge(text, colours, burst=False, size=40, inset=0):
+    # `inset` draws the ribbon that much inside the picture's sides (a long word kept on the shield).
     def draw(s):
         if burst:
             s.add(f'<polygon points="{star_points(100, 100, 96, 70, 12)}" fill="{s.grad(colours)}" {ol(6)}/>')
@@ -383,7 +384,8 @@ def badge(text, colours, burst=False, size=40):
             s.add(f'<path d="M100 8 L178 40 L178 112 Q178 166 100 194 Q22 166 22 112 L22 40 Z" fill="{s.grad(colours)}" {ol(7)}/>')
             s.add(f'<path d="M100 24 L164 50 L164 110 Q164 154 100 178 Q36 154 36 110 L36 50 Z" fill="none" '
                   f'stroke="{colours[0]}" stroke-width="4" opacity="0.8"/>')
-        s.add(f'<rect x="6" y="{100 - size * 0.75:.0f}" width="188" height="{size * 1.3:.0f}" rx="12" fill="{s.grad(GOLD)}" {ol(5)}/>')
+        s.add(f'<rect x="{6 + inset}" y="{100 - size * 0.75:.0f}" width="{188 - 2 * inset}" height="{size * 1.3:.0f}" '
+              f'rx="12" fill="{s.grad(GOLD)}" {ol(5)}/>')
         lines = text.split("|")
         for i, line in enumerate(lines):
             y = 100 + size * 0.32 + (i - (len(lines) - 1) / 2) * size * 0.95
@@ -406,7 +408,7 @@ CLASSIC_SET = {
 }
 BADGES = {
     "wild": badge("WILD", AMETHYST, size=48), "scatter": badge("SCATTER", SEA, burst=True, size=34),
-    "bonus": badge("BONUS", RUBY, size=44), "free_game": badge("FREE|GAMES", EMERALD, size=40),
+    "bonus": badge("BONUS", RUBY, size=34, inset=16), "free_game": badge("FREE|GAMES", EMERALD, size=40),
     "jackpot": badge("JACKPOT", GOLD, burst=True, size=34),
 }
 
@@ -1214,11 +1216,26 @@ def write_cabinet_parts():
         s.add(f'<rect x="34" y="34" width="332" height="332" rx="28" fill="{s.lin(colours[2], colours[2], colours[1], horizontal=True)}" {ol(4)}/>')
         s.add(f'<rect x="48" y="40" width="20" height="320" rx="10" fill="#ffffff" opacity="0.12"/>')
         s.write(f"Frames/{name}")
-    s = Svg(1920, 1080, ' preserveAspectRatio="none"')
-    s.add(f'<rect width="1920" height="1080" fill="{s.lin("#1a1433", "#07050f", "#100c22")}"/>')
-    for x in range(0, 1921, 160):
-        s.add(f'<rect x="{x}" y="0" width="4" height="1080" fill="#ffffff" opacity="0.03"/>')
-    s.add(f'<ellipse cx="960" cy="540" rx="700" ry="600" fill="{s.rad("#3a2a6e", "#000000", inner_opacity=0.35, outer_opacity=0)}"/>')
+    # The hall behind the cabinet, as tall as its three pages: the neighbouring cabinets stand in
+    # the dim on either side, each with its lit reel window and lamp row, between gold pilasters.
+    s = Svg(1920, 4400)
+    s.add(f'<rect width="1920" height="4400" fill="{s.lin("#221a44", "#07050f", "#120d28")}"/>')
+    body = {"left": s.lin("#5a1a28", "#1c0710", "#3a0d18"), "right": s.lin("#1c3a78", "#070f24", "#0f2250")}
+    window = s.lin("#fffdf7", "#a89fc0")
+    glow = s.rad("#f5b82e", "#000000", inner_opacity=0.35, outer_opacity=0)
+    for top in range(0, 4400, 1100):
+        for side, x in (("left", -250), ("right", 1610)):
+            s.add(f'<rect x="{x}" y="{top + 90}" width="560" height="920" rx="44" fill="{body[side]}" '
+                  f'stroke="#a86a0c" stroke-width="6" opacity="0.75"/>')
+            wx = x + 330 if side == "left" else x + 30
+            s.add(f'<ellipse cx="{wx + 100}" cy="{top + 420}" rx="240" ry="200" fill="{glow}"/>')
+            s.add(f'<rect x="{wx}" y="{top + 330}" width="200" height="170" rx="14" fill="{window}" '
+                  f'stroke="#f5b82e" stroke-width="5" opacity="0.55"/>')
+            for k in range(5):
+                s.add(f'<circle cx="{wx + 20 + 40 * k}" cy="{top + 200}" r="11" fill="#ffe58f" opacity="0.6"/>')
+            s.add(f'<rect x="{wx}" y="{top + 600}" width="200" height="60" rx="12" fill="#e63946" opacity="0.45"/>')
+        for x in (326, 1584):
+            s.add(f'<rect x="{x}" y="{top}" width="10" height="1100" fill="{s.grad(GOLD)}" opacity="0.35"/>')
     s.write("Backgrounds/cabinet_wall")
     # The reel strips' paper, shaded as a drum: darker at the top and the bottom.
     s = Svg(300, 300, ' data-slice="30 40 30 40"')
