@@ -2,7 +2,7 @@
 // The checks every machine passes, whatever its family: entered from the lobby through the pager,
 // 200 spins on a fixed seed (40 in the sanitizer build, support/TestBudget.h) with its overlays
 // collected and its offers declined, then one spin for each outcome its developer test panel
-// offers (the big, mega and super win; free games, the bonus game and the jackpot where the
+// offers (the win tiers the machine lands; free games, the bonus game and the jackpot where the
 // machine has them), each back to idle in bounded time with the chips conserved; left, restarted
 // and entered again with the balance saved; left in the middle of a spin, of a count-up and of a
 // feature (the panel's first game where it offers one) without losing a chip; no error logged.
