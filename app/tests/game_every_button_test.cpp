@@ -1,11 +1,14 @@
-// Every machine, in each state a player meets (entered, ready, spinning, in auto play, in the
-// feature the test panel reaches): every button drawn shows its picture, and a button drawn on a
-// plain frame shows its label. And the test panel offers exactly the win tiers the machine's
-// draw lands.
+// Every machine, in each state a player meets (entered, two seconds later while its intro, seat or
+// opening runs, ready, spinning, in auto play, in the feature the test panel reaches): every button
+// drawn shows its picture (a face whose sprite is gone draws as a bare white rectangle), a button
+// drawn on a plain frame shows its label, and no button of the machine covers its meters' plate,
+// where the credits and wins are read. And the test panel offers exactly the win tiers the
+// machine's draw lands.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,12 +24,15 @@
 #include "engine/machine/MachineMaths.h"
 #include "engine/machine/ReelMachine.h"
 #include "engine/machine/Slot.h"
+#include "engine/ui/UINumber.h"
 #include "every_machine.h"
 #include "game_driver.h"
 #include "game_fixture.h"
 #include "machine_player.h"
 #include "plat/script.h"
+#include "plat/transform.h"
 #include "plat/ui.h"
+#include "support/RectIn.h"
 #include "support/TestMachine.h"
 
 namespace {
@@ -66,12 +72,32 @@ std::vector<std::string> BlankButtons(const std::string& state) {
   return faults;
 }
 
-// Faults another machine's owner mends; each row goes once its machine draws the button whole.
-const std::map<std::string, std::string>& Exempt() {
-  static const std::map<std::string, std::string> rows = {
-      {"S003 auto play", "S003's AUTO loses its picture while auto play runs"},
-  };
-  return rows;
+// True when a graphic of `go` is drawn now, visibly.
+bool Drawn(const plat::GameObject& go) {
+  for (const plat::DrawItem& item : plat::DrawOrder())
+    if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && &g->gameObject() == &go)
+      if (g->color.a > 0.05f) return true;
+  return false;
+}
+
+// The machine's buttons drawn over its meters' plate (the meters' child "plate"), by path.
+std::vector<std::string> OverMeters(const Slot& machine) {
+  const UINumber* numbers = machine.uiNumber.get();
+  const plat::Transform* plate = numbers ? numbers->transform().Find("plate") : nullptr;
+  if (!plate || !Drawn(plate->gameObject())) return {};
+  const plat::Rect meters = slot_test::ScreenRect(plate->gameObject());
+  std::vector<std::string> over;
+  for (const plat::Button* button : machine.GetComponentsInChildren<plat::Button>()) {
+    const plat::GameObject& go = button->gameObject();
+    if (!go.activeInHierarchy() || !Drawn(go)) continue;
+    const plat::Rect r = slot_test::ScreenRect(go);
+    const float w = std::min(r.xMax(), meters.xMax()) - std::max(r.xMin(), meters.xMin());
+    const float h = std::min(r.yMax(), meters.yMax()) - std::max(r.yMin(), meters.yMin());
+    // More than a pixel's overlap each way.
+    if (w > 1 && h > 1)
+      over.push_back(fmt::format("{} is drawn over the meters by {:.0f} x {:.0f}", plat::script::PathOf(go), w, h));
+  }
+  return over;
 }
 
 class EveryButtonTest : public ::testing::TestWithParam<int> {};
@@ -84,21 +110,18 @@ TEST_P(EveryButtonTest, EveryDrawnButtonShowsItsPictureAndLabelInEveryState) {
   plat::testing::GameDriver& d = player.driver();
   std::vector<std::string> faults;
   auto look = [&](const std::string& state) {
-    const std::string row = fmt::format("S{:03} {}", number, state);
-    const auto exempt = Exempt().find(row);
-    for (const std::string& fault : BlankButtons(state)) {
-      if (exempt != Exempt().end())
-        std::cout << fmt::format("[ exempt ] S{:03} {} ({})\n", number, fault, exempt->second);
-      else
-        faults.push_back(fault);
-    }
+    for (std::string& fault : BlankButtons(state)) faults.push_back(std::move(fault));
   };
   ASSERT_TRUE(player.EnterDrawn(why)) << why;
   look("entry");
+  d.frames(120);
+  look("2 s after entry");
   // The game started again and the machine entered anew, this time played up to ready.
   player.Restart();
   ASSERT_TRUE(player.Enter(why)) << why;
   look("ready");
+  if (const Slot* ready = player.machine())
+    for (std::string& over : OverMeters(*ready)) faults.push_back("ready: " + over);
   ASSERT_TRUE(player.PressSpin(why)) << why;
   d.frames(10);
   look("spinning");
