@@ -62,6 +62,7 @@ void DataManager::Init() {
   myInfo = std::make_unique<MyInfo>();
   spinLedger.chips = [this] { return myInfo ? myInfo->Holdings() : 0; };
   spinLedger.statistics = [this] { return myInfo ? &myInfo->GetSpinData() : nullptr; };
+  spinLedger.openJournal = [this] { return myInfo ? myInfo->OpenLedgerSpin() : std::nullopt; };
   myInfo->platform = Platform::Android;
   myInfo->Load(false);
   myInfo->SpinDataLoad(false);

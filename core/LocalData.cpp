@@ -45,6 +45,10 @@ void Fields(Record& d, Field&& field) {
   field("continue_bonus_count", d.continue_bonus_count);
   field("levelup_bonus_list", d.levelup_bonus_list);
   field("spin_journal", d.spin_journal);
+  field("spin_serial", d.spin_serial);
+  field("spin_open", d.spin_open);
+  field("spin_machine", d.spin_machine);
+  field("spin_stake", d.spin_stake);
 }
 
 }  // namespace
@@ -56,5 +60,6 @@ void LocalData::WriteTo(plat::RecordWriter& w) const {
 std::optional<LocalData> LocalData::ReadFrom(const plat::RecordReader& r, std::string* whyNot) {
   LocalData d = FirstRun(plat::Clock::Now());
   if (!record_fields::ReadAll(r, d, whyNot, [](auto& rec, auto&& field) { Fields(rec, field); })) return std::nullopt;
+  d.spinsNumbered = r.has("spin_serial");
   return d;
 }

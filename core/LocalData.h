@@ -41,6 +41,15 @@ class LocalData {
   // The spin in flight (core/SpinJournal.h, as text), or empty when none is; empty in an older
   // record.
   std::string spin_journal;
+  // The spin the record last staked (numbered from 1), and whether it is still to be settled,
+  // with the machine and the stake of its press: what the record itself proves of the journal's
+  // spin. A record written before spins were numbered has none of them (spinsNumbered false).
+  uint64_t spin_serial = 0;
+  bool spin_open = false;
+  int32_t spin_machine = -1;
+  uint64_t spin_stake = 0;
+  // Not stored: false for a record read without "spin_serial".
+  bool spinsNumbered = true;
 
   void WriteTo(plat::RecordWriter& w) const;
   // Missing members take their first-run value (logged); a member of the wrong type fails.

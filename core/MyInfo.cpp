@@ -161,17 +161,19 @@ bool MyInfo::LoadInfo(std::string* error) {
   ApplyMaxExp();
   journal_.reset();
   interrupted_.reset();
+  unreadable_.reset();
+  ledgerSpin_ = false;
+  staked_ = {localData.spin_serial, localData.spin_machine, localData.spin_stake};
+  spinOpen_ = localData.spin_open;
   if (!localData.spin_journal.empty()) {
     std::string why;
     interrupted_ = SpinJournal::Decode(localData.spin_journal, &why);
+    // Nothing in it can be trusted, not even its stake: it stays stored, and the settlement keeps
+    // it aside with what the record itself proves was staked.
     if (!interrupted_) {
-      // Nothing in it can be trusted, not even its stake: it is kept for a look, not settled.
-      const std::string kept = KeepUnreadable(kJournalKey, localData.spin_journal);
-      localData.spin_journal.clear();
-      Save();
+      unreadable_.emplace(localData.spin_journal, why);
       plat::Log::Warning(fmt::format(
-          "MyInfo.LoadInfo():: the stored spin journal is unreadable ({}); it is kept under {} and not settled", why,
-          kept));
+          "MyInfo.LoadInfo():: the stored spin journal is unreadable ({}); it is kept and not settled", why));
     }
   }
   PayPendingLevelUpBonuses();
@@ -237,7 +239,7 @@ void MyInfo::LocalDataSave() {
   localData.local_level = Level;
   localData.local_exp = Exp;
   localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
-  localData.spin_journal = StoredJournal();
+  StoreJournal();
   Save();
 }
 
@@ -260,7 +262,7 @@ void MyInfo::LocalCoinDataSave() {
   localData.local_level = Level;
   localData.local_exp = Exp;
   localData.levelup_bonus_list = JoinBonuses(LevelUpBonusList);
-  localData.spin_journal = StoredJournal();
+  StoreJournal();
   Save();
 }
 
@@ -402,10 +404,32 @@ void MyInfo::BeginSpin(int machine, uint64_t stake, std::string state, std::stri
   j.state = std::move(state);
   j.forced = std::move(forced);
   OpenJournal(std::move(j));
+  ledgerSpin_ = true;
+}
+
+void MyInfo::OpenJournal(SpinJournal journal) {
+  // A record from before games were numbered starts at 1; an unsettled journal from the last run
+  // keeps its number, so the next is past it either way.
+  staked_.serial = std::max(staked_.serial, interrupted_ ? interrupted_->serial : 0) + 1;
+  staked_.machine = journal.machine;
+  staked_.stake = journal.stake;
+  spinOpen_ = true;
+  localData.spinsNumbered = true;
+  journal.serial = staked_.serial;
+  journal_ = std::move(journal);
+  ledgerSpin_ = false;
 }
 
 void MyInfo::AnswerSpin(int value) {
   if (journal_) journal_->answers.push_back({value, ResultStreamState()});
+}
+
+void MyInfo::AnswerRound(size_t round, int value) {
+  if (!journal_ || round > journal_->answers.size()) return;
+  if (round == journal_->answers.size())
+    journal_->answers.push_back({value, {}});
+  else
+    journal_->answers[round] = {value, {}};
 }
 
 void MyInfo::AddSpinStake(uint64_t stake) {
@@ -416,19 +440,53 @@ void MyInfo::AddSpinStake(uint64_t stake) {
 void MyInfo::EndSpin() {
   if (!journal_) return;
   journal_.reset();
+  ledgerSpin_ = false;
+  spinOpen_ = false;
   // The record no longer holds the spin: a later start has nothing of it to settle. (Saved as the
   // machines save, with a medal machine's coins.)
   LocalCoinDataSave();
 }
 
-std::string MyInfo::StoredJournal() const {
-  // An interrupted spin not yet settled stays stored until it is.
-  if (journal_) return journal_->Encode();
-  return interrupted_ ? interrupted_->Encode() : std::string();
+std::optional<uint64_t> MyInfo::OpenLedgerSpin() const {
+  if (!journal_ || !ledgerSpin_) return std::nullopt;
+  return journal_->serial;
+}
+
+void MyInfo::CutOpenSpin() {
+  if (!journal_) return;
+  interrupted_ = std::move(journal_);
+  journal_.reset();
+  ledgerSpin_ = false;
+}
+
+std::optional<StakedSpin> MyInfo::UnsettledSpin() const {
+  if (!spinOpen_ || !localData.spinsNumbered) return std::nullopt;
+  return staked_;
+}
+
+void MyInfo::StoreJournal() {
+  // An interrupted spin not yet settled stays stored until it is, and so does the text of one
+  // that could not be read.
+  localData.spin_journal = journal_       ? journal_->Encode()
+                           : interrupted_ ? interrupted_->Encode()
+                           : unreadable_  ? unreadable_->first
+                                          : std::string();
+  localData.spin_serial = staked_.serial;
+  localData.spin_open = spinOpen_;
+  localData.spin_machine = staked_.machine;
+  localData.spin_stake = staked_.stake;
 }
 
 uint64_t MyInfo::SettleInterruptedSpin(uint64_t owed, uint64_t charged) {
   interrupted_.reset();
+  unreadable_.reset();
+  if (!journal_) spinOpen_ = false;
+  // The unnumbered journal of an older record counts as its first game: put back, it is no
+  // longer the open one.
+  if (!localData.spinsNumbered) {
+    staked_.serial = std::max<uint64_t>(staked_.serial, 1);
+    localData.spinsNumbered = true;
+  }
   Chip = Util::SaturatingAdd(Chip, owed);
   const uint64_t taken = std::min(Chip, charged);
   Chip -= taken;
@@ -436,9 +494,10 @@ uint64_t MyInfo::SettleInterruptedSpin(uint64_t owed, uint64_t charged) {
   return taken;
 }
 
-std::string MyInfo::RefuseInterruptedSpin(const SpinJournal& journal) {
-  const std::string kept = KeepUnreadable(kJournalKey, journal.Encode());
-  SettleInterruptedSpin(journal.stake);
+std::string MyInfo::RefuseInterruptedSpin(uint64_t refund) {
+  const std::string text = interrupted_ ? interrupted_->Encode() : unreadable_ ? unreadable_->first : std::string();
+  const std::string kept = text.empty() ? std::string() : KeepUnreadable(kJournalKey, text);
+  SettleInterruptedSpin(refund);
   return kept;
 }
 

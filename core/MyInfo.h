@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/LocalData.h"
@@ -121,13 +122,18 @@ class MyInfo {
   void SetChips(uint64_t chips);
 
   // ---- the spin journal (core/SpinJournal.h) ----
+  // Each paid game is numbered at its press: the journal carries the number, and the record keeps
+  // it with the machine and the stake (StakedSpin) until the game is settled, so that only the
+  // record's own open game is ever settled, and once.
+  //
   // The press of a paid spin of catalogue machine `machine`: opens the spin in the spin ledger and
   // the journal with the stake, the bet index and the result stream's state, `state`, what the
   // machine carries into the spin, and `forced`, the test panel's outcome. Saved by the save that
   // takes the stake.
   void BeginSpin(int machine, uint64_t stake, std::string state = {}, std::string forced = {});
-  // Opens `journal` as the game in flight without a spin of the spin ledger (the double-up).
-  void OpenJournal(SpinJournal journal) { journal_ = std::move(journal); }
+  // Opens `journal` as the game in flight, numbered as the record's next one (the double-up opens
+  // its game so, without a spin of the spin ledger).
+  void OpenJournal(SpinJournal journal);
   // What the game in flight has come to, in its maths entry's words; the caller saves.
   void SetJournalState(std::string state) {
     if (journal_) journal_->state = std::move(state);
@@ -135,21 +141,39 @@ class MyInfo {
   // The player's answer inside the spin (a choice, a pick), with the stream's state after it;
   // the caller saves.
   void AnswerSpin(int value);
+  // The player's answer for round `round` of a game that draws nothing after its answers (the
+  // double-up's colours): replaces that round's answer, or is the next round's; no stream state is
+  // kept. The caller saves.
+  void AnswerRound(size_t round, int value);
   // A paid game the open spin led to takes `stake` (booked into the spin ledger's open spin and
   // kept in the journal); the caller saves with the stake taken.
   void AddSpinStake(uint64_t stake);
   // The spin is over: nothing of it is owed. Saved at once.
   void EndSpin();
   const std::optional<SpinJournal>& OpenSpin() const { return journal_; }
+  // The serial of the open journal while it books a spin of the spin ledger (not the double-up's
+  // game); nothing otherwise.
+  std::optional<uint64_t> OpenLedgerSpin() const;
   // The spin the last run left unfinished (read by LoadInfo), until SettleInterruptedSpin.
   const std::optional<SpinJournal>& InterruptedSpin() const { return interrupted_; }
+  // The stored journal the last run left when it could not be decoded (its text and why), until
+  // SetAsideUnreadableSpin.
+  const std::optional<std::pair<std::string, std::string>>& UnreadableSpin() const { return unreadable_; }
+  // The open journal becomes the interrupted spin (its machine is gone); nothing is saved.
+  void CutOpenSpin();
+  // The game the record staked and has not settled, as the record itself proves it; nothing
+  // when every game it staked is settled, or for a record from before games were numbered.
+  std::optional<StakedSpin> UnsettledSpin() const;
+  // True for a record read from a version that did not number games, until it settles one.
+  bool Unnumbered() const { return !localData.spinsNumbered; }
   // Credits `owed` for the interrupted spin (saturating), takes `charged` (stakes of its games
-  // still to come; never below no chips) and forgets it, in one save. Returns the chips taken.
+  // still to come; never below no chips), forgets it and marks the record's game settled, in one
+  // save. Returns the chips taken.
   uint64_t SettleInterruptedSpin(uint64_t owed, uint64_t charged = 0);
-  // Keeps `journal`, a spin's that cannot be replayed, aside under kJournalKey +
-  // ".unreadable-<UTC time>" in the preferences, refunds its stake (saturating) and forgets the
-  // interrupted spin, in one save; returns the key it is kept under.
-  std::string RefuseInterruptedSpin(const SpinJournal& journal);
+  // Keeps the interrupted spin's journal, one that cannot be settled, aside under kJournalKey +
+  // ".unreadable-<UTC time>" in the preferences, refunds `refund` (saturating), forgets it and
+  // marks the record's game settled, in one save; returns the key it is kept under.
+  std::string RefuseInterruptedSpin(uint64_t refund);
   // The name a journal that cannot be replayed is kept aside under (see KeepUnreadable).
   static constexpr std::string_view kJournalKey = "spin_journal";
 
@@ -208,7 +232,8 @@ class MyInfo {
   // Books a win of `amount` chips into the spin ledger's open spin and the journal.
   void BookWin(std::string_view source, uint64_t amount);
   void MigratePlainToken();
-  std::string StoredJournal() const;
+  // Copies the journal and the record's numbered game into the record (each save does).
+  void StoreJournal();
   void ApplyMaxExp();
   // Credits (and saves) the level-up bonuses the record still holds: the last run ended before
   // they were collected.
@@ -220,6 +245,12 @@ class MyInfo {
   SpinData spinData;
   std::optional<SpinJournal> journal_;
   std::optional<SpinJournal> interrupted_;
+  std::optional<std::pair<std::string, std::string>> unreadable_;
+  // The record's last numbered game and whether it is still to be settled (LocalData's spin_*
+  // members), live.
+  StakedSpin staked_;
+  bool spinOpen_ = false;
+  bool ledgerSpin_ = false;  // the open journal books a spin of the spin ledger
   std::vector<uint64_t> arr_max_exp;
   std::vector<uint64_t> arr_levelup_coin;
 };

@@ -32,6 +32,11 @@ std::string SpinJournal::Encode() const {
   plat::AppendJsonString(out, forced);
   out += ",\"machine\":";
   number(machine);
+  // Written once spins are numbered, so that an unnumbered journal saves again unchanged.
+  if (serial != 0) {
+    out += ",\"serial\":";
+    number(serial);
+  }
   out += ",\"stake\":";
   number(stake);
   out += ",\"stakes\":";
@@ -73,6 +78,8 @@ std::optional<SpinJournal> SpinJournal::Decode(std::string_view text, std::strin
       return fail(fmt::format("member \"{}\" is missing or not an integer", key));
   if (!integer("stake", out.stake)) return fail("member \"stake\" is missing or not a chip amount");
   if (!integer("credited", out.credited)) return fail("member \"credited\" is missing or not a chip amount");
+  // A journal saved before spins were numbered has no serial.
+  if (j->contains("serial") && !integer("serial", out.serial)) return fail("member \"serial\" is not a spin number");
   // A record written before later stakes were journaled has none.
   if (j->contains("stakes") && !integer("stakes", out.laterStakes))
     return fail("member \"stakes\" is not a chip amount");

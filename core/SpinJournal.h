@@ -34,10 +34,22 @@ struct SpinJournal {
   // Stakes taken so far by the games the spin led to (a medal machine's bonus and lamp games),
   // beside the stake at the press.
   uint64_t laterStakes = 0;
+  // The number the player record gave the press (MyInfo::OpenJournal); 0 in a journal saved before
+  // spins were numbered.
+  uint64_t serial = 0;
 
   bool operator==(const SpinJournal&) const = default;
 
   // The record's text (JSON), and back: nothing, with `why`, for text that is not a journal.
   std::string Encode() const;
   static std::optional<SpinJournal> Decode(std::string_view text, std::string* why);
+};
+
+// What the player record itself proves of the spin in flight: its number, the machine it was
+// staked on and the stake its press took. Kept beside the journal in every save.
+struct StakedSpin {
+  uint64_t serial = 0;
+  int machine = -1;
+  uint64_t stake = 0;
+  bool operator==(const StakedSpin&) const = default;
 };

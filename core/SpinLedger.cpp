@@ -34,17 +34,42 @@ void SpinOutcome::Feature(std::string_view name, int times) {
   features[name] += times;
 }
 
-void SpinLedger::Settle() {
+void SpinLedger::Settle() { Complete(true); }
+
+void SpinLedger::Complete(bool mayBeCut) {
   if (settled_ || kept_.empty()) return;
   settled_ = true;
   const SpinOutcome& spin = kept_.back();
+  const std::string_view machine = machine_.empty() ? std::string_view("a machine") : std::string_view(machine_);
+  if (const std::optional<uint64_t> serial = mayBeCut && openJournal ? openJournal() : std::nullopt) {
+    plat::Log::Info(
+        fmt::format("SpinLedger:: interrupted spin {} (serial {}) on {}: stake {}, won so far {}, level-up bonus "
+                    "{}, chips {}; the rest is settled on the next start",
+                    count_ - 1, *serial, machine, spin.stake, spin.won, spin.levelUpBonus, chips ? chips() : 0));
+    return;
+  }
   plat::Log::Info(fmt::format("SpinLedger:: spin {} settled on {}: stake {}, won {}, level-up bonus {}, chips {}",
-                              count_ - 1, machine_.empty() ? "a machine" : machine_, spin.stake, spin.won,
-                              spin.levelUpBonus, chips ? chips() : 0));
+                              count_ - 1, machine, spin.stake, spin.won, spin.levelUpBonus, chips ? chips() : 0));
+}
+
+void SpinLedger::LogSettlement(uint64_t serial, std::string_view machine, const SpinOutcome& replayed, uint64_t paid,
+                               uint64_t taken, uint64_t refunded, std::string_view refused) const {
+  const uint64_t left = chips ? chips() : 0;
+  if (!refused.empty()) {
+    plat::Log::Info(
+        fmt::format("SpinLedger:: interrupted spin (serial {}) not replayed on {}: {}; refunded {}, chips {}", serial,
+                    machine, refused, refunded, left));
+    return;
+  }
+  plat::Log::Info(
+      fmt::format("SpinLedger:: interrupted spin (serial {}) settled on {}: stake {}, won {}, paid {}, taken {}, "
+                  "chips {}",
+                  serial, machine, replayed.stake, replayed.won, paid, taken, left));
 }
 
 void SpinLedger::BeginSpin(uint64_t stake) {
-  Settle();
+  // The next press: the spin before is over, whatever its journal still says.
+  Complete(false);
   settled_ = false;
   kept_.emplace_back().stake = stake;
   ++count_;

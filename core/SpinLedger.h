@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,16 @@ class SpinLedger {
   // won and the chips it left, so that a player's account can be reconciled spin by spin.
   void SetMachine(std::string name) { machine_ = std::move(name); }
   std::function<uint64_t()> chips;
+  // The number of the open spin's journal while the spin is not over; unset or nothing: every
+  // spin completed is over. A spin completed with its journal still open was cut (a quit, its
+  // machine left in its middle) and is logged as interrupted: the rest of it is settled on the
+  // next start, which logs that settlement (LogSettlement).
+  std::function<std::optional<uint64_t>()> openJournal;
+  // The settlement of an interrupted spin, numbered `serial`, on `machine`: one [info] line with
+  // what the replay staked and won, what was paid, taken and refunded now, and the chips it left;
+  // or, with `refused`, why it was not replayed.
+  void LogSettlement(uint64_t serial, std::string_view machine, const SpinOutcome& replayed, uint64_t paid,
+                     uint64_t taken, uint64_t refunded, std::string_view refused = {}) const;
   // Books into the open spin; before the first spin there is none, and nothing is booked.
   void Credit(std::string_view source, uint64_t amount);
   // A paid game that the open spin led to (a medal machine's bonus game) adds its stake to it;
@@ -71,6 +82,8 @@ class SpinLedger {
 
  private:
   SpinOutcome* Open();
+  // Logs the open spin as complete: as interrupted when `mayBeCut` and its journal is still open.
+  void Complete(bool mayBeCut);
   std::deque<SpinOutcome> kept_;
   int64_t count_ = 0;
   bool settled_ = true;  // the last spin opened is complete and was logged

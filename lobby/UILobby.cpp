@@ -68,11 +68,7 @@ void UILobby::Refresh() {
   // A spin the last run (or a machine left in its middle) did not finish is settled first.
   GUIManager* gui = GUIManager::Existing();
   const std::optional<SettledSpin> settled = SettleInterruptedSpin(!gui || !gui->CurrentSlot());
-  if (settled && !settled->refused.empty())
-    ShowNotice(fmt::format("Your interrupted game on {} could not be resumed; its stake of {} was refunded",
-                           settled->name, Util::AddComma(settled->paid)));
-  else if (settled && settled->paid > 0)
-    ShowNotice(fmt::format("Your interrupted game on {} paid {}", settled->name, Util::AddComma(settled->paid)));
+  if (settled && !settled->notice.empty()) ShowNotice(settled->notice);
   // A machine that refused its data and sent the player back says so here.
   if (const std::string notice = gui ? gui->TakeLobbyNotice() : std::string(); !notice.empty())
     ShowNotice(notice, "MACHINE CLOSED");

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <map>
@@ -99,6 +101,47 @@ int FirstWinningSpin(int machine, uint32_t seed, bool overStake = false, int fro
   return -1;
 }
 
+// The spin ledger's lines of a spin cut by a quit: logged as interrupted at the quit, then its
+// settlement on the next start, and from those lines alone the account follows (the chips at the
+// cut, with the level-up bonuses the start paid, plus what the settlement paid less what it took,
+// are the chips after).
+void ExpectTheLedgerFollowsTheCut(const std::vector<plat::LogEntry>& log, uint64_t pending, uint64_t chipsAfter) {
+  int cuts = 0, settlements = 0, settledLines = 0;
+  unsigned long long atCut = 0, paid = 0, taken = 0, left = 0;
+  for (const plat::LogEntry& entry : log) {
+    const char* text = entry.text.c_str();
+    if (const char* at = std::strstr(text, "SpinLedger:: interrupted spin (serial")) {
+      unsigned long long serial = 0, stake = 0, won = 0;
+      char machine[32] = {};
+      ++settlements;
+      EXPECT_EQ(std::sscanf(at,
+                            "SpinLedger:: interrupted spin (serial %llu) settled on %31[^:]: stake %llu, won %llu, "
+                            "paid %llu, taken %llu, chips %llu",
+                            &serial, machine, &stake, &won, &paid, &taken, &left),
+                7)
+          << entry.text;
+    } else if (const char* cut = std::strstr(text, "SpinLedger:: interrupted spin ")) {
+      long long number = 0;
+      unsigned long long serial = 0, stake = 0, won = 0, bonus = 0;
+      char machine[32] = {};
+      ++cuts;
+      EXPECT_EQ(std::sscanf(cut,
+                            "SpinLedger:: interrupted spin %lld (serial %llu) on %31[^:]: stake %llu, won so far %llu, "
+                            "level-up bonus %llu, chips %llu",
+                            &number, &serial, machine, &stake, &won, &bonus, &atCut),
+                7)
+          << entry.text;
+    } else if (std::strstr(text, "SpinLedger:: spin ")) {
+      ++settledLines;
+    }
+  }
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(settlements, 1);
+  EXPECT_EQ(settledLines, 0) << "the cut spin logged as settled";
+  EXPECT_EQ(left, chipsAfter);
+  EXPECT_EQ(atCut + pending + paid - taken, left);
+}
+
 TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStart) {
   // Spins that pay in the base game, cut at the press and while the reels turn and stop.
   std::vector<Cut> cuts;
@@ -152,10 +195,12 @@ TEST(InterruptedSpinTest, AQuitAtAnyFrameAfterThePressIsSettledOnceOnTheNextStar
     }
     const uint64_t pending = PendingLevelUpBonuses();
     const uint64_t credited = Me().OpenSpin() ? Me().OpenSpin()->credited : whole.outcome.won;
+    const bool cut = Me().OpenSpin().has_value();
     player.driver().log().clear();
     player.Restart();
     const uint64_t expected = whole.chipsBefore - whole.outcome.stake + whole.outcome.won + pending;
     EXPECT_EQ(Me().Chip, expected) << "stake " << whole.outcome.stake << ", won " << whole.outcome.won;
+    if (cut) ExpectTheLedgerFollowsTheCut(player.driver().log().entries(), pending, Me().Holdings());
     // The lobby tells the player what the settled spin paid, when it paid anything.
     const std::string told =
         fmt::format("Your interrupted game on {} paid {}", MachineMathsRegistry::Find(c.machine)->name,
@@ -354,10 +399,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryMachineCut, ::testing::ValuesIn(Catalog
 }  // namespace every_cut
 
 // The lobby's double-up cut off before its first colour (void: the stake back), after the right
-// colour (collected: twice the stake), after the wrong one (lost), and in the second round before
-// its colour (the first round's win collected); settled once on the next start.
+// colour (collected: twice the stake), after the wrong one (lost), after a colour changed before
+// the card turned (the round played with the last one), and in the second round before its colour
+// (the first round's win collected); settled once on the next start, as the round played through
+// pays.
 TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
-  enum class Cut { BeforeAColour, RightColour, WrongColour, SecondRound };
+  enum class Cut { BeforeAColour, RightColour, WrongColour, ChangedToRight, ChangedToWrong, SecondRound };
   const struct {
     Cut cut;
     int64_t net;  // chips after the settling less the chips before the game, in stakes
@@ -365,6 +412,8 @@ TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
   } cases[] = {{Cut::BeforeAColour, 0, "before a colour"},
                {Cut::RightColour, 1, "after the right colour"},
                {Cut::WrongColour, -1, "after the wrong colour"},
+               {Cut::ChangedToRight, 1, "after the wrong colour changed to the right one"},
+               {Cut::ChangedToWrong, -1, "after the right colour changed to the wrong one"},
                {Cut::SecondRound, 1, "in the second round before its colour"}};
   constexpr uint64_t kStake = 100'000;
   for (const auto& c : cases) {
@@ -389,6 +438,10 @@ TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
     if (c.cut == Cut::BeforeAColour) d.frames(30);
     if (c.cut == Cut::RightColour || c.cut == Cut::SecondRound) choose(true);
     if (c.cut == Cut::WrongColour) choose(false);
+    if (c.cut == Cut::ChangedToRight || c.cut == Cut::ChangedToWrong) {
+      choose(c.cut == Cut::ChangedToWrong);
+      choose(c.cut == Cut::ChangedToRight);
+    }
     if (c.cut == Cut::SecondRound) {
       ASSERT_TRUE(d.waitUntil([&] { return Active(d, "**/win_popup/content/btn_doubleup"); }, 15.0f));
       ASSERT_TRUE(d.click("**/win_popup/content/btn_doubleup").invoked);

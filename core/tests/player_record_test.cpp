@@ -56,6 +56,10 @@ std::string PlayerRecordText(const std::vector<std::string>& skip = {},
   add("continue_bonus_count", int32_t{4});
   add("levelup_bonus_list", std::string());
   add("spin_journal", std::string());
+  add("spin_serial", uint64_t{0});
+  add("spin_open", false);
+  add("spin_machine", int32_t{-1});
+  add("spin_stake", uint64_t{0});
   return Encode(w);
 }
 
@@ -258,7 +262,7 @@ TEST_F(PlayerRecordTest, MissingMembersTakeTheirFirstRunValues) {
 
 // The spin journal rides in the player record: what the press, an answer and a credit saved is
 // what the next start reads back as the interrupted spin; a closed one is gone; a damaged one is
-// dropped with a warning and the record still loads.
+// kept unread for the settlement, with a warning, and the record still loads.
 TEST_F(PlayerRecordTest, TheSpinInFlightIsStoredWithTheRecordAndReadBackAsInterrupted) {
   MyInfo& first = boot();
   plat::Mt19937Source stream(5);
@@ -303,8 +307,54 @@ TEST_F(PlayerRecordTest, TheSpinInFlightIsStoredWithTheRecordAndReadBackAsInterr
                                       [](plat::RecordWriter& w) { w.add("spin_journal", std::string("{bad")); })}});
   MyInfo& damaged = boot();
   EXPECT_FALSE(damaged.InterruptedSpin().has_value());
+  ASSERT_TRUE(damaged.UnreadableSpin().has_value());
+  EXPECT_EQ(damaged.UnreadableSpin()->first, "{bad");
   EXPECT_EQ(damaged.Chip, 5'555u);
   EXPECT_EQ(log.count(plat::LogLevel::Warning, "the stored spin journal is unreadable"), 1) << log.dump();
+}
+
+// Each paid game is numbered at its press: its journal carries the number, and the record keeps
+// it with the machine and the stake until the game is settled, saved and read like its
+// neighbours. A record from before games were numbered has none of them: its journal, which has
+// no serial, is its open game until it is settled, and counts as its first.
+TEST_F(PlayerRecordTest, EachGameIsNumberedAndTheRecordKeepsTheOneItHasNotSettled) {
+  const std::vector<std::string> numbering = {"spin_serial", "spin_open", "spin_machine", "spin_stake"};
+  MyInfo& first = boot();
+  EXPECT_FALSE(first.Unnumbered());
+  EXPECT_FALSE(first.UnsettledSpin().has_value());
+  first.BeginSpin(21, 5'000);
+  first.LocalDataSave();
+  EXPECT_EQ(first.OpenSpin()->serial, 1u);
+  MyInfo& second = boot();
+  ASSERT_TRUE(second.InterruptedSpin().has_value());
+  EXPECT_EQ(second.InterruptedSpin()->serial, 1u);
+  EXPECT_EQ(second.UnsettledSpin(), (StakedSpin{1, 21, 5'000}));
+  second.SettleInterruptedSpin(0);
+  MyInfo& third = boot();
+  EXPECT_FALSE(third.UnsettledSpin().has_value());
+  third.BeginSpin(6, 100);
+  third.LocalDataSave();
+  EXPECT_EQ(third.OpenSpin()->serial, 2u);
+  EXPECT_EQ(third.UnsettledSpin(), (StakedSpin{2, 6, 100}));
+  third.EndSpin();
+  EXPECT_FALSE(boot().UnsettledSpin().has_value());
+
+  SpinJournal unnumbered;
+  unnumbered.machine = 21;
+  unnumbered.stake = 5'000;
+  unnumbered.stream = "s";
+  storePrefs({{kKey, PlayerRecordText(numbering,
+                                      [&](plat::RecordWriter& w) { w.add("spin_journal", unnumbered.Encode()); })}});
+  MyInfo& older = boot();
+  EXPECT_TRUE(older.Unnumbered());
+  EXPECT_FALSE(older.UnsettledSpin().has_value()) << "an older record proves no stake";
+  ASSERT_TRUE(older.InterruptedSpin().has_value());
+  EXPECT_EQ(*older.InterruptedSpin(), unnumbered);
+  older.SettleInterruptedSpin(0);
+  MyInfo& settled = boot();
+  EXPECT_FALSE(settled.Unnumbered());
+  settled.BeginSpin(21, 5'000);
+  EXPECT_EQ(settled.OpenSpin()->serial, 2u);
 }
 
 // A win credited on a balance near the top leaves the largest balance, never a wrapped one.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SpinJournal.h"
@@ -18,10 +19,12 @@ std::string DocumentText(const SpinJournal& j) {
   plat::Json answers = plat::Json::array();
   for (const SpinJournal::Answer& a : j.answers)
     answers.push_back(plat::Json{{"value", a.value}, {"stream", a.stream}});
-  return plat::Json{{"machine", j.machine}, {"bet_index", j.betIndex}, {"stake", j.stake},
-                    {"stream", j.stream},   {"state", j.state},        {"forced", j.forced},
-                    {"answers", answers},   {"credited", j.credited},  {"stakes", j.laterStakes}}
-      .dump();
+  plat::Json document{{"machine", j.machine}, {"bet_index", j.betIndex}, {"stake", j.stake},
+                      {"stream", j.stream},   {"state", j.state},        {"forced", j.forced},
+                      {"answers", answers},   {"credited", j.credited},  {"stakes", j.laterStakes}};
+  // A journal of a press before games were numbered has no serial.
+  if (j.serial != 0) document["serial"] = j.serial;
+  return document.dump();
 }
 
 std::string StreamAfter(int draws) {
@@ -50,7 +53,8 @@ TEST(SpinJournalText, IsTheDocumentsDumpAndReadsBackAsTheJournal) {
         {{0, StreamAfter(2)}, {1, StreamAfter(3)}, {2, StreamAfter(700)}},
         10'000,
         6'000}},
-      {"values at their ends", {kLow, kHigh, kTop, "s", "", "win:Big", {{kLow, ""}, {kHigh, "x"}}, kTop, kTop}},
+      {"values at their ends", {kLow, kHigh, kTop, "s", "", "win:Big", {{kLow, ""}, {kHigh, "x"}}, kTop, kTop, kTop}},
+      {"a numbered press", {5, 2, 3'000, StreamAfter(0), "", "", {}, 0, 0, 12}},
       {"text that must be escaped",
        {21,
         0,
@@ -70,6 +74,34 @@ TEST(SpinJournalText, IsTheDocumentsDumpAndReadsBackAsTheJournal) {
     const std::optional<SpinJournal> back = SpinJournal::Decode(text, &why);
     ASSERT_TRUE(back.has_value()) << why;
     EXPECT_EQ(*back, c.journal);
+  }
+}
+
+// Text that is not a journal is refused with the member that is wrong.
+TEST(SpinJournalText, TextThatIsNoJournalIsRefusedNamingWhy) {
+  SpinJournal j{5, 2, 3'000, StreamAfter(0), "", "", {}, 0, 0, 12};
+  const std::string text = j.Encode();
+  const auto replaced = [&](std::string_view what, std::string_view with) {
+    std::string out = text;
+    return out.replace(out.find(what), what.size(), with);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"truncated", text.substr(0, text.size() - 1), "not a JSON object"},
+      {"a list", "[]", "not a JSON object"},
+      {"the stake missing", replaced("\"stake\":3000,", ""), "member \"stake\""},
+      {"credited below 0", replaced("\"credited\":0", "\"credited\":-5"), "member \"credited\""},
+      {"a stake past 64 bits", replaced("\"stake\":3000", "\"stake\":18446744073709551616"), "member \"stake\""},
+      {"a serial below 0", replaced("\"serial\":12", "\"serial\":-1"), "member \"serial\""},
+      {"an answer without its stream", replaced("\"answers\":[]", "\"answers\":[{\"value\":1}]"), "answer 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_FALSE(SpinJournal::Decode(c.text, &why).has_value());
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
 }
 

@@ -54,7 +54,6 @@ void DoubleUp::StartDoubleUp(uint64_t stake, plat::Action cb) {
   // The game is journalled with its stake and the draws it starts from, in the same save: a game
   // cut off from here is settled on the next start.
   stake_ = stake;
-  colours_.clear();
   forSpin_ = DataManager::HasInstance() ? DataManager::Instance()->spinLedger.SpinCount() : -1;
   paid_.reset();
   SpinJournal journal;
@@ -156,9 +155,7 @@ void DoubleUp::LogSettled(std::string_view result, uint64_t won) const {
 void DoubleUp::JournalChoice(bool black) {
   MyInfo* me = DataManager::Player();
   if (!me || !me->OpenSpin() || me->OpenSpin()->machine != kJournalNumber) return;
-  colours_.resize(static_cast<size_t>(questCount) + 1, 'r');
-  colours_.back() = black ? 'b' : 'r';
-  me->SetJournalState(fmt::format("{}:{}", stake_, colours_));
+  me->AnswerRound(static_cast<size_t>(questCount), black ? kBlackAnswer : kRedAnswer);
   me->LocalCoinDataSave();
 }
 

@@ -43,7 +43,12 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   // A game's draws at its start, from `random`: the jackpot's bonus, then the deck's shuffle.
   static uint64_t DealJackpot(plat::RandomSource& random, uint64_t stake);
   static void Deal(plat::RandomSource& random, std::array<int, kDeckSize>& deck);
-  // What a game settles to from its journal state ("<stake>:<colours chosen, b or r, by round>"):
+  // The colour chosen in a round, as the journal answers it (the choice buttons' order).
+  static constexpr int kBlackAnswer = 0;
+  static constexpr int kRedAnswer = 1;
+  // What a game settles to from its journal state ("<stake>:", then the colours chosen, b or r,
+  // by round: the journal answers each round's colour, and a journal saved before the colours were
+  // answered holds them in the state):
   // a wrong colour loses, the last round's right colour wins the jackpot, a right colour still
   // waiting for the player is collected, and a game cut off before its first colour is void
   // (the stake back). Nothing for a state that is not one.
@@ -100,7 +105,6 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   float jackpot_duration = kJackpotRollSeconds;
   uint64_t jackpot_coin = 0;
   uint64_t stake_ = 0;
-  std::string colours_;           // the colours chosen, by round, as journalled
   int64_t forSpin_ = -1;          // the spin ledger's count when the game started
   std::optional<uint64_t> paid_;  // what it paid, once settled
   int dummy_player_count = 0;
@@ -140,7 +144,7 @@ class DoubleUp : public MonoSingleton<DoubleUp>, public IDoubleUpStarter {
   void NextRound();
   void ShowRoundAni();
   void Exit();
-  // Journals the colours chosen so far (saved).
+  // Journals the colour chosen in this round as its answer (saved).
   void JournalChoice(bool black);
   // The game's one log line, like a spin's: its stake, how it ended, what it paid, the chips after.
   void LogSettled(std::string_view result, uint64_t won) const;

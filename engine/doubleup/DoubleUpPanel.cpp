@@ -277,10 +277,17 @@ class DoubleUpMaths : public MachineMaths {
     return true;
   }
   uint64_t Stake(int) const override { return stake_; }
+  // The colours the journal answered, round by round, follow those of an older state's.
   SpinOutcome Spin(plat::RandomSource& results, int) override {
     SpinOutcome outcome;
     outcome.stake = stake_;
-    if (const std::optional<uint64_t> won = DoubleUp::Settle(state_, results)) outcome.Credit("double-up", *won);
+    std::string played = state_;
+    while (const std::optional<int> colour = ReplayedAnswer(2)) played += *colour == DoubleUp::kBlackAnswer ? 'b' : 'r';
+    if (const std::optional<uint64_t> won = DoubleUp::Settle(played, results))
+      outcome.Credit("double-up", *won);
+    else
+      FailReplay(fmt::format("its {} colours are more than a game's {} rounds", played.size() - played.find(':') - 1,
+                             DoubleUp::kJackpotRound));
     return outcome;
   }
 

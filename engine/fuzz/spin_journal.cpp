@@ -1,11 +1,15 @@
 // Any bytes as the spin journal stored in the player record, through the settlement's path:
 // decoded (or refused with a reason), written back to the same journal, checked against a
-// machine's maths entry, and then either refused (its stake refunded) or replayed from its stream
-// and credited what it still owes. Nothing crashes; an accepted journal names a bet of
-// the machine's list and the stake that bet takes; nothing is owed beyond what the replay won.
+// machine's maths entry and the game the record staked, and then either refused (a refund) or
+// replayed from its stream and credited what it still owes. Nothing crashes; an accepted journal
+// is the record's open game and names a bet of the machine's list and the stake that bet takes;
+// nothing is owed beyond what the replay won; a refund is never above the stake the record
+// proves, nor above the stake of the bet the journal names, and a journal that is not the
+// record's open game refunds nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,18 +61,30 @@ const MachineMathsEntry& Entry() {
   return entry;
 }
 
-void Settle(const SpinJournal& journal, bool developer) {
+// The record's open game: spin 7, staked on the machine at its second bet.
+constexpr StakedSpin kStaked{7, 1, 200};
+
+void Settle(const SpinJournal& journal, bool developer, const std::optional<StakedSpin>& staked) {
   const MachineMathsEntry* entry = journal.machine == 1 ? &Entry() : nullptr;
-  CheckedJournal checked = CheckJournal(
-      journal, entry, {.inCatalogue = true, .forcedOffered = journal.forced == "free", .developer = developer});
+  CheckedJournal checked = CheckJournal(journal, entry,
+                                        {.inCatalogue = true,
+                                         .forcedOffered = journal.forced == "free",
+                                         .developer = developer,
+                                         .staked = staked,
+                                         .unnumbered = !staked});
   uint64_t chips = 1'000'000;
   if (!checked.fault.empty()) {
     Check(!checked.maths);
-    // Refused: the stake back, saturating.
-    if (__builtin_add_overflow(chips, journal.stake, &chips)) chips = UINT64_MAX;
+    if (checked.notOpen) return;
+    const uint64_t refund = JournalRefund(journal, entry, staked);
+    if (staked) Check(refund <= staked->stake);
+    if (const std::optional<uint64_t> named = NamedBetStake(journal, entry)) Check(refund <= *named);
+    if (!staked && !NamedBetStake(journal, entry)) Check(refund == 0);
+    if (__builtin_add_overflow(chips, refund, &chips)) chips = UINT64_MAX;
     return;
   }
   Check(checked.maths != nullptr);
+  Check(staked ? journal.serial == staked->serial && journal.stake == staked->stake : journal.serial == 0);
   Check(journal.betIndex >= 0 && journal.betIndex < 3);
   Check(journal.stake == checked.maths->Stake(journal.betIndex));
   Check(journal.forced.empty() || developer);
@@ -93,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What decodes is written back to the same journal.
   const std::optional<SpinJournal> again = SpinJournal::Decode(journal->Encode(), &why);
   Check(again && *again == *journal);
-  Settle(*journal, false);
-  Settle(*journal, true);
+  for (const std::optional<StakedSpin>& staked : {std::optional<StakedSpin>(kStaked), std::optional<StakedSpin>()}) {
+    Settle(*journal, false, staked);
+    Settle(*journal, true, staked);
+  }
   return 0;
 }

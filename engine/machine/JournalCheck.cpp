@@ -1,5 +1,6 @@
 #include "engine/machine/JournalCheck.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -14,8 +15,22 @@ CheckedJournal CheckJournal(const SpinJournal& journal, const MachineMathsEntry*
     return std::move(c);
   };
   c.entry = entry;
+  const bool open = rules.staked ? journal.serial == rules.staked->serial : rules.unnumbered && journal.serial == 0;
+  if (!open) {
+    c.notOpen = true;
+    return fail(rules.staked
+                    ? fmt::format("its serial {} is not the open game's, {}", journal.serial, rules.staked->serial)
+                    : fmt::format("its serial {} is not the record's: the record has no game open", journal.serial));
+  }
   if (!entry || !entry->create) return fail("no machine with a maths entry has that number");
   if (!entry->settlesOnly && !rules.inCatalogue) return fail("the machine is not in the catalogue");
+  if (rules.staked && journal.machine != rules.staked->machine)
+    return fail(fmt::format("its machine {} is not the machine {} the record staked on", journal.machine,
+                            rules.staked->machine));
+  if (rules.staked && journal.stake != rules.staked->stake)
+    return fail(
+        fmt::format("its stake {} is not the {} the record took at the press", journal.stake, rules.staked->stake));
+  if (!entry->settlesOnly && !rules.unlocked) return fail("the player's level has not unlocked the machine");
   if (journal.betIndex < 0 || journal.betIndex >= entry->betCount)
     return fail(fmt::format("bet index {} is outside 0 .. {}", journal.betIndex, entry->betCount - 1));
   if (!journal.forced.empty() && (!rules.developer || !rules.forcedOffered))
@@ -37,6 +52,22 @@ CheckedJournal CheckJournal(const SpinJournal& journal, const MachineMathsEntry*
   if (const uint64_t stake = c.maths->Stake(journal.betIndex); stake != journal.stake)
     return fail(fmt::format("its stake {} is not the {} of bet index {}", journal.stake, stake, journal.betIndex));
   return c;
+}
+
+std::optional<uint64_t> NamedBetStake(const SpinJournal& journal, const MachineMathsEntry* entry) {
+  if (!entry || !entry->create || entry->settlesOnly) return std::nullopt;
+  if (journal.betIndex < 0 || journal.betIndex >= entry->betCount) return std::nullopt;
+  if (entry->prepare && !entry->prepare()) return std::nullopt;
+  const std::unique_ptr<MachineMaths> maths = entry->create();
+  if (!maths || !maths->RestoreState(journal.state)) return std::nullopt;
+  return maths->Stake(journal.betIndex);
+}
+
+uint64_t JournalRefund(const SpinJournal& journal, const MachineMathsEntry* entry,
+                       const std::optional<StakedSpin>& staked) {
+  const std::optional<uint64_t> named = NamedBetStake(journal, entry);
+  if (staked) return named ? std::min(*named, staked->stake) : staked->stake;
+  return named.value_or(0);
 }
 
 uint64_t MachineMaths::BetAt(std::span<const uint64_t> bets, int betIndex) {

@@ -49,8 +49,7 @@ std::optional<int> MachineMaths::ReplayedAnswer(int count) {
   if (!a.stream.empty() && !replayStream_->SetState(a.stream))
     plat::Log::Warning("MachineMaths.Answer():: a replayed answer's stream state is unreadable; the stream goes on");
   if (a.value >= 0 && a.value < count) return a.value;
-  plat::Log::Warning(fmt::format("MachineMaths.Answer():: replayed answer {} is outside 0 .. {}; the first is taken",
-                                 a.value, count - 1));
+  FailReplay(fmt::format("answer {} is {}, outside 0 .. {}", nextAnswer_ - 1, a.value, count - 1));
   return 0;
 }
 
@@ -63,6 +62,7 @@ void MachineMaths::ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJo
   replayStream_ = stream;
   replayAnswers_ = std::move(answers);
   nextAnswer_ = 0;
+  replayFault_.clear();
 }
 
 namespace {
@@ -76,20 +76,93 @@ bool InCatalogue(int machine) {
   return false;
 }
 
-// The journal is kept aside and its stake refunded, once, in one save.
-SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const CheckedJournal& checked) {
+bool Unlocked(int machine, int32_t level) {
+  const DataManager* data = DataManager::Existing();
+  const SlotList* list = data ? data->slotList.get() : nullptr;
+  return !list || !InCatalogue(machine) || list->SlotOpen(machine, level);
+}
+
+std::string MachineName(const MachineMathsEntry* entry, int machine) {
+  return entry ? entry->name : fmt::format("machine {}", machine);
+}
+
+std::string RefundText(uint64_t refund) {
+  return refund > 0 ? fmt::format("its stake of {} was refunded", Util::AddComma(refund)) : "nothing was refunded";
+}
+
+// The machine as the spin ledger's lines name it.
+std::string LedgerName(const MachineMathsEntry* entry, int machine) {
+  return entry && entry->settlesOnly ? entry->name : fmt::format("S{:03}", machine);
+}
+
+SpinLedger* Ledger() {
+  DataManager* data = DataManager::Existing();
+  return data ? &data->spinLedger : nullptr;
+}
+
+// The journal is kept aside and `refund` credited, once, in one save.
+SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const MachineMathsEntry* entry, std::string fault,
+                          uint64_t refund) {
   SettledSpin refused;
   refused.machine = journal.machine;
-  refused.name = checked.entry ? checked.entry->name : fmt::format("machine {}", journal.machine);
-  refused.paid = journal.stake;
-  refused.refused = checked.fault;
-  const std::string kept = me.RefuseInterruptedSpin(journal);
+  refused.name = MachineName(entry, journal.machine);
+  refused.paid = refund;
+  refused.refused = std::move(fault);
+  refused.notice =
+      fmt::format("Your interrupted game on {} could not be resumed; {}", refused.name, RefundText(refund));
+  const std::string kept = me.RefuseInterruptedSpin(refund);
   plat::Log::Warning(
       fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
-                  "{}; it is kept under {}, its stake of {} is refunded and the {} chips credited "
-                  "stand; {} chips",
-                  journal.machine, checked.fault, kept, journal.stake, journal.credited, me.Chip));
+                  "{}; it is kept under {}, {} chips are refunded and the {} chips credited stand; {} chips",
+                  journal.machine, refused.refused, kept, refund, journal.credited, me.Chip));
+  if (SpinLedger* ledger = Ledger())
+    ledger->LogSettlement(journal.serial, LedgerName(entry, journal.machine), {}, 0, 0, refund, refused.refused);
   return refused;
+}
+
+// A journal that is not the record's open game: kept aside; it pays and refunds nothing.
+SettledSpin SetAsideJournal(MyInfo& me, const SpinJournal& journal, const MachineMathsEntry* entry, std::string fault) {
+  SettledSpin aside;
+  aside.machine = journal.machine;
+  aside.name = MachineName(entry, journal.machine);
+  aside.refused = std::move(fault);
+  aside.notice = fmt::format(
+      "A stored game on {} is not this profile's game in play; it is kept and nothing was "
+      "paid or refunded",
+      aside.name);
+  const std::string kept = me.RefuseInterruptedSpin(0);
+  plat::Log::Warning(
+      fmt::format("SettleInterruptedSpin():: the stored spin of machine {} is not settled: {}; it is "
+                  "kept under {} and pays nothing; {} chips",
+                  journal.machine, aside.refused, kept, me.Chip));
+  if (SpinLedger* ledger = Ledger())
+    ledger->LogSettlement(journal.serial, LedgerName(entry, journal.machine), {}, 0, 0, 0, aside.refused);
+  return aside;
+}
+
+// A stored journal that could not be decoded: kept aside; the stake the record proves its game
+// took is refunded.
+SettledSpin SetAsideUnreadable(MyInfo& me) {
+  const std::string why = me.UnreadableSpin()->second;
+  const std::optional<StakedSpin> staked = me.UnsettledSpin();
+  SettledSpin aside;
+  aside.machine = staked ? staked->machine : -1;
+  aside.name = staked ? MachineName(MachineMathsRegistry::Find(staked->machine), staked->machine) : std::string();
+  aside.paid = staked ? staked->stake : 0;
+  aside.refused = fmt::format("the stored journal is unreadable ({})", why);
+  aside.notice = fmt::format("Your interrupted game{} could not be settled and is kept; {}",
+                             aside.name.empty() ? "" : " on " + aside.name, RefundText(aside.paid));
+  const std::string kept = me.RefuseInterruptedSpin(aside.paid);
+  plat::Log::Warning(
+      fmt::format("SettleInterruptedSpin():: the unreadable spin journal ({}) is kept under {} and "
+                  "not settled; {} chips the record staked are refunded; {} chips",
+                  why, kept, aside.paid, me.Chip));
+  if (SpinLedger* ledger = Ledger())
+    ledger->LogSettlement(staked ? staked->serial : 0,
+                          staked ? LedgerName(MachineMathsRegistry::Find(staked->machine), staked->machine)
+                                 : std::string("an unknown machine"),
+                          {}, 0, 0, aside.paid, aside.refused);
+  return aside;
 }
 
 }  // namespace
@@ -97,50 +170,66 @@ SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const CheckedJ
 std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   MyInfo* me = DataManager::Player();
   if (!me) return std::nullopt;
-  std::optional<SpinJournal> journal = me->InterruptedSpin();
-  if (!journal && machineGone) journal = me->OpenSpin();
-  if (!journal) return std::nullopt;
-  const bool open = !me->InterruptedSpin().has_value();
-  if (open) me->EndSpin();
-  if (journal->stream.empty()) {
+  if (me->UnreadableSpin()) return SetAsideUnreadable(*me);
+  if (!me->InterruptedSpin() && machineGone) me->CutOpenSpin();
+  if (!me->InterruptedSpin()) return std::nullopt;
+  const SpinJournal journal = *me->InterruptedSpin();
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(journal.machine);
+  if (journal.stream.empty()) {
     // A press on a source that cannot be resumed (a test's scripted stream) journals no stream: the
     // game's own source always can. Its credits stand; there is nothing to replay or keep.
     plat::Log::Warning(
         fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
                     "its result stream could not be saved at the press; {} chips credited stand",
-                    journal->machine, journal->credited));
+                    journal.machine, journal.credited));
     me->SettleInterruptedSpin(0);
     return std::nullopt;
   }
-  CheckedJournal checked = CheckJournal(*journal, MachineMathsRegistry::Find(journal->machine),
-                                        {.inCatalogue = InCatalogue(journal->machine),
-                                         .forcedOffered = CheatManager::Offers(journal->forced),
-                                         .developer = plat::Application::developerMode()});
-  if (!checked.fault.empty()) return RefuseJournal(*me, *journal, checked);
+  const std::optional<StakedSpin> staked = me->UnsettledSpin();
+  CheckedJournal checked = CheckJournal(journal, entry,
+                                        {.inCatalogue = InCatalogue(journal.machine),
+                                         .forcedOffered = CheatManager::Offers(journal.forced),
+                                         .developer = plat::Application::developerMode(),
+                                         .unlocked = Unlocked(journal.machine, me->Level),
+                                         .staked = staked,
+                                         .unnumbered = me->Unnumbered()});
+  if (checked.notOpen) return SetAsideJournal(*me, journal, entry, checked.fault);
+  if (!checked.fault.empty())
+    return RefuseJournal(*me, journal, entry, checked.fault, JournalRefund(journal, entry, staked));
 
   SettledSpin settled;
-  settled.machine = journal->machine;
+  settled.machine = journal.machine;
   settled.name = checked.entry->name;
   std::unique_ptr<MachineMaths> maths = std::move(checked.maths);
   plat::Mt19937Source& stream = checked.stream;
-  if (!maths->Force(journal->forced))
+  if (!maths->Force(journal.forced))
     plat::Log::Warning(
         fmt::format("SettleInterruptedSpin():: machine {} cannot replay the forced outcome '{}'; the "
                     "spin is replayed as drawn",
-                    journal->machine, journal->forced));
-  maths->ReplayAnswers(&stream, journal->answers);
-  const SpinOutcome outcome = maths->Spin(stream, journal->betIndex);
+                    journal.machine, journal.forced));
+  maths->ReplayAnswers(&stream, journal.answers);
+  const SpinOutcome outcome = maths->Spin(stream, journal.betIndex);
+  // The replay must be one the journal's answers and stakes could have come from.
+  std::string fault = maths->ReplayFault();
+  const uint64_t laterStaked = outcome.stake > journal.stake ? outcome.stake - journal.stake : 0;
+  if (fault.empty() && journal.laterStakes > laterStaked)
+    fault = fmt::format("its later stakes {} are above the {} its replay stakes", journal.laterStakes, laterStaked);
+  if (!fault.empty()) return RefuseJournal(*me, journal, entry, fault, JournalRefund(journal, entry, staked));
   // What the spin still owes: its wins not yet credited, less the stakes of its games still to
   // come (a medal machine's bonus games). A balance that falls short gives what it has.
-  const uint64_t staked = Util::SaturatingAdd(journal->stake, journal->laterStakes);
-  const uint64_t toStake = outcome.stake > staked ? outcome.stake - staked : 0;
-  const uint64_t toWin = outcome.won > journal->credited ? outcome.won - journal->credited : 0;
+  const uint64_t takenBefore = Util::SaturatingAdd(journal.stake, journal.laterStakes);
+  const uint64_t toStake = outcome.stake > takenBefore ? outcome.stake - takenBefore : 0;
+  const uint64_t toWin = outcome.won > journal.credited ? outcome.won - journal.credited : 0;
   settled.paid = toWin > toStake ? toWin - toStake : 0;
   const uint64_t charged = me->SettleInterruptedSpin(settled.paid, toStake > toWin ? toStake - toWin : 0);
+  if (settled.paid > 0)
+    settled.notice = fmt::format("Your interrupted game on {} paid {}", settled.name, Util::AddComma(settled.paid));
   plat::Log::Info(
       fmt::format("SettleInterruptedSpin():: machine {} ({}): stake {} ({} taken), won {}, {} credited "
                   "before, {} paid now, {} taken now; {} chips",
-                  settled.machine, settled.name, outcome.stake, staked, outcome.won, journal->credited, settled.paid,
-                  charged, me->Chip));
+                  settled.machine, settled.name, outcome.stake, takenBefore, outcome.won, journal.credited,
+                  settled.paid, charged, me->Chip));
+  if (SpinLedger* ledger = Ledger())
+    ledger->LogSettlement(journal.serial, LedgerName(entry, journal.machine), outcome, settled.paid, charged, 0);
   return settled;
 }

@@ -73,8 +73,18 @@ class MachineMaths {
   // left (a machine whose journal holds answers of two kinds reads which comes next).
   std::optional<int> NextReplayedValue() const;
   void ReplayAnswers(plat::Mt19937Source* stream, std::vector<SpinJournal::Answer> answers);
+  // Why the replayed answers are not the ones the spin could have been given (an answer outside
+  // its choices, more answers than the game takes); empty while they are. A spin replayed so is
+  // refused, not paid.
+  const std::string& ReplayFault() const { return replayFault_; }
+
+ protected:
+  void FailReplay(std::string why) {
+    if (replayFault_.empty()) replayFault_ = std::move(why);
+  }
 
  private:
+  std::string replayFault_;
   plat::Mt19937Source* replayStream_ = nullptr;
   std::vector<SpinJournal::Answer> replayAnswers_;
   size_t nextAnswer_ = 0;
@@ -120,10 +130,13 @@ struct MachineMathsEntry {
 struct SettledSpin {
   int machine = -1;
   std::string name;
+  // Chips credited now: what the replay still owed, or the refund of a refused journal.
   uint64_t paid = 0;
   // The journal could not be replayed as it stands (why): it is kept aside in the preferences
-  // and its stake, `paid`, refunded.
+  // and `paid` refunded (see JournalRefund).
   std::string refused;
+  // What the lobby tells the player; empty when there is nothing to tell (nothing was owed).
+  std::string notice;
 };
 // Settles MyInfo's interrupted spin; also its open spin when `machineGone` (the machine that
 // played it is no longer open). Nothing when there is none to settle.
