@@ -136,6 +136,10 @@ const Mutation kMutations[] = {
      [](SpinJournal& j, const MachineMathsEntry&, Open&) {
        j.answers.push_back({0, "x y z"});
      }},
+    {"an answer the spin never asks for",
+     [](SpinJournal& j, const MachineMathsEntry&, Open&) {
+       j.answers.push_back({99, j.stream});
+     }},
     {"state unreadable", [](SpinJournal& j, const MachineMathsEntry&, Open&) { j.state = "\x01 no machine's state"; }},
     {"later stakes above the replay's", [](SpinJournal& j, const MachineMathsEntry&, Open&) { j.laterStakes = kTop; }},
     {"serial past the open game's", [](SpinJournal& j, const MachineMathsEntry&, Open&) { j.serial = kSerial + 1; },

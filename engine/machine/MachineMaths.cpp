@@ -211,6 +211,8 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   const SpinOutcome outcome = maths->Spin(stream, journal.betIndex);
   // The replay must be one the journal's answers and stakes could have come from.
   std::string fault = maths->ReplayFault();
+  if (fault.empty() && maths->UnusedAnswers() > 0)
+    fault = fmt::format("{} of its {} answers were never asked for", maths->UnusedAnswers(), journal.answers.size());
   const uint64_t laterStaked = outcome.stake > journal.stake ? outcome.stake - journal.stake : 0;
   if (fault.empty() && journal.laterStakes > laterStaked)
     fault = fmt::format("its later stakes {} are above the {} its replay stakes", journal.laterStakes, laterStaked);

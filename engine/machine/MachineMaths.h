@@ -77,6 +77,8 @@ class MachineMaths {
   // its choices, more answers than the game takes); empty while they are. A spin replayed so is
   // refused, not paid.
   const std::string& ReplayFault() const { return replayFault_; }
+  // The replayed answers the spin never asked for.
+  size_t UnusedAnswers() const { return replayAnswers_.size() - nextAnswer_; }
 
  protected:
   void FailReplay(std::string why) {
