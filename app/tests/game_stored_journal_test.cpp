@@ -3,8 +3,8 @@
 // after it settled, copied from another profile) is kept aside and pays and refunds nothing; one
 // that fails a check (a bet outside the machine's list, a stake or a machine that is not what the
 // record staked, a machine the player's level has not unlocked, a forced outcome without the
-// developer setting, an unreadable stream or state, an answer outside its choices, later stakes
-// its replay does not take) is kept aside and refunds the stake the record proves, never a number
+// developer setting, an unreadable stream or state, an answer outside its choices or never asked
+// for, later stakes its replay does not take) is kept aside and refunds the stake the record proves, never a number
 // of the journal's alone; one that cannot be read is kept and refunds what the record proves.
 #include <gtest/gtest.h>
 
