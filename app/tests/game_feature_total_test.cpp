@@ -189,13 +189,8 @@ struct AheadWatch {
 };
 
 // Machines whose meters run ahead of their counting total, skipped naming why until their mend lands.
-const char* const kFamilyBarLead =
-    "a fault until the video family's mend lands: the bar's count of the free games' total takes its "
-    "first step in the frame the panel opens, one frame ahead of the panel's own";
 const std::map<std::string, const char*> kKnownAhead = {
-    {"S011_freegames", kFamilyBarLead},
-    {"S013_freegames", kFamilyBarLead},
-    {"S016_freegames", kFamilyBarLead},
+    {"S013_freegames", "S013's CREDIT counts the free games' total up on its own clock, ahead of the panel's"},
 };
 
 class FeatureCountTest : public ::testing::TestWithParam<every_machine::Way> {};

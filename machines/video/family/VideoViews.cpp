@@ -96,12 +96,14 @@ void VideoUIInformation::SpinWin(uint64_t win, bool isNumberCount, float countDu
 plat::Routine VideoUIInformation::UpdateSpinWin() {
   timer = 0;
   if (!countingSound.empty()) PlayCountingSound(true);
+  // The count's first figure is its start, drawn in the frame it begins, as a total panel opened
+  // in the same frame draws its own: the bar never runs a frame ahead of the panel it counts with.
   while (isSpinWin && timer < duration) {
-    timer = std::min(timer + plat::Time::deltaTime(), duration);
     if (plat::Text* t = win_text.get())
       t->text = Util::ShortFormatNumberZero(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), kLength, false,
                                             true, true);
     co_await plat::NextFrame{};
+    timer = std::min(timer + plat::Time::deltaTime(), duration);
   }
   isSpinWin = false;
   timer = 0;
