@@ -187,6 +187,11 @@ void Press(PointerTrack& tr, GameObject* hit) {
   bool acted = false;
   if (pressed) {
     acted = Accepts<IPointerDownHandler>(pressed);
+    // A press that comes down on a control drawn greyed is spent: it clicks nothing when the
+    // finger lifts, even if the control has turned live meanwhile.
+    for (Component* c : pressed->components())
+      if (auto* s = dynamic_cast<Selectable*>(c); s && Usable(c) && !s->IsInteractable())
+        tr.data.eligibleForClick = false;
     Execute<IPointerDownHandler>(pressed, tr, [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
   } else {
     pressed = GetEventHandler<IPointerClickHandler>(hit);

@@ -168,6 +168,43 @@ TEST_F(EventSystemTest, RaycastHitsTheTopmostTargetAndWhatItHitsBlocks) {
   }
 }
 
+// A click acts only when the button is live both as the finger comes down and as it lifts: a press
+// begun on a greyed button stays spent when the button turns live before the lift.
+TEST_F(EventSystemTest, AClickNeedsTheButtonLiveAtThePressAndAtTheLift) {
+  struct Case {
+    const char* label;
+    bool liveAtPress;
+    bool liveAtLift;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"live throughout", true, true, true},
+      {"greyed at the press, live at the lift", false, true, false},
+      {"live at the press, greyed at the lift", true, false, false},
+      {"greyed throughout", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    restart();
+    int clicks = 0;
+    Button* btn = nullptr;
+    {
+      Builder b;
+      GameObject* canvas = makeCanvas("Canvas");
+      btn = ui::button(b, canvas, "btn", {0, 0, 200, 100}, "OK");
+      btn->onClick.AddListener([&] { ++clicks; });
+      b.add<EventSystem>(GameObject::Create("EventSystem"));
+    }
+    btn->interactable = c.liveAtPress;
+    step();
+    down(kCentre);
+    btn->interactable = c.liveAtLift;
+    step();
+    up(kCentre);
+    EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+  }
+}
+
 TEST_F(EventSystemTest, HigherSortingOrderCanvasIsOnTopWhateverTheSiblingOrder) {
   std::string clicked;
   {
