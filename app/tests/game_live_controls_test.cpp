@@ -317,7 +317,13 @@ struct Tap {
   bool liveAtDown = false;
   bool liveAtUp = false;
   bool spun = false;
+  bool skippedCount = false;  // the tap cut a win's count-up short, as SPIN does during one
 };
+
+bool WinCounting() {
+  const SlotInfo* info = DataManager::Instance()->slotInfo.get();
+  return info && info->IsGreaterThanWin;
+}
 Tap TapSpin(machine_play::MachinePlayer& player) {
   const plat::Button* spin = SpinButtonOf(player);
   GameDriver& d = player.driver();
@@ -326,6 +332,7 @@ Tap TapSpin(machine_play::MachinePlayer& player) {
     return {};
   }
   const int64_t before = SpinCount();
+  const bool counting = WinCounting();
   const plat::Vec2 at = plat::ScreenCenterOf(spin->gameObject());
   const bool liveAtDown = every_machine::DrawnLive(*spin);
   d.input().PointerDown(at);
@@ -333,18 +340,19 @@ Tap TapSpin(machine_play::MachinePlayer& player) {
   const bool liveAtUp = every_machine::DrawnLive(*spin);
   d.input().PointerUp(at);
   d.frames(1);
-  return {true, liveAtDown, liveAtUp, SpinCount() > before};
+  return {true, liveAtDown, liveAtUp, SpinCount() > before, counting && !WinCounting()};
 }
 
 // A tap whose look and effect disagree, as a failure line; empty when they agree. A tap on SPIN
-// drawn live as the finger goes down and as it lifts spins; any other tap does not. (One whose look
+// drawn live as the finger goes down and as it lifts spins, or cuts a win's count-up short; any
+// other tap does not spin. (One whose look
 // changes in between may do either: nothing but a spin would tell.)
 std::string Judged(const Tap& tap, int frame) {
   if (!tap.pressed) return {};
   if (tap.spun && !(tap.liveAtDown && tap.liveAtUp))
     return fmt::format("frame {}: the tap spun with SPIN drawn greyed or hidden as the finger {}", frame,
                        tap.liveAtDown ? "lifted" : "went down");
-  if (!tap.spun && tap.liveAtDown && tap.liveAtUp)
+  if (!tap.spun && !tap.skippedCount && tap.liveAtDown && tap.liveAtUp)
     return fmt::format("frame {}: SPIN drawn live and the tap did nothing", frame);
   return {};
 }
