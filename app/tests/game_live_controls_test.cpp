@@ -9,12 +9,13 @@
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
 //
-// And SPIN's look is what a press does, frame by frame: from PLAY to the first spin (left alone up
-// to the first frame SPIN is drawn live, pressed the frame before and that frame; and tapped all
-// along), from a spin's press through its reels, its win and its banner to the next spin, the same
-// through the test panel's first feature (its choice and picks answered as a player answers them),
-// and with the pay table open. Each tap is judged by the frame the player sees as they lift the finger:
-// SPIN drawn live and the tap spins, or drawn greyed (or hidden, or covered) and it does not.
+// And SPIN's look is what a press does, frame by frame: from PLAY to the first spin (left alone
+// but for a cabinet's seat, up to the first frame SPIN is drawn live, pressed the frame before and
+// that frame; and tapped all along), from a spin's press through its reels, its win and its banner
+// to the next spin, the same through the test panel's first feature (its choice and picks answered
+// as a player answers them), and with the pay table open. Each tap is judged by the frame the
+// player sees as they lift the finger: SPIN drawn live and the tap spins, or drawn greyed (or
+// hidden, or covered) and it does not.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -84,26 +85,10 @@ const std::map<std::pair<int, State>, StillLive> kStillLive = {
 // SPIN's taps (the buttons named are the spin set's).
 const char* const kGreyedDownSpins =
     "a tap whose finger comes down on SPIN drawn greyed spins when SPIN turns live before it lifts";
-const char* const kNoLiveSpin =
-    "the spin set's SPIN is never drawn live after PLAY (hidden, dimmed or covered), though a click on it spins";
 const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
-    {{4, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{4, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
-    {{5, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{5, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
     {{5, Moment::Spin}, {"S005's SPIN stays drawn live while its reels turn and a tap does nothing", {"btn_spin"}}},
-    {{6, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{6, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
-    {{7, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{7, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
-    {{9, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{9, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
-    {{10, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{10, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
     {{12, Moment::Feature},
      {"tapped where SPIN stands through its first feature, SPIN is not drawn live again within 90 s", {"btn_spin"}}},
-    {{20, Moment::Entry}, {kNoLiveSpin, {"btn_spin"}}},
-    {{20, Moment::EntryTapped}, {kNoLiveSpin, {"btn_spin"}}},
     {{20, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
 };
 
@@ -357,6 +342,12 @@ std::string Judged(const Tap& tap, int frame) {
   return {};
 }
 
+// One frame of an entry left alone but for the seat a cabinet asks the player to take.
+void AnsweredFrame(machine_play::MachinePlayer& player) {
+  player.AnswerOnce();
+  player.driver().frames(1);
+}
+
 class SpinLooksAsItActsTest : public ::testing::TestWithParam<SpinRow> {};
 
 TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
@@ -369,13 +360,14 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
   };
   switch (row.moment) {
     case Moment::Entry: {
-      // Left alone: the first frame after PLAY that SPIN is drawn live.
+      // Left alone but for the machine's own questions (a cabinet's seat): the first frame after
+      // PLAY that SPIN is drawn live.
       int firstLive = -1;
       {
         machine_play::MachinePlayer player(&RegisterGame, options);
         ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
         for (int frame = 1; frame <= kEntryFrames && firstLive < 0; ++frame) {
-          player.driver().frames(1);
+          AnsweredFrame(player);
           const plat::Button* spin = SpinButtonOf(player);
           if (spin && every_machine::DrawnLive(*spin)) firstLive = frame;
         }
@@ -388,7 +380,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       for (const int down : {firstLive - 1, firstLive}) {
         machine_play::MachinePlayer player(&RegisterGame, options);
         ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
-        player.driver().frames(down);
+        for (int frame = 1; frame <= down; ++frame) AnsweredFrame(player);
         const Tap tap = TapSpin(player);
         judge(tap, down);
         EXPECT_EQ(tap.liveAtDown, down == firstLive) << "frame " << down << ": the look differs from the run alone";
@@ -403,6 +395,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
       bool spun = false;
       for (int frame = 0; frame < kEntryFrames && !spun; frame += 2 * kTapEvery) {
+        player.AnswerOnce();
         player.driver().frames(2 * (kTapEvery - 1));
         const Tap tap = TapSpin(player);
         judge(tap, frame);
