@@ -50,6 +50,11 @@ bool GUIManager::IsLobby() const {
 
 bool GUIManager::IsInGame() const { return slot_obj.get() != nullptr && !slot_obj.isPendingDestroy(); }
 
+plat::Transform* GUIManager::CoinMove() const {
+  const plat::GameObject* direction = panel_Direction.get();
+  return direction ? direction->transform().Find("coin_move") : nullptr;
+}
+
 IMachine* GUIManager::CurrentMachine() const {
   if (!IsInGame()) return nullptr;
   for (plat::Component* c : slot_obj->components())

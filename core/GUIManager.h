@@ -65,6 +65,8 @@ class GUIManager : public MonoSingleton<GUIManager>, public IBackKeyScreens {
   bool IsPopup() const;
   bool IsLobby() const;
   bool IsInGame() const;
+  // The coin fountain's flight path under panel_Direction ("coin_move"), or nullptr.
+  plat::Transform* CoinMove() const;
 
   // ---- popups ----
   // nullptr (logged error) when no template of that name exists; the game stays as it was.

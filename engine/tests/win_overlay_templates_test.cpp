@@ -62,7 +62,7 @@ TEST_F(OverlayTemplateTest, SceneWiresEveryLayerAndOverlay) {
   EXPECT_NE(gui->panel_slot_obj.get(), nullptr);
   EXPECT_NE(gui->popup_bg_img.get(), nullptr);
   ASSERT_NE(gui->panel_Direction.get(), nullptr);
-  EXPECT_NE(gui->panel_Direction->transform().Find("coin_move"), nullptr);
+  EXPECT_NE(gui->CoinMove(), nullptr);
   EXPECT_NE(gui->panel_fence_obj.get(), nullptr);
   EXPECT_NE(gui->doubleUp_obj.get(), nullptr);
   for (const auto& w : gui->arr_ui_win_popup) {

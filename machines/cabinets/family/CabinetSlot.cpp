@@ -71,8 +71,7 @@ void CabinetSlot::Init() {
     numbers->Set(info, me);
   }
   if (GUIManager* gui = Gui()) {
-    if (plat::GameObject* panel = gui->panel_Direction.get())
-      if (plat::Transform* coin = panel->transform().Find("coin_move")) coin_move_trans = coin;
+    if (plat::Transform* coin = gui->CoinMove()) coin_move_trans = coin;
     gui->slot_obj = &gameObject();
   }
   info->IsReadyPlay = false;

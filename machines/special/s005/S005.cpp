@@ -66,8 +66,7 @@ void S005::BindReels(SlotInfo& info) {
 }
 
 void S005::SetUp(SlotInfo& info) {
-  if (GUIManager* gui = GUIManager::Existing(); gui && gui->panel_Direction.get())
-    coin_move_trans = gui->panel_Direction->transform().Find("coin_move");
+  if (GUIManager* gui = GUIManager::Existing()) coin_move_trans = gui->CoinMove();
   ChangeBetting(0);
   info.IsReadyPlay = false;
   uiNumber->ZeroIntro();

@@ -243,8 +243,7 @@ void S002::OnBasePress() {
   const SlotInfo* info = slotInfo();
   if (!coin_move_trans.get())
     if (GUIManager* gui = GUIManager::HasInstance() ? GUIManager::Instance() : nullptr)
-      if (plat::GameObject* direction = gui->panel_Direction.get())
-        if (plat::Transform* coin = direction->transform().Find("coin_move")) coin_move_trans = coin;
+      if (plat::Transform* coin = gui->CoinMove()) coin_move_trans = coin;
   plat::Transform* path = coin_move_trans.get();
   if (!info || !path) return;
   // Within the flight's range, so that a high bet index flies the most coins without a warning.

@@ -50,10 +50,8 @@ void VideoSlot::Init() {
     numbers->SetLenght(30, 30, 30);
     numbers->Set(info, me);
   }
-  if (GUIManager* gui = Gui()) {
-    if (plat::GameObject* direction = gui->panel_Direction.get())
-      if (plat::Transform* coin = direction->transform().Find("coin_move")) coin_move_trans = coin;
-  }
+  if (GUIManager* gui = Gui())
+    if (plat::Transform* coin = gui->CoinMove()) coin_move_trans = coin;
   minSwipeDistancePixels = plat::Screen::height() / 3;
   if (VideoUIInformation* bar = uIInformation.get()) bar->SetWin(0);
   if (UIButton* buttons = uiButton.get()) {
