@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang++ into build/fuzz and runs each one for a bounded time
-# (FUZZ_SECONDS, default 20) starting from its seed corpus. Exits non-zero when a target finds a
-# crash; the failing input is kept under build/fuzz/artifacts/.
+# (FUZZ_SECONDS, default 20) starting from its seed corpus, the targets side by side. Exits
+# non-zero when a target finds a crash; the failing input is kept under build/fuzz/artifacts/.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -21,18 +21,26 @@ cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" -DCMA
 cmake --build "$build"
 
 mkdir -p "$build/artifacts"
-status=0
-for target in record_reader base64_decode json_stores rtp_line spin_journal; do
+targets=(record_reader base64_decode json_stores rtp_line spin_journal)
+# Each target runs on its own core, all at once: the stage takes one target's time, not five.
+pids=()
+for target in "${targets[@]}"; do
   work="$build/corpus/$target"   # new inputs go here; the seed corpus stays as authored
   mkdir -p "$work"
   echo "fuzz: $target for ${seconds}s"
-  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$target-" "$work" "$here/corpus/$target" 2>"$build/$target.log"; then
+  "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$target-" "$work" "$here/corpus/$target" 2>"$build/$target.log" &
+  pids+=($!)
+done
+status=0
+for k in "${!targets[@]}"; do
+  target=${targets[$k]}
+  if ! wait "${pids[$k]}"; then
     echo "fuzz: $target FAILED; see $build/$target.log and $build/artifacts/" >&2
     tail -n 40 "$build/$target.log" >&2
     status=1
   else
-    grep -E '^stat::number_of_executed_units' "$build/$target.log" || true
+    echo "fuzz: $target: $(grep -E '^stat::number_of_executed_units' "$build/$target.log" || true)"
   fi
 done
 exit "$status"
