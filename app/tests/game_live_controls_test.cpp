@@ -87,8 +87,6 @@ const char* const kGreyedDownSpins =
     "a tap whose finger comes down on SPIN drawn greyed spins when SPIN turns live before it lifts";
 const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
     {{5, Moment::Spin}, {"S005's SPIN stays drawn live while its reels turn and a tap does nothing", {"btn_spin"}}},
-    {{12, Moment::Feature},
-     {"tapped where SPIN stands through its first feature, SPIN is not drawn live again within 90 s", {"btn_spin"}}},
     {{20, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
 };
 
@@ -280,9 +278,13 @@ std::string SpinRowName(const SpinRow& row) {
 
 void PrintTo(const SpinRow& row, std::ostream* out) { *out << SpinRowName(row); }
 
-// The frames the look is followed for: PLAY to the first live SPIN, a spin to the next one.
+// The frames the look is followed for: PLAY to the first live SPIN, a spin to the next one, and a
+// spin that wins a feature to the spin after the feature. A feature plays spins of its own: S012's
+// seven free spins turn three machines each, the last for nine seconds, and end some 95 s after the
+// press that won them.
 constexpr int kEntryFrames = 30 * 60;
 constexpr int kSpinRoundFrames = 90 * 60;
+constexpr int kFeatureRoundFrames = 180 * 60;
 // Taps on the open pay table.
 constexpr int kPayTableTaps = 20;
 // Under the sanitizers a tap every few frames' pairs rather than every pair.
@@ -415,15 +417,16 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
         every_machine::Arm(features.front());
       }
       ASSERT_TRUE(player.PressSpin(why)) << why;
+      const int round = row.moment == Moment::Feature ? kFeatureRoundFrames : kSpinRoundFrames;
       bool spun = false;
-      for (int frame = 0; frame < kSpinRoundFrames && !spun; frame += 2 * kTapEvery) {
+      for (int frame = 0; frame < round && !spun; frame += 2 * kTapEvery) {
         player.AnswerOnce();
         player.driver().frames(2 * (kTapEvery - 1));
         const Tap tap = TapSpin(player);
         judge(tap, frame);
         spun = tap.spun;
       }
-      if (!spun) faults.push_back(fmt::format("no tap started the next spin within {} s", kSpinRoundFrames / 60));
+      if (!spun) faults.push_back(fmt::format("no tap started the next spin within {} s", round / 60));
       break;
     }
     case Moment::PayTable: {
