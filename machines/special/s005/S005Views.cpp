@@ -341,8 +341,13 @@ void S005BetEffect::ShowStatesEffect(States state) {
   // By state: Start, Replay, ReplaySpin, Wait, Incert.
   static constexpr Lamp kLamps[] = {
       {0, "state_on_off"}, {1, "state_on"}, {1, "state_on_off"}, {2, "state_on_off"}, {3, "state_on_insertmedal"}};
-  if (const size_t k = static_cast<size_t>(state); k < std::size(kLamps))
-    Play(arr_states_effect, kLamps[k].lamp, kLamps[k].clip);
+  const size_t k = static_cast<size_t>(state);
+  if (k >= std::size(kLamps)) return;
+  // Each refused press lights the wait lamp for its whole blink, even while the last one still
+  // plays: a player pressing again and again sees it lit until half a second after the last press.
+  if (state == States::Wait && kLamps[k].lamp < arr_states_effect.size())
+    if (plat::Animation* wait = arr_states_effect[kLamps[k].lamp].get()) wait->Stop();
+  Play(arr_states_effect, kLamps[k].lamp, kLamps[k].clip);
 }
 
 // ---- chance display ----

@@ -603,6 +603,26 @@ TEST_F(S005Test, EachCabinetButtonPressedWhileTheReelsTurnLightsTheWaitLamp) {
   ASSERT_TRUE(StopAll());
 }
 
+// Pressed again while the wait lamp still blinks, the lever lights it anew: a player pressing
+// again and again sees it lit until half a second after the last press, never dark in between.
+TEST_F(S005Test, TheWaitLampStaysLitUntilHalfASecondAfterTheLastRefusedPress) {
+  ASSERT_TRUE(Join());
+  Plan(kLose);
+  machine->OnClickSpinButton();
+  ASSERT_TRUE(Until([&] { return reels->GetReel(2)->isSpinning; }));
+  const plat::Transform* lit = machine->bet_effect->arr_states_effect[2]->transform().Find("on");
+  ASSERT_NE(lit, nullptr);
+  for (int press = 0; press < 4; ++press) {
+    SCOPED_TRACE(press);
+    machine->OnClickSpinButton();
+    Seconds(0.45f);
+    EXPECT_TRUE(lit->gameObject().activeSelf());
+  }
+  Seconds(0.15f);
+  EXPECT_FALSE(lit->gameObject().activeSelf());
+  ASSERT_TRUE(StopAll());
+}
+
 TEST_F(S005Test, TheLeverRefusesTooFewMedalsAndAGameRunningButAnArmedReplayNeedsNone) {
   ASSERT_TRUE(Join());
   machine->ChangeBetting(2);
