@@ -2,9 +2,9 @@
 // seat or opening is over; ready for a spin; half a second into a spin; S004 after its MENU; three
 // seconds into the feature that the test panel's first game starts; on its way out, while a machine
 // that leaves slowly is still drawn, where only the machine's own buttons count), every button
-// drawn live (every_machine::DrawnLive) does something when pressed: a second later the screen,
-// the machine's state or the scene differs from the same run left alone. A press that only plays
-// the button's sound is dead.
+// drawn live (every_machine::DrawnLive) does something when pressed: just after the press (a lamp's
+// blink) or a second later the screen, the machine's state or the scene differs from the same run
+// left alone. A press that only plays the button's sound is dead.
 //
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
@@ -15,7 +15,8 @@
 // to the next spin, the same through the test panel's first feature (its choice and picks answered
 // as a player answers them), and with the pay table open. Each tap is judged by the frame the
 // player sees as they lift the finger: SPIN drawn live and the tap spins, or drawn greyed (or
-// hidden, or covered) and it does not.
+// hidden, or covered) and it does not. A machine that keeps SPIN live while it cannot spin answers
+// such a tap with a lamp of its own, lit as the finger lifts.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -55,8 +56,10 @@ struct Row {
   State state;
 };
 
-// The frames a press's answer is looked for in.
+// The frames a press's answer is looked for in: a glance just after the press, and the look at
+// the end.
 constexpr int kAnswerFrames = 60;
+constexpr int kGlanceFrames = 6;
 // The frames from the spin press to the look at a spinning machine.
 constexpr int kSpinFrames = 30;
 // Why a machine without a feature has no row in its feature.
@@ -76,17 +79,14 @@ struct StillLive {
   const char* sees;
   std::set<std::string> buttons;
 };
-const std::map<std::pair<int, State>, StillLive> kStillLive = {
-    // Each press blinks the wait lamp for half a second, gone before the look a second later.
-    {{5, State::Spinning},
-     {"S005's lever, BET, MAX BET, medal and Cash Out light the wait lamp while its reels turn",
-      {"btn_lever", "btn_bet", "btn_max_bet", "btn_add_coin", "btn_cash_out"}}},
-};
+const std::map<std::pair<int, State>, StillLive> kStillLive = {};
+// Machines that keep SPIN drawn live while no spin can start and answer its tap with a lamp (a
+// lever that asks the player to wait): the lamp's lit picture.
+const std::map<int, const char*> kRefusalLamps = {{5, "**/bet_effect/state_lamp_2/on"}};
 // SPIN's taps (the buttons named are the spin set's).
 const char* const kGreyedDownSpins =
     "a tap whose finger comes down on SPIN drawn greyed spins when SPIN turns live before it lifts";
 const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
-    {{5, Moment::Spin}, {"S005's SPIN stays drawn live while its reels turn and a tap does nothing", {"btn_spin"}}},
     {{20, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
 };
 
@@ -201,6 +201,7 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   std::string why;
   // The run left alone: its live buttons, and what it shows a press's time later.
   std::vector<std::string> buttons;
+  std::string glance;
   std::string alone;
   int end = 0;
   {
@@ -210,7 +211,9 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
     buttons = LiveButtons(row.state);
     // A click takes a frame down and one up.
     end = plat::Time::frameCount() + 2 + kAnswerFrames;
-    player.driver().frames(2 + kAnswerFrames);
+    player.driver().frames(2 + kGlanceFrames);
+    glance = Signature();
+    player.driver().frames(kAnswerFrames - kGlanceFrames);
     alone = Signature();
   }
   // A machine gone at once leaves nothing of its own to press, a spinning one may rightly grey
@@ -224,7 +227,9 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
     ASSERT_TRUE(Reach(player, row, why)) << why;
     player.driver().log().clear();
     const plat::testing::ClickResult click = player.driver().click(path);
-    player.driver().frames(kAnswerFrames);
+    player.driver().frames(kGlanceFrames);
+    const bool answeredAtOnce = Signature() != glance;
+    player.driver().frames(kAnswerFrames - kGlanceFrames);
     ASSERT_EQ(plat::Time::frameCount(), end) << path << ": the run did not play alike up to the press";
     // What the game said about the press, for the failure line.
     std::string said;
@@ -232,7 +237,7 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
       if (line.level != plat::LogLevel::Info) said += " [" + line.text + "]";
     if (!click.invoked)
       dead.push_back(fmt::format("{} (the press hit {}){}", path, click.hitPath, said));
-    else if (Signature() == alone)
+    else if (!answeredAtOnce && Signature() == alone)
       dead.push_back(path + said);
   }
   std::string list;
@@ -305,13 +310,20 @@ struct Tap {
   bool liveAtUp = false;
   bool spun = false;
   bool skippedCount = false;  // the tap cut a win's count-up short, as SPIN does during one
+  bool lampLit = false;       // the machine's refusal lamp was lit as the finger lifted
 };
 
 bool WinCounting() {
   const SlotInfo* info = DataManager::Instance()->slotInfo.get();
   return info && info->IsGreaterThanWin;
 }
-Tap TapSpin(machine_play::MachinePlayer& player) {
+// The lamp `machine` answers a refused tap on SPIN with, or nullptr.
+const char* RefusalLamp(int machine) {
+  const auto lamp = kRefusalLamps.find(machine);
+  return lamp == kRefusalLamps.end() ? nullptr : lamp->second;
+}
+
+Tap TapSpin(machine_play::MachinePlayer& player, const char* refusalLamp) {
   const plat::Button* spin = SpinButtonOf(player);
   GameDriver& d = player.driver();
   if (!spin) {
@@ -327,19 +339,20 @@ Tap TapSpin(machine_play::MachinePlayer& player) {
   const bool liveAtUp = every_machine::DrawnLive(*spin);
   d.input().PointerUp(at);
   d.frames(1);
-  return {true, liveAtDown, liveAtUp, SpinCount() > before, counting && !WinCounting()};
+  const bool lampLit = refusalLamp && d.active(refusalLamp);
+  return {true, liveAtDown, liveAtUp, SpinCount() > before, counting && !WinCounting(), lampLit};
 }
 
 // A tap whose look and effect disagree, as a failure line; empty when they agree. A tap on SPIN
-// drawn live as the finger goes down and as it lifts spins, or cuts a win's count-up short; any
-// other tap does not spin. (One whose look
-// changes in between may do either: nothing but a spin would tell.)
+// drawn live as the finger goes down and as it lifts spins, cuts a win's count-up short, or finds
+// the machine's refusal lamp lit; any other tap does not spin. (One whose look changes in between
+// may do either: nothing but a spin would tell.)
 std::string Judged(const Tap& tap, int frame) {
   if (!tap.pressed) return {};
   if (tap.spun && !(tap.liveAtDown && tap.liveAtUp))
     return fmt::format("frame {}: the tap spun with SPIN drawn greyed or hidden as the finger {}", frame,
                        tap.liveAtDown ? "lifted" : "went down");
-  if (!tap.spun && !tap.skippedCount && tap.liveAtDown && tap.liveAtUp)
+  if (!tap.spun && !tap.skippedCount && !tap.lampLit && tap.liveAtDown && tap.liveAtUp)
     return fmt::format("frame {}: SPIN drawn live and the tap did nothing", frame);
   return {};
 }
@@ -355,6 +368,7 @@ class SpinLooksAsItActsTest : public ::testing::TestWithParam<SpinRow> {};
 TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
   const SpinRow& row = GetParam();
   const machine_play::PlayerOptions options{.machine = row.machine, .seed = 21, .developer = true};
+  const char* const lamp = RefusalLamp(row.machine);
   std::string why;
   std::vector<std::string> faults;
   auto judge = [&](const Tap& tap, int frame) {
@@ -383,7 +397,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
         machine_play::MachinePlayer player(&RegisterGame, options);
         ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
         for (int frame = 1; frame <= down; ++frame) AnsweredFrame(player);
-        const Tap tap = TapSpin(player);
+        const Tap tap = TapSpin(player, lamp);
         judge(tap, down);
         EXPECT_EQ(tap.liveAtDown, down == firstLive) << "frame " << down << ": the look differs from the run alone";
         if (down == firstLive) {
@@ -399,7 +413,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       for (int frame = 0; frame < kEntryFrames && !spun; frame += 2 * kTapEvery) {
         player.AnswerOnce();
         player.driver().frames(2 * (kTapEvery - 1));
-        const Tap tap = TapSpin(player);
+        const Tap tap = TapSpin(player, lamp);
         judge(tap, frame);
         spun = tap.spun;
       }
@@ -422,7 +436,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       for (int frame = 0; frame < round && !spun; frame += 2 * kTapEvery) {
         player.AnswerOnce();
         player.driver().frames(2 * (kTapEvery - 1));
-        const Tap tap = TapSpin(player);
+        const Tap tap = TapSpin(player, lamp);
         judge(tap, frame);
         spun = tap.spun;
       }
@@ -439,7 +453,7 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       // Opened as its info button opens it.
       tables.front()->gameObject().SetActive(true);
       player.driver().frames(2);
-      for (int k = 0; k < kPayTableTaps; k += kTapEvery) judge(TapSpin(player), 2 * k);
+      for (int k = 0; k < kPayTableTaps; k += kTapEvery) judge(TapSpin(player, lamp), 2 * k);
       break;
     }
   }
