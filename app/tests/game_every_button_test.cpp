@@ -185,18 +185,7 @@ WinType TierOfSpin(const SpinOutcome& spin) {
 
 // Machines whose armed tier lands elsewhere than the panel says, mended by their owners.
 const std::map<std::string, std::string>& TierExempt() {
-  // The special-rule machines arm "a win on the spin drawn", of whatever tier it pays.
-  static const std::map<std::string, std::string> rows = {
-      {"S003 tier 3", "S003's win test pays a hand, not the tier armed"},
-      {"S003 tier 4", "S003's win test pays a hand, not the tier armed"},
-      {"S003 tier 5", "S003's win test pays a hand, not the tier armed"},
-      {"S004 tier 3", "S004's win test pays a row outcome, not the tier armed"},
-      {"S004 tier 4", "S004's win test pays a row outcome, not the tier armed"},
-      {"S004 tier 5", "S004's win test pays a row outcome, not the tier armed"},
-      {"S005 tier 3", "S005's win test pays one medal prize, not the tier armed"},
-      {"S005 tier 4", "S005's win test pays one medal prize, not the tier armed"},
-      {"S005 tier 5", "S005's win test pays one medal prize, not the tier armed"},
-  };
+  static const std::map<std::string, std::string> rows = {};
   return rows;
 }
 
@@ -206,10 +195,11 @@ class EveryTestPanelTest : public ::testing::TestWithParam<int> {};
 // that tier: what the panel offers is what the machine pays.
 TEST_P(EveryTestPanelTest, OffersExactlyTheWinTiersTheMachineLands) {
   const int number = GetParam();
-  if (!MachineMathsRegistry::Find(number)) GTEST_SKIP() << "the machine stakes nothing and has no test panel";
   MachinePlayer player(&RegisterWithTestMachine, {.machine = number, .seed = 17, .developer = true});
   std::string why;
   ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+  // Asked once the game has registered its machines: a test run alone finds the registry filled.
+  if (!MachineMathsRegistry::Find(number)) GTEST_SKIP() << "the machine stakes nothing and has no test panel";
   CheatManager* panel = CheatManager::Instance();
   ASSERT_NE(panel, nullptr);
   const WinType tiers[3] = {WinType::BigWin, WinType::MegaBigWin, WinType::SuperBigWin};

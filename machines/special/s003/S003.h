@@ -45,6 +45,8 @@ class S003 : public SpecialSlot {
   void OnClickAutoButton() override;
   void OnClickStopButton() override;
   void OnClickCashOutButton() override;
+  // The deal reads none of the test panel's win tiers: the panel offers none.
+  bool ProducesTestWin(WinType) const override { return false; }
   // The covers over the cells no played line reads, by the lines played.
   void SetDisableSymbol();
   void OnClickShowPaytable();

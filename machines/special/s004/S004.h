@@ -57,6 +57,9 @@ class S004 : public SpecialSlot {
   void OnSpinButtonDown() override;
   void OnClickAutoButton() override;
   void OnClickCashOutButton() override;
+  // An armed tier forces a winning row of whatever tier it pays, never the tier armed: the panel
+  // offers none.
+  bool ProducesTestWin(WinType) const override { return false; }
   void OnClickJoinButton();
   void OnClickMenuButton();
   void OnClickShowPaytable();

@@ -93,7 +93,7 @@ void S004ReelMachine::Spin() {
 void S004ReelMachine::OnSpinResponseSuccess() {
   if (!slotInfo || !myInfo || arr_payInfo.size() < static_cast<size_t>(s004::kDrawnRows)) return;
   s004::BonusState bonus = Bonus();
-  // The test panel's armed win tier forces a win; its other outcomes are not offered here.
+  // An armed win tier (by a direct call: the panel offers none here) forces a win of whatever tier.
   S004* owner = slots.get();
   const bool forceWin = owner && special::TakeWinCheat(*owner);
   draw_ = s004::DrawSpin(bonus, slotInfo->RealPaylines, arr_payInfo, plat::ResultRandom::Source(), forceWin);

@@ -209,7 +209,8 @@ class S005::Round final : public Slot::RoundHooks {
       if (me->OpenSpin()) me->EndSpin();
       self_.kitBet_ = info->BetIndex;
       self_.BeginPaidSpin(stake);
-      // The test panel's outcome, armed for this spin (its win tiers all force one paying window).
+      // A win tier armed for this spin (by a direct call: the panel offers none here) forces one
+      // paying window.
       forceWin_ = special::TakeWinCheat(self_);
     } else {
       // A later game of the spin: its bet, the player's own, is journaled before its draws.

@@ -60,6 +60,9 @@ class S005 : public SpecialSlot, public SwipePager {
   void OnClickBetUpButton() override { OnClickBetButton(); }
   void OnClickSpinButton() override;
   void OnClickCashOutButton() override;
+  // An armed tier forces one paying window of whatever tier it pays, never the tier armed: the
+  // panel offers none.
+  bool ProducesTestWin(WinType) const override { return false; }
   void OnClickJoinButton();
   void OnClickStopButton(int reelIndex);
   void OnClickAddCoin();
