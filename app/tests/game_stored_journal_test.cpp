@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -89,12 +90,13 @@ void ForgetKeptJournals() {
   for (const std::string& key : UnreadableKeys(MyInfo::kJournalKey)) plat::PlayerPrefs::DeleteKey(key);
 }
 
-// A journal of a spin on `entry` as its press writes it on a machine just entered.
-SpinJournal PressedOn(const MachineMathsEntry& entry) {
+// A journal of a spin on `entry` as its press writes it on a machine just entered, at `bet` (its
+// default bet when none is given).
+SpinJournal PressedOn(const MachineMathsEntry& entry, std::optional<int> bet = std::nullopt) {
   SpinJournal j;
   j.machine = entry.machine;
   j.serial = kSerial;
-  j.betIndex = entry.defaultBet;
+  j.betIndex = bet.value_or(entry.defaultBet);
   j.stream = plat::Mt19937Source(7).State();
   if (entry.prepare) {
     EXPECT_TRUE(entry.prepare()) << entry.name;
@@ -149,6 +151,13 @@ const Mutation kMutations[] = {
     {"serial missing in a numbering record", [](SpinJournal& j, const MachineMathsEntry&, Open&) { j.serial = 0; },
      false},
 };
+
+// The largest stake a press on `entry`'s machine just entered takes, over its bets.
+uint64_t LargestPress(const MachineMathsEntry& entry) {
+  uint64_t most = 0;
+  for (int bet = 0; bet < entry.betCount; ++bet) most = std::max(most, PressedOn(entry, bet).stake);
+  return most;
+}
 
 // Settles `journal` as the next start does, in a record at `level` whose open game is `open`, and
 // checks that it was refused: kept aside under "spin_journal.unreadable-<time>", `refund` credited
@@ -206,6 +215,23 @@ TEST(StoredJournalTest, AJournalThatFailsACheckIsKeptAsideAndRefundsWhatTheRecor
       Open open = OpenGame(pressed);
       m.apply(journal, *entry, open);
       ExpectRefused(journal, open, TopLevel(), m.refunds ? pressed.stake : 0, !m.refunds);
+    }
+    // A record forged with a huge stake refunds no more than one spin on the machine stakes; a
+    // stake the machine's largest press really takes is refunded whole.
+    const uint64_t largest = LargestPress(*entry);
+    SpinJournal badBet = pressed;
+    badBet.betIndex = -1;
+    for (const uint64_t recorded : {kTop, largest}) {
+      SCOPED_TRACE(fmt::format("bet index -1, the record's stake {} (the largest {})", recorded, largest));
+      Open open = OpenGame(pressed);
+      open->stake = badBet.stake = recorded;
+      ForgetKeptJournals();
+      Store(badBet, open);
+      const uint64_t before = Me().Chip;
+      const std::optional<SettledSpin> settled = SettleInterruptedSpin(false);
+      ASSERT_TRUE(settled.has_value());
+      EXPECT_EQ(settled->paid, largest);
+      EXPECT_EQ(Me().Chip, before + largest);
     }
     // A machine the player's level has not unlocked.
     if (listed->lock_level > 1) {
@@ -294,6 +320,86 @@ TEST(StoredJournalTest, AnUnreadableJournalIsKeptAndRefundsWhatTheRecordStaked) 
       EXPECT_FALSE(Me().UnreadableSpin().has_value());
       EXPECT_EQ(Me().Chip, before + refund) << "refunded again";
     }
+  }
+}
+
+// A record forged with a stake no spin takes refunds at most the largest stake of one spin on the
+// machine it names (its largest bet at its most lines), and, for a machine the game does not know,
+// of one spin on any machine; the notice says the refund is that cap. A stake at the cap is
+// refunded whole.
+TEST(StoredJournalTest, AForgedRecordStakeRefundsNoMoreThanOneSpinOnItsMachineStakes) {
+  MachinePlayer player(&RegisterGame, {.machine = 0, .seed = 3});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  // S004: 21 bets up to 15,000,000 a line, on 1 to 3 lines.
+  const MachineMathsEntry* lines = MachineMathsRegistry::Find(4);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->lineCount, 3);
+  constexpr uint64_t kLargest = 45'000'000;
+  const SpinJournal pressed = PressedOn(*lines);
+  // Of one spin on any machine: the largest of the catalogue's.
+  uint64_t anyMachine = 0;
+  for (const MachineMathsEntry* entry : MachineMathsRegistry::All())
+    if (!entry->settlesOnly && CatalogueEntry(entry->machine)) anyMachine = std::max(anyMachine, LargestPress(*entry));
+  ASSERT_GE(anyMachine, kLargest);
+  ASSERT_LT(anyMachine, kTop);
+  const std::string onLines = "one spin on " + lines->name;
+  const struct {
+    const char* name;
+    bool readable;  // the journal decodes (else it is cut short)
+    int machine;    // the machine of the journal and of the record's open game
+    int betIndex;
+    uint64_t stake;  // the stake of the journal and of the record's open game
+    uint64_t chips;  // refunded
+    std::string cappedAt;
+  } cases[] = {
+      {"huge stake, bad bet index", true, 4, -1, kTop, kLargest, onLines},
+      {"huge stake, bet index past the list", true, 4, 21, kTop, kLargest, onLines},
+      {"one above the largest, bad bet index", true, 4, -1, kLargest + 1, kLargest, onLines},
+      {"the largest, bad bet index", true, 4, -1, kLargest, kLargest, ""},
+      {"huge stake, unreadable journal", false, 4, 0, kTop, kLargest, onLines},
+      {"the largest, unreadable journal", false, 4, 0, kLargest, kLargest, ""},
+      {"huge stake, unknown machine", true, 9'999, 0, kTop, anyMachine, "one spin on any machine"},
+      {"huge stake, unknown machine, unreadable journal", false, 9'999, 0, kTop, anyMachine, "one spin on any machine"},
+      {"the genuine stake, unknown machine", true, 9'999, 0, pressed.stake, pressed.stake, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpinJournal journal = pressed;
+    journal.machine = c.machine;
+    journal.betIndex = c.betIndex;
+    journal.stake = c.stake;
+    const std::string text = c.readable ? journal.Encode() : journal.Encode().substr(0, 40);
+    ForgetKeptJournals();
+    StoreText(text, StakedSpin{kSerial, c.machine, c.stake}, TopLevel());
+    const uint64_t before = Me().Chip;
+    player.driver().log().clear();
+    const std::optional<SettledSpin> settled = SettleInterruptedSpin(false);
+    ASSERT_TRUE(settled.has_value());
+    EXPECT_FALSE(settled->refused.empty());
+    EXPECT_EQ(settled->paid, c.chips);
+    EXPECT_EQ(Me().Chip, before + c.chips);
+    const std::string refunded =
+        c.cappedAt.empty()
+            ? fmt::format("its stake of {} was refunded", Util::AddComma(c.chips))
+            : fmt::format("{} was refunded, the largest stake of {}", Util::AddComma(c.chips), c.cappedAt);
+    const std::string name = c.machine == 4 ? lines->name : "machine 9999";
+    EXPECT_EQ(settled->notice,
+              c.readable
+                  ? fmt::format("Your interrupted game on {} could not be resumed; {}", name, refunded)
+                  : fmt::format("Your interrupted game on {} could not be settled and is kept; {}", name, refunded));
+    // The cap is logged with the figures.
+    EXPECT_EQ(player.driver().log().count(
+                  plat::LogLevel::Warning,
+                  fmt::format("the record's stake {} on machine {} is above {}, the largest stake of {}", c.stake,
+                              c.machine, c.chips, c.cappedAt)),
+              c.cappedAt.empty() ? 0 : 1)
+        << player.driver().log().dump();
+    // Once.
+    EXPECT_FALSE(SettleInterruptedSpin(false).has_value());
+    Me().Load();
+    ASSERT_TRUE(Me().LoadInfo());
+    EXPECT_EQ(Me().Chip, before + c.chips);
   }
 }
 

@@ -4,8 +4,9 @@
 // replayed from its stream and credited what it still owes. Nothing crashes; an accepted journal
 // is the record's open game and names a bet of the machine's list and the stake that bet takes;
 // nothing is owed beyond what the replay won; a refund is never above the stake the record
-// proves, nor above the stake of the bet the journal names, and a journal that is not the
-// record's open game refunds nothing.
+// proves (a record forged with a huge stake too), nor above the stake of the bet the journal
+// names; one spin on the machine stakes at most its largest bet at its most lines; and a journal
+// that is not the record's open game refunds nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +26,7 @@ void Check(bool ok) {
 }
 
 constexpr uint64_t kBets[] = {100, 200, 500};
+constexpr int kLines = 9;
 
 // A machine with three bets and a line choice carried in its state, whose spin pays from its
 // draws.
@@ -35,6 +37,10 @@ class Maths : public MachineMaths {
     outcome.stake = Stake(betIndex);
     outcome.won = BetAt(kBets, betIndex) * static_cast<uint64_t>(results.RangeInt(0, 50));
     return outcome;
+  }
+  SpinOutcome Spin(plat::RandomSource& results, int betIndex, int lines) override {
+    lines_ = lines < 1 ? 1 : (lines > kLines ? kLines : lines);
+    return Spin(results, betIndex);
   }
   uint64_t Stake(int betIndex) const override { return BetAt(kBets, betIndex) * static_cast<uint64_t>(lines_); }
   bool RestoreState(std::string_view text) override {
@@ -55,6 +61,7 @@ const MachineMathsEntry& Entry() {
     e.machine = 1;
     e.name = "fuzz";
     e.betCount = 3;
+    e.lineCount = kLines;
     e.create = [] { return std::make_unique<Maths>(); };
     return e;
   }();
@@ -63,6 +70,8 @@ const MachineMathsEntry& Entry() {
 
 // The record's open game: spin 7, staked on the machine at its second bet.
 constexpr StakedSpin kStaked{7, 1, 200};
+// The same game in a record forged with a stake no spin takes.
+constexpr StakedSpin kForged{7, 1, UINT64_MAX};
 
 void Settle(const SpinJournal& journal, bool developer, const std::optional<StakedSpin>& staked) {
   const MachineMathsEntry* entry = journal.machine == 1 ? &Entry() : nullptr;
@@ -99,6 +108,9 @@ void Settle(const SpinJournal& journal, bool developer, const std::optional<Stak
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // What a refund of the record's stake is capped at: one spin on the machine stakes at most 500
+  // on 9 lines, whatever the bet named.
+  Check(LargestStake(&Entry()) == 500u * kLines);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string why;
   const std::optional<SpinJournal> journal = SpinJournal::Decode(text, &why);
@@ -109,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What decodes is written back to the same journal.
   const std::optional<SpinJournal> again = SpinJournal::Decode(journal->Encode(), &why);
   Check(again && *again == *journal);
-  for (const std::optional<StakedSpin>& staked : {std::optional<StakedSpin>(kStaked), std::optional<StakedSpin>()}) {
+  for (const std::optional<StakedSpin>& staked :
+       {std::optional<StakedSpin>(kStaked), std::optional<StakedSpin>(kForged), std::optional<StakedSpin>()}) {
     Settle(*journal, false, staked);
     Settle(*journal, true, staked);
   }

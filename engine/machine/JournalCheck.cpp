@@ -63,6 +63,21 @@ std::optional<uint64_t> NamedBetStake(const SpinJournal& journal, const MachineM
   return maths->Stake(journal.betIndex);
 }
 
+std::optional<uint64_t> LargestStake(const MachineMathsEntry* entry) {
+  if (!entry || !entry->create || entry->settlesOnly || entry->betCount < 1) return std::nullopt;
+  if (entry->prepare && !entry->prepare()) return std::nullopt;
+  const std::unique_ptr<MachineMaths> maths = entry->create();
+  if (!maths) return std::nullopt;
+  // A machine with a line choice takes its lines at a spin: one, on draws of its own, at the most.
+  if (entry->lineCount > 0) {
+    plat::Mt19937Source draws(0);
+    maths->Spin(draws, 0, entry->lineCount);
+  }
+  uint64_t most = 0;
+  for (int bet = 0; bet < entry->betCount; ++bet) most = std::max(most, maths->Stake(bet));
+  return most;
+}
+
 uint64_t JournalRefund(const SpinJournal& journal, const MachineMathsEntry* entry,
                        const std::optional<StakedSpin>& staked) {
   const std::optional<uint64_t> named = NamedBetStake(journal, entry);

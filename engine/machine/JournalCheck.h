@@ -47,11 +47,18 @@ struct CheckedJournal {
 // takes at that bet in that state.
 CheckedJournal CheckJournal(const SpinJournal& journal, const MachineMathsEntry* entry, const JournalRules& rules);
 
+// The most one spin on `entry`'s machine stakes: the largest stake over its bets, at its most
+// lines when it has a line choice, on the machine just entered. Nothing for an entry that settles
+// only (the double-up stakes the win it plays for, which no bet list bounds) or that makes no
+// state.
+std::optional<uint64_t> LargestStake(const MachineMathsEntry* entry);
+
 // What a refused journal of the record's open game refunds: the stake the record proves its press
 // took (`staked`), no more than the stake of the bet the journal names on the machine it names
 // when both are valid (an entry that settles only, the double-up, names none: its stake is the
 // journal's own). Without a stake the record proves, that bet's stake, or nothing. Never a number
-// of the journal's alone.
+// of the journal's alone. The settlement refunds no more than the LargestStake of the machine the
+// record staked on.
 uint64_t JournalRefund(const SpinJournal& journal, const MachineMathsEntry* entry,
                        const std::optional<StakedSpin>& staked);
 // The stake of the bet `journal` names on `entry`'s machine in the state it carried into the spin;

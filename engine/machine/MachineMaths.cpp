@@ -86,8 +86,50 @@ std::string MachineName(const MachineMathsEntry* entry, int machine) {
   return entry ? entry->name : fmt::format("machine {}", machine);
 }
 
-std::string RefundText(uint64_t refund) {
-  return refund > 0 ? fmt::format("its stake of {} was refunded", Util::AddComma(refund)) : "nothing was refunded";
+// The most the record's stake refunds on the machine it staked on: the largest stake of one spin
+// there. For a machine no entry knows (or whose tables fail), the largest of any catalogue
+// machine's, since no spin of the game stakes more; none proves anything when no machine does.
+// No bound for the double-up, whose stake is the win it plays for.
+struct StakeCap {
+  std::optional<uint64_t> most;
+  // Whose largest stake it is, for the notice: "one spin on <name>", "one spin on any machine".
+  std::string of;
+};
+
+StakeCap RecordStakeCap(const std::optional<StakedSpin>& staked) {
+  if (!staked) return {};
+  const MachineMathsEntry* entry = MachineMathsRegistry::Find(staked->machine);
+  if (entry && entry->settlesOnly) return {};
+  if (const std::optional<uint64_t> most = LargestStake(entry)) return {most, "one spin on " + entry->name};
+  uint64_t most = 0;
+  for (const MachineMathsEntry* e : MachineMathsRegistry::All())
+    if (!e->settlesOnly && InCatalogue(e->machine)) most = std::max(most, LargestStake(e).value_or(0));
+  return {most, "one spin on any machine"};
+}
+
+// A refund, and whose largest stake it is when that cut it.
+struct Refund {
+  uint64_t chips = 0;
+  std::string cappedAt;
+};
+
+// `claim`, a refund of the stake `staked`, under the cap of the machine it staked on; a cap that
+// cuts the claim is logged with the figures.
+Refund CappedRefund(uint64_t claim, const std::optional<StakedSpin>& staked) {
+  const StakeCap cap = RecordStakeCap(staked);
+  if (!staked || !cap.most || claim <= *cap.most) return {claim, {}};
+  plat::Log::Warning(
+      fmt::format("SettleInterruptedSpin():: the record's stake {} on machine {} is above {}, the largest stake of "
+                  "{}; {} chips are refunded",
+                  staked->stake, staked->machine, *cap.most, cap.of, *cap.most));
+  return {*cap.most, cap.of};
+}
+
+std::string RefundText(const Refund& refund) {
+  if (refund.chips == 0) return "nothing was refunded";
+  if (!refund.cappedAt.empty())
+    return fmt::format("{} was refunded, the largest stake of {}", Util::AddComma(refund.chips), refund.cappedAt);
+  return fmt::format("its stake of {} was refunded", Util::AddComma(refund.chips));
 }
 
 // The machine as the spin ledger's lines name it.
@@ -102,14 +144,15 @@ SpinLedger* Ledger() {
 
 // The journal is kept aside and `refund` credited, once, in one save.
 SettledSpin RefuseJournal(MyInfo& me, const SpinJournal& journal, const MachineMathsEntry* entry, std::string fault,
-                          uint64_t refund) {
+                          const Refund& capped) {
+  const uint64_t refund = capped.chips;
   SettledSpin refused;
   refused.machine = journal.machine;
   refused.name = MachineName(entry, journal.machine);
   refused.paid = refund;
   refused.refused = std::move(fault);
   refused.notice =
-      fmt::format("Your interrupted game on {} could not be resumed; {}", refused.name, RefundText(refund));
+      fmt::format("Your interrupted game on {} could not be resumed; {}", refused.name, RefundText(capped));
   const std::string kept = me.RefuseInterruptedSpin(refund);
   plat::Log::Warning(
       fmt::format("SettleInterruptedSpin():: the interrupted spin of machine {} cannot be replayed: "
@@ -148,10 +191,11 @@ SettledSpin SetAsideUnreadable(MyInfo& me) {
   SettledSpin aside;
   aside.machine = staked ? staked->machine : -1;
   aside.name = staked ? MachineName(MachineMathsRegistry::Find(staked->machine), staked->machine) : std::string();
-  aside.paid = staked ? staked->stake : 0;
+  const Refund refund = CappedRefund(staked ? staked->stake : 0, staked);
+  aside.paid = refund.chips;
   aside.refused = fmt::format("the stored journal is unreadable ({})", why);
   aside.notice = fmt::format("Your interrupted game{} could not be settled and is kept; {}",
-                             aside.name.empty() ? "" : " on " + aside.name, RefundText(aside.paid));
+                             aside.name.empty() ? "" : " on " + aside.name, RefundText(refund));
   const std::string kept = me.RefuseInterruptedSpin(aside.paid);
   plat::Log::Warning(
       fmt::format("SettleInterruptedSpin():: the unreadable spin journal ({}) is kept under {} and "
@@ -194,8 +238,9 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
                                          .staked = staked,
                                          .unnumbered = me->Unnumbered()});
   if (checked.notOpen) return SetAsideJournal(*me, journal, entry, checked.fault);
-  if (!checked.fault.empty())
-    return RefuseJournal(*me, journal, entry, checked.fault, JournalRefund(journal, entry, staked));
+  // What a refusal refunds: the stake the record proves, under what one spin on its machine stakes.
+  const auto refund = [&] { return CappedRefund(JournalRefund(journal, entry, staked), staked); };
+  if (!checked.fault.empty()) return RefuseJournal(*me, journal, entry, checked.fault, refund());
 
   SettledSpin settled;
   settled.machine = journal.machine;
@@ -216,7 +261,7 @@ std::optional<SettledSpin> SettleInterruptedSpin(bool machineGone) {
   const uint64_t laterStaked = outcome.stake > journal.stake ? outcome.stake - journal.stake : 0;
   if (fault.empty() && journal.laterStakes > laterStaked)
     fault = fmt::format("its later stakes {} are above the {} its replay stakes", journal.laterStakes, laterStaked);
-  if (!fault.empty()) return RefuseJournal(*me, journal, entry, fault, JournalRefund(journal, entry, staked));
+  if (!fault.empty()) return RefuseJournal(*me, journal, entry, fault, refund());
   // What the spin still owes: its wins not yet credited, less the stakes of its games still to
   // come (a medal machine's bonus games). A balance that falls short gives what it has.
   const uint64_t takenBefore = Util::SaturatingAdd(journal.stake, journal.laterStakes);
