@@ -194,7 +194,25 @@ void MyInfo::SetLevel(int32_t level) {
 }
 
 void MyInfo::PayPendingLevelUpBonuses() {
-  const std::vector<uint64_t> pending = SplitBonuses(localData.levelup_bonus_list);
+  std::vector<uint64_t> pending = SplitBonuses(localData.levelup_bonus_list);
+  // Each is the bonus of one level passed: none is above the level table's largest, and no more
+  // are pending than the table has levels.
+  const uint64_t largest =
+      arr_levelup_coin.empty() ? 0 : *std::max_element(arr_levelup_coin.begin(), arr_levelup_coin.end());
+  const size_t before = pending.size();
+  std::erase_if(pending, [largest](uint64_t b) { return b > largest; });
+  if (pending.size() < before)
+    plat::Log::Warning(
+        fmt::format("MyInfo.LoadInfo():: {} stored level-up bonus(es) above {}, the largest \"{}\" pays, "
+                    "are dropped",
+                    before - pending.size(), largest, kLevelTable));
+  if (pending.size() > arr_levelup_coin.size()) {
+    plat::Log::Warning(
+        fmt::format("MyInfo.LoadInfo():: {} stored level-up bonuses are more than the {} levels of "
+                    "\"{}\"; the first {} are kept",
+                    pending.size(), arr_levelup_coin.size(), kLevelTable, arr_levelup_coin.size()));
+    pending.resize(arr_levelup_coin.size());
+  }
   if (pending.empty()) {
     if (!localData.levelup_bonus_list.empty()) LocalDataSave();
     return;

@@ -231,6 +231,37 @@ TEST_F(HostileSavesTest, LevelUpBonusesSurviveAQuitBeforeTheCollectAndArePaidOnc
   EXPECT_EQ(boot().myInfo->Chip, collected);
 }
 
+// A damaged or forged list of pending level-up bonuses pays no bonus the level table does not
+// (its largest is 40) and no more bonuses than it has levels (4).
+TEST_F(HostileSavesTest, StoredLevelUpBonusesAreBoundedByTheLevelTable) {
+  const struct {
+    const char* pending;
+    uint64_t paid;
+    const char* said;  // a line the start logs, or nullptr
+  } cases[] = {
+      {"10,20,30,40", 100, nullptr},
+      {"10,18446744073709551615", 10, "1 stored level-up bonus(es) above 40, the largest \"Json/level_Info\" pays"},
+      {"41", 0, "1 stored level-up bonus(es) above 40"},
+      {"40,40,40,40,40,40", 160, "6 stored level-up bonuses are more than the 4 levels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pending);
+    shutdown();
+    for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+    data.write("prefs.json", PrefsText({{std::string(MyInfo::kLocalDataKey), RecordText(kChips, c.pending)}}));
+    log.clear();
+    MyInfo& me = *boot().myInfo;
+    EXPECT_EQ(me.Chip, kChips + c.paid);
+    if (c.said) {
+      EXPECT_EQ(log.count(plat::LogLevel::Warning, c.said), 1) << log.dump();
+    }
+    // Paid once: the record no longer holds them.
+    step();
+    shutdown();
+    EXPECT_EQ(boot().myInfo->Chip, kChips + c.paid);
+  }
+}
+
 TEST_F(HostileSavesTest, AnOlderRecordWithoutPendingBonusesLoadsAsNonePending) {
   plat::RecordWriter w{std::string(LocalData::kRecordType)};
   w.add("LocalChip", kChips);
