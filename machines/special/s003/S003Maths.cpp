@@ -35,7 +35,8 @@ class PokerMaths : public MachineMaths {
     outcome.stake = Stake(k);
     special::FeedJackpot(pool_, outcome.stake);
     poker_deal::DealWindow(results, window_, deck_);
-    const uint64_t jackpot = static_cast<uint64_t>(base_ * static_cast<double>(bet) + pool_);
+    // As the meter reads it: a pool restored from a journal past the chip range is clamped, not cast.
+    const uint64_t jackpot = SlotInfo::JackpotAt(base_, pool_, bet);
     const poker_deal::Settlement s = poker_deal::Settle(reelSet_, window_, lines_, k, bet, jackpot);
     // Each hand is counted once a spin with its number of lines, not looked up line by line, and
     // booked in the order of its name, so that each lands after the last.
