@@ -84,11 +84,7 @@ const std::map<std::pair<int, State>, StillLive> kStillLive = {};
 // lever that asks the player to wait): the lamp's lit picture.
 const std::map<int, const char*> kRefusalLamps = {{5, "**/bet_effect/state_lamp_2/on"}};
 // SPIN's taps (the buttons named are the spin set's).
-const char* const kGreyedDownSpins =
-    "a tap whose finger comes down on SPIN drawn greyed spins when SPIN turns live before it lifts";
-const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {
-    {{20, Moment::Spin}, {kGreyedDownSpins, {"btn_spin"}}},
-};
+const std::map<std::pair<int, Moment>, StillLive> kSpinStillLive = {};
 
 // True when every dead button (a path, then what the press hit or the game said) is one the
 // machine's entry names.

@@ -133,8 +133,13 @@ void CabinetSlot::WireButtons() {
       BindPagerButton(*this, *button);
       if (k == std::size(info) - 1) ShowTestPanelButton(&button->gameObject());
     }
-  const plat::Action spin[] = {[this] { OnClickSpinButton(); }, [this] { OnClickAutoButton(); },
-                               [this] { OnClickStopButton(); }};
+  // The player's SPIN press; auto play and the machine's own presses go straight to the handler.
+  // One whose finger came down on SPIN drawn greyed (under the win banner) spins nothing, though
+  // it lifts on SPIN turned live.
+  const plat::Action spin[] = {[this] {
+                                 if (!SpinButtonHold::TakePressBegunGreyed()) OnClickSpinButton();
+                               },
+                               [this] { OnClickAutoButton(); }, [this] { OnClickStopButton(); }};
   for (size_t k = 0; k < 3; ++k)
     if (plat::Button* button = buttons->arrSpinButton[k].get()) {
       button->onClick.AddListener(spin[k]);
