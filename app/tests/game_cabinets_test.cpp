@@ -20,11 +20,16 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/doubleup/DoubleUp.h"
+#include "engine/reels/Reel.h"
+#include "engine/reels/Symbol.h"
 #include "engine/ui/UILevelUp.h"
 #include "engine/ui/UIWin.h"
 #include "entered_machine_fixture.h"
+#include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"
+#include "lobby/UILoading.h"
 #include "machine_player.h"
 #include "S006.h"
 #include "S007.h"
@@ -295,6 +300,58 @@ TEST_P(S007GameTest, TheBonusTurnsTheWheelShowsThePrizeCountsItInAndReturnsToThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cabinets, S007GameTest, ::testing::Values(s007::kNumber),
+                         [](const auto& info) { return fmt::format("S{:03}", info.param); });
+
+// S020's big win taken from its overlay into the double-up: back at the reels, WIN reads what the
+// double-up paid (0 lost, the doubled stake collected), no cell still shows the win it took, and
+// the cabinet is released as after a collect (the Win pause, Cash Out open again).
+class S020GameTest : public CabinetGameTest {};
+
+TEST_P(S020GameTest, BackFromTheDoubleUpWinReadsWhatItPaidAndTheCabinetIsReleased) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "won once and collected" : "lost");
+    std::string why;
+    ASSERT_TRUE(player.Idle());
+    CheatManager::Instance()->OnClickWinCheat(WinType::MegaBigWin);
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    DoubleUp* game = nullptr;
+    bool taken = false;
+    ASSERT_TRUE(d().waitUntil(
+        [&] {
+          for (const plat::Ref<UIWin>& ref : gui().arr_ui_win_popup)
+            if (UIWin* overlay = ref.get(); !taken && overlay && overlay->gameObject().activeInHierarchy()) {
+              overlay->WinCountSkip();
+              overlay->OnClickDoubleUp();
+              taken = true;
+            }
+          game = dynamic_cast<DoubleUp*>(gui().DoubleUpGame());
+          return game && game->is_check;
+        },
+        30.0f));
+    const uint64_t stake = game->stake_;
+    EXPECT_EQ(stake, LastSpin().won);
+    const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
+    black == won ? game->OnClickBlack() : game->OnClickRed();
+    if (won) {
+      ASSERT_TRUE(d().waitUntil([&] { return game->IsResultPending(); }, 20.0f));
+      game->OnClickCollect();
+    }
+    ASSERT_TRUE(d().waitUntil([&] { return reels->InState(States::Win); }, 30.0f)) << "not released";
+    EXPECT_EQ(every_machine::Digits(d().text("**/win_text")), static_cast<int64_t>(won ? 2 * stake : 0));
+    for (const auto& reel : reels->reels)
+      for (const auto& cell : reel->symbolList) EXPECT_FALSE(cell->Equals(Symbol::States::Win));
+    EXPECT_FALSE(info().IsGreaterThanWin);
+    EXPECT_FALSE(machine->check_cash_out);
+    ASSERT_TRUE(d().waitUntil(
+        [&] {
+          const UILoading* loading = gui().ui_loading.get();
+          return !(loading && loading->etc_obj && loading->etc_obj->activeInHierarchy()) && player.Idle();
+        },
+        10.0f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabinets, S020GameTest, ::testing::Values(s020::kNumber),
                          [](const auto& info) { return fmt::format("S{:03}", info.param); });
 
 }  // namespace

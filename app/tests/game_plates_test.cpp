@@ -109,9 +109,7 @@ std::vector<DoubleUpRow> DoubleUpRows() {
 // Rows whose machine shows another picture, skipped naming what the player sees until its
 // family's mend lands (the row then passes and its line goes).
 const std::map<std::string, std::string>& DoubleUpKnownFaults() {
-  static const std::map<std::string, std::string> faults{
-      {"S020_WonAndCollected", "a fault of the cabinets' family: S020's WIN shows the spin's win, not the doubled one"},
-  };
+  static const std::map<std::string, std::string> faults{};
   return faults;
 }
 

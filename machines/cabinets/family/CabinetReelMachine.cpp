@@ -234,6 +234,13 @@ void CabinetReelMachine::ShowAllWinLineAndSymbol() {
           cell->ChangeState(Symbol::States::Off);
 }
 
+void CabinetReelMachine::RestAllSymbols() {
+  for (const auto& ref : reels)
+    if (Reel* reel = ref.get())
+      for (const auto& cellRef : reel->symbolList)
+        if (Symbol* cell = cellRef.get()) cell->ChangeState(Symbol::States::Base);
+}
+
 void CabinetReelMachine::StepResult() {
   SlotInfo* info = slotInfo;
   if (!info) return;

@@ -68,6 +68,8 @@ class CabinetReelMachine : public ReelMachine {
   void Spin() override;
   void SetForcedStopReels() override;
   void ShowAllWinLineAndSymbol() override;
+  // Every cell back at rest: the win ShowAllWinLineAndSymbol marked is no longer shown.
+  void RestAllSymbols();
   void CheckReelLineEffect(int reelIndex) override;
   bool CheckReelSpinDelay(int reelIndex) override;
   void OnAllReelsStopped() override;

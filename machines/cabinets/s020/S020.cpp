@@ -1,5 +1,7 @@
 #include "S020.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "CabinetMaths.h"
@@ -69,7 +71,12 @@ void S020ReelMachine::ShowBigWin(WinType type) {
   if (UIClassicLight* light = classicLight.get()) light->Show(type);
   auto collected = [this, payout] {
     if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits(std::string());
-    if (CabinetUIInformation* panel = uiInformation.get()) panel->SpinWin(payout, false, 0, std::string());
+    // Back from the double-up the display shows what it paid, and the win it took is no longer
+    // marked on the reels.
+    const std::optional<uint64_t> doubled = Slot::DoubleUpPaid();
+    if (doubled) RestAllSymbols();
+    if (CabinetUIInformation* panel = uiInformation.get())
+      panel->SpinWin(doubled.value_or(payout), false, 0, std::string());
     HideLights();
     if (CabinetSlot* c = Controller()) {
       c->OnFinishFreeGames(false);
