@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -11,10 +12,13 @@
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
+#include "engine/doubleup/DoubleUp.h"
 #include "engine/machine/MachineMaths.h"
 #include "engine/machine/Slot.h"
 #include "engine/ui/UINumber.h"
+#include "engine/ui/UIWin.h"
 #include "game_driver.h"
+#include "lobby/UILoading.h"
 #include "machine_player.h"
 #include "plat/json.h"
 #include "plat/device.h"
@@ -317,6 +321,82 @@ bool DrawnLive(const plat::Button& button) {
     return false;
   const plat::Graphic* top = plat::RaycastTopmost(centre);
   return top && Within(top->gameObject(), go);
+}
+
+std::optional<DoubleUpPlayed> PlayDoubleUp(MachinePlayer& player, bool won, std::string& why) {
+  GUIManager* gui = GUIManager::Instance();
+  // A machine that stakes nothing wins nothing to double.
+  if (!MachineMathsRegistry::Find(gui->CurrentSlotNumber())) {
+    why = kNoDoubleUpOffer;
+    return std::nullopt;
+  }
+  plat::testing::GameDriver& d = player.driver();
+  const auto active = [&](const std::string& path) {
+    const plat::GameObject* go = d.find(path);
+    return go && go->activeInHierarchy();
+  };
+  // The lowest of the big-win tiers the panel offers for the machine: each is shown in the
+  // overlay that offers the double-up.
+  const std::vector<PanelOutcome> outcomes = PanelOutcomes();
+  const auto tier = std::find_if(outcomes.begin(), outcomes.end(), [](const PanelOutcome& o) { return !o.feature; });
+  if (tier == outcomes.end()) {
+    why = kNoBigWin;
+    return std::nullopt;
+  }
+  Arm(*tier);
+  if (!player.PressSpin(why)) return std::nullopt;
+  const auto* game = dynamic_cast<const DoubleUp*>(gui->DoubleUpGame());
+  const bool taken = d.waitUntil(
+      [&] {
+        game = dynamic_cast<const DoubleUp*>(gui->DoubleUpGame());
+        if (game && game->IsPlaying()) return true;
+        for (const plat::Ref<UIWin>& ref : gui->arr_ui_win_popup) {
+          UIWin* overlay = ref.get();
+          if (!overlay || !overlay->gameObject().activeInHierarchy()) continue;
+          const std::string path = plat::testing::GameDriver::PathOf(&overlay->gameObject());
+          if (active(path + "/btn_doubleup"))
+            d.click(path + "/btn_doubleup");
+          else if (overlay->btn_skip && overlay->btn_skip->interactable && !active(path + "/btn_collect"))
+            d.click(path + "/btn_skip");
+          return false;
+        }
+        if (CustomPopup* popup = gui->popup_obj.get()) {
+          const std::string yes = plat::testing::GameDriver::PathOf(&popup->gameObject()) + "/btn_yes";
+          if (active(yes)) d.click(yes);
+          return false;
+        }
+        player.AnswerOnce();
+        return player.Idle();
+      },
+      120.0f);
+  if (!taken || !game || !game->IsPlaying()) {
+    why = kNoDoubleUpOffer;
+    return std::nullopt;
+  }
+  const DoubleUpPlayed played{game, won ? 2 * game->stake_ : 0};
+  if (!d.waitUntil([&] { return game->is_check; }, 20.0f)) {
+    why = "the double-up never asked for a colour";
+    return std::nullopt;
+  }
+  const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
+  d.click(black == won ? "**/btn_black" : "**/btn_red");
+  if (won) {
+    // The card turns when the choice's time is up; the collect shows with the message then.
+    const bool turned = d.waitUntil([&] { return !game->is_check; }, 20.0f);
+    if (!turned || !d.waitUntil([&] { return active("**/win_popup/content/btn_collect"); }, 20.0f)) {
+      why = "no collect after a right colour";
+      return std::nullopt;
+    }
+    d.click("**/win_popup/content/btn_collect");
+  }
+  return played;
+}
+
+bool BackFromDoubleUp(const MachinePlayer& player, const DoubleUp& game) {
+  const GUIManager* gui = GUIManager::Existing();
+  const UILoading* loading = gui ? gui->ui_loading.get() : nullptr;
+  const bool loadingShown = loading && loading->etc_obj && loading->etc_obj->activeInHierarchy();
+  return !game.IsPlaying() && gui && !gui->IsPopup() && !loadingShown && player.Idle();
 }
 
 int64_t Digits(const std::string& text) {

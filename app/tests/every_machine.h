@@ -13,12 +13,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plat/template.h"
 #include "support/TestBudget.h"
 
 class CheatManager;
+class DoubleUp;
 struct SpinOutcome;
 namespace plat {
 class Button;
@@ -88,6 +90,28 @@ bool Within(const plat::GameObject& go, const plat::GameObject& root);
 // The button is drawn live: shown and interactable, its face drawn opaque (not dimmed), its centre
 // on the screen with nothing above it that would take the press.
 bool DrawnLive(const plat::Button& button);
+
+// Why a machine is left out of the checks after a big win's double-up.
+inline constexpr std::string_view kNoBigWin = "the test panel lands no big win on the machine";
+inline constexpr std::string_view kNoDoubleUpOffer = "the machine offers no double-up after a big win";
+// `why` says the machine is left out of them.
+inline bool NoDoubleUp(std::string_view why) { return why == kNoBigWin || why == kNoDoubleUpOffer; }
+// A big win's double-up as played, up to its last press.
+struct DoubleUpPlayed {
+  const DoubleUp* game = nullptr;
+  // What the game pays when it ends: twice the stake when won once, else nothing.
+  uint64_t paid = 0;
+};
+// On the open machine, ready for a spin: the lowest big-win tier the test panel offers armed and
+// spun, the offer taken as a player who takes every double-up offer (the overlay's DOUBLE UP once
+// it shows, or the machine's own offer popup's yes), and the card game played to a loss (the
+// wrong colour) or won once and collected (the right colour, then COLLECT). Returns on that
+// last press, a lost game's screen still up until its card has been shown; nullopt with why
+// (kNoBigWin or kNoDoubleUpOffer when the machine is left out).
+std::optional<DoubleUpPlayed> PlayDoubleUp(machine_play::MachinePlayer& player, bool won, std::string& why);
+// The machine is back from the double-up and ready: the game over, no popup and no loading
+// screen up, the machine idle.
+bool BackFromDoubleUp(const machine_play::MachinePlayer& player, const DoubleUp& game);
 
 // Runs every check on one machine; each failure is one line naming the step.
 std::vector<std::string> Check(void (*registerGame)(plat::Registries&), const Plan& plan);

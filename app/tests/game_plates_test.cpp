@@ -21,13 +21,11 @@
 #include "core/GUIManager.h"
 #include "core/SlotInfo.h"
 #include "core/SpinLedger.h"
-#include "engine/doubleup/DoubleUp.h"
 #include "engine/machine/MachineMaths.h"
 #include "engine/machine/Slot.h"
 #include "engine/paylines/PayLinesPool.h"
 #include "engine/ui/UINumber.h"
 #include "engine/ui/UISingleJackpot.h"
-#include "engine/ui/UIWin.h"
 #include "every_machine.h"
 #include "game_driver.h"
 #include "game_registry.h"
@@ -44,11 +42,6 @@ using machine_play::MachinePlayer;
 using plat::testing::GameDriver;
 
 SlotInfo& Info() { return *DataManager::Instance()->slotInfo; }
-
-bool Active(GameDriver& d, const std::string& path) {
-  plat::GameObject* go = d.find(path);
-  return go && go->activeInHierarchy();
-}
 
 int LinesDrawn(const Slot& machine) {
   int n = 0;
@@ -113,57 +106,17 @@ const std::map<std::string, std::string>& DoubleUpKnownFaults() {
   return faults;
 }
 
-constexpr std::string_view kNoOffer = "the machine offers no double-up after a big win";
-
 // The big win taken into the double-up and played as the row says; what the row sees wrong ("",
-// or kNoOffer).
+// or why the machine is left out: every_machine::NoDoubleUp).
 std::string DoubleUpFault(const DoubleUpRow& row) {
   MachinePlayer player(&RegisterGame, {.machine = row.machine, .seed = 21, .chips = 500'000'000, .developer = true});
   std::string why;
   if (!player.Start(why) || !player.Enter(why)) return why;
-  if (!MachineMathsRegistry::Find(row.machine)) return std::string(kNoOffer);
+  const std::optional<every_machine::DoubleUpPlayed> played = every_machine::PlayDoubleUp(player, row.won, why);
+  if (!played) return why;
   GameDriver& d = player.driver();
   GUIManager* gui = GUIManager::Instance();
-  for (const every_machine::PanelOutcome& outcome : every_machine::PanelOutcomes())
-    if (outcome.name == "big win") every_machine::Arm(outcome);
-  if (!player.PressSpin(why)) return why;
-  // Answered as a player who takes every double-up offer: the overlay's once it shows, or the
-  // machine's own offer popup.
-  const auto* game = dynamic_cast<const DoubleUp*>(gui->DoubleUpGame());
-  const bool taken = d.waitUntil(
-      [&] {
-        game = dynamic_cast<const DoubleUp*>(gui->DoubleUpGame());
-        if (game && game->IsPlaying()) return true;
-        for (const plat::Ref<UIWin>& ref : gui->arr_ui_win_popup) {
-          UIWin* overlay = ref.get();
-          if (!overlay || !overlay->gameObject().activeInHierarchy()) continue;
-          const std::string path = GameDriver::PathOf(&overlay->gameObject());
-          if (Active(d, path + "/btn_doubleup"))
-            d.click(path + "/btn_doubleup");
-          else if (overlay->btn_skip && overlay->btn_skip->interactable && !Active(d, path + "/btn_collect"))
-            d.click(path + "/btn_skip");
-          return false;
-        }
-        if (CustomPopup* popup = gui->popup_obj.get()) {
-          const std::string yes = GameDriver::PathOf(&popup->gameObject()) + "/btn_yes";
-          if (Active(d, yes)) d.click(yes);
-          return false;
-        }
-        player.AnswerOnce();
-        return player.Idle();
-      },
-      120.0f);
-  if (!taken || !game || !game->IsPlaying()) return std::string(kNoOffer);
-  const uint64_t stake = game->stake_;
-  if (!d.waitUntil([&] { return game->is_check; }, 20.0f)) return "the double-up never asked for a colour";
-  const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
-  d.click(black == row.won ? "**/btn_black" : "**/btn_red");
-  if (row.won) {
-    if (!d.waitUntil([&] { return Active(d, "**/win_popup/content/btn_collect"); }, 20.0f))
-      return "no collect after a right colour";
-    d.click("**/win_popup/content/btn_collect");
-  }
-  const uint64_t paid = row.won ? 2 * stake : 0;
+  const uint64_t paid = played->paid;
   const UILoading* loading = gui->ui_loading.get();
   std::string page;
   const bool back = d.waitUntil(
@@ -172,7 +125,7 @@ std::string DoubleUpFault(const DoubleUpRow& row) {
         if (shown && page.empty() && loading->loading_page_tf.get() != PageOf(*loading, gui->CurrentSlotNumber()))
           page = loading->loading_page_tf ? loading->loading_page_tf->gameObject().name : "none";
         player.AnswerOnce();
-        return !game->IsPlaying() && !gui->IsPopup() && !shown && player.Idle();
+        return every_machine::BackFromDoubleUp(player, *played->game);
       },
       60.0f);
   if (!back) return "the machine was not ready again after the double-up";
@@ -192,7 +145,7 @@ class BackFromTheDoubleUpTest : public ::testing::TestWithParam<DoubleUpRow> {};
 
 TEST_P(BackFromTheDoubleUpTest, TheWinMeterReadsWhatTheDoubleUpPaidAndNoLineIsDrawn) {
   const std::string fault = DoubleUpFault(GetParam());
-  if (fault == kNoOffer) GTEST_SKIP() << fault;
+  if (every_machine::NoDoubleUp(fault)) GTEST_SKIP() << fault;
   const auto known = DoubleUpKnownFaults().find(DoubleUpRowName(GetParam()));
   if (!fault.empty() && known != DoubleUpKnownFaults().end()) GTEST_SKIP() << known->second << ": " << fault;
   EXPECT_EQ(fault, "");
