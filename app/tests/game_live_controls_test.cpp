@@ -1,10 +1,11 @@
 // No dead live control: in each state a player meets a machine in (just drawn, before its intro,
 // seat or opening is over; ready for a spin; half a second into a spin; S004 after its MENU; three
 // seconds into the feature that the test panel's first game starts; on its way out, while a machine
-// that leaves slowly is still drawn, where only the machine's own buttons count), every button
-// drawn live (every_machine::DrawnLive) does something when pressed: just after the press (a lamp's
-// blink) or a second later the screen, the machine's state or the scene differs from the same run
-// left alone. A press that only plays the button's sound is dead.
+// that leaves slowly is still drawn, where only the machine's own buttons count; back and ready
+// after a big win's double-up, lost or won once and collected), every button drawn live
+// (every_machine::DrawnLive) does something when pressed: just after the press (a lamp's blink)
+// or a second later the screen, the machine's state or the scene differs from the same run left
+// alone. A press that only plays the button's sound is dead.
 //
 // Each press plays from a fresh start of the game on the same seed, so that the run left alone is
 // the very same run without the press.
@@ -13,10 +14,11 @@
 // but for a cabinet's seat, up to the first frame SPIN is drawn live, pressed the frame before and
 // that frame; and tapped all along), from a spin's press through its reels, its win and its banner
 // to the next spin, the same through the test panel's first feature (its choice and picks answered
-// as a player answers them), and with the pay table open. Each tap is judged by the frame the
-// player sees as they lift the finger: SPIN drawn live and the tap spins, or drawn greyed (or
-// hidden, or covered) and it does not. A machine that keeps SPIN live while it cannot spin answers
-// such a tap with a lamp of its own, lit as the finger lifts.
+// as a player answers them), from the frame a big win's double-up (lost, or won once and
+// collected) closes, through the way back, to the next spin, and with the pay table open. Each tap
+// is judged by the frame the player sees as they lift the finger: SPIN drawn live and the tap
+// spins, or drawn greyed (or hidden, or covered) and it does not. A machine that keeps SPIN live
+// while it cannot spin answers such a tap with a lamp of its own, lit as the finger lifts.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -33,6 +35,7 @@
 #include "core/GUIManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
+#include "engine/doubleup/DoubleUp.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIPayTable.h"
 #include "engine/machine/Slot.h"
@@ -49,7 +52,7 @@ namespace {
 
 using plat::testing::GameDriver;
 
-enum class State { Drawn, Ready, Spinning, AfterMenu, InFeature, Leaving };
+enum class State { Drawn, Ready, Spinning, AfterMenu, InFeature, Leaving, DoubleUpLost, DoubleUpWon };
 
 struct Row {
   int machine;
@@ -69,7 +72,7 @@ constexpr int kInFeatureFrames = 180;
 // How long after the back key a leaving machine is looked at.
 constexpr int kLeavingFrames = 20;
 // Where SPIN's look is checked against its taps.
-enum class Moment { Entry, EntryTapped, Spin, Feature, PayTable };
+enum class Moment { Entry, EntryTapped, Spin, Feature, PayTable, DoubleUpLost, DoubleUpWon };
 
 // Machines whose buttons' looks and presses still disagree, with their mending left to the
 // engineers of those machines: by machine and state (a Moment for SPIN's taps), what the player
@@ -173,17 +176,34 @@ bool Reach(machine_play::MachinePlayer& player, const Row& row, std::string& why
     player.driver().pressBack();
     player.driver().frames(kLeavingFrames);
   }
+  if (row.state == State::DoubleUpLost || row.state == State::DoubleUpWon) {
+    const std::optional<every_machine::DoubleUpPlayed> played =
+        every_machine::PlayDoubleUp(player, row.state == State::DoubleUpWon, why);
+    if (!played) return false;
+    // The first frame the machine is back and ready.
+    if (!player.driver().waitUntil(
+            [&] {
+              player.AnswerOnce();
+              return every_machine::BackFromDoubleUp(player, *played->game);
+            },
+            60.0f)) {
+      why = "the machine was not ready again after the double-up";
+      return false;
+    }
+  }
   return true;
 }
 
 std::string RowName(const Row& row) {
   return fmt::format("S{:03}_{}", row.machine,
-                     row.state == State::Drawn       ? "Drawn"
-                     : row.state == State::Ready     ? "Ready"
-                     : row.state == State::Spinning  ? "Spinning"
-                     : row.state == State::Leaving   ? "Leaving"
-                     : row.state == State::InFeature ? "InFeature"
-                                                     : "AfterMenu");
+                     row.state == State::Drawn          ? "Drawn"
+                     : row.state == State::Ready        ? "Ready"
+                     : row.state == State::Spinning     ? "Spinning"
+                     : row.state == State::Leaving      ? "Leaving"
+                     : row.state == State::InFeature    ? "InFeature"
+                     : row.state == State::DoubleUpLost ? "DoubleUpLost"
+                     : row.state == State::DoubleUpWon  ? "DoubleUpWonAndCollected"
+                                                        : "AfterMenu");
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << RowName(row); }
@@ -202,7 +222,7 @@ TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   int end = 0;
   {
     machine_play::MachinePlayer player(&RegisterGame, Options(row));
-    if (!Reach(player, row, why) && why == kNoFeature) GTEST_SKIP() << why;
+    if (!Reach(player, row, why) && (why == kNoFeature || every_machine::NoDoubleUp(why))) GTEST_SKIP() << why;
     ASSERT_EQ(why, "");
     buttons = LiveButtons(row.state);
     // A click takes a frame down and one up.
@@ -253,6 +273,8 @@ std::vector<Row> Rows() {
     rows.push_back({machine, State::Spinning});
     rows.push_back({machine, State::InFeature});
     rows.push_back({machine, State::Leaving});
+    rows.push_back({machine, State::DoubleUpLost});
+    rows.push_back({machine, State::DoubleUpWon});
   }
   rows.push_back({4, State::AfterMenu});
   return rows;
@@ -270,11 +292,13 @@ struct SpinRow {
 
 std::string SpinRowName(const SpinRow& row) {
   return fmt::format("S{:03}_{}", row.machine,
-                     row.moment == Moment::Entry         ? "Entry"
-                     : row.moment == Moment::EntryTapped ? "EntryTapped"
-                     : row.moment == Moment::Spin        ? "Spin"
-                     : row.moment == Moment::Feature     ? "Feature"
-                                                         : "PayTable");
+                     row.moment == Moment::Entry          ? "Entry"
+                     : row.moment == Moment::EntryTapped  ? "EntryTapped"
+                     : row.moment == Moment::Spin         ? "Spin"
+                     : row.moment == Moment::Feature      ? "Feature"
+                     : row.moment == Moment::DoubleUpLost ? "DoubleUpLost"
+                     : row.moment == Moment::DoubleUpWon  ? "DoubleUpWonAndCollected"
+                                                          : "PayTable");
 }
 
 void PrintTo(const SpinRow& row, std::ostream* out) { *out << SpinRowName(row); }
@@ -359,6 +383,21 @@ void AnsweredFrame(machine_play::MachinePlayer& player) {
   player.driver().frames(1);
 }
 
+// SPIN tapped every pair of frames (every few pairs under the sanitizers), the player answering
+// the frames between as a player does, until a tap spins or `frames` have passed; each tap judged
+// by `judge` (`refusalLamp` as TapSpin's). True once a tap spun.
+bool TappedUntilSpun(machine_play::MachinePlayer& player, int frames, const char* refusalLamp,
+                     const std::function<void(const Tap&, int)>& judge) {
+  for (int frame = 0; frame < frames; frame += 2 * kTapEvery) {
+    player.AnswerOnce();
+    player.driver().frames(2 * (kTapEvery - 1));
+    const Tap tap = TapSpin(player, refusalLamp);
+    judge(tap, frame);
+    if (tap.spun) return true;
+  }
+  return false;
+}
+
 class SpinLooksAsItActsTest : public ::testing::TestWithParam<SpinRow> {};
 
 TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
@@ -405,15 +444,8 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
     case Moment::EntryTapped: {
       machine_play::MachinePlayer player(&RegisterGame, options);
       ASSERT_TRUE(player.Start(why) && player.PressPlay(why)) << why;
-      bool spun = false;
-      for (int frame = 0; frame < kEntryFrames && !spun; frame += 2 * kTapEvery) {
-        player.AnswerOnce();
-        player.driver().frames(2 * (kTapEvery - 1));
-        const Tap tap = TapSpin(player, lamp);
-        judge(tap, frame);
-        spun = tap.spun;
-      }
-      if (!spun) faults.push_back(fmt::format("no tap spun within {} s of PLAY", kEntryFrames / 60));
+      if (!TappedUntilSpun(player, kEntryFrames, lamp, judge))
+        faults.push_back(fmt::format("no tap spun within {} s of PLAY", kEntryFrames / 60));
       break;
     }
     case Moment::Spin:
@@ -428,15 +460,24 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
       }
       ASSERT_TRUE(player.PressSpin(why)) << why;
       const int round = row.moment == Moment::Feature ? kFeatureRoundFrames : kSpinRoundFrames;
-      bool spun = false;
-      for (int frame = 0; frame < round && !spun; frame += 2 * kTapEvery) {
-        player.AnswerOnce();
-        player.driver().frames(2 * (kTapEvery - 1));
-        const Tap tap = TapSpin(player, lamp);
-        judge(tap, frame);
-        spun = tap.spun;
-      }
-      if (!spun) faults.push_back(fmt::format("no tap started the next spin within {} s", round / 60));
+      if (!TappedUntilSpun(player, round, lamp, judge))
+        faults.push_back(fmt::format("no tap started the next spin within {} s", round / 60));
+      break;
+    }
+    case Moment::DoubleUpLost:
+    case Moment::DoubleUpWon: {
+      machine_play::MachinePlayer player(&RegisterGame, options);
+      ASSERT_TRUE(player.Start(why) && player.Enter(why)) << why;
+      const std::optional<every_machine::DoubleUpPlayed> played =
+          every_machine::PlayDoubleUp(player, row.moment == Moment::DoubleUpWon, why);
+      if (!played && every_machine::NoDoubleUp(why)) GTEST_SKIP() << why;
+      ASSERT_TRUE(played) << why;
+      // From the frame the double-up's screen closes: the loading screen on the way back, then the
+      // machine going on, up to the tap that spins.
+      ASSERT_TRUE(player.driver().waitUntil([&] { return !played->game->IsPlaying(); }, 60.0f))
+          << "the double-up did not end";
+      if (!TappedUntilSpun(player, kSpinRoundFrames, lamp, judge))
+        faults.push_back(fmt::format("no tap spun within {} s of the double-up", kSpinRoundFrames / 60));
       break;
     }
     case Moment::PayTable: {
@@ -464,7 +505,8 @@ TEST_P(SpinLooksAsItActsTest, SpinDrawnLiveExactlyWhenATapSpins) {
 std::vector<SpinRow> SpinRows() {
   std::vector<SpinRow> rows;
   for (int machine : every_machine::CatalogueMachines())
-    for (Moment moment : {Moment::Entry, Moment::EntryTapped, Moment::Spin, Moment::Feature, Moment::PayTable})
+    for (Moment moment : {Moment::Entry, Moment::EntryTapped, Moment::Spin, Moment::Feature, Moment::PayTable,
+                          Moment::DoubleUpLost, Moment::DoubleUpWon})
       rows.push_back({machine, moment});
   return rows;
 }
