@@ -214,6 +214,10 @@ class LiveControlsTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(LiveControlsTest, EveryButtonDrawnLiveDoesSomething) {
   const Row& row = GetParam();
+  // Each press replays the whole double-up, some 40 s a row under the sanitizers: there the way
+  // back is followed by SPIN's taps alone.
+  if (test_budget::kSanitized && (row.state == State::DoubleUpLost || row.state == State::DoubleUpWon))
+    GTEST_SKIP() << "a press after the double-up: Release run only";
   std::string why;
   // The run left alone: its live buttons, and what it shows a press's time later.
   std::vector<std::string> buttons;
