@@ -189,9 +189,7 @@ struct AheadWatch {
 };
 
 // Machines whose meters run ahead of their counting total, skipped naming why until their mend lands.
-const std::map<std::string, const char*> kKnownAhead = {
-    {"S013_freegames", "S013's CREDIT counts the free games' total up on its own clock, ahead of the panel's"},
-};
+const std::map<std::string, const char*> kKnownAhead = {};
 
 class FeatureCountTest : public ::testing::TestWithParam<every_machine::Way> {};
 

@@ -34,25 +34,6 @@ class VideoFreeSpinsTest : public VideoGameTest<VideoSlot, VideoReelMachine>,
                            public ::testing::WithParamInterface<FreeCase> {
  protected:
   VideoFreeSpinsTest() : VideoGameTest(GetParam().machine, 5'000'000) {}
-
-  UIWin* Overlay() const {
-    for (const auto& ref : GUIManager::Existing()->arr_ui_win_popup)
-      if (UIWin* o = ref.get(); o && o->gameObject().activeInHierarchy()) return o;
-    return nullptr;
-  }
-  // A first free spin with every cell of reels 2 to 5 wild and reel 1 all aces (S017) or all
-  // melons (S011): every line pays five of a kind.
-  void ScriptWildFreeSpin() {
-    if (GetParam().machine == s017::kNumber) {
-      for (int row = 0; row < 3; ++row) results.PushInt(5);
-      for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->settings.draw.normalCount);
-      return;
-    }
-    results.PushInt(1094);  // twelve wilds
-    for (int reel = 1; reel < 5; ++reel)
-      for (int row = 0; row < 3; ++row) results.PushInts({row, reel});
-    for (int row = 0; row < 3; ++row) results.PushInt(5);
-  }
 };
 
 TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
@@ -63,11 +44,11 @@ TEST_P(VideoFreeSpinsTest, TakeNoStakeAndPayExactlyTheirTotalWhateverTheChips) {
   if (GetParam().machine == s017::kNumber) {
     ASSERT_TRUE(player.driver().waitUntil([&] { return !reels->AnswerPath().empty(); }, 30.0f)) << "no choice";
     results.PushInt(7);  // the free-games face
-    ScriptWildFreeSpin();
+    ScriptWildFreeSpin(GetParam().machine);
     plat::ResultRandom::SetSource(&results);
     player.AnswerOnce();
   } else {
-    ScriptWildFreeSpin();
+    ScriptWildFreeSpin(GetParam().machine);
     plat::ResultRandom::SetSource(&results);
   }
   ASSERT_TRUE(player.driver().waitUntil([&] { return info().IsRemainFreeGames; }, 30.0f));

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "core/GUIManager.h"
+#include "engine/ui/UIWin.h"
 #include "entered_machine_fixture.h"
 #include "lobby/UILoading.h"
 #include "plat/random.h"
+#include "S017.h"
 
 template <class Machine, class Reels>
 class VideoGameTest : public EnteredMachineTest<Machine> {
@@ -63,6 +65,27 @@ class VideoGameTest : public EnteredMachineTest<Machine> {
         400.0f))
         << "the feature did not end";
     return LastSpin();
+  }
+
+  // The big-win overlay, while one shows.
+  UIWin* Overlay() const {
+    for (const auto& ref : GUIManager::Existing()->arr_ui_win_popup)
+      if (UIWin* o = ref.get(); o && o->gameObject().activeInHierarchy()) return o;
+    return nullptr;
+  }
+
+  // The next free spin of S017 or S011 with every cell of reels 2 to 5 wild and reel 1 all aces
+  // (S017) or all melons (S011): every line pays five of a kind, a big win.
+  void ScriptWildFreeSpin(int catalogue) {
+    if (catalogue == s017::kNumber) {
+      for (int row = 0; row < 3; ++row) results.PushInt(5);
+      for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->settings.draw.normalCount);
+      return;
+    }
+    results.PushInt(1094);  // twelve wilds
+    for (int reel = 1; reel < 5; ++reel)
+      for (int row = 0; row < 3; ++row) results.PushInts({row, reel});
+    for (int row = 0; row < 3; ++row) results.PushInt(5);
   }
 
   // The lobby button: the lobby at once under the loading screen, which goes 2 s later.

@@ -223,9 +223,11 @@ plat::Routine UINumber::CountOldChipToChip(float duration) {
   const uint64_t from = myInfo ? myInfo->OldChip : 0;
   const uint64_t to = myInfo ? myInfo->Chip : 0;
   const uint64_t change = to > from ? to - from : 0;
+  countFigure = from;
   while (isShowWinCredits && timer < duration) {
     timer = std::min(timer + plat::Time::deltaTime(), duration);
-    SetCredits(Util::EaseLinear(timer, from, change, duration), chipLenght);
+    countFigure = Util::EaseLinear(timer, from, change, duration);
+    SetCredits(countFigure, chipLenght);
     co_await plat::NextFrame{};
   }
 }

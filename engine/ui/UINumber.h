@@ -72,6 +72,8 @@ class UINumber : public plat::Component {
   SlotInfo* boundSlotInfo() const { return slotInfo; }
   MyInfo* boundMyInfo() const { return myInfo; }
   bool HasTimedCountUp() const { return static_cast<bool>(win_coroutine); }
+  // The credits the meter stands at: a running count-up's figure, else OldChip.
+  uint64_t ShownCredits() const { return isShowWinCredits ? countFigure : myInfo ? myInfo->OldChip : 0; }
 
  protected:
   void Awake() override;
@@ -90,4 +92,5 @@ class UINumber : public plat::Component {
   plat::RoutineHandle win_coroutine;
   plat::RoutineHandle credits_coroutine;
   Action callback;
+  uint64_t countFigure = 0;  // the running count-up's figure
 };

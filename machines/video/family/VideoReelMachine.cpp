@@ -10,6 +10,7 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
+#include "core/Util.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
@@ -640,15 +641,12 @@ void VideoReelMachine::FreeGamesEnd() {
   PaylineReset();
   // The total is the whole spin's: the win that started the free games and every free game's;
   // the bar's win beside the panel counts up to it with the panel rather than standing at the
-  // last free spin's win.
-  ShowTotalPanel(WinType::Win, Slot::SpinWon(), false, [this] { OnFreeGamesTotalClosed(); });
-  if (VideoUIInformation* bar = uiInformation.get()) {
-    const VideoUIWin* panel = free_ui_win.get();
-    if (panel && panel->isStartNumberEffect && panel->duration > 0)
-      bar->SpinWin(Slot::SpinWon(), true, panel->duration, std::string());
-    else
-      bar->SetWin(Slot::SpinWon());
-  }
+  // last free spin's win; CREDIT, still counting that win when it was a big win collected just
+  // before, counts the rest of it no faster than the panel.
+  const uint64_t total = Slot::SpinWon();
+  ShowTotalPanel(WinType::Win, total, false, [this] { OnFreeGamesTotalClosed(); });
+  const UINumber* numbers = Numbers();
+  CountWithTotalPanel(total, numbers ? numbers->ShownCredits() : 0);
 }
 
 void VideoReelMachine::OnFreeGamesTotalClosed() {
@@ -705,6 +703,38 @@ void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, p
   }
   panel->transform().localPosition = {0, slid ? settings.slideDistance : 0, 0};
   panel->ShowWin(type, total, settings.sounds.total, std::move(then), 30);
+}
+
+void VideoReelMachine::CountWithTotalPanel(uint64_t total, uint64_t creditFrom) {
+  totalPanelCount_ = TotalPanelCount{.creditFrom = creditFrom, .total = total};
+  // CREDIT's own count stops where it stands; the panel's clock takes it on from there.
+  if (UINumber* numbers = Numbers()) numbers->UpdateWinCreditsSkip();
+  // SKIP shows the total at once: so do the bar and CREDIT, after the panel's own handler.
+  if (VideoUIWin* panel = free_ui_win.get(); panel && !totalPanelSkipWired_)
+    if (plat::Button* skip = panel->btn_skip.get()) {
+      skip->onClick.AddListener([this] { FollowTotalPanel(); });
+      totalPanelSkipWired_ = true;
+    }
+  FollowTotalPanel();
+}
+
+void VideoReelMachine::LateUpdate() { FollowTotalPanel(); }
+
+void VideoReelMachine::FollowTotalPanel() {
+  if (!totalPanelCount_) return;
+  const VideoUIWin* panel = free_ui_win.get();
+  const uint64_t total = totalPanelCount_->total;
+  const bool counting = panel && panel->isStartNumberEffect && panel->timer < panel->duration;
+  const uint64_t shown = counting ? Util::EaseLinear(panel->timer, uint64_t{0}, total, panel->duration) : total;
+  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(shown);
+  UINumber* numbers = Numbers();
+  if (!counting) {
+    totalPanelCount_.reset();
+    if (numbers) numbers->UpdateDisplayCredits();
+    return;
+  }
+  const uint64_t chips = myInfo ? myInfo->Chip : 0;
+  if (numbers) numbers->SetCredits(std::min(chips, totalPanelCount_->creditFrom + shown), numbers->chipLenght);
 }
 
 void VideoReelMachine::CreditFeature(std::string_view source, uint64_t amount) {

@@ -8,6 +8,7 @@
 // move the machine through Enter(Step).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,11 @@ class VideoReelMachine : public ReelMachine {
   // ---- steps the bonus and the panels call ----
   // Shows the total panel, placed for the screen the machine stands on (slid: above the reels).
   void ShowTotalPanel(WinType type, uint64_t total, bool slid, plat::Action then);
+  // While the total panel just shown with `total` counts, the bar's win shows the panel's figure
+  // and CREDIT counts with it from `creditFrom`, never past the chips (a count-up of CREDIT still
+  // running is taken over); once the count ends or is skipped, the bar stands at the total and
+  // CREDIT at the chips.
+  void CountWithTotalPanel(uint64_t total, uint64_t creditFrom);
   // Credits a feature's total: chips, ledger, save.
   void CreditFeature(std::string_view source, uint64_t amount);
   // The box bonus is over: 1 s later the machine slides back, then WinBonusEnd.
@@ -270,6 +276,17 @@ class VideoReelMachine : public ReelMachine {
   // in stripFault.
   bool ReadStripTable(std::string_view table, const std::string& assetName, bool free, IntGrid& into);
   void ApplyWindow(const IntGrid& window);
+  // Each frame, after the panels' own steps: the meters follow a counting total panel.
+  void LateUpdate() override;
+
+ private:
+  void FollowTotalPanel();
+  struct TotalPanelCount {
+    uint64_t creditFrom = 0;
+    uint64_t total = 0;
+  };
+  std::optional<TotalPanelCount> totalPanelCount_;
+  bool totalPanelSkipWired_ = false;
 };
 
 namespace video {

@@ -197,7 +197,6 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   void CheckReelLineEffect(int) override {}
   void ShowAllWinLineAndSymbol() override {}
   void Intro() override {}
-  void Update() override;
 
   // A new game: an empty grid, no reel held, the pick drawn and the panel hidden.
   void StartGame();
@@ -218,14 +217,6 @@ class S022FreeReelMachine : public VideoStateMachine<S022FreeReelMachine> {
   void StepFreeWin();
   void EndGame(uint64_t total);
   void OnTotalClosed();
-  // While the total overlay counts, the bar's win and the credits show the overlay's figure (the
-  // credits as the chips before the total and that figure); both stand at the total once the
-  // count ends or is skipped.
-  void FollowTotal();
-  struct TotalCount {
-    uint64_t chipsBefore = 0;
-  };
-  std::optional<TotalCount> totalCount_;
   // The counter shows the spins left and the bar's win what the coins held are worth so far; the
   // spin pressed is counted off at once, its coins add theirs when they land.
   void ShowProgress();

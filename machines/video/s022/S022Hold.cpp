@@ -46,9 +46,6 @@ void S022FreeReelMachine::Init(Slot* owner, int index, int) {
       b->onClick.AddListener([this, choice] { OnClickBonusGameButton(choice); });
     }
   bonus_select_index = {0, 1, 2};
-  // SKIP shows the total at once: so do the bar and the credits.
-  if (VideoUIWin* overlay = free_ui_win.get())
-    if (plat::Button* skip = overlay->btn_skip.get()) skip->onClick.AddListener([this] { FollowTotal(); });
   ChangeState(States::None);
   gameObject().SetActive(false);
 }
@@ -257,29 +254,7 @@ void S022FreeReelMachine::EndGame(uint64_t total) {
   if (plat::GameObject* panel = select_obj.get()) panel->SetActive(false);
   ShowTotalPanel(WinType::Win, total, false, [this] { OnTotalClosed(); });
   // The bar's win and the credits follow the overlay's count from nothing to the total.
-  totalCount_ = TotalCount{.chipsBefore = chipsBefore};
-  FollowTotal();
-}
-
-void S022FreeReelMachine::Update() {
-  VideoStateMachine::Update();
-  FollowTotal();
-}
-
-void S022FreeReelMachine::FollowTotal() {
-  if (!totalCount_) return;
-  const VideoUIWin* overlay = free_ui_win.get();
-  const bool counting = overlay && overlay->isStartNumberEffect && overlay->timer < overlay->duration;
-  const uint64_t total = overlay ? overlay->winChip : 0;
-  const uint64_t shown = counting ? Util::EaseLinear(overlay->timer, uint64_t{0}, total, overlay->duration) : total;
-  if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(shown);
-  UINumber* numbers = Numbers();
-  if (!counting) {
-    totalCount_.reset();
-    if (numbers) numbers->UpdateDisplayCredits();
-    return;
-  }
-  if (numbers) numbers->SetCredits(totalCount_->chipsBefore + shown, 30);
+  CountWithTotalPanel(total, chipsBefore);
 }
 
 void S022FreeReelMachine::OnTotalClosed() {
