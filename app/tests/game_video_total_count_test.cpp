@@ -1,4 +1,4 @@
-// The free games of S011 and S017 whose last free spin is a big win, collected: the total panel
+// The free games of S011, S013 and S017 whose last free spin is a big win, collected: the total panel
 // opens while CREDIT still counts that win up. CREDIT counts on with the panel, never risen by
 // more than the panel shows, and ends at the chips; SKIP in the count stands CREDIT at the chips
 // and the bar's win at the total at once.
@@ -107,8 +107,8 @@ TEST_P(VideoTotalCountTest, CreditCountsTheLastBigWinOnWithThePanelNeverAheadOfI
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, VideoTotalCountTest,
-                         ::testing::Values(CountCase{11, false}, CountCase{11, true}, CountCase{17, false},
-                                           CountCase{17, true}),
+                         ::testing::Values(CountCase{11, false}, CountCase{11, true}, CountCase{13, false},
+                                           CountCase{13, true}, CountCase{17, false}, CountCase{17, true}),
                          &Name);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "entered_machine_fixture.h"
 #include "lobby/UILoading.h"
 #include "plat/random.h"
+#include "S013.h"
 #include "S017.h"
 
 template <class Machine, class Reels>
@@ -74,9 +75,14 @@ class VideoGameTest : public EnteredMachineTest<Machine> {
     return nullptr;
   }
 
-  // The next free spin of S017 or S011 with every cell of reels 2 to 5 wild and reel 1 all aces
-  // (S017) or all melons (S011): every line pays five of a kind, a big win.
+  // The next free spin of S017, S011 or S013 with every cell of reels 2 to 5 wild and reel 1 all
+  // aces (S017), melons (S011) or crowns (S013): every line pays five of a kind, a big win.
   void ScriptWildFreeSpin(int catalogue) {
+    if (catalogue == s013::kNumber) {
+      for (int row = 0; row < 3; ++row) results.PushInt(9);
+      for (int cell = 0; cell < 12; ++cell) results.PushInt(0);
+      return;
+    }
     if (catalogue == s017::kNumber) {
       for (int row = 0; row < 3; ++row) results.PushInt(5);
       for (int cell = 0; cell < 12; ++cell) results.PushInt(reels->settings.draw.normalCount);
