@@ -11,7 +11,7 @@ TIDECROWN_TEST_PACKAGES=(
   "${TIDECROWN_PLAY_PACKAGES[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth python3
 )
 
 tidecrown_missing_packages() {

@@ -9,7 +9,9 @@ import os
 import shutil
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Art")
+# TIDECROWN_ART_OUT writes the pictures elsewhere (the check that the committed ones are in step).
+ROOT = os.environ.get("TIDECROWN_ART_OUT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources",
+                                                           "Art")
 
 # ---- palette (keep in step with resources/Art/README.md) ----
 INK = "#1b1530"

@@ -103,5 +103,5 @@ def draw(art):
     maps.update({"symbol_22": f"{d}/replay", "btn_*": "Frames/button", "btn_lever": "Frames/button_red",
                  "btn_stop_*": "Frames/button_dark", "btn_join": "Frames/button_gold", "btn_cash_out": "Frames/button_green",
                  "btn_add_coin": "Frames/button_purple", "meter_plate": "Frames/info_bar", "win_plate": "Frames/info_bar",
-                 "profile_plate": "Frames/plate"})
+                 "bonus_plate": "Frames/info_bar", "profile_plate": "Frames/plate"})
     return maps

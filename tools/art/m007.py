@@ -44,6 +44,9 @@ def draw(art):
         s = art.Svg(64, 80)
         if multiplier:
             s.text(32, 52, f"x{multiplier}", 30 if multiplier < 10 else 26, fill=art.GOLD[0])
+            if multiplier in (6, 9):
+                # Underlined, so that a 6 turned with the wheel is not read as a 9.
+                s.add(f'<path d="M18 62 L46 62" stroke="{art.GOLD[0]}" stroke-width="4" stroke-linecap="round"/>')
         else:
             s.add(f'<circle cx="32" cy="40" r="16" fill="none" stroke="{art.PEARL[2]}" stroke-width="5"/>')
             s.add(f'<path d="M21 51 L43 29" stroke="{art.PEARL[2]}" stroke-width="5" stroke-linecap="round"/>')

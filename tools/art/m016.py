@@ -276,6 +276,7 @@ def draw(art):
     mapping.update({
         "symbol_5": f"{src}/shield", "symbol_6": f"{src}/helmet", "symbol_7": f"{d}/sword", "symbol_8": f"{d}/horn",
         "symbol_9": "Symbols/Sea/crown", "symbol_10": f"{d}/wild", "symbol_11": f"{d}/free", "symbol_12": f"{d}/bonus",
+        "symbol_13": f"{d}/box",
         "wild_overlay": f"{d}/wild_reel", "win_panel": "Frames/info_bar", "free_count_*": f"{d}/counter",
         "paytable_*": f"{d}/paytable_page", "paytable_next": "Icons/arrow_right", "teaser": f"{src}/teaser",
         "scatter_effect": f"{src}/scatter_effect", "particle": f"{src}/particle", "choice_bg": f"{src}/choice_bg",

@@ -16,8 +16,8 @@ def cell(art, s):
 
 
 def coin(art, label, dim=False):
+    # The coin alone: it passes over and lands in the still cell (hold_0) under it.
     s = art.Svg(220, 180)
-    cell(art, s)
     # A plain gold coin (the shared one carries a star where the worth goes).
     s.add(f'<g opacity="{0.45 if dim else 1}">')
     s.add(f'<circle cx="110" cy="90" r="68" fill="{s.grad(art.GOLD)}" {art.ol(6)}/>')
