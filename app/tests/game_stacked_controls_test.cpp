@@ -1,7 +1,8 @@
 // The stacked machines' bar while a spin or its pick bonus runs: PROFILE, the information
 // button, SHOP, BET UP, BET DOWN and PAYS are drawn greyed and a press of any of them changes
 // nothing (no bet step, no popup, no pay table over the reels or the picks); at rest they are
-// live again and act. From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the
+// live again and act. Under the level-up overlay the test panel's button and INBOX are greyed,
+// and act after it. From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the
 // press went down, and a press held from before the opening ended does not spin.
 #include <gtest/gtest.h>
 
@@ -102,6 +103,32 @@ TEST_P(StackedControlsTest, InThePickBonusTheBarsButtonsAreGreyAndDoNothing) {
   ASSERT_TRUE(
       d().waitUntil([&] { return bonus->gameObject().activeInHierarchy() && !bonus->PickPath().empty(); }, 30.0f));
   PressEveryGuarded("at the first pick");
+}
+
+// Under the level-up overlay no press reaches the test panel's button or INBOX: both are drawn
+// greyed; once it is collected they are live and INBOX opens the inbox.
+TEST_P(StackedControlsTest, UnderTheLevelUpOverlayTheTestPanelAndInboxAreGreyAndAfterItTheyAct) {
+  GUIManager* gui = GUIManager::Instance();
+  bool collected = false;
+  gui->ShowLevelUpPopup([&collected] { collected = true; });
+  d().frames(2);
+  ASSERT_TRUE(gui->IsPopup());
+  plat::Button* inbox = machine->uiButton->arrInfoButton[4].get();
+  plat::Button* cheat = machine->uiButton->arrInfoButton[3].get();
+  for (plat::Button* button : {cheat, inbox})
+    if (button && button->gameObject().activeInHierarchy()) {
+      EXPECT_FALSE(button->interactable) << button->gameObject().name << " under the overlay";
+    }
+  ASSERT_TRUE(d().click("**/LevelUp/btn_collect").invoked);
+  ASSERT_TRUE(d().waitUntil([&] { return collected && !gui->IsPopup(); }, 5.0f));
+  d().frames(2);
+  for (plat::Button* button : {cheat, inbox})
+    if (button && button->gameObject().activeInHierarchy()) {
+      EXPECT_TRUE(every_machine::DrawnLive(*button)) << button->gameObject().name << " after the overlay";
+    }
+  EXPECT_TRUE(d().click(plat::testing::GameDriver::PathOf(&inbox->gameObject())).invoked);
+  d().frames(2);
+  EXPECT_TRUE(gui->IsPopup()) << "INBOX opened nothing";
 }
 
 // Taps every tenth of a second from PLAY, through the loading screen and the machine's opening.

@@ -32,6 +32,10 @@ void Play(const char* name) {
   if (SoundManager* s = Sound()) s->Play(name, false);
 }
 GUIManager* Gui() { return GUIManager::HasInstance() ? GUIManager::Instance() : nullptr; }
+bool PopupCovers() {
+  const GUIManager* gui = Gui();
+  return gui && gui->IsPopup();
+}
 // A press starts a hold whenever a spin may start, and any release before auto play ends it.
 constexpr SpinButtonHold::Rules kSpinHold{.onlyWhenReady = false};
 }  // namespace
@@ -189,6 +193,11 @@ bool StackedSlot::InfoPressRefused(size_t k) const {
       return shut || info->BetIndex >= last;
     case 7:
       return shut || info->BetIndex <= 0;
+    case 3:
+    case 4:
+      // The test panel and the inbox wait only for a hold for auto play, but no press reaches
+      // them under a popup or overlay.
+      return info->IsCheckAutoPlay || PopupCovers();
     default:
       return false;
   }
@@ -302,8 +311,7 @@ class StackedSlot::Round final : public Slot::RoundHooks {
  public:
   explicit Round(StackedSlot& slot) : RoundHooks(slot), self_(slot) {}
   bool CanPress(SlotInfo& info) override {
-    const GUIManager* gui = Gui();
-    return self_.reelMachine && info.IsReadyPlay && !self_.isTestInit && !(gui && gui->IsPopup());
+    return self_.reelMachine && info.IsReadyPlay && !self_.isTestInit && !PopupCovers();
   }
   void ReelStartSound() override { Play("se_reelstart"); }
   void Started(SlotInfo& info, bool) override {

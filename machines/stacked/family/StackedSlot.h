@@ -172,7 +172,8 @@ class StackedSlot : public Slot {
   void WireButtons();
   // Whether a press of information button k would do nothing now (the family's: the profile,
   // information, shop and bet buttons refuse until ready and through a hold for auto play; the
-  // bet buttons also at the end of the bet list they step towards; the lobby through a hold).
+  // bet buttons also at the end of the bet list they step towards; the lobby through a hold; the
+  // test panel and the inbox through a hold and under a popup).
   virtual bool InfoPressRefused(size_t k) const;
   // Greys each information button whose press would do nothing now and gives back those it greyed
   // once they act; the spin states' own greying and the bet step's switching are left alone.
