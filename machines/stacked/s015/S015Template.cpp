@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kCountImages = 2;
 constexpr int kCountSprites = 6;
+// The pick bonus's sheet, over the reels and their frame, clear of the jackpot above and of the WIN
+// meter below; the result popup lays the same sheet under its card.
+constexpr plat::Vec2 kBonusSize{1400, 560};
+float BonusY(const stacked::StackedLayout& l) { return l.reelsY + 10; }
 
 stacked::StackedLayout Layout() {
   stacked::StackedLayout l = stacked::MemberLayout(kNumber);
@@ -41,6 +45,10 @@ const stacked::StackedLayout& TheLayout() {
 }
 
 std::string Key(const std::string& name) { return fmt::format("015/{}", name); }
+
+auto BonusSheet(plat::Builder& b) {
+  return b.sprite(Key("bonus_bg"), kBonusSize, plat::Color{0.1f, 0.3f, 0.15f, 0.97f});
+}
 
 void RegisterAnims(plat::AnimLibrary& lib) {
   // The symbol cell's two flags.
@@ -159,14 +167,12 @@ void RegisterAnims(plat::AnimLibrary& lib) {
 }
 
 void BuildBonus(plat::Builder& b, plat::GameObject* root, const stacked::StackedLayout& l, StackedReelMachine* base) {
-  // Over the reels and their frame, clear of the jackpot above and of the WIN meter below.
-  const plat::Vec2 size{1400, 560};
-  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, l.reelsY + 10, 0}, size, false);
+  const plat::Vec2 size = kBonusSize;
+  plat::GameObject* bonusObj = b.child(root, "BonusGame", {0, BonusY(l), 0}, size, false);
   auto* bonus = b.add<S015BonusGame>(bonusObj);
   bonus->reelMachine = base;
   plat::ui::animator(b, bonusObj, "015Bonus");
-  plat::Image* bg = plat::ui::quietImage(b, bonusObj, "bg_obj", {0, 0, size.x, size.y},
-                                         b.sprite(Key("bonus_bg"), size, plat::Color{0.1f, 0.3f, 0.15f, 0.97f}));
+  plat::Image* bg = plat::ui::quietImage(b, bonusObj, "bg_obj", {0, 0, size.x, size.y}, BonusSheet(b));
   bonus->bg_obj = &bg->gameObject();
   plat::GameObject* panel = b.child(bonusObj, "panel", {}, size, false);
   plat::ui::quietImage(b, panel, "frame", {0, 210, 900, 100},
@@ -254,6 +260,9 @@ plat::GameObject* BuildMachine(plat::Builder& b) {
   auto* popup = b.add<S015UIWin>(popupObj);
   popup->ani = plat::ui::animator(b, popupObj, "015Popup");
   plat::GameObject* panel = b.child(popupObj, "panel", {}, {1000, 520});
+  // The bonus's sheet under the card, over the whole drum row or reel window, so that no drum,
+  // label or symbol shows cut at the card's edge.
+  plat::ui::quietImage(b, panel, "cover", {0, BonusY(l), kBonusSize.x, kBonusSize.y}, BonusSheet(b));
   plat::ui::quietImage(b, panel, "bg", {0, 0, 1000, 520},
                        b.sprite(Key("popup_bg"), {1000, 520}, plat::Color{0.15f, 0.3f, 0.1f, 1}));
   plat::ui::quietText(b, panel, "title", {0, 160, 900, 80}, "TOTAL WIN", 60);
