@@ -2,14 +2,16 @@
 // button, SHOP, BET UP, BET DOWN and PAYS are drawn greyed and a press of any of them changes
 // nothing (no bet step, no popup, no pay table over the reels or the picks); at rest they are
 // live again and act. Under the level-up overlay the test panel's button and INBOX are greyed,
-// and act after it. From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the
-// press went down, and a press held from before the opening ended does not spin.
+// and act after it; through the opening the test panel's button is live and opens its panel.
+// From PLAY on, taps on SPIN spin exactly when SPIN was drawn live as the press went down, and a
+// press held from before the opening ended does not spin.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/CheatManager.h"
 #include "core/DataManager.h"
 #include "core/GUIManager.h"
 #include "core/SpinLedger.h"
@@ -131,9 +133,32 @@ TEST_P(StackedControlsTest, UnderTheLevelUpOverlayTheTestPanelAndInboxAreGreyAnd
   EXPECT_TRUE(gui->IsPopup()) << "INBOX opened nothing";
 }
 
-// Taps every tenth of a second from PLAY, through the loading screen and the machine's opening.
+// From PLAY, through the loading screen and the machine's opening.
 class EntryTapsTest : public ::testing::TestWithParam<Row> {};
 
+// Right after the machine is drawn, through its opening, the test panel's button looks as it acts:
+// drawn live, and a press opens the panel.
+TEST_P(EntryTapsTest, DuringTheOpeningTheTestPanelsButtonIsLiveAndOpensThePanel) {
+  machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam().machine, .seed = 5, .developer = true});
+  std::string why;
+  ASSERT_TRUE(player.Start(why)) << why;
+  ASSERT_TRUE(player.EnterDrawn(why)) << why;
+  plat::testing::GameDriver& d = player.driver();
+  d.frames(2);
+  Slot* machine = player.machine();
+  ASSERT_TRUE(machine && machine->uiButton);
+  plat::Button* cheat = machine->uiButton->arrInfoButton[3].get();
+  ASSERT_TRUE(cheat && cheat->gameObject().activeInHierarchy()) << "the developer's test panel button is shown";
+  const bool opening = !DataManager::Instance()->slotInfo->IsReadyPlay;
+  EXPECT_TRUE(every_machine::DrawnLive(*cheat)) << (opening ? "in the opening" : "at entry");
+  EXPECT_TRUE(d.click(plat::testing::GameDriver::PathOf(&cheat->gameObject())).invoked);
+  d.frames(2);
+  const CheatManager* panel = CheatManager::Instance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->cheat_panel_obj && panel->cheat_panel_obj->activeInHierarchy()) << "the press opened no panel";
+}
+
+// Taps every tenth of a second from PLAY, through the loading screen and the machine's opening.
 TEST_P(EntryTapsTest, ATapSpinsExactlyWhenSpinWasDrawnLiveAsItWentDown) {
   machine_play::MachinePlayer player(&RegisterGame, {.machine = GetParam().machine, .seed = 5, .chips = 500'000'000});
   std::string why;
