@@ -3,10 +3,18 @@
 // cashes out and finds the balance saved after a restart; the log stays clean.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
 #include <string>
+#include <vector>
 
 #include "S004.h"
 #include "S004ReelMachine.h"
+#include "S004Views.h"
+#include "S005.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
@@ -15,8 +23,24 @@
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
+#include "plat/ui.h"
+#include "support/RectIn.h"
 
 namespace {
+
+// The graphics drawn now, with a colour that shows.
+std::vector<const plat::Graphic*> DrawnGraphics() {
+  std::vector<const plat::Graphic*> drawn;
+  for (const plat::DrawItem& item : plat::DrawOrder())
+    if (const auto* g = dynamic_cast<const plat::Graphic*>(item.component); g && g->color.a > 0.05f) drawn.push_back(g);
+  return drawn;
+}
+
+bool IsDrawn(const plat::GameObject& go) {
+  for (const plat::Graphic* g : DrawnGraphics())
+    if (&g->gameObject() == &go) return true;
+  return false;
+}
 
 class S004GameTest : public EnteredMachineTest<S004> {
  protected:
@@ -89,6 +113,79 @@ TEST_F(S004GameTest, APlayerJoinsPlaysByHandAndInAutoPlaySwipesThePayTableAndCas
   const auto& log = d().log();
   EXPECT_EQ(log.errors(), 0) << log.dump();
   EXPECT_EQ(log.warnings(), 0) << log.dump();
+}
+
+// The live pay table, its plate with it, is on show from the press of spin until the result (or its
+// win display) is over; between spins nothing of it is drawn, before the first spin too.
+TEST_F(S004GameTest, TheLivePayTableIsOnShowOnlyFromASpinUntilItsResultIsOver) {
+  S004PayTableDisPlay* display = machine->reelMachine->uipaytable_display.get();
+  ASSERT_NE(display, nullptr);
+  plat::Transform* plate = display->transform().FindDeep("plate");
+  ASSERT_NE(plate, nullptr);
+  d().seconds(0.5f);
+  EXPECT_FALSE(IsDrawn(plate->gameObject())) << "before the first spin";
+  // Three lines, so that wins come soon.
+  ASSERT_TRUE(Click(Info(7)));
+  ASSERT_TRUE(Click(Info(7)));
+  std::string why;
+  int losing = 0, winning = 0;
+  for (int k = 0; k < 40 && (losing < 2 || winning < 2); ++k) {
+    SCOPED_TRACE(fmt::format("spin {}", k));
+    ASSERT_TRUE(player.PressSpin(why)) << why;
+    d().frames(10);
+    EXPECT_TRUE(IsDrawn(plate->gameObject())) << "while the reels turn";
+    ASSERT_TRUE(Idle());
+    // A jackpot or a bonus leaves the table on show until the next spin.
+    if (info().IsWinJackpot || info().IsWinBonusGames || info().IsRemainBonusGames) continue;
+    (machine->reelMachine->GetReelSetInfo()->winLineList.empty() ? losing : winning) += 1;
+    d().seconds(3.0f);
+    EXPECT_FALSE(IsDrawn(plate->gameObject())) << "between spins";
+  }
+  EXPECT_GT(losing, 0);
+  EXPECT_GT(winning, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Before Join, the cabinets with a Join button: the button is drawn over nothing but the backdrops
+// it stands on (graphics that hold it whole): not over the reel window, the reel bases, the
+// meters or any other part of the cabinet.
+TEST(SpecialJoinGameTest, JoinIsDrawnClearOfEverythingButItsBackdrop) {
+  struct Case {
+    int machine;
+    const char* join;
+  };
+  const Case cases[] = {{s004::kNumber, "**/Slot004/btn_join"}, {s005::kNumber, "**/Slot005/btn_join"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("machine {}", c.machine));
+    machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 4, .chips = 50'000'000});
+    std::string why;
+    ASSERT_TRUE(player.Start(why)) << why;
+    ASSERT_TRUE(player.EnterDrawn(why)) << why;
+    plat::testing::GameDriver& d = player.driver();
+    d.seconds(2.0f);
+    plat::GameObject* join = d.find(c.join);
+    ASSERT_NE(join, nullptr);
+    ASSERT_TRUE(IsDrawn(*join));
+    const plat::Rect at = slot_test::ScreenRect(*join);
+    std::vector<std::string> under;
+    for (const plat::Graphic* g : DrawnGraphics()) {
+      const plat::Transform& t = g->transform();
+      if (t.IsChildOf(&join->transform()) || join->transform().IsChildOf(&t)) continue;
+      if (const auto* text = dynamic_cast<const plat::Text*>(g); text && text->text.empty()) continue;
+      const plat::Rect r = slot_test::ScreenRect(g->gameObject());
+      const bool holdsIt =
+          r.xMin() <= at.xMin() && r.yMin() <= at.yMin() && r.xMax() >= at.xMax() && r.yMax() >= at.yMax();
+      const float w = std::min(r.xMax(), at.xMax()) - std::max(r.xMin(), at.xMin());
+      const float h = std::min(r.yMax(), at.yMax()) - std::max(r.yMin(), at.yMin());
+      if (!holdsIt && w > 1 && h > 1)
+        under.push_back(
+            fmt::format("{} by {:.0f} x {:.0f}", plat::testing::GameDriver::PathOf(&g->gameObject()), w, h));
+    }
+    EXPECT_TRUE(under.empty()) << "JOIN is drawn over:\n" << fmt::format("{}", fmt::join(under, "\n"));
+  }
 }
 
 }  // namespace

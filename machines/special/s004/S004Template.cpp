@@ -33,6 +33,7 @@ constexpr const char* kRootClips = "S004Cabinet";
 constexpr const char* kWinClips = "S004Win";
 constexpr const char* kTicketController = "S004Ticket";
 constexpr const char* kJackpotController = "S004Jackpot";
+constexpr plat::Vec3 kJoinAt{690, 40, 0};
 // The multiplier display k shows ("x10" to "x1").
 std::string MultiLabel(int k) { return fmt::format("x{}", s004::kDisplayMultis[static_cast<size_t>(k)]); }
 
@@ -136,18 +137,21 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   const RowOutcomeLayout& l = kS004Layout;
   for (int s = 0; s <= s004::kAnyTop; ++s)
     display->arr_symbol_sprites.push_back(Art(b, fmt::format("symbol_{}", s), l.cell, std::to_string(s)));
-  plat::ui::quietImage(b, obj, "plate", {0, 0, 460, 640}, Art(b, "live_plate", {460, 640}));
+  // The panel with its plate is on show only from a spin until its result or win display ends; the
+  // multiplier displays above it stay.
+  plat::GameObject* panel = b.child(obj, "active_paytable", {0, -30, 0}, {440, 520});
+  display->active_paytable_obj = panel;
+  panel->SetActive(false);
+  plat::ui::quietImage(b, panel, "plate", {0, 30, 460, 640}, Art(b, "live_plate", {460, 640}));
   plat::GameObject* multis = b.child(obj, "multi", {0, 270, 0});
   for (int k = 0; k < kS004MultiDisplays; ++k) {
     plat::Image* m =
         plat::ui::quietImage(b, multis, fmt::format("multi_{}", k), {0, 0, 300, 64}, Art(b, "multi_plate", {300, 64}));
     plat::ui::quietText(b, &m->gameObject(), "text", {0, 0, 300, 64},
-                        k == s004::kNoMultiDisplay ? std::string("PAYS") : "BONUS " + MultiLabel(k), 34);
+                        k == s004::kNoMultiDisplay ? "PAYS " + MultiLabel(k) : "BONUS " + MultiLabel(k), 34);
     m->gameObject().SetActive(k == 0);
     display->arr_multi_display.emplace_back(&m->gameObject());
   }
-  plat::GameObject* panel = b.child(obj, "active_paytable", {0, -30, 0}, {440, 520});
-  display->active_paytable_obj = panel;
   // Over the pay columns, how many of the symbol each pays for, so that a count is never read as a pay.
   const char* kCounts[s004::kReels] = {"ONE", "TWO", "THREE", "FOUR"};
   for (int c = 0; c < s004::kReels; ++c)
@@ -191,6 +195,7 @@ S004PayTableDisPlay* BuildLivePanel(plat::Builder& b, plat::GameObject* root) {
   plat::Image* overlay =
       plat::ui::quietImage(b, obj, "paytable_disable", {0, -300, 440, 40}, Art(b, "live_overlay", {440, 40}));
   display->paytable_disable_obj = &overlay->gameObject();
+  overlay->gameObject().SetActive(false);
   return display;
 }
 
@@ -210,11 +215,13 @@ void BuildCabinetControls(plat::Builder& b, plat::GameObject* root, S004* machin
   plat::ui::quietImage(b, view, "bg", {0, 0, 1920, 1080}, Art(b, "paytable", {1920, 1080}, "PAY TABLE"));
   machine->paytable_hide_btn = plat::ui::button(b, view, "btn_paytable_close", {0, -440, 300, 100}, "BACK",
                                                 Art(b, "btn_paytable_close", {300, 100}, "BACK"));
-  machine->btn_join =
-      plat::ui::button(b, root, "btn_join", {0, -200, 360, 140}, "JOIN", Art(b, "btn_join", {360, 140}, "JOIN"));
+  // Join and its ticket stand where the live pay table shows during spins, clear of the window,
+  // the reel bases and the meters; the table is not on show before the first spin.
+  machine->btn_join = plat::ui::button(b, root, "btn_join", {kJoinAt.x, kJoinAt.y, 360, 140}, "JOIN",
+                                       Art(b, "btn_join", {360, 140}, "JOIN"));
   machine->btn_cash_out = plat::ui::button(b, root, "btn_cash_out", {840, 440, 200, 96}, "CASH OUT",
                                            Art(b, "btn_cash_out", {200, 96}, "CASH OUT"));
-  plat::GameObject* ticket = b.child(root, "ticket", {0, -200, 0}, {360, 200});
+  plat::GameObject* ticket = b.child(root, "ticket", kJoinAt, {360, 200});
   plat::ui::quietImage(b, ticket, "ticket_img", {0, 0, 360, 200}, Art(b, "ticket", {360, 200}, "TICKET"))
       ->gameObject()
       .SetActive(false);
