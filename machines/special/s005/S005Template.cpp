@@ -135,7 +135,7 @@ void BuildDataWindow(plat::Builder& b, plat::GameObject* root) {
   };
   const Row rows[] = {{"bb_text", "BB", -380, 200, &S005SpinDataWindow::bb_text},
                       {"rb_text", "RB", -130, 200, &S005SpinDataWindow::rb_text},
-                      {"current_spin_text", "GAMES", 160, 200, &S005SpinDataWindow::current_spin_text},
+                      {"current_spin_text", "CURRENT GAMES", 160, 200, &S005SpinDataWindow::current_spin_text},
                       {"last_payout_text", "LAST PAYOUT", 440, 200, &S005SpinDataWindow::last_payout_text},
                       {"today_bb_text", "TODAY BB", -380, 10, &S005SpinDataWindow::today_bb_text},
                       {"today_rb_text", "TODAY RB", -130, 10, &S005SpinDataWindow::today_rb_text},
