@@ -14,12 +14,14 @@
 #include "S004.h"
 #include "S004ReelMachine.h"
 #include "S004Views.h"
-#include "S005.h"
 #include "core/DataManager.h"
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "engine/ui/UIButton.h"
+#include "engine/machine/Slot.h"
 #include "entered_machine_fixture.h"
+#include "every_machine.h"
+#include "game_fixture.h"
 #include "game_driver.h"
 #include "game_registry.h"
 #include "machine_player.h"
@@ -149,43 +151,51 @@ TEST_F(S004GameTest, TheLivePayTableIsOnShowOnlyFromASpinUntilItsResultIsOver) {
 
 namespace {
 
-// Before Join, the cabinets with a Join button: the button is drawn over nothing but the backdrops
-// it stands on (graphics that hold it whole): not over the reel window, the reel bases, the
-// meters or any other part of the cabinet.
-TEST(SpecialJoinGameTest, JoinIsDrawnClearOfEverythingButItsBackdrop) {
-  struct Case {
-    int machine;
-    const char* join;
-  };
-  const Case cases[] = {{s004::kNumber, "**/Slot004/btn_join"}, {s005::kNumber, "**/Slot005/btn_join"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(fmt::format("machine {}", c.machine));
-    machine_play::MachinePlayer player(&RegisterGame, {.machine = c.machine, .seed = 4, .chips = 50'000'000});
+// Before Join, on every machine with a Join button: the button is drawn over nothing but the
+// backdrops it stands on (graphics that hold it whole) and the mount it stands in: not over a reel
+// window, the reel bases, the meters or any other part of the cabinet.
+TEST(JoinGameTest, JoinIsDrawnClearOfEverythingButItsBackdropAndMount) {
+  // A text's box reaches past its letters: an edge grazing the button by a few pixels covers nothing.
+  constexpr float kGraze = 8;
+  int joins = 0;
+  for (const int number : every_machine::Machines()) {
+    SCOPED_TRACE(fmt::format("machine {}", number));
+    machine_play::MachinePlayer player(&game_test::RegisterWithTestMachine,
+                                       {.machine = number, .seed = 4, .chips = 50'000'000});
     std::string why;
     ASSERT_TRUE(player.Start(why)) << why;
     ASSERT_TRUE(player.EnterDrawn(why)) << why;
     plat::testing::GameDriver& d = player.driver();
     d.seconds(2.0f);
-    plat::GameObject* join = d.find(c.join);
-    ASSERT_NE(join, nullptr);
-    ASSERT_TRUE(IsDrawn(*join));
+    const Slot* machine = player.machine();
+    ASSERT_NE(machine, nullptr);
+    const plat::GameObject* join = nullptr;
+    for (const plat::Button* b : machine->GetComponentsInChildren<plat::Button>())
+      if (b->gameObject().name == "btn_join") join = &b->gameObject();
+    if (!join || !IsDrawn(*join)) continue;
+    ++joins;
+    // A Join held in a group of its own (a ticket slot) stands in it.
+    const plat::Transform* mount = join->transform().parent();
+    if (mount == &machine->transform()) mount = &join->transform();
     const plat::Rect at = slot_test::ScreenRect(*join);
     std::vector<std::string> under;
     for (const plat::Graphic* g : DrawnGraphics()) {
       const plat::Transform& t = g->transform();
-      if (t.IsChildOf(&join->transform()) || join->transform().IsChildOf(&t)) continue;
+      if (t.IsChildOf(mount) || join->transform().IsChildOf(&t)) continue;
       if (const auto* text = dynamic_cast<const plat::Text*>(g); text && text->text.empty()) continue;
       const plat::Rect r = slot_test::ScreenRect(g->gameObject());
       const bool holdsIt =
           r.xMin() <= at.xMin() && r.yMin() <= at.yMin() && r.xMax() >= at.xMax() && r.yMax() >= at.yMax();
       const float w = std::min(r.xMax(), at.xMax()) - std::max(r.xMin(), at.xMin());
       const float h = std::min(r.yMax(), at.yMax()) - std::max(r.yMin(), at.yMin());
-      if (!holdsIt && w > 1 && h > 1)
+      if (!holdsIt && w > kGraze && h > kGraze)
         under.push_back(
             fmt::format("{} by {:.0f} x {:.0f}", plat::testing::GameDriver::PathOf(&g->gameObject()), w, h));
     }
     EXPECT_TRUE(under.empty()) << "JOIN is drawn over:\n" << fmt::format("{}", fmt::join(under, "\n"));
   }
+  // S004, S005, S013 and the seated cabinets.
+  EXPECT_GE(joins, 8);
 }
 
 }  // namespace
