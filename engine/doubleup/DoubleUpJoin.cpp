@@ -75,6 +75,8 @@ void DoubleUpJoin::Init(const PopupParams& val) {
   }
 
   if (flag == 0 && ani) ani->Play("doubleup-anime-video-remove");
+  // The buttons refuse every press until the win has counted up, so they are drawn greyed till then.
+  SetButtonsInteractable(false);
   is_reverse = false;
   duration = winCoin < kLongCountFrom ? kShortCount : kLongCount;
   SetText(winCoin_text, "");
@@ -109,6 +111,7 @@ void DoubleUpJoin::Update() {
   }
   isStartNumberEffect = false;
   count_done_ = true;
+  SetButtonsInteractable(true);
 }
 
 bool DoubleUpJoin::TakeChoice() {

@@ -30,7 +30,7 @@ class DoubleUpJoin : public CustomPopup {
   plat::Ref<plat::Text> winCoin_text;
   plat::Ref<plat::Animation> ani;
   plat::Ref<plat::Animation> side_coin_ani;
-  std::array<plat::Ref<plat::Button>, 2> arr_btn;  // yes, no
+  std::array<plat::Ref<plat::Button>, 2> arr_btn;  // yes, no: interactable only while the offer is open
   plat::Ref<plat::GameObject> credit_obj;
   plat::Ref<plat::Text> credit_text;
 

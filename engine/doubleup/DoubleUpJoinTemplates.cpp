@@ -60,6 +60,7 @@ plat::GameObject* BuildDoubleUpJoin(plat::Builder& b) {
       plat::ui::button(b, root, "btn_no", {220, -260, 320, 120}, "NO",
                        b.sprite("doubleup_join/btn_no", {320, 120}, plat::Color{0.6f, 0.1f, 0.1f, 1}, "NO"));
   no->onClick.AddListener(plat::Bind(popup, &DoubleUpJoin::OnClickNo));
+  for (plat::Button* btn : {yes, no}) btn->interactable = false;  // live once the win has counted up
   popup->arr_btn = {yes, no};
 
   plat::GameObject* credits = b.child(root, "credit", {0, -420, 0}, {600, 100}, false);

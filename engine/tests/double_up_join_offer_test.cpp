@@ -1,6 +1,7 @@
 // The double-up offer popup after free games: the win counts up over 5 or 7 s, presses during the
 // count do nothing, "yes" hands the kept win and the follow-up to the card double-up, "no" shows
 // the win flowing into the credits and the machine continues.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "double_up_join_fixture.h"
 #include "engine/doubleup/DoubleUp.h"
 #include "engine/doubleup/DoubleUpJoin.h"
+#include "plat/input.h"
 #include "plat/time.h"
+#include "plat/ui.h"
 
 namespace double_up_join_test {
 namespace {
@@ -111,6 +114,49 @@ TEST_F(OfferTest, PressesWhileTheWinCountsDoNothing) {
   EXPECT_EQ(followUps, 0);
   popup->OnClickNo();
   EXPECT_TRUE(popup->is_reverse) << "after the count the offer answers";
+}
+
+// A button drawn live acts on a tap, and one that cannot act is drawn greyed: through the
+// appearance and the count both buttons look refused and a tap on them does nothing; once the
+// win has counted up they look live and a tap is taken; after it both are greyed again.
+TEST_F(OfferTest, TheButtonsLookLiveExactlyWhileATapOnThemActs) {
+  DoubleUpJoin* popup = Open(5'000);
+  ASSERT_NE(popup, nullptr);
+  plat::Button* yes = popup->arr_btn[0].get();
+  plat::Button* no = popup->arr_btn[1].get();
+  ASSERT_TRUE(yes && no);
+  const auto looksLive = [](const plat::Button* b) {
+    return b->IsInteractable() && b->currentTint() == plat::Color::white();
+  };
+  const auto tap = [&](const plat::Button* b) {
+    const plat::Vec2 at = plat::ScreenCenterOf(b->gameObject());
+    plat::InputQueue& input = plat::InputQueue::Of(engine());
+    input.PointerDown(at);
+    step();
+    input.PointerUp(at);
+    step();
+  };
+  const auto acted = [&] { return popup->is_reverse || gui->popup_obj.get() != popup; };
+
+  // A tap every 0.4 s from the opening to the end of the count, on yes and no in turn.
+  bool sawCount = false;
+  for (int i = 0; !popup->IsOfferOpen() && i < 40; ++i) {
+    SCOPED_TRACE(fmt::format("{:.2f} s after opening, {}", 0.4f * static_cast<float>(i), i % 2 ? "no" : "yes"));
+    sawCount = sawCount || popup->isStartNumberEffect;
+    EXPECT_FALSE(looksLive(yes));
+    EXPECT_FALSE(looksLive(no));
+    tap(i % 2 ? no : yes);
+    ASSERT_FALSE(acted()) << "a greyed button acted";
+    seconds(0.4f);
+  }
+  ASSERT_TRUE(sawCount);
+  ASSERT_TRUE(popup->IsOfferOpen());
+  EXPECT_TRUE(looksLive(yes));
+  EXPECT_TRUE(looksLive(no));
+  tap(no);
+  EXPECT_TRUE(popup->is_reverse) << "the live button's tap is taken";
+  EXPECT_FALSE(looksLive(yes));
+  EXPECT_FALSE(looksLive(no));
 }
 
 TEST_F(OfferTest, YesStakesTheKeptWinOnTheCardGameAndTheFollowUpRunsOnceWhenItEnds) {
