@@ -137,11 +137,12 @@ TEST_F(OfferTest, TheButtonsLookLiveExactlyWhileATapOnThemActs) {
     step();
   };
   const auto acted = [&] { return popup->is_reverse || gui->popup_obj.get() != popup; };
+  const float opened = plat::Time::time();
 
   // A tap every 0.4 s from the opening to the end of the count, on yes and no in turn.
   bool sawCount = false;
   for (int i = 0; !popup->IsOfferOpen() && i < 40; ++i) {
-    SCOPED_TRACE(fmt::format("{:.2f} s after opening, {}", 0.4f * static_cast<float>(i), i % 2 ? "no" : "yes"));
+    SCOPED_TRACE(fmt::format("{:.2f} s after opening, {}", plat::Time::time() - opened, i % 2 ? "no" : "yes"));
     sawCount = sawCount || popup->isStartNumberEffect;
     EXPECT_FALSE(looksLive(yes));
     EXPECT_FALSE(looksLive(no));
