@@ -403,7 +403,7 @@ void VideoReelMachine::StepResult() {
       } else {
         auto banner = [this] {
           if (!settings.sounds.lineWin.empty()) Play(settings.sounds.lineWin);
-          if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
+          CountCreditWithWinBar();
           win_wait_time = 2;
           ResetTimer();
           if (GUIManager* gui = Gui(); gui && slotInfo) gui->ShowNormalWinPopup(slotInfo->WinTotalPayout, 30);
@@ -417,7 +417,7 @@ void VideoReelMachine::StepResult() {
     } else if (!info->IsGreaterThanWin) {
       if (!settings.sounds.lineWin.empty()) Play(settings.sounds.lineWin);
       if (bar) bar->SpinWin(info->WinTotalPayout, true, 1.0f, std::string());
-      if (UINumber* numbers = Numbers()) numbers->UpdateWinCredits("se_credit");
+      CountCreditWithWinBar();
       if (GUIManager* gui = Gui()) gui->ShowNormalWinPopup(info->WinTotalPayout, 30);
       ResetTimer();
       Enter(Step::Win);
@@ -705,7 +705,33 @@ void VideoReelMachine::ShowTotalPanel(WinType type, uint64_t total, bool slid, p
   panel->ShowWin(type, total, settings.sounds.total, std::move(then), 30);
 }
 
+void VideoReelMachine::CountCreditWithWinBar() {
+  UINumber* numbers = Numbers();
+  if (!numbers) return;
+  winBarCreditFrom_ = numbers->ShownCredits();
+  numbers->UpdateWinCredits("se_credit");
+  FollowWinBar();
+}
+
+void VideoReelMachine::FollowWinBar() {
+  if (!winBarCreditFrom_) return;
+  UINumber* numbers = Numbers();
+  const VideoUIInformation* bar = uiInformation.get();
+  if (!numbers || numbers->isShowZeroCredits) {
+    winBarCreditFrom_.reset();
+    return;
+  }
+  const uint64_t own = numbers->ShownCredits();
+  if (!bar || !bar->isSpinWin) {
+    winBarCreditFrom_.reset();
+    numbers->SetCredits(own, numbers->chipLenght);
+    return;
+  }
+  numbers->SetCredits(std::min(own, *winBarCreditFrom_ + bar->ShownWin()), numbers->chipLenght);
+}
+
 void VideoReelMachine::CountWithTotalPanel(uint64_t total, uint64_t creditFrom) {
+  winBarCreditFrom_.reset();
   totalPanelCount_ = TotalPanelCount{.creditFrom = creditFrom, .total = total};
   // CREDIT's own count stops where it stands; the panel's clock takes it on from there.
   if (UINumber* numbers = Numbers()) numbers->UpdateWinCreditsSkip();
@@ -718,7 +744,10 @@ void VideoReelMachine::CountWithTotalPanel(uint64_t total, uint64_t creditFrom) 
   FollowTotalPanel();
 }
 
-void VideoReelMachine::LateUpdate() { FollowTotalPanel(); }
+void VideoReelMachine::LateUpdate() {
+  FollowWinBar();
+  FollowTotalPanel();
+}
 
 void VideoReelMachine::FollowTotalPanel() {
   if (!totalPanelCount_) return;

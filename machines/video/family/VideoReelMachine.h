@@ -130,6 +130,10 @@ class VideoReelMachine : public ReelMachine {
   // running is taken over); once the count ends or is skipped, the bar stands at the total and
   // CREDIT at the chips.
   void CountWithTotalPanel(uint64_t total, uint64_t creditFrom);
+  // Starts CREDIT's count-up of a small win beside the WIN bar's count of it: CREDIT never shows
+  // more risen than the bar shows won (its own count steps before the bar's in a frame), and
+  // stands at its own figure once the bar's count ends.
+  void CountCreditWithWinBar();
   // Credits a feature's total: chips, ledger, save.
   void CreditFeature(std::string_view source, uint64_t amount);
   // The box bonus is over: 1 s later the machine slides back, then WinBonusEnd.
@@ -281,12 +285,15 @@ class VideoReelMachine : public ReelMachine {
 
  private:
   void FollowTotalPanel();
+  void FollowWinBar();
   struct TotalPanelCount {
     uint64_t creditFrom = 0;
     uint64_t total = 0;
   };
   std::optional<TotalPanelCount> totalPanelCount_;
   bool totalPanelSkipWired_ = false;
+  // CREDIT's figure as the bar's count of a small win began, while CREDIT follows it.
+  std::optional<uint64_t> winBarCreditFrom_;
 };
 
 namespace video {

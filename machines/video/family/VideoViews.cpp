@@ -77,7 +77,14 @@ void VideoReelLineEffect::AllHide() {
 void VideoUIInformation::SetWin(uint64_t win) {
   StopRoutine(std::string_view(kSpinWinRoutine));
   isSpinWin = false;
-  if (plat::Text* t = win_text.get()) t->text = Util::ShortFormatNumber(win, kLength, false, true, true);
+  ShowWin(win, false);
+}
+
+void VideoUIInformation::ShowWin(uint64_t win, bool counting) {
+  shownWin_ = win;
+  if (plat::Text* t = win_text.get())
+    t->text = counting ? Util::ShortFormatNumberZero(win, kLength, false, true, true)
+                       : Util::ShortFormatNumber(win, kLength, false, true, true);
 }
 
 void VideoUIInformation::SpinWin(uint64_t win, bool isNumberCount, float countDuration, std::string sound) {
@@ -99,15 +106,13 @@ plat::Routine VideoUIInformation::UpdateSpinWin() {
   // The count's first figure is its start, drawn in the frame it begins, as a total panel opened
   // in the same frame draws its own: the bar never runs a frame ahead of the panel it counts with.
   while (isSpinWin && timer < duration) {
-    if (plat::Text* t = win_text.get())
-      t->text = Util::ShortFormatNumberZero(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), kLength, false,
-                                            true, true);
+    ShowWin(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), true);
     co_await plat::NextFrame{};
     timer = std::min(timer + plat::Time::deltaTime(), duration);
   }
   isSpinWin = false;
   timer = 0;
-  if (plat::Text* t = win_text.get()) t->text = Util::ShortFormatNumber(winChip, kLength, false, true, true);
+  ShowWin(winChip, false);
   if (!countingSound.empty()) StopCountingSound();
 }
 

@@ -53,6 +53,12 @@ class VideoUIInformation : public UIInformation {
   void SpinWin(uint64_t win, bool isNumberCount, float duration, std::string countingSound) override;
   plat::Routine UpdateSpinWin() override;
   void InitFreeGames() override;
+  // The figure the win line shows now, counted or standing.
+  uint64_t ShownWin() const { return shownWin_; }
+
+ private:
+  void ShowWin(uint64_t win, bool counting);
+  uint64_t shownWin_ = 0;
 };
 
 // The total-win panel shown when free games or a bonus end (the engine's result popup); a total
