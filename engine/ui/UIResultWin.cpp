@@ -46,13 +46,15 @@ void UIResultWin::ShowWin(WinType type, uint64_t chip, std::string sound, plat::
     if (SoundManager* sound = SoundManager::Instance()) sound->Play(countingSound, true);
 }
 
+uint64_t UIResultWin::CountedWin() const {
+  return Counting() ? Util::EaseLinear(timer, uint64_t{0}, winChip, duration) : winChip;
+}
+
 void UIResultWin::Process() {
   if (!isStartNumberEffect) return;
   timer += plat::Time::deltaTime();
   if (timer < duration) {
-    if (textWinChip)
-      textWinChip->text = Util::Long_ShortFormatNumber(Util::EaseLinear(timer, uint64_t{0}, winChip, duration), length,
-                                                       false, true, true);
+    if (textWinChip) textWinChip->text = Util::Long_ShortFormatNumber(CountedWin(), length, false, true, true);
     return;
   }
   if (!isEndNumberEffect) return;

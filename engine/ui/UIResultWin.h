@@ -25,6 +25,10 @@ class UIResultWin : public UIWin {
   void Skip();
   void End();
   bool Showing() const { return showing_; }
+  // Whether the total is counting up, and the figure the count shows now (the total once it has
+  // ended), for a meter that counts beside it.
+  bool Counting() const { return isStartNumberEffect && timer < duration; }
+  uint64_t CountedWin() const;
 
   PLAT_EVENTS(UIResultWin, PLAT_EV(End))
 

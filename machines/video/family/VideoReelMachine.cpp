@@ -10,7 +10,6 @@
 #include "core/MyInfo.h"
 #include "core/SlotInfo.h"
 #include "core/SoundManager.h"
-#include "core/Util.h"
 #include "core/tween/PropertyTweens.h"
 #include "core/tween/Tween.h"
 #include "core/tween/Tweener.h"
@@ -752,9 +751,8 @@ void VideoReelMachine::LateUpdate() {
 void VideoReelMachine::FollowTotalPanel() {
   if (!totalPanelCount_) return;
   const VideoUIWin* panel = free_ui_win.get();
-  const uint64_t total = totalPanelCount_->total;
-  const bool counting = panel && panel->isStartNumberEffect && panel->timer < panel->duration;
-  const uint64_t shown = counting ? Util::EaseLinear(panel->timer, uint64_t{0}, total, panel->duration) : total;
+  const bool counting = panel && panel->Counting();
+  const uint64_t shown = counting ? panel->CountedWin() : totalPanelCount_->total;
   if (VideoUIInformation* bar = uiInformation.get()) bar->SetWin(shown);
   UINumber* numbers = Numbers();
   if (!counting) {
