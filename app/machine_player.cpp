@@ -40,11 +40,6 @@ constexpr int kIdleFrames = 3;
 GUIManager* Gui() { return GUIManager::Existing(); }
 MyInfo* Me() { return DataManager::Player(); }
 
-bool Active(plat::testing::GameDriver& d, std::string_view path) {
-  const plat::GameObject* go = d.find(path);
-  return go && go->activeInHierarchy();
-}
-
 std::string PathOf(const plat::Component* c) { return plat::testing::GameDriver::PathOf(&c->gameObject()); }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -106,7 +101,7 @@ Slot* MachinePlayer::machine() const {
 }
 
 bool MachinePlayer::ClickPath(const std::string& path, std::string& why) {
-  if (!Active(*driver_, path)) {
+  if (!driver_->shown(path)) {
     why = fmt::format("'{}' is not on screen", path);
     return false;
   }
@@ -124,9 +119,9 @@ bool ReachLobby(plat::testing::GameDriver& d, std::string& why) {
         if (gui && gui->IsLobby()) return true;
         // A later run with the welcome chips unclaimed opens their popup over the title.
         if (gui && gui->IsPopup()) gui->DestroyPopup();
-        if (Active(d, kGuest)) d.click(kGuest);
-        if (Active(d, kTitleSkip) && d.interactable(kTitleSkip)) d.click(kTitleSkip);
-        if (Active(d, kTitleStart) && d.interactable(kTitleStart)) d.click(kTitleStart);
+        if (d.shown(kGuest)) d.click(kGuest);
+        if (d.shown(kTitleSkip) && d.interactable(kTitleSkip)) d.click(kTitleSkip);
+        if (d.shown(kTitleStart) && d.interactable(kTitleStart)) d.click(kTitleStart);
         return false;
       },
       60.0f);
@@ -247,7 +242,7 @@ void MachinePlayer::AnswerOnce() {
   if (CustomPopup* popup = gui->popup_obj.get()) {
     // An offer (the double-up after a win): declined.
     const std::string no = PathOf(popup) + "/btn_no";
-    if (Active(*driver_, no)) ClickPath(no, ignored);
+    if (driver_->shown(no)) ClickPath(no, ignored);
     return;
   }
   const MachineMathsEntry* entry = MachineMathsRegistry::Find(options_.machine);

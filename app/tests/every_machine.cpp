@@ -331,10 +331,6 @@ std::optional<DoubleUpPlayed> PlayDoubleUp(MachinePlayer& player, bool won, std:
     return std::nullopt;
   }
   plat::testing::GameDriver& d = player.driver();
-  const auto active = [&](const std::string& path) {
-    const plat::GameObject* go = d.find(path);
-    return go && go->activeInHierarchy();
-  };
   // The lowest of the big-win tiers the panel offers for the machine: each is shown in the
   // overlay that offers the double-up.
   const std::vector<PanelOutcome> outcomes = PanelOutcomes();
@@ -354,15 +350,15 @@ std::optional<DoubleUpPlayed> PlayDoubleUp(MachinePlayer& player, bool won, std:
           UIWin* overlay = ref.get();
           if (!overlay || !overlay->gameObject().activeInHierarchy()) continue;
           const std::string path = plat::testing::GameDriver::PathOf(&overlay->gameObject());
-          if (active(path + "/btn_doubleup"))
+          if (d.shown(path + "/btn_doubleup"))
             d.click(path + "/btn_doubleup");
-          else if (overlay->btn_skip && overlay->btn_skip->interactable && !active(path + "/btn_collect"))
+          else if (overlay->btn_skip && overlay->btn_skip->interactable && !d.shown(path + "/btn_collect"))
             d.click(path + "/btn_skip");
           return false;
         }
         if (CustomPopup* popup = gui->popup_obj.get()) {
           const std::string yes = plat::testing::GameDriver::PathOf(&popup->gameObject()) + "/btn_yes";
-          if (active(yes)) d.click(yes);
+          if (d.shown(yes)) d.click(yes);
           return false;
         }
         player.AnswerOnce();
@@ -383,7 +379,7 @@ std::optional<DoubleUpPlayed> PlayDoubleUp(MachinePlayer& player, bool won, std:
   if (won) {
     // The card turns when the choice's time is up; the collect shows with the message then.
     const bool turned = d.waitUntil([&] { return !game->is_check; }, 20.0f);
-    if (!turned || !d.waitUntil([&] { return active("**/win_popup/content/btn_collect"); }, 20.0f)) {
+    if (!turned || !d.waitUntil([&] { return d.shown("**/win_popup/content/btn_collect"); }, 20.0f)) {
       why = "no collect after a right colour";
       return std::nullopt;
     }

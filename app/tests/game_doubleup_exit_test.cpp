@@ -21,11 +21,6 @@
 
 namespace {
 
-bool Active(plat::testing::GameDriver& d, const char* path) {
-  const plat::GameObject* go = d.find(path);
-  return go && go->activeInHierarchy();
-}
-
 class DoubleUpExitTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(DoubleUpExitTest, TheWayBackShowsTheMachinesOwnPage) {
@@ -49,7 +44,7 @@ TEST_P(DoubleUpExitTest, TheWayBackShowsTheMachinesOwnPage) {
   ASSERT_TRUE(d.waitUntil([&] { return game->is_check; }, 15.0f));
   const bool black = DoubleUp::IsBlack(game->arr_card_symbol[static_cast<size_t>(game->questCount)]);
   ASSERT_TRUE(d.click(black ? "**/btn_black" : "**/btn_red").invoked);
-  ASSERT_TRUE(d.waitUntil([&] { return Active(d, "**/win_popup/content/btn_collect"); }, 15.0f)) << "no collect";
+  ASSERT_TRUE(d.waitUntil([&] { return d.shown("**/win_popup/content/btn_collect"); }, 15.0f)) << "no collect";
   ASSERT_TRUE(d.click("**/win_popup/content/btn_collect").invoked);
   ASSERT_FALSE(game->IsPlaying()) << "collecting did not end the game";
   d.frames(2);

@@ -52,10 +52,7 @@ class GameTest : public ::testing::Test {
 
   plat::testing::GameDriver& d() { return *driver_; }
 
-  bool Active(std::string_view path) {
-    plat::GameObject* go = d().find(path);
-    return go && go->activeInHierarchy();
-  }
+  bool Active(std::string_view path) { return d().shown(path); }
 
   // A first run as a guest, played from the logo's choice: the welcome chips collected, then the
   // daily wheel spun (its slow-down skipped) and its prize collected, back in the lobby with no

@@ -37,11 +37,6 @@ using machine_play::MachinePlayer;
 
 MyInfo& Me() { return *DataManager::Player(); }
 
-bool Active(plat::testing::GameDriver& d, std::string_view path) {
-  const plat::GameObject* go = d.find(path);
-  return go && go->activeInHierarchy();
-}
-
 uint64_t PendingLevelUpBonuses() {
   uint64_t sum = 0;
   for (uint64_t bonus : Me().LevelUpBonusList) sum += bonus;
@@ -443,7 +438,7 @@ TEST(InterruptedSpinTest, ADoubleUpCutOffIsSettledOnTheNextStart) {
       choose(c.cut == Cut::ChangedToRight);
     }
     if (c.cut == Cut::SecondRound) {
-      ASSERT_TRUE(d.waitUntil([&] { return Active(d, "**/win_popup/content/btn_doubleup"); }, 15.0f));
+      ASSERT_TRUE(d.waitUntil([&] { return d.shown("**/win_popup/content/btn_doubleup"); }, 15.0f));
       ASSERT_TRUE(d.click("**/win_popup/content/btn_doubleup").invoked);
       d.frames(30);
     }

@@ -39,10 +39,7 @@ class LobbyGameTest : public GameTest {
         d().waitUntil([&] { return GUIManager::Instance()->IsLobby() && !GUIManager::Instance()->IsPopup(); }, 5.0f));
     d().seconds(0.5f);
   }
-  bool Active(std::string_view path) {
-    plat::GameObject* go = d().find(path);
-    return go && go->activeInHierarchy();
-  }
+  bool Active(std::string_view path) { return d().shown(path); }
   std::string Tile(int i) { return fmt::format("{}/**/slot_{}", kRow, i); }
 };
 

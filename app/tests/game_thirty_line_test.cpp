@@ -99,10 +99,7 @@ class ThirtyLineTest : public GameTest, public ::testing::WithParamInterface<int
       if (c && c->isPlaying() && c->clip && c->clip->name == clip) return true;
     return false;
   }
-  bool Active(std::string_view path) {
-    plat::GameObject* go = d().find(path);
-    return go && go->activeInHierarchy();
-  }
+  bool Active(std::string_view path) { return d().shown(path); }
   bool LoadingShown() { return gui()->ui_loading->etc_obj->activeInHierarchy(); }
   GUIManager* gui() { return GUIManager::Instance(); }
   MyInfo& me() { return *DataManager::Instance()->myInfo; }

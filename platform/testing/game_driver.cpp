@@ -115,6 +115,11 @@ bool GameDriver::waitUntil(const std::function<bool()>& pred, float maxSeconds) 
 
 GameObject* GameDriver::find(std::string_view path) { return script::FindPath(path); }
 
+bool GameDriver::shown(std::string_view path) {
+  const GameObject* go = find(path);
+  return go && go->activeInHierarchy();
+}
+
 bool GameDriver::active(std::string_view path) {
   GameObject* go = find(path);
   if (!go) {

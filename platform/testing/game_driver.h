@@ -72,6 +72,8 @@ class GameDriver {
   GameObject* find(std::string_view path);
   // The object at path is active in the hierarchy. A path that finds nothing fails the test.
   bool active(std::string_view path);
+  // Something at path is active in the hierarchy; false, without a failure, when nothing matches.
+  bool shown(std::string_view path);
   // The first T on the object at `path`; with no path, the first active T in the scenes.
   template <class T>
   T* component(std::string_view path = {}) {
